@@ -1,0 +1,37 @@
+# The user's commands. Each installs what it needs first (tools/deps.sh).
+#   make        builds build/zav (optimised, with debug information)
+#   make test   builds and runs every test: unit, end-to-end, and the
+#               end-to-end cases again under AddressSanitizer and UBSan
+#   make run    runs build/zav on an example program
+#   make bench  runs the benchmarks
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+EXAMPLE ?= examples/hello.zav
+
+.PHONY: all deps build asan test run bench clean
+
+all: build
+
+deps:
+	@bash tools/deps.sh
+
+build: deps
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build -j $(JOBS)
+
+asan: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZAV_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+
+test: build asan
+	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ZAV_E2E_TIMEOUT=180 ctest --output-on-failure -j $(JOBS) -L e2e
+
+run: build
+	@bash tools/deps.sh --plot
+	cd examples && ../build/zav $(notdir $(EXAMPLE))
+
+bench: build
+	bench/run
+
+clean:
+	rm -rf build build-asan
