@@ -1,0 +1,1 @@
+// The driver: start-up, command line, shut-down.
