@@ -19,7 +19,7 @@ build: deps
 	@cmake --build build -j $(JOBS)
 
 asan: deps
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZAV_SANITIZE=ON >/dev/null
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZAV_SANITIZE=ON -DZAV_UNIT_TESTS=OFF -DZAV_BENCH=OFF >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 
 test: build asan
