@@ -1,2 +1,4 @@
 // The program's entry point; the driver (front/zav) does the work.
-int main(int argc, char** argv) { return 0; }
+#include "front/zav.h"
+
+int main(int argc, char** argv) { return ZAV_MAIN(argc, argv); }

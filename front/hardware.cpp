@@ -1,0 +1,775 @@
+// The operating-system layer over POSIX (see hardware.h): stat for files,
+// opendir/fnmatch for directory searches, getenv/environ, clock_gettime read
+// once per date-and-time question, posix_spawn with an argument vector (no
+// shell) for outside programs, /dev/tty for key polling (never standard input,
+// which may carry the program itself), and the floating-point traps with
+// their fault handler. Every failure becomes the fixed answer of the
+// operation; nothing here ends the program except the fault paths.
+#include "front/hardware.h"
+
+// The program's headers come before the system ones: <unistd.h> defines
+// X_OK as a macro, which would break the statement-result enumeration.
+#include "front/init_zav.h"
+#include "numeric/mathlib.h"
+#include "numeric/strlib.h"
+#include "numeric/zavend.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cfenv>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <new>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+MSTRING OS;
+char OSSEP = '/';
+MSTRING COMPILER;
+MSTRING GNUPLOTNAME;
+bool USERDEBUG = false;
+
+namespace {
+
+// ---------------------------------------------------------------- helpers
+
+// A NUL-terminated copy of a name (names are at most 255 characters).
+MSTRING cname(std::string_view s) { return MSTRING(s); }
+
+bool stat_of(std::string_view name, struct stat& st) {
+  if (name.empty()) return false;
+  return ::stat(cname(name).c_str(), &st) == 0;
+}
+
+// Opens a regular file for reading; -1 when it cannot be opened or is a
+// directory.
+int open_regular(std::string_view name) {
+  if (name.empty()) return -1;
+  int fd = ::open(cname(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The position after the last separator of a path (0 when there is none).
+size_t name_start(std::string_view n) {
+  size_t p = n.find_last_of(OSSEP == '\\' ? "\\/" : "/");
+  return p == std::string_view::npos ? 0 : p + 1;
+}
+
+// The position of the extension's dot in the name part, npos when none.
+size_t ext_start(std::string_view n) {
+  size_t b = name_start(n);
+  size_t p = n.rfind('.');
+  return (p == std::string_view::npos || p < b) ? std::string_view::npos : p;
+}
+
+bool is_dir_list_sep(char c) { return c == ':' || c == ';'; }
+
+// dir + '/' + name, without a doubled separator.
+std::string join_path(std::string_view dir, std::string_view name) {
+  std::string r(dir);
+  if (!r.empty() && r.back() != '/') r += '/';
+  r += name;
+  return r;
+}
+
+// Calls fn(dir) for each non-empty entry of a ':'- or ';'-separated list
+// until fn returns true.
+template <class FN>
+void for_each_dir(std::string_view list, FN fn) {
+  size_t i = 0;
+  while (i <= list.size()) {
+    size_t j = i;
+    while (j < list.size() && !is_dir_list_sep(list[j])) ++j;
+    if (j > i && fn(list.substr(i, j - i))) return;
+    i = j + 1;
+  }
+}
+
+// ---------------------------------------------------------------- directory search
+
+struct FIND_STATE {
+  std::vector<std::string> names;  // the matches, sorted
+  size_t next = 0;
+};
+FIND_STATE FINDREC;
+
+// ---------------------------------------------------------------- clock
+
+struct CLOCK_READING {
+  uint16_t y, mo, d, h, mi, s, hs;
+};
+
+CLOCK_READING read_clock() {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  struct tm tm;
+  time_t t = ts.tv_sec;
+  localtime_r(&t, &tm);
+  CLOCK_READING r;
+  r.y = uint16_t(tm.tm_year + 1900);
+  r.mo = uint16_t(tm.tm_mon + 1);
+  r.d = uint16_t(tm.tm_mday);
+  r.h = uint16_t(tm.tm_hour);
+  r.mi = uint16_t(tm.tm_min);
+  r.s = uint16_t(tm.tm_sec > 59 ? 59 : tm.tm_sec);
+  r.hs = uint16_t(ts.tv_nsec / 10000000);
+  return r;
+}
+
+// ---------------------------------------------------------------- terminal
+
+// Key polling reads /dev/tty in non-canonical mode between INIT_KBCATCH and
+// DEINIT_KBCATCH. The saved mode is put back on every end: by DEINIT_KBCATCH,
+// by the end hook, by the fault handler and by the handlers of the signals
+// that end the program (all through restore_terminal, which is safe in a
+// signal handler).
+int kb_fd = -1;
+int kb_depth = 0;
+struct termios kb_saved;
+volatile sig_atomic_t kb_raw = 0;
+int tty_known = 0;  // 0 not tested yet, 1 a terminal is there, -1 none
+
+const int END_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction saved_actions[4];
+
+// SIGTTOU is held off meanwhile, so a program moved to the background is
+// not stopped by restoring the mode.
+void restore_terminal() {
+  if (kb_raw) {
+    sigset_t hold, old;
+    sigemptyset(&hold);
+    sigaddset(&hold, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &hold, &old);
+    tcsetattr(kb_fd, TCSANOW, &kb_saved);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    kb_raw = 0;
+  }
+}
+
+// Only the foreground job reads the terminal; a background one would be
+// stopped by the read.
+bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
+void end_signal_handler(int sig) {
+  restore_terminal();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+bool have_terminal() {
+  if (tty_known == 0) {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    tty_known = fd >= 0 ? 1 : -1;
+    if (fd >= 0) ::close(fd);
+  }
+  return tty_known > 0;
+}
+
+// Reads and drops every waiting key; true when there was at least one.
+bool drain_keys() {
+  if (kb_fd < 0 || !in_foreground(kb_fd)) return false;
+  bool any = false;
+  char buf[64];
+  for (;;) {
+    struct pollfd p = {kb_fd, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+    ssize_t n = ::read(kb_fd, buf, sizeof buf);
+    if (n <= 0) break;
+    any = true;
+  }
+  return any;
+}
+
+// ---------------------------------------------------------------- end hooks
+
+void flush_hook() { TF_FLUSH_ALL(); }
+void terminal_hook() { restore_terminal(); }
+
+// ---------------------------------------------------------------- commands
+
+// Splits a parameter string into words: blanks and tabs separate, double or
+// single quotes group (the quotes themselves are dropped), nothing else is
+// special. No shell sees the words.
+std::vector<std::string> split_params(std::string_view s) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool have = false;
+  char quote = 0;
+  for (char c : s) {
+    if (quote) {
+      if (c == quote) quote = 0; else cur += c;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+      have = true;
+    } else if (c == ' ' || c == '\t') {
+      if (have) out.push_back(cur);
+      cur.clear();
+      have = false;
+    } else {
+      cur += c;
+      have = true;
+    }
+  }
+  if (have) out.push_back(cur);
+  return out;
+}
+
+bool is_executable_file(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p.c_str(), X_OK) == 0;
+}
+
+// The program a bare name stands for, searched along PATH only (never the
+// current directory unless PATH names it); '' when not found.
+std::string search_path(std::string_view name) {
+  const char* path = getenv("PATH");
+  std::string found;
+  if (!path) return found;
+  for_each_dir(path, [&](std::string_view dir) {
+    std::string cand = join_path(dir, name);
+    if (is_executable_file(cand)) { found = cand; return true; }
+    return false;
+  });
+  return found;
+}
+
+// The I/O code of a failed start.
+uint16_t spawn_error(int e) {
+  switch (e) {
+    case ENOENT: return 2;
+    case ENOTDIR: return 3;
+    case EACCES: case EPERM: return 5;
+    case ENOMEM: return 8;
+    case E2BIG: return 10;
+    default: return uint16_t(e > 0 && e < 65536 ? e : 1);
+  }
+}
+
+// Starts path with argv and waits for it: 0 when it ran, else the start code.
+uint16_t run_program(const std::string& path, const std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+  argv.push_back(nullptr);
+  // What the program wrote so far comes before what the child writes.
+  TF_FLUSH_ALL();
+  pid_t pid;
+  int rc = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) return spawn_error(rc);
+  int status;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------- faults
+
+const char* fault_text(ZAV_FAULT f) {
+  switch (f) {
+    case FAULT_FP_DIVZERO: return "Run-time fault: floating-point division by zero\n";
+    case FAULT_FP_INVALID: return "Run-time fault: invalid floating-point operation\n";
+    case FAULT_FP_OVERFLOW: return "Run-time fault: floating-point overflow\n";
+    case FAULT_FP_OTHER: return "Run-time fault: floating-point exception\n";
+    case FAULT_INT_DIVZERO: return "Run-time fault: integer division by zero\n";
+    case FAULT_INT_OVERFLOW: return "Run-time fault: integer overflow\n";
+    case FAULT_NO_MEMORY: return "Run-time fault: out of memory\n";
+  }
+  return "Run-time fault\n";
+}
+
+void fpe_handler(int, siginfo_t* info, void*) {
+  ZAV_FAULT f = FAULT_FP_OTHER;
+  switch (info ? info->si_code : 0) {
+    case FPE_FLTDIV: f = FAULT_FP_DIVZERO; break;
+    case FPE_FLTINV: f = FAULT_FP_INVALID; break;
+    case FPE_FLTOVF: f = FAULT_FP_OVERFLOW; break;
+    case FPE_INTDIV: f = FAULT_INT_DIVZERO; break;
+    case FPE_INTOVF: f = FAULT_INT_OVERFLOW; break;
+    default: break;
+  }
+  ZAV_RUNFAULT(f);
+}
+
+void no_memory() { ZAV_RUNFAULT(FAULT_NO_MEMORY); }
+
+// ---------------------------------------------------------------- arguments
+
+int param_argc = 0;
+char** param_argv = nullptr;
+
+}  // namespace
+
+// ================================================================ files
+
+bool EXISTS(std::string_view name) {
+  int fd = open_regular(name);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+bool DIREXISTS(std::string_view name) {
+  struct stat st;
+  return stat_of(name, st) && S_ISDIR(st.st_mode);
+}
+
+int32_t FILESIZEZAV(std::string_view name) {
+  int fd = open_regular(name);
+  if (fd < 0) return 0;
+  struct stat st;
+  int32_t r = 0;
+  if (fstat(fd, &st) == 0) r = st.st_size > 2147483647 ? 2147483647 : int32_t(st.st_size);
+  ::close(fd);
+  return r;
+}
+
+int32_t GETFILEATTR(std::string_view name) {
+  struct stat st;
+  if (!stat_of(name, st)) return -1;
+  return int32_t(st.st_mode);
+}
+
+void GETFILETIME(std::string_view name, uint16_t& y, uint16_t& mo, uint16_t& d, uint16_t& h,
+                 uint16_t& mi, uint16_t& s) {
+  y = mo = d = h = mi = s = 0;
+  int fd = open_regular(name);
+  if (fd < 0) return;
+  struct stat st;
+  struct tm tm;
+  if (fstat(fd, &st) == 0 && localtime_r(&st.st_mtime, &tm)) {
+    y = uint16_t(tm.tm_year + 1900);
+    mo = uint16_t(tm.tm_mon + 1);
+    d = uint16_t(tm.tm_mday);
+    h = uint16_t(tm.tm_hour);
+    mi = uint16_t(tm.tm_min);
+    s = uint16_t(tm.tm_sec);
+  }
+  ::close(fd);
+}
+
+MSTRING GETFILEBNAME(std::string_view n) { return MSTRING(n.substr(name_start(n))); }
+
+MSTRING GETFILEDRIVE(std::string_view) { return MSTRING(); }
+
+MSTRING GETFILEEXT(std::string_view n) {
+  size_t p = ext_start(n);
+  return p == std::string_view::npos ? MSTRING() : MSTRING(n.substr(p));
+}
+
+MSTRING GETFILEPATH(std::string_view n) { return MSTRING(n.substr(0, name_start(n))); }
+
+MSTRING GETDIRZAV() {
+  char buf[4096];
+  if (!getcwd(buf, sizeof buf)) return MSTRING();
+  return MSTRING(buf);
+}
+
+// The full path: relative names are put after the current directory, then
+// "." and ".." parts are resolved by the text alone (links are not followed).
+MSTRING FEXPANDZAV(std::string_view name) {
+  std::string path;
+  if (!name.empty() && name[0] == '/') {
+    path = name;
+  } else {
+    char buf[4096];
+    path = getcwd(buf, sizeof buf) ? buf : "";
+    if (!name.empty()) path = join_path(path, name);
+  }
+  std::vector<std::string_view> parts;
+  std::string_view p(path);
+  size_t i = 0;
+  while (i < p.size()) {
+    size_t j = p.find('/', i);
+    if (j == std::string_view::npos) j = p.size();
+    std::string_view part = p.substr(i, j - i);
+    if (part == std::string_view("..")) {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != std::string_view(".")) {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (std::string_view part : parts) {
+    out += '/';
+    out += part;
+  }
+  if (out.empty()) out = "/";
+  // A name that ended in a separator keeps it.
+  if (!name.empty() && name.back() == '/' && out.back() != '/') out += '/';
+  return MSTRING(out);
+}
+
+MSTRING ZAV_FSEARCH(std::string_view name, std::string_view dirlist) {
+  if (name.empty()) return MSTRING();
+  if (EXISTS(name)) return FEXPANDZAV(name);
+  if (name[0] == '/') return MSTRING();
+  MSTRING found;
+  for_each_dir(dirlist, [&](std::string_view dir) {
+    std::string cand = join_path(dir, name);
+    if (EXISTS(cand)) { found = FEXPANDZAV(cand); return true; }
+    return false;
+  });
+  return found;
+}
+
+MSTRING FINDBYPATH(std::string_view name, std::string_view path) {
+  MSTRING r = ZAV_FSEARCH(name, path);
+  return r.empty() ? MSTRING(name) : r;
+}
+
+MSTRING ZAV_FINDFIRST(std::string_view pattern, int32_t attr) {
+  (void)attr;
+  FINDREC.names.clear();
+  FINDREC.next = 0;
+  size_t b = name_start(pattern);
+  std::string dir(pattern.substr(0, b));
+  std::string pat(pattern.substr(b));
+  if (pat.empty()) return MSTRING();
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return MSTRING();
+  while (struct dirent* e = readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    if (fnmatch(pat.c_str(), e->d_name, FNM_PERIOD) == 0) FINDREC.names.emplace_back(e->d_name);
+  }
+  closedir(d);
+  std::sort(FINDREC.names.begin(), FINDREC.names.end());
+  return ZAV_FINDNEXT();
+}
+
+MSTRING ZAV_FINDNEXT() {
+  if (FINDREC.next >= FINDREC.names.size()) return MSTRING();
+  return MSTRING(FINDREC.names[FINDREC.next++]);
+}
+
+void ZAV_FINDQUIT() {
+  FINDREC.names.clear();
+  FINDREC.next = 0;
+}
+
+bool EOFZAV(TEXT_FILE& f) {
+  int err = 0;
+  bool eof = TF_EOF(f, &err);
+  return eof || err != 0;
+}
+
+// ================================================================ environment, console
+
+MSTRING GETENVZAV(std::string_view name) {
+  if (name.empty()) return MSTRING();
+  const char* v = getenv(cname(name).c_str());
+  return v ? MSTRING(v) : MSTRING();
+}
+
+uint16_t ENVCOUNTZAV() {
+  uint32_t n = 0;
+  if (environ)
+    while (environ[n] && n < 65535) ++n;
+  return uint16_t(n);
+}
+
+MSTRING ENVSTRZAV(int32_t i) {
+  if (i < 1 || i > ENVCOUNTZAV()) return MSTRING();
+  return MSTRING(environ[i - 1]);
+}
+
+void READALINE(MSTRING& s) { TF_READ_LINE(INPUT, s); }
+
+char ZAVGETCHAR() {
+  TF_FLUSH_ALL();
+  int fd = kb_fd;
+  bool own = false;
+  if (fd < 0) {
+    fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    own = fd >= 0;
+  }
+  if (fd < 0) return TF_READ_CHAR(INPUT);  // no terminal: the next input character
+  struct termios saved, raw;
+  bool set = !kb_raw && tcgetattr(fd, &saved) == 0;
+  if (set) {
+    raw = saved;
+    raw.c_lflag &= ~(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &raw);
+  }
+  char c = TF_EOF_CHAR;
+  for (;;) {
+    struct pollfd p = {fd, POLLIN, -1};
+    if (poll(&p, 1, -1) < 0 && errno == EINTR) continue;
+    ssize_t n = ::read(fd, &c, 1);
+    if (n == 1) break;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    c = TF_EOF_CHAR;
+    break;
+  }
+  if (set) tcsetattr(fd, TCSANOW, &saved);
+  if (own) ::close(fd);
+  return c;
+}
+
+void INIT_KBCATCH() {
+  if (kb_depth++ > 0) return;
+  if (BATCHMODE || !have_terminal()) return;
+  kb_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (kb_fd < 0) return;
+  if (!in_foreground(kb_fd) || tcgetattr(kb_fd, &kb_saved) != 0) {
+    ::close(kb_fd);
+    kb_fd = -1;
+    return;
+  }
+  struct termios raw = kb_saved;
+  raw.c_lflag &= ~(ICANON | ECHO);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  for (int i = 0; i < 4; ++i) {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = end_signal_handler;
+    sigemptyset(&sa.sa_mask);
+    sigaction(END_SIGNALS[i], &sa, &saved_actions[i]);
+  }
+  if (tcsetattr(kb_fd, TCSANOW, &raw) == 0) kb_raw = 1;
+}
+
+void DEINIT_KBCATCH() {
+  if (kb_depth == 0 || --kb_depth > 0) return;
+  if (kb_fd < 0) return;
+  restore_terminal();
+  for (int i = 0; i < 4; ++i) sigaction(END_SIGNALS[i], &saved_actions[i], nullptr);
+  ::close(kb_fd);
+  kb_fd = -1;
+}
+
+// Polled by the solvers between iterations. In batch mode, and when the
+// program has no terminal, it is false at once. Otherwise the answer is the
+// inspector's single-step request or a waiting key; every waiting key is
+// read and dropped, so keys typed ahead give one true answer.
+bool IS_KEYPRESSED() {
+  if (BATCHMODE) return false;
+  if (!have_terminal()) return false;
+  bool answer = USERDEBUG;
+  if (drain_keys()) answer = true;
+  return answer;
+}
+
+// ================================================================ clock
+
+void GETDATEZAV(uint16_t& y, uint16_t& m, uint16_t& d) {
+  CLOCK_READING r = read_clock();
+  y = r.y; m = r.mo; d = r.d;
+}
+
+void GETTIMEZAV(uint16_t& h, uint16_t& m, uint16_t& s, uint16_t& hs) {
+  CLOCK_READING r = read_clock();
+  h = r.h; m = r.mi; s = r.s; hs = r.hs;
+}
+
+void GETDATETIMEZAV(uint16_t& y, uint16_t& mo, uint16_t& d, uint16_t& h, uint16_t& mi,
+                    uint16_t& s, uint16_t& hs) {
+  CLOCK_READING r = read_clock();
+  y = r.y; mo = r.mo; d = r.d; h = r.h; mi = r.mi; s = r.s; hs = r.hs;
+}
+
+// One clock reading for date and time, so a value taken around midnight
+// does not jump back a day.
+double NOW() {
+  CLOCK_READING r = read_clock();
+  bool ok = true;
+  double days = double(DMY2NDAYS(r.d, r.mo, r.y, ok));
+  return ((days * 24.0 + r.h) * 60.0 + r.mi) * 60.0 + r.s + r.hs / 100.0;
+}
+
+// The time of day in hundredths of a second: it changes with every
+// hundredth and repeats only from day to day.
+int32_t CLOCKSEED() {
+  CLOCK_READING r = read_clock();
+  return ((int32_t(r.h) * 60 + r.mi) * 60 + r.s) * 100 + r.hs;
+}
+
+void ZAV_SLEEP(int32_t ms) {
+  if (ms <= 0) return;
+  struct timespec t = {ms / 1000, long(ms % 1000) * 1000000L};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+double OSVERSION() {
+  struct utsname u;
+  if (uname(&u) != 0) return 0.0;
+  int major = 0, minor = 0;
+  std::sscanf(u.release, "%d.%d", &major, &minor);
+  return double(major) + double(minor);
+}
+
+// ================================================================ processes
+
+uint16_t DOCOMMAND(std::string_view command, std::string_view params) {
+  if (command.empty()) {
+    // The command interpreter, without parameters.
+    MSTRING spec = GETENVZAV("COMSPEC");
+    std::string shell = spec.empty() ? "/bin/sh" : std::string(spec.view());
+    std::string path = shell;
+    if (shell.find('/') == std::string::npos) path = search_path(shell);
+    if (path.empty()) return 2;
+    return run_program(path, {shell});
+  }
+  std::string path;
+  if (command.find('/') != std::string_view::npos) {
+    if (EXISTS(command)) path = command;
+  } else {
+    path = search_path(command);
+  }
+  if (path.empty()) return 2;
+  if (DEBUG_X) {
+    MSTRING line = MSTRING("Executing command >") + command + "< with params >" + params + "<";
+    std::fwrite(line.c_str(), 1, line.length(), stdout);
+    std::fputc('\n', stdout);
+  }
+  std::vector<std::string> words = split_params(params);
+  words.insert(words.begin(), std::string(command));
+  return run_program(path, words);
+}
+
+int32_t ZAV_GETPID() { return int32_t(getpid()); }
+int32_t ZAV_GETPPID() { return int32_t(getppid()); }
+int32_t GETMAXCHILDREN() { return 1; }
+int32_t ZAV_FORK() { return 0; }
+int32_t ZAV_WAITPID(int32_t, int32_t&, int32_t) { return -1; }
+MSTRING ZAV_GETLINUXERRORSTR() { return MSTRING("Unknown error"); }
+
+void SET_PARAMS(int argc, char** argv) {
+  param_argc = argc;
+  param_argv = argv;
+}
+
+// The command line is read as its first 255 arguments: the driver's argument
+// indexes (COMMANDLINEEXE, ARGCOUNT) are 8 bits wide.
+int32_t PARAMCOUNT() {
+  int32_t n = param_argc > 0 ? param_argc - 1 : 0;
+  return n > 255 ? 255 : n;
+}
+
+MSTRING PARAMSTR(int32_t i) {
+  if (i < 0 || i > PARAMCOUNT() || !param_argv || !param_argv[i]) return MSTRING();
+  return MSTRING(param_argv[i]);
+}
+
+// ================================================================ errors, start file
+
+MSTRING ERROR_STR(int32_t code) {
+  struct ROW { int32_t code; const char* text; };
+  static const ROW TABLE[] = {
+      {2, "File was not found"},
+      {3, "Path was not found"},
+      {4, "Too many open files"},
+      {5, "File access denied"},
+      {6, "Invalid file reference"},
+      {12, "Invalid file reference"},
+      {8, "Not enough memory"},
+      {10, "Invalid environment"},
+      {15, "Invalid drive letter"},
+      {16, "Can't remove current directory"},
+      {17, "Can't rename files across drives"},
+      {100, "Disk read error"},
+      {101, "Disk write error"},
+      {102, "File not assigned"},
+      {103, "File is not open"},
+      {104, "File not open for reading"},
+      {105, "File not open for writing"},
+      {106, "reading a bad number"},
+      {150, "Disk is write-protected"},
+      {151, "Unknown device"},
+      {152, "Disk drive is not ready"},
+      {158, "Unknown media"},
+      {160, "The printer is out of paper"},
+      {161, "Error trying to write to the output device"},
+      {162, "Error trying to read an input device"},
+      {163, "A hardware failure occured"},
+  };
+  for (const ROW& r : TABLE)
+    if (r.code == code) return MSTRING(r.text);
+  MSTRING digits = INT2STR(code, 1);
+  if (code == 155 || code == 156 || code == 157 || code == 159)
+    return MSTRING("Disk sector, seek or crc error (") + digits + ")";
+  return MSTRING("An error has occurred (") + digits + ")";
+}
+
+MSTRING GETSTARTNAME(std::string_view fname, int32_t run, int32_t model) {
+  size_t b = name_start(fname);
+  size_t e = ext_start(fname);
+  std::string_view dir = fname.substr(0, b);
+  std::string_view base = fname.substr(b, (e == std::string_view::npos ? fname.size() : e) - b);
+  MSTRING suffix = MSTRING("_") + INT2STR(model, 1);
+  MSTRING ext = MSTRING(".") + INT2STR(run, 1);
+  if (OSSEP == '\\') {
+    int keep = 8 - suffix.length();
+    if (keep < 0) keep = 0;
+    if (base.size() > size_t(keep)) base = base.substr(0, keep);
+  }
+  return MSTRING(dir) + base + suffix + ext;
+}
+
+// ================================================================ life cycle
+
+void INIT_HARDWARE() {
+  OS = "Linux";
+  OSSEP = '/';
+#if defined(__clang__)
+  COMPILER = "Clang";
+#elif defined(__GNUC__)
+  COMPILER = "GCC";
+#else
+  COMPILER = "C++";
+#endif
+  GNUPLOTNAME = "gnuplot";
+  ZAV_AT_END(flush_hook);
+  ZAV_AT_END(terminal_hook);
+}
+
+void DEINIT_HARDWARE() {}
+
+void ZAV_INIT_TRAPS() {
+  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_sigaction = fpe_handler;
+  sa.sa_flags = SA_SIGINFO;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGFPE, &sa, nullptr);
+  std::set_new_handler(no_memory);
+}
+
+// Ends the program after a fault: one line naming it on standard error, the
+// terminal restored, every open file flushed, status ZAV_FAULT_STATUS.
+void ZAV_RUNFAULT(ZAV_FAULT fault) {
+  // The traps stay off while the end hooks format and flush.
+  fedisableexcept(FE_ALL_EXCEPT);
+  restore_terminal();
+  const char* msg = fault_text(fault);
+  TF_FLUSH_ALL();
+  ssize_t w = ::write(2, msg, std::strlen(msg));
+  (void)w;
+  ZAV_END(ZAV_FAULT_STATUS);
+}

@@ -1,0 +1,108 @@
+// The operating-system layer: the only place where the program reaches the
+// operating system (files and directories, name parts and path search, the
+// environment, the clock, the console keyboard, running another program,
+// process ids, the command-line arguments and the texts of I/O error codes).
+// Every operation is a thin POSIX wrapper with a fixed answer for every
+// failure, so callers never see an operating-system error. It also fixes the
+// platform's names at start-up, makes the start-file names of the model runner
+// and installs the floating-point traps with their fault handler.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "front/textfile.h"
+#include "numeric/mstring.h"
+
+// Platform values, set by INIT_HARDWARE.
+extern MSTRING OS;           // "Linux": the value of SYSTEM
+extern char OSSEP;           // '/': the path separator
+extern MSTRING COMPILER;     // the toolchain's short name, for the header line
+extern MSTRING GNUPLOTNAME;  // "gnuplot": the default of the setting GNUPLOT
+extern bool USERDEBUG;       // the inspector's single-step request
+constexpr int32_t PARALLEL_OS = 0;  // no child processes of the program's own
+
+// Files and directories.
+bool EXISTS(std::string_view name);     // a readable file; a directory is false
+bool DIREXISTS(std::string_view name);  // by stat; the directory is not changed
+int32_t FILESIZEZAV(std::string_view name);  // 0 when unreadable; clamped to 2^31-1
+int32_t GETFILEATTR(std::string_view name);  // the mode bits; -1 when the query fails
+void GETFILETIME(std::string_view name, uint16_t& y, uint16_t& mo, uint16_t& d, uint16_t& h,
+                 uint16_t& mi, uint16_t& s);  // modification time (local); zeros on failure
+MSTRING GETFILEBNAME(std::string_view n);  // the name with its extension
+MSTRING GETFILEDRIVE(std::string_view n);  // always '' (no drives here)
+MSTRING GETFILEEXT(std::string_view n);    // the extension with its dot
+MSTRING GETFILEPATH(std::string_view n);   // the directory with its trailing '/'
+MSTRING FEXPANDZAV(std::string_view name);  // the full path (no link resolution)
+MSTRING GETDIRZAV();                        // the current directory
+// The full path of name, searched first relative to the current directory
+// and then in each directory of the ':'-separated list; '' when not found.
+MSTRING ZAV_FSEARCH(std::string_view name, std::string_view dirlist);
+// The same search; the path as found, or name unchanged when not found.
+MSTRING FINDBYPATH(std::string_view name, std::string_view path);
+// One directory search at a time: the first/next name (without directory)
+// matching the wildcard pattern; '' when none is left. attr is accepted and
+// not used (the platform has no attribute mask).
+MSTRING ZAV_FINDFIRST(std::string_view pattern, int32_t attr);
+MSTRING ZAV_FINDNEXT();
+void ZAV_FINDQUIT();
+bool EOFZAV(TEXT_FILE& f);  // end of file; true also when the test fails
+
+// Environment and console.
+MSTRING GETENVZAV(std::string_view name);  // '' when unset
+uint16_t ENVCOUNTZAV();
+MSTRING ENVSTRZAV(int32_t i);  // the i-th "name=value", from 1; '' out of range
+void READALINE(MSTRING& s);    // one line of standard input (255 characters kept)
+char ZAVGETCHAR();             // waits for one key on the terminal
+void INIT_KBCATCH();           // start key polling on the terminal
+void DEINIT_KBCATCH();         // stop it and restore the terminal
+bool IS_KEYPRESSED();          // see hardware.cpp; false at once in batch mode
+
+// Clock. GETDATETIMEZAV reads the clock once for both.
+void GETDATEZAV(uint16_t& y, uint16_t& m, uint16_t& d);
+void GETTIMEZAV(uint16_t& h, uint16_t& m, uint16_t& s, uint16_t& hs);
+void GETDATETIMEZAV(uint16_t& y, uint16_t& mo, uint16_t& d, uint16_t& h, uint16_t& mi,
+                    uint16_t& s, uint16_t& hs);
+double NOW();  // seconds since day 0 of DMY2NDAYS, to a hundredth
+int32_t CLOCKSEED();
+void ZAV_SLEEP(int32_t ms);
+double OSVERSION();  // major + minor of the kernel release
+
+// Processes and commands.
+// Runs command with the parameter string split into words (quotes group,
+// no shell) and waits: 0 when it ran, 2 when it was not found, else the
+// error code of starting it. An empty command runs COMSPEC or /bin/sh.
+uint16_t DOCOMMAND(std::string_view command, std::string_view params);
+int32_t ZAV_GETPID();
+int32_t ZAV_GETPPID();
+int32_t GETMAXCHILDREN();  // 1
+int32_t ZAV_FORK();        // 0: no process is made
+int32_t ZAV_WAITPID(int32_t pid, int32_t& status, int32_t options);  // -1
+MSTRING ZAV_GETLINUXERRORSTR();  // "Unknown error"
+
+// The command-line arguments (argument 0 is the program's name), recorded by
+// the entry point.
+void SET_PARAMS(int argc, char** argv);
+int32_t PARAMCOUNT();          // the number of arguments after the program's name
+MSTRING PARAMSTR(int32_t i);   // argument i; '' out of range
+
+// Errors and start file.
+MSTRING ERROR_STR(int32_t code);
+MSTRING GETSTARTNAME(std::string_view fname, int32_t run, int32_t model);
+
+// Life cycle.
+void INIT_HARDWARE();
+void DEINIT_HARDWARE();
+
+// Floating-point traps and run-time faults. ZAV_INIT_TRAPS enables the traps
+// for invalid operation, division by zero and overflow and installs the
+// handler; a trapped fault writes one line naming it to standard error,
+// flushes the open files and ends the program with status ZAV_FAULT_STATUS.
+// ZAV_RUNFAULT ends the program the same way for faults found by a test
+// (integer division by zero, the smallest integer divided by -1).
+enum ZAV_FAULT : uint8_t {
+  FAULT_FP_DIVZERO, FAULT_FP_INVALID, FAULT_FP_OVERFLOW, FAULT_FP_OTHER,
+  FAULT_INT_DIVZERO, FAULT_INT_OVERFLOW, FAULT_NO_MEMORY
+};
+constexpr int ZAV_FAULT_STATUS = 70;
+void ZAV_INIT_TRAPS();
+[[noreturn]] void ZAV_RUNFAULT(ZAV_FAULT fault);

@@ -1,0 +1,624 @@
+// symbolt: symbol tables, declarations, activation records, freeing and the
+// fatal-error reporter (see symbolt.h). Values, settings and dumps are in
+// symbolt_values.cpp.
+//
+// Lookup. Names hash into chains 1..35 (the empty name into 0), newest first,
+// and listings walk the chains in that order. Every table also keeps an
+// open-addressing index keyed by a case-folded FNV hash of the name, so that
+// finding a name costs the same in a table of ten names or of 100,000.
+//
+// Activation records. One record is one heap block: a small header, the slot
+// array (AR_SIZE + 1 pointers, slot 0 unused) and the storage of every slot,
+// each rounded up to 16 bytes. DEACTIVATE frees the texts of string slots and
+// keeps the block on the table's spare list; the next ACTIVATE of the same
+// layout zero-fills and reuses it, so a call per data row allocates nothing.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "front/hardware.h"
+#include "front/symbolt.h"
+#include "front/textfile.h"
+#include "numeric/strlib.h"
+#include "numeric/zavend.h"
+
+// ---------------------------------------------------------------- globals
+
+int32_t SYM_SIZE[S_FILE + 1];
+const char* const SYM_TYPE_STR[S_FILE + 1] = {"undef type", "CHAR",    "POINTER",   "BOOLEAN",
+                                              "INTEGER",    "REAL",    "COMPLEX",   "STRING",
+                                              "PROCEDURE",  "FUNCTION", "FILE"};
+const char* const ERR_TYPE_STR[E_FUNCT + 1] = {"Unknown", "run time", "sym table",
+                                               "parser",  "data",     "funct"};
+
+TABLE_PTR TABLE = nullptr;
+TABLE_PTR GLOBAL_TABLE = nullptr;
+bool GLOBALSTATIC = false;
+bool DEBUG_S = false;
+int32_t DATA_IDX = 0;
+
+// A recycled activation record: this header, then the slot array, then the
+// slots' storage.
+struct ar_block {
+  ar_block* next;     // spare-list link
+  uint32_t version;   // the table layout it was made for
+  uint16_t nslots;
+  size_t bytes;       // storage bytes
+};
+
+namespace {
+
+constexpr size_t SLOT_ALIGN = 16;
+inline size_t round_slot(int32_t n) { return (size_t(n) + SLOT_ALIGN - 1) & ~(SLOT_ALIGN - 1); }
+inline size_t header_bytes(uint16_t nslots) {
+  size_t h = sizeof(ar_block) + (size_t(nslots) + 1) * sizeof(void*);
+  return (h + SLOT_ALIGN - 1) & ~(SLOT_ALIGN - 1);
+}
+inline void** block_arr(ar_block* b) { return reinterpret_cast<void**>(b + 1); }
+inline char* block_storage(ar_block* b) {
+  return reinterpret_cast<char*>(b) + header_bytes(b->nslots);
+}
+inline ar_block* arr_block(void** arr) { return reinterpret_cast<ar_block*>(arr) - 1; }
+
+AR_STACK_PTR free_nodes = nullptr;  // AR_STACK nodes kept for reuse
+
+void* zalloc(size_t n) {
+  void* p = std::calloc(1, n ? n : 1);
+  if (p == nullptr) ZAV_RUNFAULT(FAULT_NO_MEMORY);
+  return p;
+}
+
+void out(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); }
+void outln(std::string_view s) {
+  out(s);
+  std::fputc('\n', stdout);
+}
+MSTRING num(int64_t n) {
+  char b[24];
+  std::snprintf(b, sizeof b, "%lld", static_cast<long long>(n));
+  return MSTRING(b);
+}
+
+std::string_view view_of(const STRING_TYPE& s) {
+  return std::string_view(s.S, s.S ? size_t(s.LEN) : 0);
+}
+
+// Case-folded FNV-1a: equal under MY_STRCMP gives equal hashes.
+uint32_t index_hash(std::string_view s) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : s) {
+    h ^= uint32_t(c | 32u);
+    h *= 16777619u;
+  }
+  return h;
+}
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if ((uint8_t(a[i]) | 32u) != (uint8_t(b[i]) | 32u)) return false;
+  return true;
+}
+
+void index_put(TABLE_PTR t, SYM_PTR s);
+void index_grow(TABLE_PTR t) {
+  uint32_t old_cap = t->index_cap;
+  SYM_PTR* old = t->index;
+  t->index_cap = old_cap ? old_cap * 2 : 64;
+  t->index = static_cast<SYM_PTR*>(zalloc(sizeof(SYM_PTR) * t->index_cap));
+  t->index_count = 0;
+  for (uint32_t i = 0; i < old_cap; ++i)
+    if (old[i]) index_put(t, old[i]);
+  std::free(old);
+}
+// Enters s; a symbol of the same name already there is replaced (the newest
+// one is the one a chain walk would meet first).
+void index_put(TABLE_PTR t, SYM_PTR s) {
+  if ((t->index_count + 1) * 2 > t->index_cap) index_grow(t);
+  std::string_view n = view_of(s->SNAME);
+  uint32_t mask = t->index_cap - 1;
+  for (uint32_t i = index_hash(n) & mask;; i = (i + 1) & mask) {
+    SYM_PTR e = t->index[i];
+    if (e == nullptr) {
+      t->index[i] = s;
+      ++t->index_count;
+      return;
+    }
+    if (same_name(view_of(e->SNAME), n)) {
+      t->index[i] = s;
+      return;
+    }
+  }
+}
+SYM_PTR index_find(TABLE_PTR t, std::string_view n) {
+  if (t->index_cap == 0) return nullptr;
+  uint32_t mask = t->index_cap - 1;
+  for (uint32_t i = index_hash(n) & mask;; i = (i + 1) & mask) {
+    SYM_PTR e = t->index[i];
+    if (e == nullptr) return nullptr;
+    if (same_name(view_of(e->SNAME), n)) return e;
+  }
+}
+
+// The hash of the chains, on a plain text.
+int chain_of(std::string_view n) {
+  int32_t h = 0;
+  int16_t count = int16_t(uint16_t(n.size() & 0xFFFFu));
+  for (int16_t i = 0; i < count; ++i) {
+    int32_t m = h % 4 + 1;
+    h = (m < 0 ? -m : m) + int32_t(uint8_t(n[size_t(i)]) % 32);
+  }
+  return h % HASHRANGE;
+}
+
+void trace_string_made(std::string_view text) {
+  if (DEBUG_S && !text.empty()) outln(MSTRING("String ") + text + " made.");
+}
+
+void free_spares(TABLE_PTR t) {
+  while (t->spare) {
+    ar_block* b = t->spare;
+    t->spare = b->next;
+    std::free(b);
+  }
+}
+
+AR_STACK_PTR new_node() {
+  AR_STACK_PTR n = free_nodes;
+  if (n)
+    free_nodes = n->PREV_AR;
+  else
+    n = static_cast<AR_STACK_PTR>(zalloc(sizeof(AR_STACK)));
+  n->ARR = nullptr;
+  n->PREV_AR = nullptr;
+  return n;
+}
+void release_node(AR_STACK_PTR n) {
+  n->ARR = nullptr;
+  n->PREV_AR = free_nodes;
+  free_nodes = n;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- errors
+
+void FATALERROR(ERR_RANGE kind, std::string_view message) {
+  out("Error (");
+  out(ERR_TYPE_STR[kind <= E_FUNCT ? kind : E_UNKNOWN]);
+  out("): ");
+  outln(message);
+  if (ERR.LINE > 0) outln(MSTRING("Line ") + num(ERR.LINE));
+  ERRAPP();
+  ZAV_END(0);
+}
+
+// ---------------------------------------------------------------- strings
+
+void MKSSTRING(std::string_view text, STRING_TYPE& s) {
+  trace_string_made(text);
+  s.LEN = POSINT(text.size());
+  if (text.empty()) {
+    s.S = nullptr;
+    return;
+  }
+  s.S = static_cast<char*>(std::malloc(text.size()));
+  if (s.S == nullptr) ZAV_RUNFAULT(FAULT_NO_MEMORY);
+  std::memcpy(s.S, text.data(), text.size());
+}
+
+MSTRING MKPSTRING(const STRING_TYPE& s) { return MSTRING(view_of(s)); }
+
+bool MY_STRCMP(const STRING_TYPE& a, const STRING_TYPE& b) {
+  return same_name(view_of(a), view_of(b));
+}
+
+void FREE_STRING(STRING_TYPE& s) {
+  if (s.S) std::free(s.S);
+  s.S = nullptr;
+  s.LEN = 0;
+}
+
+void FREE_STRINGS(STRING_TYPE*& a, POSINT n) {
+  if (a == nullptr) return;
+  for (POSINT i = 0; i < n; ++i) FREE_STRING(a[i]);
+  std::free(a);
+  a = nullptr;
+}
+
+// ---------------------------------------------------------------- accessors
+
+MSTRING SYMNAME(SYM_PTR s) { return s ? MKPSTRING(s->SNAME) : MSTRING(); }
+SYM_TYPE SYMTYPE(SYM_PTR s) { return s ? s->STYPE : S_UNDEF; }
+MSTRING SYMTYPESTR(SYM_PTR s) {
+  SYM_TYPE t = SYMTYPE(s);
+  return MSTRING(SYM_TYPE_STR[t <= S_FILE ? t : S_UNDEF]);
+}
+POSINT SYMSIZE(SYM_PTR s) { return s ? s->SIZE : 0; }
+SUBDEF_PTR SYMSUBDEF(SYM_PTR s) { return s ? s->SUBDEF : nullptr; }
+POSINT SYMDIMS(SYM_PTR s) { return (s && s->SUBDEF) ? s->SUBDEF->NDIMS : 0; }
+int32_t SYMDIMLOW(SYM_PTR s, POSINT dim) {
+  if (!s || !s->SUBDEF || dim < 1 || dim > s->SUBDEF->NDIMS) return 0;
+  return s->SUBDEF->LOW[dim];
+}
+int32_t SYMDIMHI(SYM_PTR s, POSINT dim) {
+  if (!s || !s->SUBDEF || dim < 1 || dim > s->SUBDEF->NDIMS) return 0;
+  return s->SUBDEF->HI[dim];
+}
+void SETSYMTYPE(SYM_PTR s, SYM_TYPE t) {
+  if (s) s->STYPE = t;
+}
+void ASSIGN_SUBDEF(SYM_PTR s, SUBDEF_PTR sub) {
+  if (s) s->SUBDEF = sub;
+}
+void SET_SYM_SIZE(SYM_PTR s, POSINT n) {
+  if (s) s->SIZE = n;
+}
+void ADD_SPECIAL(SYM_PTR s, SPECIAL_TYPE set) {
+  if (s) s->SPCL |= set;
+}
+void RM_SPECIAL(SYM_PTR s, SPECIAL_TYPE set) {
+  if (s) s->SPCL &= ~set;
+}
+
+SUBDEF_PTR new_subdef(POSINT ndims) {
+  SUBDEF_PTR d = static_cast<SUBDEF_PTR>(zalloc(sizeof(SUBDEF_TYPE)));
+  d->NDIMS = ndims;
+  if (ndims > 0) {
+    d->LOW = static_cast<int32_t*>(zalloc(sizeof(int32_t) * (size_t(ndims) + 1)));
+    d->HI = static_cast<int32_t*>(zalloc(sizeof(int32_t) * (size_t(ndims) + 1)));
+  }
+  return d;
+}
+
+// ---------------------------------------------------------------- tables
+
+void INIT_GLOBAL_TABLE() {
+  GLOBALSTATIC = false;
+  SYM_SIZE[S_UNDEF] = 0;
+  SYM_SIZE[S_CHAR] = int32_t(sizeof(char));
+  SYM_SIZE[S_POINTER] = int32_t(sizeof(SYM_PTR));
+  SYM_SIZE[S_BOOL] = int32_t(sizeof(bool));
+  SYM_SIZE[S_INTEGER] = int32_t(sizeof(int32_t));
+  SYM_SIZE[S_REAL_] = int32_t(sizeof(double));
+  SYM_SIZE[S_COMPLEX] = int32_t(sizeof(SCOMPLEX));
+  SYM_SIZE[S_STRING] = int32_t(sizeof(STRING_TYPE));
+  SYM_SIZE[S_PROC] = int32_t(sizeof(void*));
+  SYM_SIZE[S_FUNC] = int32_t(sizeof(void*));
+  SYM_SIZE[S_FILE] = int32_t(sizeof(TEXT_FILE));
+  TABLE = PUSH_T(nullptr);
+  GLOBAL_TABLE = TABLE;
+}
+
+TABLE_PTR PUSH_T(TABLE_PTR enclosing) {
+  if (DEBUG_S) outln("Pushing a symbol table");
+  // Large and zero: calloc maps fresh pages, and the chains past 35 are
+  // never touched.
+  TABLE_PTR t = static_cast<TABLE_PTR>(zalloc(sizeof(TABLE_TYPE)));
+  t->NEXT = enclosing;
+  return t;
+}
+
+TABLE_PTR POP_T(TABLE_PTR t) {
+  if (t == nullptr) FATALERROR(E_SYMBOL, "Panic...disposing of nil table!");
+  if (DEBUG_S) outln("Popping a symbol table");
+  if (t->NEXT == nullptr) FATALERROR(E_SYMBOL, "Panic...trying to pop the last table!");
+  return t->NEXT;
+}
+
+TABLE_PTR root_table(TABLE_PTR t) {
+  if (t == nullptr) return nullptr;
+  while (t->NEXT) t = t->NEXT;
+  return t;
+}
+
+int HASH_VALUE(const STRING_TYPE& name) { return chain_of(view_of(name)); }
+
+SYM_PTR FIND_SYMBOL_IN(const STRING_TYPE& name, int h, TABLE_PTR t) {
+  if (t == nullptr) return nullptr;
+  SYM_PTR s = index_find(t, view_of(name));
+  if (s && HASH_VALUE(s->SNAME) == h) return s;
+  if (s || h < 0 || h > HASHRANGE) return nullptr;
+  // Not indexed (a node whose name was changed by hand): walk the chain.
+  for (SYM_PTR e = t->SYM[h]; e; e = e->NEXT)
+    if (MY_STRCMP(e->SNAME, name)) return e;
+  return nullptr;
+}
+
+SYM_PTR find_in_table(std::string_view name, TABLE_PTR t) {
+  return t ? index_find(t, name) : nullptr;
+}
+
+SYM_PTR FIND_SYM(const STRING_TYPE& name) {
+  std::string_view n = view_of(name);
+  for (TABLE_PTR t = TABLE; t; t = t->NEXT)
+    if (SYM_PTR s = index_find(t, n)) return s;
+  return nullptr;
+}
+
+SYM_PTR FIND_SYM_P(std::string_view name) {
+  trace_string_made(name);
+  for (TABLE_PTR t = TABLE; t; t = t->NEXT)
+    if (SYM_PTR s = index_find(t, name)) return s;
+  return nullptr;
+}
+
+SYM_PTR FIND_SYM_L(const STRING_TYPE& name) { return find_in_table(view_of(name), TABLE); }
+
+// ---------------------------------------------------------------- declaration
+
+SYM_PTR ADD_SYM_NODE(const STRING_TYPE& name) {
+  int h = HASH_VALUE(name);
+  if (DEBUG_S) outln(MSTRING("Adding symbol ") + view_of(name) + " hashv= " + num(h));
+  SYM_PTR s = static_cast<SYM_PTR>(zalloc(sizeof(SYM_ENTRY_TYPE)));
+  s->SNAME = name;
+  s->NEXT = TABLE->SYM[h];
+  TABLE->SYM[h] = s;
+  index_put(TABLE, s);
+  return s;
+}
+
+POSINT COMPUTE_SIZE(SYM_TYPE t, SUBDEF_PTR sub) {
+  if (t > S_FILE || SYM_SIZE[t] == 0) return 0;
+  if (sub == nullptr) return 1;
+  int64_t n = 1;
+  for (POSINT d = 1; d <= sub->NDIMS; ++d) {
+    n *= int64_t(sub->HI[d]) - int64_t(sub->LOW[d]) + 1;
+    if (n <= 0) return 0;
+    // An element count past 31 bits would wrap and the storage would be
+    // smaller than the array: refuse it.
+    if (n > 2147483647) FATALERROR(E_SYMBOL, "Array has too many elements");
+  }
+  return POSINT(n);
+}
+
+void* CREATE_V_PTR(POSINT n, SYM_TYPE t) {
+  if (DEBUG_S)
+    outln(MSTRING("Create ") + SYM_TYPE_STR[t] + "[" + num(n) + " x " + num(SYM_SIZE[t]) + "]");
+  if (n < 1) return nullptr;
+  return zalloc(size_t(n) * size_t(SYM_SIZE[t]));
+}
+
+void ALLOCATE_MEM(SYM_PTR s, SYM_TYPE t, SUBDEF_PTR sub, SPECIAL_TYPE spcl) {
+  s->STYPE = t;
+  s->SUBDEF = sub;
+  s->SIZE = COMPUTE_SIZE(t, sub);
+  s->SPCL = spcl | SPSET(SP_STATIC);
+  s->TP = CREATE_V_PTR(s->SIZE, t);
+}
+
+void STATIC_ALLOCATE_MEM(SYM_PTR s, SYM_TYPE t, POSINT n, SPECIAL_TYPE spcl) {
+  s->STYPE = t;
+  s->SUBDEF = nullptr;
+  s->SIZE = n;
+  s->SPCL = spcl | SPSET(SP_STATIC);
+  s->TP = CREATE_V_PTR(n, t);
+}
+
+SYM_PTR DIMENSION(const STRING_TYPE& name, SYM_TYPE t, SUBDEF_PTR sub, SPECIAL_TYPE spcl) {
+  if (SYM_PTR old = FIND_SYM_L(name))
+    FATALERROR(E_SYMBOL, MSTRING("Declaring ") + view_of(name) + " (" + SYM_TYPE_STR[t] +
+                             "). Symbol exists already (" + SYMTYPESTR(old) + ")");
+  SYM_PTR s = ADD_SYM_NODE(name);
+  ALLOCATE_MEM(s, t, sub, spcl);
+  return s;
+}
+
+SYM_PTR DIMENSIONP(std::string_view name, SYM_TYPE t, SUBDEF_PTR sub, SPECIAL_TYPE spcl) {
+  STRING_TYPE n;
+  MKSSTRING(name, n);
+  return DIMENSION(n, t, sub, spcl);
+}
+
+SYM_PTR DIMENSION_VAR(const STRING_TYPE& name, SYM_TYPE t, SUBDEF_PTR sub, SPECIAL_TYPE spcl,
+                      bool nostorage) {
+  if (SYM_PTR old = FIND_SYM_L(name))
+    FATALERROR(E_SYMBOL, SYMNAME(old) + " already exists and cannot be declared again");
+  TABLE_PTR tab = TABLE;
+  uint32_t n = uint32_t(tab->AR_SIZE) + 1;
+  // Slot numbers are 16 bits: a 65536th slot would share slot 0's place.
+  if (n > 65535) FATALERROR(E_SYMBOL, "Too many variables in one table");
+  SYM_PTR s = ADD_SYM_NODE(name);
+  s->STYPE = t;
+  s->SUBDEF = sub;
+  s->SIZE = (spcl & SPSET(SP_VARPARAM)) ? 0 : COMPUTE_SIZE(t, sub);
+  s->SPCL = spcl & ~SPSET(SP_STATIC);
+  s->TP = tab;
+  if (DEBUG_S) outln(MSTRING("making variable ") + num(n) + " : " + view_of(name));
+  if (n + 1 > tab->proto_cap) {
+    uint32_t cap = tab->proto_cap ? tab->proto_cap * 2 : 16;
+    int32_t* p = static_cast<int32_t*>(zalloc(sizeof(int32_t) * cap));
+    uint8_t* ty = static_cast<uint8_t*>(zalloc(cap));
+    if (tab->SIZEPROTO) {
+      std::memcpy(p, tab->SIZEPROTO, sizeof(int32_t) * (size_t(tab->AR_SIZE) + 1));
+      std::memcpy(ty, tab->slot_type, size_t(tab->AR_SIZE) + 1);
+      std::free(tab->SIZEPROTO);
+      std::free(tab->slot_type);
+    }
+    tab->SIZEPROTO = p;
+    tab->slot_type = ty;
+    tab->proto_cap = cap;
+  }
+  int64_t bytes = nostorage ? 0 : int64_t(s->SIZE) * SYM_SIZE[t];
+  if (bytes > 2147483647) FATALERROR(E_SYMBOL, "Array has too many elements");
+  tab->SIZEPROTO[n] = int32_t(bytes);
+  tab->slot_type[n] = t;
+  tab->record_bytes += round_slot(int32_t(bytes));
+  tab->AR_SIZE = uint16_t(n);
+  tab->layout_version++;
+  s->IDX = uint16_t(n);
+  return s;
+}
+
+SYM_PTR DIMENSIONP_VAR(std::string_view name, SYM_TYPE t, SUBDEF_PTR sub, SPECIAL_TYPE spcl,
+                       bool nostorage) {
+  STRING_TYPE n;
+  MKSSTRING(name, n);
+  return DIMENSION_VAR(n, t, sub, spcl, nostorage);
+}
+
+SYM_PTR MK_SYM(std::string_view name, SYM_TYPE t, SPECIAL_TYPE spcl) {
+  if (SYM_PTR s = FIND_SYM_P(name)) return s;
+  if ((spcl & SPSET(SP_STATIC)) || GLOBALSTATIC)
+    return DIMENSIONP(name, t, nullptr, spcl | SPSET(SP_STATIC));
+  return DIMENSIONP_VAR(name, t, nullptr, spcl, false);
+}
+
+void INITSYM(SYM_PTR& s, SYM_TYPE t, SUBDEF_PTR sub, SPECIAL_TYPE spcl) {
+  if (s == nullptr) s = static_cast<SYM_PTR>(zalloc(sizeof(SYM_ENTRY_TYPE)));
+  ALLOCATE_MEM(s, t, sub, spcl);
+}
+
+SYM_PTR MAKE_R_ARRAY(std::string_view name, POSINT n, POSINT) {
+  SUBDEF_PTR d = new_subdef(1);
+  d->LOW[1] = 1;
+  d->HI[1] = n;
+  return DIMENSIONP(name, S_REAL_, d, SP_NONE);
+}
+
+SYM_PTR MAKE_R_MAT(std::string_view name, POSINT r, POSINT c) {
+  SUBDEF_PTR d = new_subdef(2);
+  d->LOW[1] = 1;
+  d->HI[1] = r;
+  d->LOW[2] = 1;
+  d->HI[2] = c;
+  return DIMENSIONP_VAR(name, S_REAL_, d, SP_NONE, false);
+}
+
+// ---------------------------------------------------------------- activation
+
+void PUSHAR(AR_STACK_PTR node, TABLE_PTR t) {
+  void** carried = node->ARR;
+  node->ARR = t->ARR;
+  node->PREV_AR = t->PREV_AR;
+  t->ARR = carried;
+  t->PREV_AR = node;
+}
+
+void POPAR(AR_STACK_PTR& node, TABLE_PTR t) {
+  if (t->PREV_AR == nullptr) FATALERROR(E_SYMBOL, "Tried to pop a nil activation record");
+  void** current = t->ARR;
+  node = t->PREV_AR;
+  t->ARR = node->ARR;
+  t->PREV_AR = node->PREV_AR;
+  node->ARR = current;
+}
+
+void ACTIVATE(TABLE_PTR t) {
+  if (DEBUG_S) outln(MSTRING("Activate ") + num(t->AR_SIZE) + " vars");
+  PUSHAR(new_node(), t);
+  uint16_t n = t->AR_SIZE;
+  if (n == 0) return;
+  ar_block* b = t->spare;
+  if (b && b->version != t->layout_version) {
+    free_spares(t);
+    b = nullptr;
+  }
+  if (b) {
+    t->spare = b->next;
+    std::memset(block_storage(b), 0, b->bytes);
+  } else {
+    b = static_cast<ar_block*>(zalloc(header_bytes(n) + t->record_bytes));
+    b->version = t->layout_version;
+    b->nslots = n;
+    b->bytes = t->record_bytes;
+  }
+  b->next = nullptr;
+  void** arr = block_arr(b);
+  char* storage = block_storage(b);
+  arr[0] = nullptr;
+  size_t off = 0;
+  for (uint16_t i = 1; i <= n; ++i) {
+    int32_t size = t->SIZEPROTO[i];
+    if (DEBUG_S) outln(MSTRING("Var ") + num(i) + " size: " + num(size));
+    if (size > 0) {
+      arr[i] = storage + off;
+      off += round_slot(size);
+    } else {
+      arr[i] = nullptr;
+    }
+  }
+  t->ARR = arr;
+}
+
+void DEACTIVATE(TABLE_PTR t) {
+  if (DEBUG_S) outln("Deactivate vars");
+  if (t->PREV_AR == nullptr) FATALERROR(E_SYMBOL, "Tried to pop a nil activation record");
+  if (t->ARR) {
+    ar_block* b = arr_block(t->ARR);
+    char* storage = block_storage(b);
+    size_t off = 0;
+    for (uint16_t i = 1; i <= b->nslots; ++i) {
+      int32_t size = t->SIZEPROTO[i];
+      if (size <= 0) continue;
+      if (DEBUG_S) outln(MSTRING("Free object[") + num(size) + "]");
+      // The slot's own storage, even when the slot was pointed elsewhere.
+      if (t->slot_type[i] == S_STRING) {
+        STRING_TYPE* a = reinterpret_cast<STRING_TYPE*>(storage + off);
+        for (size_t k = 0; k < size_t(size) / sizeof(STRING_TYPE); ++k) FREE_STRING(a[k]);
+      }
+      off += round_slot(size);
+    }
+    if (DEBUG_S) outln(MSTRING("Free object[") + num(int64_t(b->nslots) * 8) + "]");
+    if (b->version == t->layout_version) {
+      b->next = t->spare;
+      t->spare = b;
+    } else {
+      std::free(b);
+    }
+  }
+  AR_STACK_PTR node = nullptr;
+  POPAR(node, t);
+  release_node(node);
+}
+
+// ---------------------------------------------------------------- freeing
+
+void FREEM(void*& p, POSINT size) {
+  if (p == nullptr) {
+    outln(MSTRING("Warning: trying to free nil pointer, size ") + num(size));
+    return;
+  }
+  if (DEBUG_S) outln(MSTRING("Free object[") + num(size) + "]");
+  std::free(p);
+  p = nullptr;
+}
+
+void* FREECHUNK(void* p, POSINT n, SYM_TYPE t) {
+  switch (t) {
+    case S_CHAR:
+    case S_POINTER:
+    case S_BOOL:
+    case S_INTEGER:
+    case S_REAL_:
+    case S_COMPLEX:
+    case S_FILE:
+      FREEM(p, n * SYM_SIZE[t]);
+      return nullptr;
+    case S_STRING: {
+      STRING_TYPE* a = static_cast<STRING_TYPE*>(p);
+      FREE_STRINGS(a, n);
+      return nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+void FREE_SUBDEF(SUBDEF_PTR sub) {
+  if (sub == nullptr) return;
+  if (sub->NDIMS > 0) {
+    std::free(sub->LOW);
+    std::free(sub->HI);
+  }
+  std::free(sub);
+}
+
+void FREE_SYM(SYM_PTR s) {
+  if (s == nullptr) FATALERROR(E_SYMBOL, "Tried to free a nil symbol");
+  if (s->SPCL & SPSET(SP_STATIC)) s->TP = FREECHUNK(s->TP, s->SIZE, s->STYPE);
+  FREE_STRING(s->SNAME);
+  FREE_SUBDEF(s->SUBDEF);
+  s->SUBDEF = nullptr;
+  s->SIZE = 0;
+  std::free(s);
+}

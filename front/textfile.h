@@ -1,0 +1,79 @@
+// Text files of the program: the record behind every FILE value of the
+// language, the output file, the plot files, the data file, the source-file
+// stack and the two standard files. A record is read a character at a time
+// with end-of-line and end-of-file tests, or written, and every operation
+// answers with an I/O result code (0 = done; the codes of ERROR_STR in
+// front/hardware.h otherwise) instead of failing: the callers decide whether a
+// failure is an error (FILE_STUFF in interp/files.h tests it through
+// IOERRCHECK).
+//
+// Line ends: a line feed, a carriage return followed by a line feed, or a lone
+// carriage return each end one line, so files written on any platform read as
+// the same lines. An empty name binds a record to standard input (reading) or
+// standard output (writing, appending); such a record shares the C stream of
+// that file with everything else the program writes there or reads from
+// there, so output keeps its order and closing it never closes the stream.
+//
+// A zero-filled record is a valid closed record, as symbol storage starts
+// zero-filled. Nothing here allocates except the C stream an open makes.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "numeric/mstring.h"
+
+// How a record is open.
+enum TF_MODE : uint8_t { TF_CLOSED = 0, TF_READING = 1, TF_WRITING = 2 };
+
+// Which standard stream a record is bound to, if any.
+enum TF_STD : uint8_t { TF_STD_NONE = 0, TF_STD_IN = 1, TF_STD_OUT = 2 };
+
+// How to open: read, create or truncate, append.
+enum TF_OPEN : uint8_t { TF_OPEN_READ = 1, TF_OPEN_WRITE = 2, TF_OPEN_APPEND = 3 };
+
+struct TEXT_FILE {
+  void* STREAM;    // the C stream (FILE*) of a named open file; nil otherwise
+  TF_MODE MODE;
+  TF_STD STD;      // bound to standard input or output: the stream is not ours
+  MSTRING NAME;    // the name it was bound to ('' for the standard files)
+};
+using FILE_PTR = TEXT_FILE*;
+
+// The two standard files, always open: INPUT reads standard input, OUTPUT
+// writes standard output (the FINPUT and FOUTPUT symbols share them).
+extern TEXT_FILE INPUT;
+extern TEXT_FILE OUTPUT;
+
+// The character that reading at end of file yields (the scanner takes it as a
+// blank).
+constexpr char TF_EOF_CHAR = 26;
+
+// Opening and closing. An open of a record that is already open closes it
+// first. Opening a directory for reading fails with code 5.
+int TF_ASSIGN_OPEN(TEXT_FILE& f, std::string_view name, TF_OPEN how);
+int TF_CLOSE(TEXT_FILE& f);   // 103 when not open; standard streams are flushed only
+int TF_FLUSH(TEXT_FILE& f);   // 103 when not open, 105 when open for reading
+bool TF_IS_OPEN(const TEXT_FILE& f);
+
+// Writing: 103 when not open, 105 when open for reading, 101 on a failed write.
+int TF_WRITE(TEXT_FILE& f, std::string_view s);
+int TF_WRITELN(TEXT_FILE& f, std::string_view s = std::string_view());
+
+// Reading. Each reader stores its I/O result in *err when err is given (103
+// not open, 104 not open for reading, 100 a failed read).
+// TF_EOF: no character is left (true also when the test itself fails).
+bool TF_EOF(TEXT_FILE& f, int* err = nullptr);
+// TF_EOLN: the next character ends a line, or the file is at its end.
+bool TF_EOLN(TEXT_FILE& f, int* err = nullptr);
+// TF_READ_CHAR: the next character; a line end yields line feed (a CR LF pair
+// is consumed whole; a lone CR yields CR); at end of file TF_EOF_CHAR.
+char TF_READ_CHAR(TEXT_FILE& f, int* err = nullptr);
+// TF_READLN: skips the rest of the line and its line end.
+void TF_READLN(TEXT_FILE& f, int* err = nullptr);
+// TF_READ_LINE: the rest of the line (its first 255 characters are kept; the
+// rest is read and dropped) and its line end is consumed.
+void TF_READ_LINE(TEXT_FILE& f, MSTRING& line, int* err = nullptr);
+
+// Flushes every open output stream, the standard output among them (the end
+// hook of the program and the fault handler use it).
+void TF_FLUSH_ALL();

@@ -1,0 +1,255 @@
+// mathlib: start-up of the numeric library (floating-point environment,
+// machine parameters, sentinels, constants, factorial tables), the sentinel
+// tests, MATHERROR and the argument checks. See mathlib.h.
+#include "numeric/mathlib.h"
+
+#include <cfenv>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "numeric/problib.h"
+#include "numeric/zavend.h"
+
+int32_t FBASE = 2;
+bool F_ROUNDS = false;
+double MACHINEEPSILON = 2.2204460492503185e-16;
+double SQRTEPSILON = 1.4901161193847673e-08;
+int32_t REALBITS = 64;
+int32_t EXPOSIZE = 1075;
+int32_t EXPBITS = 10;
+int32_t LARGESTEXP = 1023;
+int32_t MANBITS = 52;
+// Start values equal to what INIT_MATH computes, so the sentinels are sane
+// even in a test that has not run it.
+double LNINFIN = 709.0895657128241;
+double NUMERICINFIN = 8.98846567431186e+307;
+double INFPATTERN = 8.98846567431186e+307;
+double NEGINFPATTERN = -8.98846567431186e+307;
+double NANPATTERN = -2.0;
+double ABSZERO = 1 / (8.98846567431186e+307 / (2 + 1.4901161193847673e-08));
+bool SYMBOLINFIN = true;
+
+double PI = 3.141592653589793;
+double PIDIV2 = PI / 2;
+double TWOPI = PI + PI;
+double SQRT_2PI = 2.5066282746310002;
+double SQRT_PI = 1.7724538509055159;
+double SQRT_2 = 1.4142135623730951;
+double TWODIVSQRT_PI = 2 / 1.7724538509055159;
+double FOURDIVSQRT_PI = 4 / 1.7724538509055159;
+double INVPI = 1 / PI;
+double TWOINVPI = 2 / PI;
+double INV4PI = 1 / (4 * PI);
+double R_PER_D = PI / 180;
+double D_PER_R = 1 / (PI / 180);
+double LN10 = 2.302585092994046;
+double EULERSC = 0.5772156649015329;
+int32_t SECONDSPERDAY = 86400;
+double PLANCKSC = 6.62606876e-34;
+double PLANCKINV2PI = 1.054571596e-34;
+double AVOGADROSN = 6.02214199e23;
+double ATOMICMASSU = 1.66053873e-27;
+double BOHRMAGNETON = 9.27400899e-24;
+double BOHRRADIUS = 5.291772083e-11;
+double BOLTZMANNSC = 1.3806503e-23;
+double RYDBERGC = 10973731.568549;
+double LIGHTC = 299792458;
+double UNIVERSALGASC = 8.314472;
+double GRAVITATIONALC = 6.673e-11;
+
+SCOMPLEX C_0{0, 0}, C_1{1, 0}, C_2{2, 0}, C_I{0, 1}, C_2I{0, 2}, C_HALF{0.5, 0}, C_NHALF{-0.5, 0};
+SCOMPLEX CPIDIV180{PI / 180, 0}, C180DIVPI{180 / PI, 0};
+SCOMPLEX C_INFIN{8.98846567431186e+307, 0}, C_NEGINFIN{-8.98846567431186e+307, 0};
+
+double FACT_TABLE[MAX_FACT + 1];
+double LOG_FACT_TABLE[MAX_FACT + 1];
+
+namespace {
+// A fault of double arithmetic (or an integer division by zero) ends the run
+// at once with a one-line message and a non-zero status. Only async-safe
+// calls here: write and _exit.
+void fpe_handler(int, siginfo_t* info, void*) {
+  const char* what = "floating point fault";
+  switch (info ? info->si_code : 0) {
+    case FPE_FLTDIV: what = "floating point division by zero"; break;
+    case FPE_FLTOVF: what = "floating point overflow"; break;
+    case FPE_FLTINV: what = "invalid floating point operation"; break;
+    case FPE_INTDIV: what = "integer division by zero"; break;
+    case FPE_INTOVF: what = "integer overflow"; break;
+    default: break;
+  }
+  const char* head = "Runtime error: ";
+  ssize_t r = write(STDERR_FILENO, head, std::strlen(head));
+  r = write(STDERR_FILENO, what, std::strlen(what));
+  r = write(STDERR_FILENO, "\n", 1);
+  (void)r;
+  _exit(3);
+}
+
+// e^x and ln x as the start-up computations use them.
+double exp_(double x) { return __builtin_exp(x); }
+double ln_(double x) { return masked_ln(x); }
+
+void write_line(const char* head, const MSTRING& text) {
+  std::fputs(head, stdout);
+  std::fwrite(text.c_str(), 1, size_t(text.length()), stdout);
+  std::fputc('\n', stdout);
+}
+
+[[noreturn]] void check_failed(const char* name, const char* rule, double x) {
+  MSTRING m("Bad ");
+  m += name;
+  m += rule;
+  m += REALSTRING(x, 2, 8);
+  MATHERROR(m);
+}
+}  // namespace
+
+// Traps invalid operation, division by zero and overflow in ordinary double
+// arithmetic; the ln/sin/cos/arctan primitives test their arguments instead
+// (masked_ln and the others), so they need no change of environment. The
+// handler is installed unless the program has one already.
+void DISABLE_FPEXCEPTIONS() {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  struct sigaction old {};
+  if (sigaction(SIGFPE, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
+    struct sigaction sa {};
+    sa.sa_sigaction = fpe_handler;
+    sa.sa_flags = SA_SIGINFO;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGFPE, &sa, nullptr);
+  }
+}
+
+void INIT_MATH() {
+  DISABLE_FPEXCEPTIONS();
+  PI = 3.141592653589793;
+  FACT_TABLE[0] = 1;
+  LOG_FACT_TABLE[0] = 0;
+  for (int n = 1; n <= MAX_FACT; ++n) {
+    FACT_TABLE[n] = n * FACT_TABLE[n - 1];
+    LOG_FACT_TABLE[n] = ln_(FACT_TABLE[n]);
+  }
+  ZETAINIT();
+
+  // Machine parameters by successive doubling. volatile keeps every
+  // intermediate a stored double.
+  volatile double a = 1, b = 1, t1, t2;
+  do { a = 2 * a; t1 = a + 1; t2 = t1 - a; } while (t2 == 1);
+  do { b = 2 * b; t1 = a + b; t2 = t1 - a; } while (t2 == 0);
+  FBASE = int32_t(t2);
+  t1 = a + (FBASE - 1);
+  F_ROUNDS = (t1 - a) != 0;
+  int t = 0;
+  b = 1;
+  do { ++t; b = FBASE * b; t1 = b + 1; t2 = t1 - b; } while (t2 == 1);
+  MACHINEEPSILON = exp_((1 - t) * ln_(FBASE));
+  if (F_ROUNDS) MACHINEEPSILON /= 2;
+  SQRTEPSILON = __builtin_sqrt(MACHINEEPSILON);
+  REALBITS = 64;
+  volatile double v = 1, v2;
+  int c = 0;
+  for (;;) {
+    ++c;
+    v2 = v / FBASE;
+    if (v2 == v) break;
+    v = v2;
+  }
+  EXPOSIZE = c - 1;
+
+  C_I = CDEF(0, 1);
+  C_2I = CDEF(0, 2);
+  C_1 = CDEF(1, 0);
+  C_0 = CDEF(0, 0);
+  C_2 = CDEF(2, 0);
+  C_HALF = CDEF(0.5, 0);
+  C_NHALF = CDEF(-0.5, 0);
+  CPIDIV180 = CDEF(PI / 180, 0);
+  C180DIVPI = CDEF(180 / PI, 0);
+  SYMBOLINFIN = true;
+
+  EXPBITS = int32_t(ln_(EXPOSIZE) / ln_(FBASE));
+  LARGESTEXP = int32_t(exp_(EXPBITS * ln_(FBASE))) - 1;
+  if (F_ROUNDS) --LARGESTEXP;
+  MANBITS = REALBITS - EXPBITS - 2;
+  LNINFIN = LARGESTEXP * ln_(FBASE);
+  NUMERICINFIN = exp_(LNINFIN);
+  INFPATTERN = NUMERICINFIN;
+  NEGINFPATTERN = -INFPATTERN;
+  ABSZERO = 1 / (exp_(LNINFIN) / (2 + SQRTEPSILON));
+  C_INFIN = CDEF(INFPATTERN, 0);
+  C_NEGINFIN = CDEF(NEGINFPATTERN, 0);
+
+  PLANCKSC = 6.62606876e-34;
+  PLANCKINV2PI = 1.054571596e-34;
+  AVOGADROSN = 6.02214199e23;
+  ATOMICMASSU = 1.66053873e-27;
+  BOHRMAGNETON = 9.27400899e-24;
+  BOHRRADIUS = 5.291772083e-11;
+  BOLTZMANNSC = 1.3806503e-23;
+  RYDBERGC = 10973731.568549;
+  LIGHTC = 299792458;
+  UNIVERSALGASC = 8.314472;
+  GRAVITATIONALC = 6.673e-11;
+  EULERSC = 0.5772156649015329;
+  LN10 = 2.302585092994046;
+  PIDIV2 = PI / 2;
+  TWOPI = PI + PI;
+  SQRT_2PI = __builtin_sqrt(TWOPI);
+  SQRT_PI = __builtin_sqrt(PI);
+  SQRT_2 = 1.4142135623730951;
+  TWODIVSQRT_PI = 2 / SQRT_PI;
+  FOURDIVSQRT_PI = 4 / SQRT_PI;
+  R_PER_D = PI / 180;
+  D_PER_R = 1 / R_PER_D;
+  SECONDSPERDAY = 86400;
+  INVPI = 1 / PI;
+  TWOINVPI = 2 / PI;
+  INV4PI = 1 / (4 * PI);
+}
+
+bool ISNAN(double x) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return (bits & 0x7FF0000000000000ull) == 0x7FF0000000000000ull && (bits & 0x000FFFFFFFFFFFFFull) != 0;
+}
+// Quiet comparisons: a NaN is neither infinity and raises no fault here.
+bool ISINF(double x) { return __builtin_isgreaterequal(x, INFPATTERN); }
+bool ISNEGINF(double x) { return __builtin_islessequal(x, NEGINFPATTERN); }
+bool ISANINF(double x) { return ISINF(x) || ISNEGINF(x); }
+
+void MATHERROR(const MSTRING& message) {
+  write_line("Error (math): ", message);
+  ERRAPP();
+  ZAV_END(0);
+}
+
+void CHECKPROB(double x, const char* name) {
+  if (!(x >= 0 && x <= 1)) check_failed(name, " should be > 0 and < 1 but = ", x);
+}
+void CHECKGT1(double x, const char* name) {
+  if (!(x >= 1)) check_failed(name, " should be >=1 but = ", x);
+}
+void CHECKGE0(double x, const char* name) {
+  if (!(x >= 0)) check_failed(name, " should be >= 0 but = ", x);
+}
+void CHECKGT0(double x, const char* name) {
+  if (!(x > 0)) check_failed(name, " should be > 0 but = ", x);
+}
+void CHECKNE0(double x, const char* name) {
+  if (x == 0) {
+    MSTRING m("Bad ");
+    m += name;
+    m += " cannot be =0 but is";
+    MATHERROR(m);
+  }
+}
+void CHECKCOR(double x, const char* name) {
+  if (!(x >= -1 && x <= 1)) check_failed(name, " should be >= -1 and =< 1 but = ", x);
+}
+void CHECKBETWEEN1S(double x, const char* name) {
+  if (!(x > -1 && x < 1)) check_failed(name, " should be > -1 and < 1 but = ", x);
+}

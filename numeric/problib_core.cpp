@@ -1,0 +1,212 @@
+// Core probability routines of problib (see problib.h): the normal integral
+// by Hart's approximation 5666, the error function through it, the normal
+// quantile by AS 70 (Odeh and Evans 1974), the chi-squared quantile by AS 91
+// (Best and Roberts 1975), the von Mises distribution function by algorithm
+// 518 (Hill 1977), and the t, F and chi-squared upper tails through the
+// incomplete beta and gamma functions. The routines that take user-facing
+// arguments check them and end the run through MATHERROR on a bad value.
+// Called by the distribution functions and the intrinsic functions.
+#include <cmath>
+#include <cstdio>
+
+#include "numeric/problib.h"
+
+namespace {
+
+// Hart 5666: p(z) = e^(-z^2/2) P(z) / Q(z), P of degree 6 and Q of degree 7,
+// coefficients from the constant term up. P0/Q0 is exactly 1/2.
+constexpr double HART_P[7] = {220.2068679123761, 221.2135961699311, 112.0792914978709,
+                              33.912866078383,   6.37396220353165,  0.7003830644436881,
+                              0.03526249659989109};
+constexpr double HART_Q[8] = {440.4137358247522, 793.8265125199484, 637.3336333788311,
+                              296.5642487796737, 86.78073220294608, 16.06417757920695,
+                              1.755667163182642, 0.08838834764831844};
+constexpr double CUTOFF = 7.071;
+constexpr double ROOT2PI = 2.506628274631001;
+
+// AS 70 coefficients.
+constexpr double PLIM = 1e-18;
+constexpr double AS70_P[5] = {-0.322232431088, -1.0, -0.342242088547, -0.0204231210245,
+                              -0.453642210148e-4};
+constexpr double AS70_Q[5] = {0.0993484626060, 0.588581570495, 0.531103462366,
+                              0.103537752850, 0.38560700634e-2};
+
+// AS 91 constants as published.
+constexpr double AA = 0.6931471806, E = 0.5e-6;
+constexpr double C1 = 0.01, C2 = 0.222222, C3 = 0.32, C4 = 0.4, C5 = 1.24, C6 = 2.2,
+                 C7 = 4.67, C8 = 6.66, C9 = 6.73, C10 = 13.32, C11 = 60, C12 = 70, C13 = 84,
+                 C14 = 105, C15 = 120, C16 = 127, C17 = 140, C18 = 175, C19 = 210, C20 = 252,
+                 C21 = 264, C22 = 294, C23 = 346, C24 = 420, C25 = 462, C26 = 606, C27 = 672,
+                 C28 = 707, C29 = 735, C30 = 889, C31 = 932, C32 = 966, C33 = 1141, C34 = 1182,
+                 C35 = 1278, C36 = 1740, C37 = 2520, C38 = 5040;
+constexpr int TAYLOR_ROUNDS = 20;
+// The starting iteration for small degrees of freedom has no limit in AS 91;
+// it is capped here like the other iterations of the library.
+constexpr int SMALL_V_ROUNDS = ITMAX;
+
+// Hill's algorithm 518.
+constexpr double CK = 50, VM_C1 = 50.1;
+constexpr double A1 = 28, A2 = 0.5, A3 = 100, A4 = 5;
+
+}  // namespace
+
+double NORMAL_CDF(double X) {
+  double z = std::fabs(X);
+  if (z > 37) return X > 0 ? 1 : 0;
+  double e = std::exp(-z * z / 2);
+  double p;
+  if (z < CUTOFF) {
+    double n = HART_P[6], d = HART_Q[7];
+    for (int i = 5; i >= 0; --i) n = n * z + HART_P[i];
+    for (int i = 6; i >= 0; --i) d = d * z + HART_Q[i];
+    p = e * n / d;
+  } else {
+    p = (e / ROOT2PI) / (z + 1 / (z + 2 / (z + 3 / (z + 4 / (z + 0.65)))));
+  }
+  return X >= 0 ? 1 - p : p;
+}
+
+double ERF(double X) { return 2 * NORMAL_CDF(X * SQRT_2) - 1; }
+
+double ERFC(double X) { return 1 - ERF(X); }
+
+double INV_NORMAL(double P) {
+  CHECKPROB(P, "INVNORMAL parameter");
+  double q = P >= 0.5 ? 1 - P : P;
+  double mag;
+  if (q < PLIM) {
+    mag = 8;
+  } else {
+    double y = std::sqrt(-std::log(q * q));
+    double n = AS70_P[4], d = AS70_Q[4];
+    for (int i = 3; i >= 0; --i) {
+      n = n * y + AS70_P[i];
+      d = d * y + AS70_Q[i];
+    }
+    mag = y + n / d;
+  }
+  return P < 0.5 ? -mag : mag;
+}
+
+double INVCHISQ(double P, double V) {
+  if (P == 0) return NEGINFPATTERN;
+  if (P == 1) return INFPATTERN;
+  CHECKPROB(P, "INVCHISQ argument");
+  double xx = V / 2, c = xx - 1, g = LNGAMMA(xx);
+  double ch;
+  if (V < -C5 * std::log(P)) {
+    // Where e^(g + xx AA) would overflow (tiny P with many degrees of
+    // freedom) the same value is formed from logarithms.
+    double lg = g + xx * AA;
+    if (lg < 700)
+      ch = PWR(P * xx * std::exp(lg), 1 / xx);
+    else
+      ch = std::exp((std::log(P) + std::log(xx) + lg) / xx);
+    if (ch < E) return ch;
+  } else if (V <= C3) {
+    ch = C4;
+    double a = LOG(1 - P);
+    int rounds = 0;
+    double q;
+    do {
+      if (++rounds > SMALL_V_ROUNDS) {
+        std::fputs("Warning: chi-squared quantile did not converge\n", stdout);
+        break;
+      }
+      q = ch;
+      double p1 = 1 + ch * (C7 + ch);
+      double p2 = ch * (C9 + ch * (C8 + ch));
+      double t = -0.5 + (C7 + 2 * ch) / p1 - (C9 + ch * (C10 + 3 * ch)) / p2;
+      ch = ch - (1 - std::exp(a + g + 0.5 * ch + c * AA) * p2 / p1) / t;
+    } while (std::fabs(q / ch - 1) > C1);
+  } else {
+    double x = INV_NORMAL(P);
+    double p1 = C2 / V;
+    double w = x * std::sqrt(p1) + 1 - p1;
+    ch = V * w * w * w;
+    if (ch > C6 * V + 6) ch = -2 * (LOG(1 - P) - c * LOG(ch / 2) + g);
+  }
+  // Seven-term Taylor series around the current value.
+  for (int round = 1; round <= TAYLOR_ROUNDS; ++round) {
+    double q = ch;
+    double p1 = ch / 2;
+    double p2 = P - IGAMMA(xx, p1);
+    // p2 over the density at ch; for tiny P both are far out of range alone.
+    double e = xx * AA + g + p1 - c * LOG(ch);
+    double t;
+    if (e < 700)
+      t = p2 * std::exp(e);
+    else
+      t = p2 == 0 ? 0 : std::copysign(std::exp(e + std::log(std::fabs(p2))), p2);
+    double b = t / ch;
+    double a = 0.5 * t - b * c;
+    double s1 = (C19 + a * (C17 + a * (C14 + a * (C13 + a * (C12 + C11 * a))))) / C24;
+    double s2 = (C24 + a * (C29 + a * (C32 + a * (C33 + C35 * a)))) / C37;
+    double s3 = (C19 + a * (C25 + a * (C28 + C31 * a))) / C37;
+    double s4 = (C20 + a * (C27 + C34 * a) + c * (C22 + a * (C30 + C36 * a))) / C38;
+    double s5 = (C13 + C21 * a + c * (C18 + C26 * a)) / C37;
+    double s6 = (C15 + c * (C23 + C16 * c)) / C38;
+    ch = ch + t * (1 + 0.5 * t * s1 - b * c * (s1 - b * (s2 - b * (s3 - b * (s4 -
+         b * (s5 - b * s6))))));
+    if (std::fabs(q / ch - 1) <= E) break;
+  }
+  return ch;
+}
+
+// The angle is not reduced: y = T - pi is the angle from the mean direction,
+// and T itself is the angle measured from -pi of Hill's algorithm.
+double VONMISESCDF(double T, double K) {
+  double y = T - PI;
+  double result;
+  if (K > CK) {
+    double c = 24 * K;
+    double v = c - VM_C1;
+    double r = std::sqrt((54 / (347 / v + 26 - c) - 6 + c) / 12);
+    double z = std::sin(y / 2) * r;
+    double s = 2 * z * z;
+    v = v - s + 3;
+    y = (c - s - s - 16) / 3;
+    y = ((s + 1.75) * s + 83.5) / v - y;
+    result = ERF(z - (s / (y * y)) * z) / 2 + 0.5;
+  } else if (K <= 0) {
+    result = T / (2 * PI);
+  } else {
+    int16_t ip = int16_t(std::round(K * A2 - A3 / (K + A4) + A1));
+    double p = ip;
+    double s = std::sin(y), c = std::cos(y);
+    double sn = std::sin(p * y), cn = std::cos(p * y);
+    double r = 0, v = 0, z = 2 / K;
+    for (int n = 2; n <= ip; ++n) {
+      p = p - 1;
+      double sn_old = sn;
+      sn = sn_old * c - cn * s;
+      cn = cn * c + sn_old * s;
+      r = 1 / (p * z + r);
+      v = (sn / p + v) * r;
+    }
+    result = (T / 2 + v) / PI;
+  }
+  if (result < 0) return 0;
+  if (result > 1) return 1;
+  return result;
+}
+
+double STUDENTT(double T, double DF) {
+  CHECKGE0(DF, "df (arg2) in STUDENTT");
+  double I = IBETA(T * T / (DF + T * T), 0.5, DF / 2);
+  return T < 0 ? 1 - (1 - I) / 2 : 1 - (1 + I) / 2;
+}
+
+double FDIST(double F, double DF1, double DF2) {
+  CHECKGE0(F, "f-value (arg1) of FDIST");
+  CHECKGE0(DF1, "df1 (arg2) in FDIST");
+  CHECKGE0(DF2, "df2 (arg3) in FDIST");
+  double I = IBETA(DF2 / (DF2 + DF1 * F), DF2 / 2, DF1 / 2);
+  return I > 1 ? 2 - I : I;
+}
+
+double CHISQ(double X, double DF) {
+  CHECKGE0(X, "X^2 (arg 1) of CHISQ");
+  CHECKGE0(DF, "df (arg2) in CHISQ");
+  return 1 - IGAMMA(DF / 2, X / 2);
+}

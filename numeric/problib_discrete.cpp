@@ -1,0 +1,306 @@
+// problib_discrete.cpp: the hazard-multiplier step SDF and the count laws of
+// the probability library (Bernoulli, geometric, negative binomial,
+// hypergeometric, binomial, Poisson, Thomas, Polya-Eggenberger, negative
+// hypergeometric, log-series, Zipf). Called by the density/survival
+// dispatchers of the likelihood code (STD_PDF, STD_SDF) with the count already
+// rounded to an integer. Nothing is checked here: the distribution table's
+// constraints keep the parameters in range.
+#include <cmath>
+#include <cstdint>
+
+#include "numeric/problib_dist_local.h"
+
+using problib_dist::dpow;
+using problib_dist::klog;
+
+// S^H, the survival under a proportional-hazard multiplier. H = 0 comes
+// before S = 0, so SDF(0, 0) is 1.
+double SDF(double S, double H) {
+  if (H == 1.0) return S;
+  if (H == 0.0) return 1.0;
+  if (S == 0.0) return 0.0;
+  if (S == 1.0) return 1.0;
+  return PWR(S, H);
+}
+
+// Sums and differences of counts are formed in 64 bits and handed on as
+// 32-bit values.
+static inline int32_t c32(int64_t v) { return static_cast<int32_t>(v); }
+
+// 1 - (a sum of probabilities): the sum can round to just above 1 at the top
+// of the support, and a survival a few ulps below 0 would stop the run in
+// PWR under a hazard multiplier; it is 0 there.
+static inline double one_minus(double cdf) {
+  double s = 1.0 - cdf;
+  return s < 0.0 ? 0.0 : s;
+}
+
+// s = round(N P), halves to even (the rounding mode of the run is nearest).
+static inline int32_t successes(double P, int32_t N) {
+  return static_cast<int32_t>(std::nearbyint(static_cast<double>(N) * P));
+}
+
+// ---- Bernoulli: no hazard multiplier ----
+double BERNOULLI_PDF(int32_t K, double P) {
+  if (K == 0) return 1.0 - P;
+  if (K == 1) return P;
+  return 0.0;
+}
+
+double BERNOULLI_SDF(int32_t K, double P) {
+  if (K < 0) return 1.0;
+  if (K == 0) return P;
+  return 0.0;
+}
+
+double BERNOULLI_Q(double Q, double P) { return (Q < 1.0 - P) ? 0.0 : 1.0; }
+
+// ---- Geometric: trials up to the first success, k >= 1 ----
+double GEOMETRIC_SDF(int32_t K, double P, double H) {
+  double s = (K <= 0) ? 1.0 : PWR(1.0 - P, K);
+  return SDF(s, H);
+}
+
+double GEOMETRIC_PDF(int32_t K, double P, double H) {
+  double f = (K <= 0) ? 0.0 : P * dpow(1.0 - P, c32(int64_t(K) - 1));
+  if (H == 1.0) return f;
+  return GEOMETRIC_SDF(K, P, H - 1.0) * (f * H);
+}
+
+// ---- Negative binomial: failures before the N-th success ----
+double NEGBINOMIAL_SDF(int32_t K, double P, int32_t N, double H) {
+  double s = (K < 0) ? 1.0 : 1.0 - IBETA(P, N, c32(int64_t(K) + 1));
+  return SDF(s, H);
+}
+
+double NEGBINOMIAL_PDF(int32_t K, double P, int32_t N, double H) {
+  double f = 0.0;
+  if (K >= 0)
+    f = TRUNCEXP(LNBINOMIAL(c32(int64_t(N) + K - 1), c32(int64_t(N) - 1)) + klog(N, P) +
+                 klog(K, 1.0 - P));
+  if (H == 1.0) return f;
+  return NEGBINOMIAL_SDF(K, P, N, H - 1.0) * (f * H);
+}
+
+// ---- Hypergeometric: successes among M drawn from N holding round(N P) ----
+double HYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N) {
+  // The sum starts at the lowest count the population allows; the plain
+  // N P + M - N, unrounded, could start it one count late (or early) and miss
+  // or invent a term.
+  int32_t s = successes(P, N);
+  int64_t lo = int64_t(M) - N + s;
+  if (lo < 0) lo = 0;
+  double sum = 0.0;
+  for (int64_t j = lo; j <= K; ++j) sum += HYPERGEOMETRIC_PDF(c32(j), P, M, N, 1.0);
+  return sum;
+}
+
+double HYPERGEOMETRIC_SDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  int32_t s = successes(P, N);
+  int64_t lo = int64_t(M) - N + s;
+  if (lo < 0) lo = 0;
+  int64_t hi = (M < s) ? M : s;
+  double S;
+  if (K < lo)
+    S = 1.0;
+  else if (K > hi)
+    S = 0.0;
+  else
+    S = one_minus(HYPERGEOMETRIC_CDF(K, P, M, N));
+  return SDF(S, H);
+}
+
+double HYPERGEOMETRIC_PDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  int32_t s = successes(P, N);
+  int64_t lo = int64_t(M) - N + s;
+  if (lo < 0) lo = 0;
+  int64_t hi = (M < s) ? M : s;
+  double f = 0.0;
+  if (K >= lo && K <= hi)
+    f = TRUNCEXP(LNBINOMIAL(s, K) + LNBINOMIAL(c32(int64_t(N) - s), c32(int64_t(M) - K)) -
+                 LNBINOMIAL(N, M));
+  if (H == 1.0) return f;
+  return HYPERGEOMETRIC_SDF(K, P, M, N, H - 1.0) * (f * H);
+}
+
+// ---- Binomial ----
+double BINOMIAL_SDF(int32_t K, double P, int32_t N, double H) {
+  double S;
+  if (K < 0)
+    S = 1.0;
+  else if (K >= N)
+    S = 0.0;
+  else if (P == 0.0)
+    S = 0.0;
+  else
+    S = IBETA(P, c32(int64_t(K) + 1), c32(int64_t(N) - K));
+  return SDF(S, H);
+}
+
+double BINOMIAL_PDF(int32_t K, double P, int32_t N, double H) {
+  double f = 0.0;
+  if (K >= 0 && K <= N)
+    f = TRUNCEXP(LNBINOMIAL(N, K) + klog(K, P) + klog(c32(int64_t(N) - K), 1.0 - P));
+  if (H == 1.0) return f;
+  return BINOMIAL_SDF(K, P, N, H - 1.0) * (f * H);
+}
+
+// ---- Poisson ----
+double POISSON_SDF(int32_t K, double A, double H) {
+  double S = (K < 0) ? 1.0 : IGAMMA(c32(int64_t(K) + 1), A);
+  return SDF(S, H);
+}
+
+// e^-A A^k / k!, from logarithms once k! or A^k would leave the double range.
+static double poisson_term(int32_t k, double A) {
+  if (k <= 120 && (A <= 1.0 || k * std::log10(A) < 300.0))
+    return TRUNCEXP(-A) * dpow(A, k) / FACT(k);
+  return TRUNCEXP(-A + klog(k, A) - LNFACT(k));
+}
+
+double POISSON_PDF(int32_t K, double A, double H) {
+  double f = (K < 0) ? 0.0 : poisson_term(K, A);
+  if (H == 1.0) return f;
+  return POISSON_SDF(K, A, H - 1.0) * (f * H);
+}
+
+// ---- Thomas: Poisson(A) clusters of 1 + Poisson(B) offspring ----
+// One term (A^j / j!) e^(-jB) (jB)^(k-j) / (k-j)!; (jB)^0 is 1.
+static double thomas_term(int32_t k, int32_t j, double A, double B) {
+  int32_t r = k - j;
+  double jb = j * B;
+  bool small = k <= 120 && (A <= 1.0 || j * std::log10(A) < 300.0) &&
+               (jb <= 1.0 || r * std::log10(jb) < 300.0);
+  if (small) {
+    double p = (r == 0) ? 1.0 : PWR(jb, r);
+    return dpow(A, j) / FACT(j) * TRUNCEXP(-jb) * p / FACT(r);
+  }
+  if (r > 0 && jb == 0.0) return 0.0;
+  double lg = klog(j, A) - (j > 0 ? LNFACT(j) : 0.0) - jb + (r == 0 ? 0.0 : r * LOG(jb)) -
+              (r > 0 ? LNFACT(r) : 0.0);
+  return TRUNCEXP(lg);
+}
+
+double THOMAS_PDF(int32_t K, double A, double B, double H) {
+  double f = 0.0;
+  if (K >= 0) {
+    double sum = 0.0;
+    for (int32_t j = 0; j <= K; ++j) sum += thomas_term(K, j, A, B);
+    f = TRUNCEXP(-A) * sum;
+  }
+  if (H == 1.0) return f;
+  // The multiplier is applied with the Poisson survival of the cluster count,
+  // not the Thomas survival: the law is used this way on purpose.
+  return (f * H) * POISSON_SDF(K, A, H - 1.0);
+}
+
+double THOMAS_CDF(int32_t K, double A, double B) {
+  if (K < 0) return 0.0;
+  double sum = 0.0;
+  for (int32_t j = 0; j <= K; ++j) sum += THOMAS_PDF(j, A, B, 1.0);
+  return sum;
+}
+
+double THOMAS_SDF(int32_t K, double A, double B, double H) {
+  double S = (K < 0) ? 1.0 : one_minus(THOMAS_CDF(K, A, B));
+  return SDF(S, H);
+}
+
+// ---- Polya-Eggenberger urn: N draws, initial share P, contagion C ----
+double POLYAEGGENBERGER_PDF(int32_t K, double P, int32_t N, double C, double H) {
+  double f = 0.0;
+  if (K >= 0 && K <= N) {
+    double p1 = 1.0, p2 = 1.0, p3 = 1.0;
+    for (int32_t i = 0; i < K; ++i) p1 *= P + i * C;
+    for (int64_t i = 0; i < int64_t(N) - K; ++i) p2 *= 1.0 - P + static_cast<double>(i) * C;
+    for (int32_t i = 0; i < N; ++i) p3 *= 1.0 + i * C;
+    f = TRUNCEXP(LNBINOMIAL(N, K) + LOG(p1) + LOG(p2) - LOG(p3));
+  }
+  if (H == 1.0) return f;
+  return POLYAEGGENBERGER_SDF(K, P, N, C, H - 1.0) * (f * H);
+}
+
+double POLYAEGGENBERGER_CDF(int32_t K, double P, int32_t N, double C) {
+  if (K < 0) return 0.0;
+  if (K > N) return 1.0;
+  double sum = 0.0;
+  for (int32_t j = 0; j <= K; ++j) sum += POLYAEGGENBERGER_PDF(j, P, N, C, 1.0);
+  return sum;
+}
+
+double POLYAEGGENBERGER_SDF(int32_t K, double P, int32_t N, double C, double H) {
+  double S;
+  if (K < 0)
+    S = 1.0;
+  else if (K > N)
+    S = 0.0;
+  else
+    S = one_minus(POLYAEGGENBERGER_CDF(K, P, N, C));
+  return SDF(S, H);
+}
+
+// ---- Negative hypergeometric: draws needed for M of round(N P) successes ----
+double NEGHYPERGEOMETRIC_PDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  int32_t s = successes(P, N);
+  double f = 0.0;
+  if (K >= M && int64_t(K) <= int64_t(M) + N - s)
+    f = TRUNCEXP(LNBINOMIAL(s, c32(int64_t(M) - 1)) + LNBINOMIAL(c32(int64_t(N) - s), c32(int64_t(K) - M)) +
+                 LOG(static_cast<double>(int64_t(s) - M + 1)) - LNBINOMIAL(N, c32(int64_t(K) - 1)) -
+                 LOG(static_cast<double>(int64_t(N) - K + 1)));
+  if (H == 1.0) return f;
+  return NEGHYPERGEOMETRIC_SDF(K, P, M, N, H - 1.0) * (f * H);
+}
+
+double NEGHYPERGEOMETRIC_CDF(int32_t K, int32_t s, double P, int32_t M, int32_t N) {
+  if (K < M) return 0.0;
+  if (int64_t(K) > int64_t(M) + N - s) return 1.0;
+  double sum = 0.0;
+  for (int32_t j = M; j <= K; ++j) sum += NEGHYPERGEOMETRIC_PDF(j, P, M, N, 1.0);
+  return sum;
+}
+
+double NEGHYPERGEOMETRIC_SDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  int32_t s = successes(P, N);
+  double S;
+  if (K < M)
+    S = 1.0;
+  else if (int64_t(K) > int64_t(M) + N - s)
+    S = 0.0;
+  else
+    S = one_minus(NEGHYPERGEOMETRIC_CDF(K, s, P, M, N));
+  return SDF(S, H);
+}
+
+// ---- Log-series ----
+double LOGSERIES_PDF(int32_t K, double P, double H) {
+  double f = (K <= 0) ? 0.0 : -PWR(P, K) / (K * LOG(1.0 - P));
+  if (H == 1.0) return f;
+  return LOGSERIES_SDF(K, P, H - 1.0) * (f * H);
+}
+
+double LOGSERIES_SDF(int32_t K, double P, double H) {
+  double S = 1.0;
+  if (K > 0) {
+    double sum = 0.0;
+    for (int32_t j = 1; j <= K; ++j) sum += PWR(P, j) / j;
+    S = one_minus(-sum / LOG(1.0 - P));
+  }
+  return SDF(S, H);
+}
+
+// ---- Zipf ----
+double ZIPF_PDF(int32_t K, double A, double H) {
+  double f = (K < 1) ? 0.0 : PWR(K, -(A + 1.0)) / ZETA(A + 1.0);
+  if (H == 1.0) return f;
+  return ZIPF_SDF(K, A, H - 1.0) * (f * H);
+}
+
+double ZIPF_SDF(int32_t K, double A, double H) {
+  double S = 1.0;
+  if (K >= 1) {
+    double sum = 0.0;
+    for (int32_t j = 1; j <= K; ++j) sum += PWR(j, -A - 1.0);
+    S = one_minus(sum / ZETA(A + 1.0));
+  }
+  return SDF(S, H);
+}

@@ -1,0 +1,228 @@
+// problib_dist.h: the distribution functions of the probability library.
+//
+// For every family X: X_SDF(t, parameters..., H) is the survival S(t)^H,
+// X_PDF(t, parameters..., H) the density (the probability P(X = k) for a count
+// law) under the hazard multiplier H, that is H f(t) S(t)^(H-1), and X_Q(p,
+// parameters...) the lower-tail quantile where the family has one. Parameters
+// come in each family's own order. The functions check none of their
+// parameters (the distribution table's constraints guard them), keep no state
+// and allocate nothing: the likelihood loops call them per data row through
+// STD_PDF / STD_SDF.
+//
+// Included at the end of problib.h; callers include problib.h.
+#pragma once
+#include <cstdint>
+
+// The hazard multiplier that means no proportional-hazard scaling.
+constexpr double NOHAZ = 1.0;
+
+// The step every survival function ends with: S^H, with H = 1, H = 0, S = 0
+// and S = 1 taken exactly.
+double SDF(double S, double H);
+
+// ---- Count laws (problib_discrete.cpp) ----
+double BERNOULLI_PDF(int32_t K, double P);
+double BERNOULLI_SDF(int32_t K, double P);
+double BERNOULLI_Q(double Q, double P);
+double GEOMETRIC_PDF(int32_t K, double P, double H);
+double GEOMETRIC_SDF(int32_t K, double P, double H);
+double NEGBINOMIAL_PDF(int32_t K, double P, int32_t N, double H);
+double NEGBINOMIAL_SDF(int32_t K, double P, int32_t N, double H);
+double HYPERGEOMETRIC_PDF(int32_t K, double P, int32_t M, int32_t N, double H);
+double HYPERGEOMETRIC_SDF(int32_t K, double P, int32_t M, int32_t N, double H);
+double HYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N);
+double BINOMIAL_PDF(int32_t K, double P, int32_t N, double H);
+double BINOMIAL_SDF(int32_t K, double P, int32_t N, double H);
+double POISSON_PDF(int32_t K, double A, double H);
+double POISSON_SDF(int32_t K, double A, double H);
+double THOMAS_PDF(int32_t K, double A, double B, double H);
+double THOMAS_SDF(int32_t K, double A, double B, double H);
+double THOMAS_CDF(int32_t K, double A, double B);
+double POLYAEGGENBERGER_PDF(int32_t K, double P, int32_t N, double C, double H);
+double POLYAEGGENBERGER_SDF(int32_t K, double P, int32_t N, double C, double H);
+double POLYAEGGENBERGER_CDF(int32_t K, double P, int32_t N, double C);
+double NEGHYPERGEOMETRIC_PDF(int32_t K, double P, int32_t M, int32_t N, double H);
+double NEGHYPERGEOMETRIC_SDF(int32_t K, double P, int32_t M, int32_t N, double H);
+double NEGHYPERGEOMETRIC_CDF(int32_t K, int32_t s, double P, int32_t M, int32_t N);
+double LOGSERIES_PDF(int32_t K, double P, double H);
+double LOGSERIES_SDF(int32_t K, double P, double H);
+double ZIPF_PDF(int32_t K, double A, double H);
+double ZIPF_SDF(int32_t K, double A, double H);
+
+// ---- Bivariate normal (problib_bivnorm.cpp); these check their arguments ----
+double BI_VAR_PDF(double X, double Y, double R);
+double BI_VAR_ZNORMAL(double X, double Y, double R);
+double BIV_NORMAL_RECT(double X1, double Y1, double X2, double Y2, double MX, double SX,
+                       double MY, double SY, double R);
+
+// ---- Location-scale, bounded and angular laws (problib_locscale.cpp) ----
+double LAPLACE_SDF(double T, double A, double B, double H);
+double LAPLACE_PDF(double T, double A, double B, double H);
+double LAPLACE_Q(double P, double A, double B);
+double HORSESHOE_SDF(double T, double A, double B, double C, double H);
+double HORSESHOE_PDF(double T, double A, double B, double C, double H);
+double HORSESHOE_Q(double P, double A, double B, double C);
+double UNIFORM_SDF(double T, double A, double B, double H);
+double UNIFORM_PDF(double T, double A, double B, double H);
+double RINGINGEXP180_SDF(double T, double A, double B, double C, double H);
+double RINGINGEXP180_PDF(double T, double A, double B, double C, double H);
+double RINGINGEXP0_SDF(double T, double A, double B, double C, double H);
+double RINGINGEXP0_PDF(double T, double A, double B, double C, double H);
+double HYPERBOLICSECANT_SDF(double T, double A, double B, double H);
+double HYPERBOLICSECANT_PDF(double T, double A, double B, double H);
+double HYPERBOLICSECANT_Q(double P, double A, double B);
+double RAISEDCOSINE_SDF(double T, double A, double B, double H);
+double RAISEDCOSINE_PDF(double T, double A, double B, double H);
+double VONMISES_SDF(double T, double A, double B, double H);
+double VONMISES_PDF(double T, double A, double B, double H);
+double DISK_SDF(double T, double A, double B, double H);
+double DISK_PDF(double T, double A, double B, double H);
+double ASYMPTOTICRANGE_SDF(double T, double A, double B, double H);
+double ASYMPTOTICRANGE_PDF(double T, double A, double B, double H);
+double CAUCHY_SDF(double T, double A, double B, double H);
+double CAUCHY_PDF(double T, double A, double B, double H);
+double CAUCHY_Q(double P, double A, double B);
+double ARCSINE_SDF(double T, double H);
+double ARCSINE_PDF(double T, double H);
+double ARCSINE_Q(double P);
+double POWERFUNCTION_SDF(double T, double A, double B, double C, double H);
+double POWERFUNCTION_PDF(double T, double A, double B, double C, double H);
+double POWERFUNCTION_Q(double P, double A, double B, double C);
+double REVPOWERFUNCTION_SDF(double T, double A, double B, double C, double H);
+double REVPOWERFUNCTION_PDF(double T, double A, double B, double C, double H);
+double REVPOWERFUNCTION_Q(double P, double A, double B, double C);
+double DANIELS_SDF(double T, double H);
+double DANIELS_PDF(double T, double H);
+double DANIELS_Q(double P);
+double LOWMAX_SDF(double T, double A, double B, double C, double H);
+double LOWMAX_PDF(double T, double A, double B, double C, double H);
+double LOWMAX_Q(double P, double A, double B, double C);
+double LNLOGISTIC_SDF(double T, double A, double B, double C, double H);
+double LNLOGISTIC_PDF(double T, double A, double B, double C, double H);
+double LNLOGISTIC_Q(double P, double A, double B, double C);
+double LOGISTIC_SDF(double T, double A, double B, double H);
+double LOGISTIC_PDF(double T, double A, double B, double H);
+double LOGISTIC_Q(double P, double A, double B);
+
+// ---- Normal-based laws (problib_normal.cpp) ----
+double NORMAL_SDF(double T, double A, double B, double H);
+double NORMAL_PDF(double T, double A, double B, double H);
+double NORMAL_Q(double P, double A, double B);
+double FOLDEDNORMAL_SDF(double T, double A, double B, double H);
+double FOLDEDNORMAL_PDF(double T, double A, double B, double H);
+double LOGNORMAL_SDF(double T, double A, double B, double H);
+double LOGNORMAL_PDF(double T, double A, double B, double H);
+double LOGNORMAL_Q(double P, double A, double B);
+double SHIFTLOGNORMAL_SDF(double T, double A, double B, double C, double H);
+double SHIFTLOGNORMAL_PDF(double T, double A, double B, double C, double H);
+double SHIFTLOGNORMAL_Q(double P, double A, double B, double C);
+double ALPHA_SDF(double T, double A, double B, double H);
+double ALPHA_PDF(double T, double A, double B, double H);
+double ALPHA_Q(double P, double A, double B);
+double BIRNBAUMSAUNDERS_SDF(double T, double A, double B, double H);
+double BIRNBAUMSAUNDERS_PDF(double T, double A, double B, double H);
+double INVGAUSSIAN_SDF(double T, double A, double B, double H);
+double INVGAUSSIAN_PDF(double T, double A, double B, double H);
+double RANDOMWALK_SDF(double T, double A, double B, double H);
+double RANDOMWALK_PDF(double T, double A, double B, double H);
+
+// ---- Gamma, chi, beta, t and F laws (problib_gammafam.cpp) ----
+double GAMMA_SDF(double T, double A, double B, double H);
+double GAMMA_PDF(double T, double A, double B, double H);
+double GAMMA_Q(double P, double A, double B);
+double SHIFTGAMMA_SDF(double T, double A, double B, double C, double H);
+double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H);
+double SHIFTGAMMA_Q(double P, double A, double B, double C);
+double LNGAMMA_SDF(double T, double A, double B, double C, double H);
+double LNGAMMA_PDF(double T, double A, double B, double C, double H);
+double GENGAMMA_SDF(double T, double A, double B, double C, double H);
+double GENGAMMA_PDF(double T, double A, double B, double C, double H);
+double GENGAMMA_Q(double P, double A, double B, double C);
+double INVGAMMA_SDF(double T, double A, double B, double H);
+double INVGAMMA_PDF(double T, double A, double B, double H);
+double INVGAMMA_Q(double P, double A, double B);
+double CHISQUARED_SDF(double T, double A, double B, double H);
+double CHISQUARED_PDF(double T, double A, double B, double H);
+double CHISQUARED_Q(double P, double A, double B);
+double CHI_SDF(double T, double A, double B, double C, double H);
+double CHI_PDF(double T, double A, double B, double C, double H);
+double CHI_Q(double P, double A, double B, double C);
+double INVCHI_SDF(double T, double A, double B, double H);
+double INVCHI_PDF(double T, double A, double B, double H);
+double INVCHI_Q(double P, double A, double B);
+double MAXWELL_SDF(double T, double A, double B, double H);
+double MAXWELL_PDF(double T, double A, double B, double H);
+double MAXWELL_Q(double P, double A, double B);
+double STUDENTT_SDF(double T, double A, double H);
+double STUDENTT_PDF(double T, double A, double H);
+double STUDENTT_Q(double P, double A);
+double F_SDF(double T, double A, double B, double H);
+double F_PDF(double T, double A, double B, double H);
+double F_Q(double P, double A, double B);
+double BETA_SDF(double T, double A, double B, double H);
+double BETA_PDF(double T, double A, double B, double H);
+double INVBETA1_SDF(double T, double A, double B, double C, double H);
+double INVBETA1_PDF(double T, double A, double B, double C, double H);
+double INVBETA2_SDF(double T, double A, double B, double C, double H);
+double INVBETA2_PDF(double T, double A, double B, double C, double H);
+double SUBBOTIN_SDF(double T, double A, double B, double C, double H);
+double SUBBOTIN_PDF(double T, double A, double B, double C, double H);
+double SUBBOTIN_Q(double P, double A, double B, double C);
+double GENGUMBEL_SDF(double T, double A, double B, double C, double H);
+double GENGUMBEL_PDF(double T, double A, double B, double C, double H);
+double GENGUMBEL_Q(double P, double A, double B, double C);
+double COMPOUNDEXTREME_SDF(double T, double A, double B, double C, double H);
+double COMPOUNDEXTREME_PDF(double T, double A, double B, double C, double H);
+
+// ---- Lifetime and hazard laws (problib_lifetime.cpp) ----
+double EXPONENTIAL_SDF(double T, double A, double H);
+double EXPONENTIAL_PDF(double T, double A, double H);
+double EXPONENTIAL_Q(double P, double A);
+double SHIFTEXP_SDF(double T, double A, double B, double H);
+double SHIFTEXP_PDF(double T, double A, double B, double H);
+double SHIFTEXP_Q(double P, double A, double B);
+double GOMP_SDF(double T, double A, double B);
+double GOMPERTZ_SDF(double T, double A, double B, double H);
+double GOMPERTZ_PDF(double T, double A, double B, double H);
+double GOMPERTZ_Q(double P, double A, double B);
+double MAKEHAM_SDF(double T, double A, double B, double C, double H);
+double MAKEHAM_PDF(double T, double A, double B, double C, double H);
+double SILER_SDF(double T, double A, double B, double C, double D, double E, double H);
+double SILER_PDF(double T, double A, double B, double C, double D, double E, double H);
+double MIXMAKEHAM_SDF(double T, double P, double A1, double A2, double B, double C, double H);
+double MIXMAKEHAM_PDF(double T, double P, double A1, double A2, double B, double C, double H);
+double FL2PT_SDF(double T, double A, double B, double C, double H);
+double FL2PT_PDF(double T, double A, double B, double C, double H);
+double LARGEEXTREME1_SDF(double T, double A, double B, double H);
+double LARGEEXTREME1_PDF(double T, double A, double B, double H);
+double LARGEEXTREME1_Q(double P, double A, double B);
+double SMALLEXTREME1_SDF(double T, double A, double B, double H);
+double SMALLEXTREME1_PDF(double T, double A, double B, double H);
+double SMALLEXTREME1_Q(double P, double A, double B);
+double LARGEEXTREME2_SDF(double T, double A, double B, double C, double H);
+double LARGEEXTREME2_PDF(double T, double A, double B, double C, double H);
+double LARGEEXTREME2_Q(double P, double A, double B, double C);
+double SMALLEXTREME2_SDF(double T, double A, double B, double C, double H);
+double SMALLEXTREME2_PDF(double T, double A, double B, double C, double H);
+double SMALLEXTREME2_Q(double P, double A, double B, double C);
+double PARETO_SDF(double T, double A, double B, double H);
+double PARETO_PDF(double T, double A, double B, double H);
+double PARETO_Q(double P, double A, double B);
+double WEIBULL_SDF(double T, double A, double B, double H);
+double WEIBULL_PDF(double T, double A, double B, double H);
+double WEIBULL_Q(double P, double A, double B);
+double SHIFTWEIBULL_SDF(double T, double A, double B, double C, double H);
+double SHIFTWEIBULL_PDF(double T, double A, double B, double C, double H);
+double SHIFTWEIBULL_Q(double P, double A, double B, double C);
+double GAMMAFRAIL_SDF(double T, double A, double B, double H);
+double GAMMAFRAIL_PDF(double T, double A, double B, double H);
+double RAYLEIGH_SDF(double T, double A, double H);
+double RAYLEIGH_PDF(double T, double A, double H);
+double RAYLEIGH_Q(double P, double A);
+double HYPO2EXP_SDF(double T, double A, double B, double H);
+double HYPO2EXP_PDF(double T, double A, double B, double H);
+double LINEARHAZ_SDF(double T, double A, double B, double H);
+double LINEARHAZ_PDF(double T, double A, double B, double H);
+double ATRESIA_SDF(double T, double A, double B, double C, double H);
+double ATRESIA_PDF(double T, double A, double B, double C, double H);
+double FDEPLETE_SDF(double T, double A);

@@ -1,0 +1,22 @@
+// problib_dist_local.h: small helpers shared by the distribution-family files
+// of problib (problib_discrete.cpp ... problib_lifetime.cpp) and by nothing
+// else.
+#pragma once
+#include "numeric/mathlib.h"
+#include "numeric/problib.h"
+#include "numeric/problib_dist.h"
+
+namespace problib_dist {
+
+// The power of the density formulas. A density at the end of its support
+// meets 0^0 (gamma shape 1 at t = 0, Weibull shape 1, chi-squared with 2
+// degrees of freedom, ...), which PWR refuses; there it is the density's
+// limit, 1.
+inline double dpow(double x, double y) { return (x == 0.0 && y == 0.0) ? 1.0 : PWR(x, y); }
+
+// k ln p for the logarithmic count-law formulas, with 0 ln 0 taken as 0 so
+// that the extreme count under a probability of exactly 0 or 1 gives its
+// probability instead of an invalid operation.
+inline double klog(double k, double p) { return k == 0.0 ? 0.0 : k * LOG(p); }
+
+}  // namespace problib_dist

@@ -1,0 +1,385 @@
+// problib_lifetime.cpp: the lifetime and hazard families of the probability
+// library: exponential and shifted exponential, the Gompertz, Makeham, Siler
+// and mixed Makeham mortality laws, the two-point exponential mixture, the
+// extreme-value laws of types 1 and 2, Pareto, Weibull and shifted Weibull,
+// the exponential with gamma frailty, Rayleigh, the two-stage
+// hypoexponential, the linear hazard, and the laws of the atresia and
+// depletion models. Called per data row through STD_SDF / STD_PDF, by the
+// QUANTILE part, and (ATRESIA, FDEPLETE) by their own likelihood terms.
+// Laws given by a hazard h have S = exp(-int h) and f = h S.
+#include <cmath>
+
+#include "numeric/problib_dist_local.h"
+
+using problib_dist::dpow;
+
+// ---- Exponential: rate A ----
+double EXPONENTIAL_SDF(double T, double A, double H) {
+  double S = (T <= 0.0) ? 1.0 : TRUNCEXP(-A * T);
+  return SDF(S, H);
+}
+
+double EXPONENTIAL_PDF(double T, double A, double H) {
+  double f = (T < 0.0) ? 0.0 : A * TRUNCEXP(-A * T);
+  if (H == 1.0) return f;
+  return EXPONENTIAL_SDF(T, A, H - 1.0) * (f * H);
+}
+
+double EXPONENTIAL_Q(double P, double A) { return -LOG(1.0 - P) / A; }
+
+// The exponential pieces of the mixtures and mortality laws: 1 for T <= 0.
+static inline double expo(double T, double rate) { return EXPONENTIAL_SDF(T, rate, 1.0); }
+
+// ---- Shifted exponential: origin A, scale B ----
+double SHIFTEXP_SDF(double T, double A, double B, double H) {
+  double S = (T <= A) ? 1.0 : TRUNCEXP(-(T - A) / B);
+  return SDF(S, H);
+}
+
+double SHIFTEXP_PDF(double T, double A, double B, double H) {
+  double f = (T < A) ? 0.0 : TRUNCEXP(-(T - A) / B) / B;
+  if (H == 1.0) return f;
+  return SHIFTEXP_SDF(T, A, B, H - 1.0) * (f * H);
+}
+
+double SHIFTEXP_Q(double P, double A, double B) { return A - B * LOG(1.0 - P); }
+
+// ---- Gompertz: hazard A e^(BT) ----
+// The plain Gompertz survival, used inside the Makeham, Siler and mixed
+// Makeham laws; no multiplier.
+double GOMP_SDF(double T, double A, double B) {
+  if (T <= 0.0) return 1.0;
+  if (B == 0.0) return TRUNCEXP(-A * T);
+  return TRUNCEXP((A / B) * (1.0 - TRUNCEXP(B * T)));
+}
+
+// With B < 0 a fraction e^(A/B) never fails; the family is the law
+// conditional on failing.
+double GOMPERTZ_SDF(double T, double A, double B, double H) {
+  double S;
+  if (T <= 0.0)
+    S = 1.0;
+  else if (B == 0.0)
+    S = TRUNCEXP(-A * T);
+  else {
+    double F = 1.0 - TRUNCEXP((A / B) * (1.0 - TRUNCEXP(B * T)));
+    if (B < 0.0) F = F / (1.0 - TRUNCEXP(A / B));
+    S = 1.0 - F;
+  }
+  return SDF(S, H);
+}
+
+double GOMPERTZ_PDF(double T, double A, double B, double H) {
+  double f;
+  if (T <= 0.0)
+    f = 0.0;
+  else if (B == 0.0)
+    f = A * TRUNCEXP(-A * T);
+  else {
+    f = A * TRUNCEXP(B * T - (A * TRUNCEXP(B * T) - A) / B);
+    if (B < 0.0) f = f / (1.0 - TRUNCEXP(A / B));
+  }
+  if (H == 1.0) return f;
+  return GOMPERTZ_SDF(T, A, B, H - 1.0) * (f * H);
+}
+
+double GOMPERTZ_Q(double P, double A, double B) {
+  if (P == 1.0) return INFPATTERN;
+  if (B == 0.0) return -LOG(1.0 - P) / A;
+  if (B > 0.0) return LOG(1.0 - (B / A) * LOG(1.0 - P)) / B;
+  return LOG(1.0 - (B / A) * LOG(1.0 - P * (1.0 - TRUNCEXP(A / B)))) / B;
+}
+
+// ---- Makeham: hazard A + B e^(CT) ----
+double MAKEHAM_SDF(double T, double A, double B, double C, double H) {
+  double S = (T <= 0.0) ? 1.0 : expo(T, A) * GOMP_SDF(T, B, C);
+  return SDF(S, H);
+}
+
+double MAKEHAM_PDF(double T, double A, double B, double C, double H) {
+  double f = (T < 0.0) ? 0.0 : (A + B * TRUNCEXP(C * T)) * MAKEHAM_SDF(T, A, B, C, 1.0);
+  if (H == 1.0) return f;
+  return MAKEHAM_SDF(T, A, B, C, H - 1.0) * (f * H);
+}
+
+// ---- Siler: hazard A e^(-BT) + C + D e^(ET) ----
+double SILER_SDF(double T, double A, double B, double C, double D, double E, double H) {
+  double S = (T <= 0.0) ? 1.0 : GOMP_SDF(T, A, -B) * expo(T, C) * GOMP_SDF(T, D, E);
+  return SDF(S, H);
+}
+
+double SILER_PDF(double T, double A, double B, double C, double D, double E, double H) {
+  double f = 0.0;
+  if (!(T < 0.0)) {
+    double h = A * TRUNCEXP(-B * T) + C + D * TRUNCEXP(E * T);
+    f = h * SILER_SDF(T, A, B, C, D, E, 1.0);
+  }
+  if (H == 1.0) return f;
+  return SILER_SDF(T, A, B, C, D, E, H - 1.0) * (f * H);
+}
+
+// ---- Mixed Makeham: share P with constant hazard A1, 1 - P with A2 ----
+double MIXMAKEHAM_SDF(double T, double P, double A1, double A2, double B, double C, double H) {
+  double S = 1.0;
+  if (T > 0.0) {
+    double G = GOMP_SDF(T, B, C);
+    S = ((P > 0.0) ? P * expo(T, A1) * G : 0.0) + ((P < 1.0) ? (1.0 - P) * expo(T, A2) * G : 0.0);
+  }
+  return SDF(S, H);
+}
+
+// The value passes once more through SDF after the hazard step, so with a
+// multiplier H the result is (H f S^(H-1))^H: the law is used this way on
+// purpose.
+double MIXMAKEHAM_PDF(double T, double P, double A1, double A2, double B, double C, double H) {
+  double f = 0.0;
+  if (!(T < 0.0)) {
+    double g = B * TRUNCEXP(C * T);
+    f = ((P > 0.0) ? P * (A1 + g) * MAKEHAM_SDF(T, A1, B, C, 1.0) : 0.0) +
+        ((P < 1.0) ? (1.0 - P) * (A2 + g) * MAKEHAM_SDF(T, A2, B, C, 1.0) : 0.0);
+  }
+  double v = f;
+  if (H != 1.0) v = MIXMAKEHAM_SDF(T, P, A1, A2, B, C, H - 1.0) * (f * H);
+  return SDF(v, H);
+}
+
+// ---- Two-point exponential mixture: share A with rate B, 1 - A with C ----
+double FL2PT_SDF(double T, double A, double B, double C, double H) {
+  double S = (T <= 0.0) ? 1.0 : A * expo(T, B) + (1.0 - A) * expo(T, C);
+  return SDF(S, H);
+}
+
+double FL2PT_PDF(double T, double A, double B, double C, double H) {
+  double f = (T < 0.0) ? 0.0 : A * B * expo(T, B) + (1.0 - A) * C * expo(T, C);
+  if (H == 1.0) return f;
+  return FL2PT_SDF(T, A, B, C, H - 1.0) * (f * H);
+}
+
+// ---- Extreme value type 1, largest (Gumbel) and smallest ----
+double LARGEEXTREME1_SDF(double T, double A, double B, double H) {
+  double z = (T - A) / B;
+  return SDF(1.0 - TRUNCEXP(-TRUNCEXP(-z)), H);
+}
+
+double LARGEEXTREME1_PDF(double T, double A, double B, double H) {
+  double z = (T - A) / B;
+  double e = TRUNCEXP(-z);
+  double f = e * TRUNCEXP(-e) / B;
+  if (H == 1.0) return f;
+  return LARGEEXTREME1_SDF(T, A, B, H - 1.0) * (f * H);
+}
+
+double LARGEEXTREME1_Q(double P, double A, double B) {
+  if (P == 0.0) return NEGINFPATTERN;
+  if (P == 1.0) return INFPATTERN;
+  return A - B * LOG(LOG(1.0 / P));
+}
+
+double SMALLEXTREME1_SDF(double T, double A, double B, double H) {
+  double z = (T - A) / B;
+  return SDF(1.0 - (1.0 - TRUNCEXP(-TRUNCEXP(z))), H);
+}
+
+double SMALLEXTREME1_PDF(double T, double A, double B, double H) {
+  double z = (T - A) / B;
+  double e = TRUNCEXP(z);
+  double f = e * TRUNCEXP(-e) / B;
+  if (H == 1.0) return f;
+  return SMALLEXTREME1_SDF(T, A, B, H - 1.0) * (f * H);
+}
+
+double SMALLEXTREME1_Q(double P, double A, double B) {
+  if (P == 0.0) return NEGINFPATTERN;
+  if (P == 1.0) return INFPATTERN;
+  return A + B * LOG(-LOG(1.0 - P));
+}
+
+// ---- Extreme value type 2 ----
+// C w^(-C-1) exp(-w^(-C)) / B, taken as 0 once exp(-w^(-C)) is 0: towards
+// the end point w^(-C-1) would leave the double range while the density goes
+// to 0.
+static double ev2_density(double w, double B, double C) {
+  double u = PWR(w, -C);
+  double e = TRUNCEXP(-u);
+  if (e == 0.0) return 0.0;
+  return C * PWR(w, -C - 1.0) * e / B;
+}
+
+double LARGEEXTREME2_SDF(double T, double A, double B, double C, double H) {
+  double S = (T < A) ? 1.0 : 1.0 - TRUNCEXP(-PWR((T - A) / B, -C));
+  return SDF(S, H);
+}
+
+double LARGEEXTREME2_PDF(double T, double A, double B, double C, double H) {
+  double f = (T < A) ? 0.0 : ev2_density((T - A) / B, B, C);
+  if (H == 1.0) return f;
+  return LARGEEXTREME2_SDF(T, A, B, C, H - 1.0) * (f * H);
+}
+
+double LARGEEXTREME2_Q(double P, double A, double B, double C) {
+  if (P == 0.0) return A;
+  if (P == 1.0) return INFPATTERN;
+  return A + B * PWR(LOG(1.0 / P), -1.0 / C);
+}
+
+double SMALLEXTREME2_SDF(double T, double A, double B, double C, double H) {
+  double S = (T > A) ? 0.0 : TRUNCEXP(-PWR((A - T) / B, -C));
+  return SDF(S, H);
+}
+
+double SMALLEXTREME2_PDF(double T, double A, double B, double C, double H) {
+  double f = (T > A) ? 0.0 : ev2_density((A - T) / B, B, C);
+  if (H == 1.0) return f;
+  return SMALLEXTREME2_SDF(T, A, B, C, H - 1.0) * (f * H);
+}
+
+double SMALLEXTREME2_Q(double P, double A, double B, double C) {
+  if (P == 0.0) return NEGINFPATTERN;
+  if (P == 1.0) return A;
+  return A - B * PWR(LOG(1.0 / (1.0 - P)), -1.0 / C);
+}
+
+// ---- Pareto: minimum A, shape B ----
+double PARETO_SDF(double T, double A, double B, double H) {
+  double S = (T <= A) ? 1.0 : PWR(A / T, B);
+  return SDF(S, H);
+}
+
+double PARETO_PDF(double T, double A, double B, double H) {
+  double f = (T < A || T <= 0.0) ? 0.0 : B * PWR(A, B) / PWR(T, B + 1.0);
+  if (H == 1.0) return f;
+  return PARETO_SDF(T, A, B, H - 1.0) * (f * H);
+}
+
+double PARETO_Q(double P, double A, double B) {
+  if (P == 1.0) return INFPATTERN;
+  return A * PWR(1.0 - P, -1.0 / B);
+}
+
+// ---- Weibull: scale A, shape B ----
+double WEIBULL_SDF(double T, double A, double B, double H) {
+  double S = (T < 0.0) ? 1.0 : TRUNCEXP(-PWR(T / A, B));
+  return SDF(S, H);
+}
+
+double WEIBULL_PDF(double T, double A, double B, double H) {
+  double f = 0.0;
+  if (T == 0.0 && B < 1.0)
+    f = INFPATTERN;  // the density's limit at the origin
+  else if (!(T < 0.0))
+    f = WEIBULL_SDF(T, A, B, 1.0) * B * dpow(T / A, B - 1.0) / A;
+  if (H == 1.0) return f;
+  return WEIBULL_SDF(T, A, B, H - 1.0) * (f * H);
+}
+
+double WEIBULL_Q(double P, double A, double B) {
+  if (P == 1.0) return INFPATTERN;
+  return A * PWR(LOG(1.0 / (1.0 - P)), 1.0 / B);
+}
+
+// ---- Shifted Weibull: origin A, scale B, shape C ----
+double SHIFTWEIBULL_SDF(double T, double A, double B, double C, double H) {
+  double S = (T < A) ? 1.0 : TRUNCEXP(-PWR((T - A) / B, C));
+  return SDF(S, H);
+}
+
+double SHIFTWEIBULL_PDF(double T, double A, double B, double C, double H) {
+  double f = 0.0;
+  if (T == A && C < 1.0)
+    f = INFPATTERN;  // the density's limit at the origin
+  else if (!(T < A))
+    f = SHIFTWEIBULL_SDF(T, A, B, C, 1.0) * dpow((T - A) / B, C - 1.0) * C / B;
+  if (H == 1.0) return f;
+  return SHIFTWEIBULL_SDF(T, A, B, C, H - 1.0) * (f * H);
+}
+
+double SHIFTWEIBULL_Q(double P, double A, double B, double C) {
+  if (P == 0.0) return A;
+  if (P == 1.0) return INFPATTERN;
+  return A + B * PWR(LOG(1.0 / (1.0 - P)), 1.0 / C);
+}
+
+// ---- Exponential with gamma frailty: rate A, frailty shape B ----
+double GAMMAFRAIL_SDF(double T, double A, double B, double H) {
+  double S = (T < 0.0) ? 1.0 : PWR(B / (A * T + B), B);
+  return SDF(S, H);
+}
+
+double GAMMAFRAIL_PDF(double T, double A, double B, double H) {
+  double f = (T < 0.0) ? 0.0 : A * PWR(B, B + 1.0) / PWR(A * T + B, B + 1.0);
+  if (H == 1.0) return f;
+  return GAMMAFRAIL_SDF(T, A, B, H - 1.0) * (f * H);
+}
+
+// ---- Rayleigh: scale A ----
+double RAYLEIGH_SDF(double T, double A, double H) {
+  double S = (T < 0.0) ? 1.0 : TRUNCEXP(-(T * T) / (2.0 * A * A));
+  return SDF(S, H);
+}
+
+// In place of the hazard step the density is raised to the power H (f^H):
+// the law is used this way on purpose.
+double RAYLEIGH_PDF(double T, double A, double H) {
+  double f = (T < 0.0) ? 0.0 : RAYLEIGH_SDF(T, A, 1.0) * T / (A * A);
+  return SDF(f, H);
+}
+
+double RAYLEIGH_Q(double P, double A) {
+  if (P == 0.0) return 0.0;
+  if (P == 1.0) return INFPATTERN;
+  return A * ESQRT(-2.0 * LOG(1.0 - P));
+}
+
+// ---- Two-stage hypoexponential: rates A and B ----
+// Equal rates make the general formula 0/0; the law is then the Erlang of
+// two stages, (1 + AT) e^(-AT) with density A^2 T e^(-AT).
+double HYPO2EXP_SDF(double T, double A, double B, double H) {
+  double S;
+  if (T <= 0.0)
+    S = 1.0;
+  else if (A == B)
+    S = (1.0 + A * T) * TRUNCEXP(-A * T);
+  else
+    S = (B * TRUNCEXP(-A * T) - A * TRUNCEXP(-B * T)) / (B - A);
+  return SDF(S, H);
+}
+
+double HYPO2EXP_PDF(double T, double A, double B, double H) {
+  double f;
+  if (T < 0.0)
+    f = 0.0;
+  else if (A == B)
+    f = A * A * T * TRUNCEXP(-A * T);
+  else
+    f = A * B * (TRUNCEXP(-A * T) - TRUNCEXP(-B * T)) / (B - A);
+  if (H == 1.0) return f;
+  return HYPO2EXP_SDF(T, A, B, H - 1.0) * (f * H);
+}
+
+// ---- Linear hazard A + BT ----
+double LINEARHAZ_SDF(double T, double A, double B, double H) {
+  double S = (T <= 0.0) ? 1.0 : TRUNCEXP(-A * T - B * (T * T) / 2.0);
+  return SDF(S, H);
+}
+
+double LINEARHAZ_PDF(double T, double A, double B, double H) {
+  double f = (T <= 0.0) ? 0.0 : (A + B * T) * LINEARHAZ_SDF(T, A, B, 1.0);
+  if (H == 1.0) return f;
+  return LINEARHAZ_SDF(T, A, B, H - 1.0) * (f * H);
+}
+
+// ---- Atresia: constant hazard B C e^(-AB), every T ----
+double ATRESIA_SDF(double T, double A, double B, double C, double H) {
+  double lambda = B * C * TRUNCEXP(-A * B);
+  return SDF(TRUNCEXP(-lambda * T), H);
+}
+
+double ATRESIA_PDF(double T, double A, double B, double C, double H) {
+  double lambda = B * C * TRUNCEXP(-A * B);
+  double f = ATRESIA_SDF(T, A, B, C, 1.0) * lambda;
+  if (H == 1.0) return f;
+  return ATRESIA_SDF(T, A, B, C, H - 1.0) * (f * H);
+}
+
+// ---- Depletion: e^(-AT) for every T, no multiplier ----
+double FDEPLETE_SDF(double T, double A) { return TRUNCEXP(-A * T); }

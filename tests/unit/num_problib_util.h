@@ -1,0 +1,93 @@
+// Shared pieces of the problib tests: start-up of the numeric library, the
+// math-error death test (the message is a whole line on standard output and
+// the status is 0), the capture of warning lines, and a reader for the
+// reference tables in tests/reference (CSV with a header line; NA cells are
+// NaN).
+#pragma once
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "numeric/problib.h"
+#include "tests/unit/fpe_env.h"
+
+namespace problib_test {
+
+class MathInit : public ::testing::Environment {
+ public:
+  void SetUp() override { INIT_MATH(); }
+};
+inline ::testing::Environment* const math_env =
+    ::testing::AddGlobalTestEnvironment(new MathInit);
+
+// The run ends with status 0 and standard output holds exactly this line.
+#define EXPECT_MATH_ERROR(statement, text)                                    \
+  EXPECT_EXIT(                                                                \
+      {                                                                       \
+        dup2(2, 1);                                                           \
+        statement;                                                            \
+      },                                                                      \
+      ::testing::ExitedWithCode(0),                                           \
+      ::testing::Matcher<const std::string&>(std::string("Error (math): ") + \
+                                             (text) + "\n"))
+
+// Runs f and returns what it wrote on standard output.
+template <class F>
+std::string stdout_of(F f) {
+  std::fflush(stdout);
+  ::testing::internal::CaptureStdout();
+  f();
+  std::fflush(stdout);
+  return ::testing::internal::GetCapturedStdout();
+}
+
+struct Table {
+  std::vector<std::string> names;
+  std::vector<std::vector<double>> rows;
+  int col(const std::string& n) const {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == n) return int(i);
+    ADD_FAILURE() << "no column " << n;
+    return 0;
+  }
+};
+
+inline Table read_table(const std::string& file) {
+  Table t;
+  std::ifstream in(std::string(ZAV_SOURCE_DIR) + "/tests/reference/" + file);
+  EXPECT_TRUE(in.good()) << "cannot read " << file;
+  std::string line;
+  if (!std::getline(in, line)) return t;
+  {
+    std::stringstream ss(line);
+    std::string cell;
+    while (std::getline(ss, cell, ',')) t.names.push_back(cell);
+  }
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    std::stringstream ss(line);
+    std::string cell;
+    std::vector<double> row;
+    while (std::getline(ss, cell, ','))
+      row.push_back(cell == "NA" ? std::nan("") : std::strtod(cell.c_str(), nullptr));
+    t.rows.push_back(row);
+  }
+  EXPECT_FALSE(t.rows.empty()) << file << " has no rows";
+  return t;
+}
+
+// |got - want| <= abs_tol + rel_tol |want|
+inline ::testing::AssertionResult near(double got, double want, double rel_tol, double abs_tol) {
+  double err = std::fabs(got - want);
+  if (err <= abs_tol + rel_tol * std::fabs(want)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got " << got << " want " << want << " error " << err;
+}
+
+}  // namespace problib_test
