@@ -345,6 +345,9 @@ void EQUIV_INTERNAL_R(std::string_view n, double& v, SPECIAL_TYPE spcl);
 void EQUIV_INTERNAL_B(std::string_view n, bool& v, SPECIAL_TYPE spcl);
 void EQUIV_INTERNAL_S(std::string_view n, STRING_TYPE& v, SPECIAL_TYPE spcl);
 void EQUIV_INTERNAL_F(std::string_view n, void* file_record, SPECIAL_TYPE spcl);
+// N as a static REAL scalar on element i of s. (The statistics names of a
+// data variable must not be made this way on INFINITY: they get storage of
+// their own holding the sentinel's value, see the DATA statement.)
 SYM_PTR EQUIV_REAL(std::string_view n, SYM_PTR s, POSINT i);
 void DUP_ENTRY(std::string_view from, std::string_view to, SPECIAL_TYPE spcl);
 

@@ -126,18 +126,30 @@ double INVCHISQ(double P, double V) {
     ch = V * w * w * w;
     if (ch > C6 * V + 6) ch = -2 * (LOG(1 - P) - c * LOG(ch / 2) + g);
   }
-  // Seven-term Taylor series around the current value.
-  for (int round = 1; round <= TAYLOR_ROUNDS; ++round) {
+  // Seven-term Taylor series around the current value. t is p2 over the
+  // density at ch, and the series is one in b c = t c / ch. Far from the
+  // quantile (the small-value start with a tiny P and many degrees of
+  // freedom) b c exceeds 1 and the series diverges: there ch is moved by
+  // bisection towards the quantile instead (doubled or halved until it is
+  // bracketed), in steps of their own, not counted as rounds.
+  double lo = 0, hi = 0;  // bracket found so far; hi = 0 while none is known
+  int round = 0, moves = 0;
+  while (round < TAYLOR_ROUNDS) {
     double q = ch;
     double p1 = ch / 2;
     double p2 = P - IGAMMA(xx, p1);
-    // p2 over the density at ch; for tiny P both are far out of range alone.
     double e = xx * AA + g + p1 - c * LOG(ch);
-    double t;
-    if (e < 700)
-      t = p2 * std::exp(e);
-    else
-      t = p2 == 0 ? 0 : std::copysign(std::exp(e + std::log(std::fabs(p2))), p2);
+    if (p2 > 0) lo = ch; else if (p2 < 0) hi = ch;
+    if (p2 != 0 && e + std::log(std::fabs(p2)) + std::log(1 + std::fabs(c)) > std::log(ch) &&
+        ++moves <= ITMAX) {
+      if (p2 > 0)
+        ch = hi > 0 ? (ch + hi) / 2 : 2 * ch;
+      else
+        ch = (lo + ch) / 2;
+      continue;
+    }
+    ++round;
+    double t = p2 * std::exp(e);
     double b = t / ch;
     double a = 0.5 * t - b * c;
     double s1 = (C19 + a * (C17 + a * (C14 + a * (C13 + a * (C12 + C11 * a))))) / C24;
@@ -148,6 +160,7 @@ double INVCHISQ(double P, double V) {
     double s6 = (C15 + c * (C23 + C16 * c)) / C38;
     ch = ch + t * (1 + 0.5 * t * s1 - b * c * (s1 - b * (s2 - b * (s3 - b * (s4 -
          b * (s5 - b * s6))))));
+    if (!(ch > 0)) ch = q / 2;
     if (std::fabs(q / ch - 1) <= E) break;
   }
   return ch;

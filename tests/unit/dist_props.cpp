@@ -92,8 +92,8 @@ double sdf(DF_TYPES f, double t, const PARAM_ARRAY_TYPE& P, double H) {
 
 // ---- the grid -------------------------------------------------------------
 
-// Where a family's text deliberately departs from a property, the case says
-// which check it skips; the reasons are in EXEMPTIONS below.
+// Where a family's definition deliberately departs from a property, the case
+// says which check it skips; the reasons are in the exemptions at the top.
 enum Skip : unsigned {
   SKIP_NONE = 0,
   SKIP_SUPPORT = 1,  // the row's time rule is not the family's support
@@ -286,8 +286,8 @@ const std::vector<Case>& cases() {
 // own; the dispatch has no entry for them and ends the run.
 const DF_TYPES NO_ENTRY[] = {DF_ATRESIA, DF_BIVNORMAL, DF_FAILED, DF_FDEPLETE, DF_IMMUNE, DF_STERILE};
 
-// Families whose text states a hazard step other than H f S^(H-1), kept as
-// stated:
+// Families defined with a hazard step other than H f S^(H-1), kept as
+// defined:
 //   RAYLEIGH    the density passes through SDF(f, H): f^H
 //   MIXMAKEHAM  after the hazard step the value passes once more through SDF
 //   THOMAS      the survival factor is the Poisson survival of the count

@@ -115,8 +115,6 @@ TEST_F(Scan, KeywordsAndNames) {
 }
 
 TEST_F(Scan, NameTableCodes) {
-  NEXT();  // nothing open: fill from a fresh text below
-  tokens("");
   std::string name = ::testing::TempDir() + "codes.zav";
   FILE* f = std::fopen(name.c_str(), "wb");
   std::fputs("DATA sin normal sumll seed Logit x", f);

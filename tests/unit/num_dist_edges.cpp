@@ -1,0 +1,326 @@
+// Direct values and boundary rules of the distribution families: the values a
+// row returns at or beyond the ends of its support, the guard values returned
+// without the multiplier step, closed-form points, and the places where the
+// plain formula would fault (0^0 at the end of a support, equal rates, a
+// correlation of +-1, bounds at the sentinels) and the library gives the
+// limit instead.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "numeric/mathlib.h"
+#include "numeric/problib.h"
+#include "numeric/problib_dist.h"
+#include "tests/unit/fpe_env.h"
+
+namespace {
+
+class DistEdges : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { INIT_MATH(); }
+};
+
+struct Case {
+  const char* what;
+  double got, want, tol;  // tol 0: exact
+};
+
+void check(const std::vector<Case>& cases) {
+  for (const auto& c : cases) {
+    if (c.tol == 0.0)
+      EXPECT_EQ(c.got, c.want) << c.what;
+    else
+      EXPECT_NEAR(c.got, c.want, c.tol) << c.what;
+  }
+}
+
+double choose(int n, int k) { return std::round(std::tgamma(n + 1.0) / (std::tgamma(k + 1.0) * std::tgamma(n - k + 1.0))); }
+
+TEST_F(DistEdges, HazardStepAndCountLaws) {
+  const double e = std::exp(1.0);
+  check({
+      {"SDF(0.3, 1)", SDF(0.3, 1), 0.3, 0},
+      {"SDF(0, 0): H = 0 before S = 0", SDF(0, 0), 1, 0},
+      {"SDF(0, 2)", SDF(0, 2), 0, 0},
+      {"SDF(1, 5)", SDF(1, 5), 1, 0},
+      {"SDF(0.25, 0.5)", SDF(0.25, 0.5), 0.5, 1e-15},
+      {"GEOMETRIC_PDF(3, 0.5, 2) = 2 f S", GEOMETRIC_PDF(3, 0.5, 2), 0.03125, 1e-16},
+      {"GEOMETRIC_SDF(0, P, H)", GEOMETRIC_SDF(0, 0.3, 2), 1, 0},
+      {"GEOMETRIC_PDF(0, P, H)", GEOMETRIC_PDF(0, 0.3, 2), 0, 0},
+      {"GEOMETRIC_PDF(1, 1, 1): 0^0", GEOMETRIC_PDF(1, 1.0, 1), 1, 0},
+      {"BINOMIAL_SDF(0, 0, 5)", BINOMIAL_SDF(0, 0.0, 5, 1), 0, 0},
+      {"BINOMIAL_SDF(4, 0, 5)", BINOMIAL_SDF(4, 0.0, 5, 1), 0, 0},
+      {"BINOMIAL_SDF(N, P, N)", BINOMIAL_SDF(5, 0.4, 5, 1), 0, 0},
+      {"BINOMIAL_SDF(-1, P, N)", BINOMIAL_SDF(-1, 0.4, 5, 1), 1, 0},
+      {"BINOMIAL_PDF(0, 0, 5): 0 ln 0", BINOMIAL_PDF(0, 0.0, 5, 1), 1, 0},
+      {"BINOMIAL_PDF(5, 1, 5): 0 ln 0", BINOMIAL_PDF(5, 1.0, 5, 1), 1, 0},
+      {"BINOMIAL_PDF(6, P, 5)", BINOMIAL_PDF(6, 0.5, 5, 1), 0, 0},
+      {"NEGBINOMIAL_PDF(0, 1, 3): 0 ln 0", NEGBINOMIAL_PDF(0, 1.0, 3, 1), 1, 0},
+      {"NEGBINOMIAL_SDF(-1, ...)", NEGBINOMIAL_SDF(-1, 0.4, 3, 2), 1, 0},
+      // s = round(N P) with halves to even: 2.5 -> 2, 3.5 -> 4
+      {"HYPERGEOMETRIC_PDF(2; 0.25, 3, 10): s = 2", HYPERGEOMETRIC_PDF(2, 0.25, 3, 10, 1), choose(8, 1) / choose(10, 3), 1e-14},
+      {"HYPERGEOMETRIC_PDF(3; 0.25, 3, 10): above s", HYPERGEOMETRIC_PDF(3, 0.25, 3, 10, 1), 0, 0},
+      {"HYPERGEOMETRIC_PDF(4; 0.35, 5, 10): s = 4", HYPERGEOMETRIC_PDF(4, 0.35, 5, 10, 1), choose(6, 1) / choose(10, 5), 1e-14},
+      // the cumulative sum starts at max(0, M - N + s) = 1, not at round(N P + M - N) = 2
+      {"HYPERGEOMETRIC_SDF(1; 0.25, 9, 10)", HYPERGEOMETRIC_SDF(1, 0.25, 9, 10, 1), 1.0 - 2.0 / 10.0, 1e-14},
+      {"HYPERGEOMETRIC_SDF(0; 0.25, 9, 10): below the support", HYPERGEOMETRIC_SDF(0, 0.25, 9, 10, 1), 1, 0},
+      {"HYPERGEOMETRIC_SDF(3; 0.25, 9, 10): above the support", HYPERGEOMETRIC_SDF(3, 0.25, 9, 10, 1), 0, 0},
+      {"THOMAS_PDF(0, A, B, 1)", THOMAS_PDF(0, 1.7, 0.4, 1), std::exp(-1.7), 1e-16},
+      {"THOMAS_SDF(-1, ...)", THOMAS_SDF(-1, 1.7, 0.4, 1), 1, 0},
+      {"THOMAS_PDF(1, A, B, 1)", THOMAS_PDF(1, 1.7, 0.4, 1), std::exp(-1.7) * 1.7 * std::exp(-0.4), 1e-16},
+      {"POISSON_PDF(0, 0, 1): 0^0", POISSON_PDF(0, 0.0, 1), 1, 0},
+      {"POISSON_SDF(-1, ...)", POISSON_SDF(-1, 2.0, 3), 1, 0},
+      {"BERNOULLI_Q(0.75, 0.25): q = 1 - P gives 1", BERNOULLI_Q(0.75, 0.25), 1, 0},
+      {"BERNOULLI_Q(0.5, 0.25)", BERNOULLI_Q(0.5, 0.25), 0, 0},
+      {"BERNOULLI_SDF(0, P)", BERNOULLI_SDF(0, 0.3), 0.3, 0},
+      {"BERNOULLI_SDF(-1, P)", BERNOULLI_SDF(-1, 0.3), 1, 0},
+      {"BERNOULLI_SDF(1, P)", BERNOULLI_SDF(1, 0.3), 0, 0},
+      {"BERNOULLI_PDF(0, P)", BERNOULLI_PDF(0, 0.3), 0.7, 0},
+      {"BERNOULLI_PDF(2, P)", BERNOULLI_PDF(2, 0.3), 0, 0},
+      {"ZIPF_PDF(0, A, H)", ZIPF_PDF(0, 1.5, 2), 0, 0},
+      {"ZIPF_SDF(0, A, H)", ZIPF_SDF(0, 1.5, 2), 1, 0},
+      {"ZIPF_PDF(1, 1, 1) = 6/pi^2", ZIPF_PDF(1, 1.0, 1), 6.0 / (M_PI * M_PI), 1e-14},
+      {"LOGSERIES_PDF(1, P, 1)", LOGSERIES_PDF(1, 0.5, 1), -0.5 / std::log(0.5), 1e-15},
+      {"LOGSERIES_SDF(0, P, H)", LOGSERIES_SDF(0, 0.5, 2), 1, 0},
+      {"POLYAEGGENBERGER_PDF with C = 0 is binomial", POLYAEGGENBERGER_PDF(2, 0.3, 6, 0.0, 1), BINOMIAL_PDF(2, 0.3, 6, 1), 1e-15},
+      {"POLYAEGGENBERGER_SDF(7; N = 6)", POLYAEGGENBERGER_SDF(7, 0.3, 6, 0.2, 1), 0, 0},
+      {"NEGHYPERGEOMETRIC_PDF(M - 1, ...)", NEGHYPERGEOMETRIC_PDF(2, 0.4, 3, 20, 1), 0, 0},
+      {"NEGHYPERGEOMETRIC_SDF(M - 1, ...)", NEGHYPERGEOMETRIC_SDF(2, 0.4, 3, 20, 1), 1, 0},
+      // all M successes among the first M draws: C(8,2)/C(20,2) * 6/18
+      {"NEGHYPERGEOMETRIC_PDF(3; 0.4, 3, 20)", NEGHYPERGEOMETRIC_PDF(3, 0.4, 3, 20, 1),
+       choose(8, 3) / choose(20, 3), 1e-14},
+      {"NEGHYPERGEOMETRIC_SDF above M + N - s", NEGHYPERGEOMETRIC_SDF(16, 0.4, 3, 20, 1), 0, 0},
+  });
+  (void)e;
+}
+
+// A survival formed as 1 - (sum of probabilities) can round below 0 at the
+// top of the support; under a hazard multiplier that must give 0, not a PWR
+// error.
+TEST_F(DistEdges, CountSurvivalAtTheTopOfTheSupportIsNotNegative) {
+  for (int32_t k = 0; k <= 9; ++k) {
+    EXPECT_GE(POLYAEGGENBERGER_SDF(k, 0.3, 9, 0.2, 0.5), 0.0) << k;
+    EXPECT_GE(HYPERGEOMETRIC_SDF(k, 0.4, 9, 20, 0.5), 0.0) << k;
+  }
+  for (int32_t k = 3; k <= 15; ++k) EXPECT_GE(NEGHYPERGEOMETRIC_SDF(k, 0.4, 3, 20, 0.5), 0.0) << k;
+  for (int32_t k = 0; k <= 60; k += 5) EXPECT_GE(THOMAS_SDF(k, 1.5, 0.8, 0.5), 0.0) << k;
+}
+
+TEST_F(DistEdges, BivariateNormal) {
+  const double I = INFPATTERN, N = NEGINFPATTERN;
+  check({
+      {"whole plane", BIV_NORMAL_RECT(N, N, I, I, 1, 2, 3, 4, 0.5), 1, 0},
+      {"Phi2(0, 0; 0)", BI_VAR_ZNORMAL(0, 0, 0), 0.2499999, 2e-7},
+      {"Phi2(0, 0; 0.5)", BI_VAR_ZNORMAL(0, 0, 0.5), 0.3333331, 2e-7},
+      {"Phi2(1, 1; 0.3)", BI_VAR_ZNORMAL(1, 1, 0.3), 0.72814733, 2e-7},
+      {"quadrant = Phi2", BIV_NORMAL_RECT(N, N, 0.7, -0.4, 0, 1, 0, 1, 0.6), BI_VAR_ZNORMAL(0.7, -0.4, 0.6), 0},
+      {"a bound beyond 45 deviations is 45", BIV_NORMAL_RECT(N, N, 50, 1, 0, 1, 0, 1, 0.3), BI_VAR_ZNORMAL(45, 1, 0.3), 0},
+      {"segment with R = 0", BIV_NORMAL_RECT(1.3, -0.5, 1.3, 0.8, 0.2, 2, 0.1, 0.5, 0),
+       NORMAL_CDF((0.8 - 0.1) / 0.5) - NORMAL_CDF((-0.5 - 0.1) / 0.5), 1e-15},
+      {"segment in the other coordinate", BIV_NORMAL_RECT(-0.5, 7, 0.8, 7, 0.1, 0.5, 0.2, 2, 0),
+       NORMAL_CDF((0.8 - 0.1) / 0.5) - NORMAL_CDF((-0.5 - 0.1) / 0.5), 1e-15},
+      {"point at the means, R = 0: not divided by SX SY", BIV_NORMAL_RECT(1, 2, 1, 2, 1, 3, 2, 5, 0), 1 / (2 * M_PI), 1e-15},
+      {"density", BI_VAR_PDF(0.5, -0.2, 0.4),
+       std::exp(-(0.25 + 2 * 0.4 * 0.5 * 0.2 + 0.04) / (2 * 0.84)) / (2 * M_PI * std::sqrt(0.84)), 1e-15},
+      // a correlation of +-1: the closed forms
+      {"Phi2(0.5, 1; 1) = Phi(0.5)", BI_VAR_ZNORMAL(0.5, 1, 1), NORMAL_CDF(0.5), 0},
+      {"Phi2(0.5, 1; -1)", BI_VAR_ZNORMAL(0.5, 1, -1), NORMAL_CDF(0.5) + NORMAL_CDF(1) - 1, 1e-15},
+      {"Phi2(-1, 0.5; -1) = 0", BI_VAR_ZNORMAL(-1, 0.5, -1), 0, 0},
+  });
+}
+
+TEST_F(DistEdges, BivariateNormalChecksItsArguments) {
+  EXPECT_EXIT(BI_VAR_ZNORMAL(0, 0, 1.5), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(BI_VAR_PDF(0, 0, -1.01), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(BIV_NORMAL_RECT(0, 0, 1, 1, 0, 0, 0, 1, 0), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(BIV_NORMAL_RECT(0, 0, 1, 1, 0, 1, 0, -1, 0), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(DistEdges, LocationScaleBoundedAngular) {
+  const double A = 1.5, B = 0.8, I = INFPATTERN, N = NEGINFPATTERN;
+  check({
+      {"LAPLACE_SDF(A)", LAPLACE_SDF(A, A, B, 1), 0.5, 0},
+      {"LAPLACE_Q(0.5)", LAPLACE_Q(0.5, A, B), A, 0},
+      {"LAPLACE_Q(1)", LAPLACE_Q(1, A, B), I, 0},
+      {"LAPLACE_Q(0)", LAPLACE_Q(0, A, B), N, 0},
+      {"HORSESHOE_SDF(A)", HORSESHOE_SDF(A, A, B, 2, 1), 0.5, 0},
+      {"HORSESHOE_SDF below A - B", HORSESHOE_SDF(A - B - 0.1, A, B, 2, 1), 1, 0},
+      {"HORSESHOE_SDF above A + B", HORSESHOE_SDF(A + B + 0.1, A, B, 2, 1), 0, 0},
+      {"HORSESHOE_PDF(A; C = 0): 0^0", HORSESHOE_PDF(A, A, B, 0, 1), 1 / (2 * B), 1e-15},
+      {"UNIFORM_PDF(0.5, 2, 1): bounds not in order give [0, 1]", UNIFORM_PDF(0.5, 2, 1, 1), 1, 0},
+      {"UNIFORM_SDF(0.25, 0, 1)", UNIFORM_SDF(0.25, 0, 1, 1), 0.75, 0},
+      {"UNIFORM_SDF with both bounds at the sentinels", UNIFORM_SDF(0.25, N, I, 1), 0.75, 0},
+      {"UNIFORM_PDF with both bounds at the sentinels", UNIFORM_PDF(0.25, N, I, 1), 1, 0},
+      {"UNIFORM_SDF below A", UNIFORM_SDF(1, 2, 6, 1), 1, 0},
+      {"UNIFORM_PDF above B", UNIFORM_PDF(7, 2, 6, 1), 0, 0},
+      {"RAISEDCOSINE_SDF(z = 0)", RAISEDCOSINE_SDF(A, A, B, 1), 0.5, 0},
+      {"RAISEDCOSINE_PDF(z = pi)", RAISEDCOSINE_PDF(A + M_PI * B, A, B, 1), 0, 0},
+      {"VONMISES_SDF(0)", VONMISES_SDF(0, 7, 2, 1), 1, 0},
+      {"VONMISES_SDF(2 pi)", VONMISES_SDF(2 * M_PI, 7, 2, 1), 0, 0},
+      {"VONMISES_SDF(pi)", VONMISES_SDF(M_PI, 7, 2, 1), 0.5, 1e-15},
+      {"VONMISES_SDF(pi), K = 60", VONMISES_SDF(M_PI, 0, 60, 1), 0.5, 1e-15},
+      {"VONMISES: A has no effect", VONMISES_PDF(1, 7, 2, 1), VONMISES_PDF(1, -3, 2, 1), 0},
+      {"VONMISES_PDF(pi): the mode", VONMISES_PDF(M_PI, 0, 1, 1), std::exp(1.0) / (2 * M_PI * BESSI0(1)), 1e-15},
+      {"DISK_SDF(A)", DISK_SDF(A, A, B, 1), 1, 0},
+      {"DISK_SDF(A + 4B)", DISK_SDF(A + 4 * B, A, B, 1), 0, 0},
+      {"DISK_PDF(A)", DISK_PDF(A, A, B, 1), 1 / B, 1e-15},
+      {"CAUCHY_Q(0)", CAUCHY_Q(0, A, B), I, 0},
+      {"CAUCHY_Q(0.75)", CAUCHY_Q(0.75, A, B), A + B, 1e-15},
+      {"ARCSINE_Q(0.5)", ARCSINE_Q(0.5), 0.5, 1e-15},
+      {"ARCSINE_SDF(0)", ARCSINE_SDF(0, 2), 1, 0},
+      {"ARCSINE_PDF(1)", ARCSINE_PDF(1, 1), 0, 0},
+      {"DANIELS_Q(0.5)", DANIELS_Q(0.5), 1, 0},
+      {"DANIELS_SDF(0)", DANIELS_SDF(0, 1), 1, 0},
+      {"LOGISTIC_SDF(z < -400)", LOGISTIC_SDF(-401, 0, 1, 1), 1, 0},
+      {"LOGISTIC_SDF(z > 400)", LOGISTIC_SDF(401, 0, 1, 1), 0, 0},
+      {"LOGISTIC_PDF(|z| > 400)", LOGISTIC_PDF(-401, 0, 1, 1), 0, 0},
+      // (1 + e^z)^2 overflows from z ~ 355; the density there is e^-z
+      {"LOGISTIC_PDF(z = 380)", LOGISTIC_PDF(380, 0, 1, 1), std::exp(-380.0), 1e-180},
+      {"LOGISTIC_Q(0)", LOGISTIC_Q(0, A, B), N, 0},
+      {"LNLOGISTIC_Q(0)", LNLOGISTIC_Q(0, A, B, 2), A, 0},
+      {"LNLOGISTIC_Q(1)", LNLOGISTIC_Q(1, A, B, 2), I, 0},
+      {"LNLOGISTIC_SDF(A)", LNLOGISTIC_SDF(A, A, B, 2, 1), 1, 0},
+      {"LOWMAX_Q(0)", LOWMAX_Q(0, A, B, 2), A + B, 0},
+      {"LOWMAX_SDF(A + B)", LOWMAX_SDF(A + B, A, B, 2, 1), 1, 1e-15},
+      {"LOWMAX_PDF below A + B", LOWMAX_PDF(A + B - 0.01, A, B, 2, 1), 0, 0},
+      {"HYPERBOLICSECANT_Q(0.5)", HYPERBOLICSECANT_Q(0.5, A, B), A, 1e-15},
+      {"HYPERBOLICSECANT_Q(0)", HYPERBOLICSECANT_Q(0, A, B), N, 0},
+      {"POWERFUNCTION_PDF(A; C = 1): 0^0", POWERFUNCTION_PDF(A, A, B, 1, 1), 1 / B, 1e-15},
+      {"REVPOWERFUNCTION_PDF(A + B; C = 1): 0^0", REVPOWERFUNCTION_PDF(A + B, A, B, 1, 1), 1 / B, 1e-15},
+      {"RINGINGEXP0_PDF(A)", RINGINGEXP0_PDF(A, A, B, 2, 1), 0, 0},
+      {"RINGINGEXP180_SDF(A)", RINGINGEXP180_SDF(A, A, B, 2, 1), 1, 1e-15},
+  });
+}
+
+TEST_F(DistEdges, NormalBased) {
+  const double A = 1.5, B = 0.8, I = INFPATTERN, N = NEGINFPATTERN;
+  check({
+      {"NORMAL_SDF(A)", NORMAL_SDF(A, A, B, 1), 0.5, 0},
+      {"NORMAL_SDF(z = 8.5)", NORMAL_SDF(A + 8.5 * B, A, B, 1), 0, 0},
+      {"NORMAL_SDF(z = -8.5)", NORMAL_SDF(A - 8.5 * B, A, B, 1), 1, 0},
+      {"NORMAL_SDF(z = 8.5), H = 0: direct", NORMAL_SDF(A + 8.5 * B, A, B, 0), 0, 0},
+      {"NORMAL_SDF(B = 0)", NORMAL_SDF(1, A, 0, 1), I, 0},
+      {"NORMAL_SDF(-oo, H = 0): direct", NORMAL_SDF(N, A, B, 0), 1, 0},
+      {"NORMAL_SDF(+oo, H = 0): direct", NORMAL_SDF(I, A, B, 0), 0, 0},
+      {"NORMAL_PDF(|z| > 8)", NORMAL_PDF(A + 8.1 * B, A, B, 1), 0, 0},
+      {"NORMAL_PDF(B = 0)", NORMAL_PDF(1, A, 0, 1), 0, 0},
+      {"NORMAL_PDF(A, A, 1)", NORMAL_PDF(A, A, 1, 1), 1 / std::sqrt(2 * M_PI), 1e-16},
+      {"NORMAL_Q(0.5)", NORMAL_Q(0.5, A, B), A + B * INV_NORMAL(0.5), 0},
+      {"FOLDEDNORMAL_SDF symmetric", FOLDEDNORMAL_SDF(-1.2, 1, 1.5, 1), FOLDEDNORMAL_SDF(1.2, 1, 1.5, 1), 0},
+      {"FOLDEDNORMAL_SDF(0)", FOLDEDNORMAL_SDF(0, 1, 1.5, 1), 1, 0},
+      {"LOGNORMAL_SDF(2^-52)", LOGNORMAL_SDF(std::ldexp(1.0, -52), A, B, 0), 1, 0},
+      {"LOGNORMAL_SDF(B = eps): direct", LOGNORMAL_SDF(2, A, MACHINEEPSILON, 0), 0, 0},
+      {"LOGNORMAL_PDF(0)", LOGNORMAL_PDF(0, A, B, 1), 0, 0},
+      {"ALPHA_SDF(0)", ALPHA_SDF(0, A, B, 0), 1, 0},
+      {"ALPHA_PDF(0)", ALPHA_PDF(0, A, B, 1), 0, 0},
+      {"BIRNBAUMSAUNDERS_SDF(0)", BIRNBAUMSAUNDERS_SDF(0, A, B, 1), 1, 0},
+      {"BIRNBAUMSAUNDERS_PDF(-1)", BIRNBAUMSAUNDERS_PDF(-1, A, B, 1), 0, 0},
+      {"INVGAUSSIAN_SDF(0)", INVGAUSSIAN_SDF(0, A, B, 1), 1, 0},
+      {"INVGAUSSIAN_PDF(0)", INVGAUSSIAN_PDF(0, A, B, 1), 0, 0},
+      {"RANDOMWALK_SDF(-1)", RANDOMWALK_SDF(-1, A, B, 1), 1, 0},
+      {"RANDOMWALK_PDF(0)", RANDOMWALK_PDF(0, A, B, 1), 0, 0},
+      {"SHIFTLOGNORMAL_SDF(A): direct", SHIFTLOGNORMAL_SDF(A, A, B, 0.7, 0), 1, 0},
+      {"SHIFTLOGNORMAL_Q(0.5)", SHIFTLOGNORMAL_Q(0.5, A, B, 0.7), A + B, 1e-7},
+  });
+}
+
+TEST_F(DistEdges, GammaChiBetaTF) {
+  const double A = 1.5, B = 0.8, C = 2.0, I = INFPATTERN, N = NEGINFPATTERN;
+  check({
+      {"GAMMA_SDF(T; A, 1) = e^-AT", GAMMA_SDF(2, A, 1, 1), std::exp(-3.0), 1e-15},
+      {"GAMMA_SDF(0)", GAMMA_SDF(0, A, B, 2), 1, 0},
+      {"GAMMA_PDF(0; A, 1) = A: 0^0", GAMMA_PDF(0, A, 1, 1), A, 1e-15},
+      {"GAMMA_PDF(0; shape < 1): the limit", GAMMA_PDF(0, A, 0.5, 1), I, 0},
+      {"GAMMA_PDF(-1)", GAMMA_PDF(-1, A, B, 1), 0, 0},
+      {"CHISQUARED_SDF(T; 2, 1) = e^-T/2", CHISQUARED_SDF(3, 2, 1, 1), std::exp(-1.5), 1e-15},
+      {"CHISQUARED_PDF(0; 2, 1) = 1/2: 0^0", CHISQUARED_PDF(0, 2, 1, 1), 0.5, 1e-15},
+      {"CHISQUARED_PDF(T; A, B, 2) = 2 f S", CHISQUARED_PDF(2, 3, 1.5, 2),
+       2 * CHISQUARED_PDF(2, 3, 1.5, 1) * CHISQUARED_SDF(2, 3, 1.5, 1), 1e-15},
+      {"CHISQUARED_Q(0)", CHISQUARED_Q(0, 3, 1.5), 0, 0},
+      {"CHISQUARED_Q(1)", CHISQUARED_Q(1, 3, 1.5), I, 0},
+      {"BETA_PDF(0; 0.5, 2)", BETA_PDF(0, 0.5, 2, 1), I, 0},
+      {"BETA_PDF(1; 2, 0.5)", BETA_PDF(1, 2, 0.5, 1), I, 0},
+      {"BETA_PDF(0; 1, 2) = 2: 0^0", BETA_PDF(0, 1, 2, 1), 2, 1e-14},
+      {"BETA_PDF(1; 2, 1) = 2: 0^0", BETA_PDF(1, 2, 1, 1), 2, 1e-14},
+      {"BETA_SDF below 0", BETA_SDF(-0.1, 2, 3, 1), 1, 0},
+      {"BETA_SDF above 1", BETA_SDF(1.1, 2, 3, 1), 0, 0},
+      {"SUBBOTIN_SDF(A)", SUBBOTIN_SDF(A, A, B, C, 1), 0.5, 0},
+      {"SUBBOTIN_Q(0.5)", SUBBOTIN_Q(0.5, A, B, C), A, 0},
+      {"STUDENTT_SDF(0; A)", STUDENTT_SDF(0, 7, 1), 0.5, 1e-15},
+      // the quantile is lower-tail: QUANTILE STUDENTT(0.975, 10) is +2.228
+      {"STUDENTT_Q(0.975, 10)", STUDENTT_Q(0.975, 10), 2.2281388519649385, 1e-9},
+      {"STUDENTT_Q(0.025, 10)", STUDENTT_Q(0.025, 10), -2.2281388519649385, 1e-9},
+      {"F_PDF(0; 2, B) = 1: 0^0", F_PDF(0, 2, 7, 1), 1, 1e-14},
+      {"F_PDF(0; 1, B): the limit", F_PDF(0, 1, 7, 1), I, 0},
+      {"F_SDF(0)", F_SDF(0, 3, 7, 1), 1, 0},
+      {"LNGAMMA_SDF at e^A", LNGAMMA_SDF(std::exp(0.5), 0.5, B, C, 2), 1, 0},
+      {"LNGAMMA_SDF(T <= 0)", LNGAMMA_SDF(-1, 0.5, B, C, 2), 1, 0},
+      {"LNGAMMA_PDF below e^A with H = 2: direct 0", LNGAMMA_PDF(1.2, 0.5, B, C, 2), 0, 0},
+      {"GENGUMBEL_Q(1)", GENGUMBEL_Q(1, A, B, C), I, 0},
+      {"GENGUMBEL_Q(0)", GENGUMBEL_Q(0, A, B, C), N, 0},
+      {"GENGAMMA_Q(0)", GENGAMMA_Q(0, A, B, C), N, 0},
+      {"CHI_Q(0)", CHI_Q(0, A, B, C), A, 0},
+      {"MAXWELL_Q(0)", MAXWELL_Q(0, A, B), A, 0},
+      {"INVGAMMA_Q(0)", INVGAMMA_Q(0, A, B), 0, 0},
+      {"INVCHI_Q(0)", INVCHI_Q(0, A, B), 0, 0},
+      {"INVGAMMA_Q(1)", INVGAMMA_Q(1, A, B), I, 0},
+      {"SHIFTGAMMA_PDF(A; C = 1) = 1/B: 0^0", SHIFTGAMMA_PDF(A, A, B, 1, 1), 1 / B, 1e-15},
+      {"CHI_PDF(A; C = 1)", CHI_PDF(A, A, B, 1, 1), std::sqrt(2 / M_PI) / B, 1e-15},
+      {"INVBETA1_SDF below C", INVBETA1_SDF(1, 2, 3, 1.5, 1), 1, 0},
+      {"INVBETA2_PDF(0; A = 1) = B/C: 0^0", INVBETA2_PDF(0, 1, 3, 1.5, 1), 3 / 1.5, 1e-14},
+  });
+}
+
+TEST_F(DistEdges, LifetimeLaws) {
+  const double A = 1.5, B = 0.8, C = 2.0, I = INFPATTERN, N = NEGINFPATTERN;
+  check({
+      {"EXPONENTIAL_SDF(0)", EXPONENTIAL_SDF(0, A, 3), 1, 0},
+      {"EXPONENTIAL_PDF(0)", EXPONENTIAL_PDF(0, A, 1), A, 0},
+      {"EXPONENTIAL_Q(0.5)", EXPONENTIAL_Q(0.5, A), std::log(2.0) / A, 1e-15},
+      {"GOMPERTZ_SDF(B = 0)", GOMPERTZ_SDF(2, A, 0, 1), std::exp(-3.0), 1e-15},
+      {"GOMPERTZ_Q(B = 0)", GOMPERTZ_Q(0.3, A, 0), -std::log(0.7) / A, 1e-15},
+      {"GOMPERTZ_SDF, B < 0, large T", GOMPERTZ_SDF(200, 0.5, -0.3, 1), 0, 1e-12},
+      {"GOMPERTZ_Q(1)", GOMPERTZ_Q(1, A, B), I, 0},
+      {"GOMPERTZ_PDF(0)", GOMPERTZ_PDF(0, A, B, 1), 0, 0},
+      {"MAKEHAM_PDF(0) = A + B", MAKEHAM_PDF(0, 0.2, 0.05, 0.1, 1), 0.25, 1e-16},
+      {"MAKEHAM with B = 0 is exponential", MAKEHAM_SDF(3, 0.2, 0, 0.1, 1), EXPONENTIAL_SDF(3, 0.2, 1), 0},
+      {"MIXMAKEHAM, P = 1: MAKEHAM with A1", MIXMAKEHAM_SDF(3, 1, 0.2, 0.7, 0.05, 0.1, 1), MAKEHAM_SDF(3, 0.2, 0.05, 0.1, 1), 0},
+      {"MIXMAKEHAM, P = 0: MAKEHAM with A2", MIXMAKEHAM_PDF(3, 0, 0.2, 0.7, 0.05, 0.1, 1), MAKEHAM_PDF(3, 0.7, 0.05, 0.1, 1), 0},
+      {"MIXMAKEHAM_PDF, H = 2: (2 f S)^2", MIXMAKEHAM_PDF(3, 0.4, 0.2, 0.7, 0.05, 0.1, 2),
+       std::pow(2 * MIXMAKEHAM_PDF(3, 0.4, 0.2, 0.7, 0.05, 0.1, 1) * MIXMAKEHAM_SDF(3, 0.4, 0.2, 0.7, 0.05, 0.1, 1), 2), 1e-15},
+      {"FL2PT_PDF(-1)", FL2PT_PDF(-1, 0.3, 0.5, 2, 1), 0, 0},
+      {"FL2PT_SDF(0)", FL2PT_SDF(0, 0.3, 0.5, 2, 1), 1, 0},
+      {"SMALLEXTREME2_SDF(A - B) = e^-1", SMALLEXTREME2_SDF(A - B, A, B, C, 1), std::exp(-1.0), 1e-15},
+      {"SMALLEXTREME2_SDF above A", SMALLEXTREME2_SDF(A + 0.1, A, B, C, 1), 0, 0},
+      {"SMALLEXTREME2_PDF(A): the limit 0", SMALLEXTREME2_PDF(A, A, B, C, 1), 0, 0},
+      {"SMALLEXTREME2_Q(1)", SMALLEXTREME2_Q(1, A, B, C), A, 0},
+      {"SMALLEXTREME2_Q(0)", SMALLEXTREME2_Q(0, A, B, C), N, 0},
+      {"LARGEEXTREME2_SDF(A + B) = 1 - e^-1", LARGEEXTREME2_SDF(A + B, A, B, C, 1), 1 - std::exp(-1.0), 1e-15},
+      {"LARGEEXTREME2_PDF(A + B) = C e^-1 / B", LARGEEXTREME2_PDF(A + B, A, B, C, 1), C * std::exp(-1.0) / B, 1e-15},
+      {"LARGEEXTREME2_PDF(A): the limit 0", LARGEEXTREME2_PDF(A, A, B, C, 1), 0, 0},
+      {"LARGEEXTREME2_PDF just above A", LARGEEXTREME2_PDF(A + 1e-300, A, B, C, 1), 0, 0},
+      {"LARGEEXTREME2_Q(0)", LARGEEXTREME2_Q(0, A, B, C), A, 0},
+      {"PARETO_SDF(A)", PARETO_SDF(A, A, B, 1), 1, 0},
+      {"PARETO_PDF(A) = B/A", PARETO_PDF(A, A, B, 1), B / A, 1e-15},
+      {"WEIBULL_SDF(A) = e^-1", WEIBULL_SDF(A, A, B, 1), std::exp(-1.0), 1e-15},
+      {"WEIBULL_PDF(0; B > 1)", WEIBULL_PDF(0, A, 2.5, 1), 0, 0},
+      {"WEIBULL_PDF(0; B = 1) = 1/A: 0^0", WEIBULL_PDF(0, A, 1, 1), 1 / A, 1e-15},
+      {"WEIBULL_PDF(0; B < 1): the limit", WEIBULL_PDF(0, 0.1, 0.5, 1), I, 0},
+      {"SHIFTWEIBULL_Q(0)", SHIFTWEIBULL_Q(0, A, B, C), A, 0},
+      {"RAYLEIGH_PDF(T, A, 2) = f^2", RAYLEIGH_PDF(1.1, A, 2), std::pow(RAYLEIGH_PDF(1.1, A, 1), 2), 1e-15},
+      {"RAYLEIGH_Q(0)", RAYLEIGH_Q(0, A), 0, 0},
+      {"HYPO2EXP_SDF(0)", HYPO2EXP_SDF(0, A, B, 3), 1, 0},
+      // equal rates: the two-stage Erlang law
+      {"HYPO2EXP_SDF(A = B)", HYPO2EXP_SDF(2, A, A, 1), (1 + 3.0) * std::exp(-3.0), 1e-15},
+      {"HYPO2EXP_PDF(A = B)", HYPO2EXP_PDF(2, A, A, 1), A * A * 2 * std::exp(-3.0), 1e-15},
+      {"HYPO2EXP nearly equal rates", HYPO2EXP_SDF(2, A, A * (1 + 1e-9), 1), (1 + 3.0) * std::exp(-3.0), 1e-7},
+      {"LINEARHAZ_PDF(0), hazard A there", LINEARHAZ_PDF(0, A, B, 2), 0, 0},
+      {"ATRESIA_SDF(T, .., 2) = S^2", ATRESIA_SDF(2, 0.5, 2, 0.3, 2), std::pow(ATRESIA_SDF(2, 0.5, 2, 0.3, 1), 2), 1e-15},
+      {"ATRESIA_SDF at negative T", ATRESIA_SDF(-1, 0.5, 2, 0.3, 1), std::exp(2 * 0.3 * std::exp(-1.0)), 1e-15},
+      {"FDEPLETE_SDF", FDEPLETE_SDF(-2, 0.5), std::exp(1.0), 1e-15},
+      {"GAMMAFRAIL_SDF(0)", GAMMAFRAIL_SDF(0, 0.7, 1.8, 1), 1, 0},
+  });
+}
+
+}  // namespace
