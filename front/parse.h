@@ -121,6 +121,9 @@ void INIT_TOKEN_TABLE();
 void INIT_SPECIAL_SYMBOL_TABLES();
 // Clears the reader after command-line text so a program file starts clean.
 void RESET_READER();
+// Bracket one level of recursive parsing (a subfactor, a statement, a list).
+void ENTER_NESTING();
+void LEAVE_NESTING();
 
 // ---------------------------------------------------------------- expressions
 using SYM_TYPE_SET = uint32_t;  // one bit per SYM_TYPE code

@@ -306,6 +306,7 @@ void CHECK_ARG_SIZE(SYM_PTR FORMAL, SYM_PTR ACTUAL) {
 }
 
 int32_t PARSE_DATAARRAY(FUNC_PTR& F) {
+  ENTER_NESTING();
   MATCH(_OBRACKET);
   F = nullptr;
   INIT_FUNC(0, P_DATAARRAY, 0, F);
@@ -326,5 +327,6 @@ int32_t PARSE_DATAARRAY(FUNC_PTR& F) {
   } while (NEXT() != _CBRACKET);
   EATTOK();
   back_patch_array(F, F->NARGS);
+  LEAVE_NESTING();
   return F->NARGS;
 }

@@ -96,6 +96,7 @@ void simple_expression(FUNC_PTR& F) {
 }
 
 void subfactor(FUNC_PTR& F) {
+  ENTER_NESTING();
   switch (NEXT()) {
     case _IDENT:
       IDENT_FACTOR(F);
@@ -130,6 +131,7 @@ void subfactor(FUNC_PTR& F) {
       IDENT_FACTOR(F);
       break;
   }
+  LEAVE_NESTING();
 }
 
 bool has(SYM_TYPE_SET s, SYM_TYPE t) { return (s & TSET(t)) != 0; }

@@ -157,7 +157,7 @@ void DATA_FUNC_GUTS(FUNC_PTR& F, uint8_t K) {
     OPTCOMMA();
   }
   bool level = F->FUNC == P_LEV || F->FUNC == P_LEVELDELTA;
-  F->SUBFUNC = LEVEL_FORM(level ? static_cast<uint8_t>(F->SUBFUNC) : DATF_SUMLL);
+  F->SUBFUNC = LEVEL_FORM(level ? static_cast<uint8_t>(F->SUBFUNC) : static_cast<uint8_t>(DATF_SUMLL));
   PARSE_EXPR(F->ARG[K + 1].F);
   if (NEXT() == _BEGIN || NEXT() == _COMMA) {
     OPTCOMMA();

@@ -53,6 +53,19 @@ STATE_SET STRUCT_STATEMENT_SET, STRUCT_GOTO_SET, STATEMENT_SET;
 int32_t UNIQ_TEMP = 0;
 
 namespace {
+int nesting = 0;
+}
+
+void ENTER_NESTING() {
+  // Each level of nesting is a level of recursion in the parser; far beyond
+  // any real program, a bound keeps malformed input from exhausting the
+  // stack.
+  if (++nesting > 1000) SYNTAXERROR("Program nested too deeply");
+}
+
+void LEAVE_NESTING() { nesting--; }
+
+namespace {
 
 constexpr char ENDOFFILE = 4;
 constexpr char CR = 13;
@@ -136,6 +149,9 @@ void write_line(const MSTRING& s) { write_text(s); std::fputc('\n', stdout); }
 // The common end of both syntax-error reporters.
 [[noreturn]] void end_syntax_error(const YY_REC& tok) {
   if (COMMANDLINEEXE == 0) CLOSEPARSEFILES();
+  // The position is the token's, in the file the token came from (the
+  // reader may already be in another source).
+  ERR.NAME = tok.FNAME;
   ERR.LINE = tok.LINENUM;
   ERR.COL = tok.COLUMN;
   ERRAPP();
@@ -187,6 +203,8 @@ bool EOFPARSEFILE() {
     ERR.NAME = top->NAME;
     FHEAD = top->NEXT;
     delete top;
+    // Reading goes on in the source below: errors from here on are its.
+    if (FHEAD != nullptr) ERR.NAME = FHEAD->NAME;
   }
   return FHEAD == nullptr;
 }

@@ -31,6 +31,7 @@ int32_t cur_line() { return CURTOK.LINENUM; }
 int32_t cur_col() { return CURTOK.COLUMN; }
 
 void do_if(STATEMENT_PTR& head, STATEMENT_PTR& tail, bool is_if) {
+  ENTER_NESTING();
   if (is_if) MATCH(_IF);
   else MATCH(_ELSEIF);
   FUNC_PTR cond = nullptr;
@@ -49,6 +50,7 @@ void do_if(STATEMENT_PTR& head, STATEMENT_PTR& tail, bool is_if) {
     match_end();
   }
   ADD_IF_STATEMENT(head, tail, cond, s_then, s_else, cur_line(), cur_col());
+  LEAVE_NESTING();
 }
 
 void do_repeat(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
@@ -264,6 +266,7 @@ STATEMENT_PTR GET_STATEMENTS() {
 }
 
 void GET_A_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
+  ENTER_NESTING();
   switch (NEXT()) {
     case _PROCEDURE: do_routine(HEAD, TAIL, false); break;
     case _FUNCTION: do_routine(HEAD, TAIL, true); break;
@@ -292,6 +295,7 @@ void GET_A_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
     default:
       SYNTAXERROR(MSTRING("Unknown statement beginning ") + CURTOK.TEXT);
   }
+  LEAVE_NESTING();
 }
 
 void INIT_DF_DUMMIES() {

@@ -99,43 +99,82 @@ bool same_name(std::string_view a, std::string_view b) {
   return true;
 }
 
-void index_put(TABLE_PTR t, SYM_PTR s);
+}  // namespace
+
+// One index entry, half a cache line: the symbol, the name's hash and, for
+// names of up to INLINE_NAME characters, the case-folded name itself, so
+// that a lookup decides without following the symbol pointer.
+constexpr size_t INLINE_NAME = 19;
+struct index_entry {
+  SYM_PTR sym;
+  uint32_t hash;
+  uint8_t len;  // the name's length when it is inline, else 255
+  char fold[INLINE_NAME];
+};
+
+namespace {
+
+void fill_entry(index_entry& e, SYM_PTR s, std::string_view n, uint32_t h) {
+  e.sym = s;
+  e.hash = h;
+  if (n.size() <= INLINE_NAME) {
+    e.len = uint8_t(n.size());
+    for (size_t k = 0; k < n.size(); ++k) e.fold[k] = char(uint8_t(n[k]) | 32u);
+  } else {
+    e.len = 255;
+  }
+}
+// The entry names n (of hash h).
+bool entry_is(const index_entry& e, std::string_view n, uint32_t h) {
+  if (e.hash != h) return false;
+  if (e.len == 255) return n.size() > INLINE_NAME && same_name(view_of(e.sym->SNAME), n);
+  if (e.len != n.size()) return false;
+  for (size_t k = 0; k < n.size(); ++k)
+    if (e.fold[k] != char(uint8_t(n[k]) | 32u)) return false;
+  return true;
+}
+
+void index_insert(TABLE_PTR t, SYM_PTR s, std::string_view n, uint32_t h);
 void index_grow(TABLE_PTR t) {
   uint32_t old_cap = t->index_cap;
-  SYM_PTR* old = t->index;
+  index_entry* old = t->index;
   t->index_cap = old_cap ? old_cap * 2 : 64;
-  t->index = static_cast<SYM_PTR*>(zalloc(sizeof(SYM_PTR) * t->index_cap));
+  t->index = static_cast<index_entry*>(zalloc(sizeof(index_entry) * t->index_cap));
   t->index_count = 0;
   for (uint32_t i = 0; i < old_cap; ++i)
-    if (old[i]) index_put(t, old[i]);
+    if (old[i].sym) index_insert(t, old[i].sym, view_of(old[i].sym->SNAME), old[i].hash);
   std::free(old);
 }
 // Enters s; a symbol of the same name already there is replaced (the newest
 // one is the one a chain walk would meet first).
-void index_put(TABLE_PTR t, SYM_PTR s) {
+void index_insert(TABLE_PTR t, SYM_PTR s, std::string_view n, uint32_t h) {
   if ((t->index_count + 1) * 2 > t->index_cap) index_grow(t);
-  std::string_view n = view_of(s->SNAME);
   uint32_t mask = t->index_cap - 1;
-  for (uint32_t i = index_hash(n) & mask;; i = (i + 1) & mask) {
-    SYM_PTR e = t->index[i];
-    if (e == nullptr) {
-      t->index[i] = s;
+  for (uint32_t i = h & mask;; i = (i + 1) & mask) {
+    index_entry& e = t->index[i];
+    if (e.sym == nullptr) {
+      fill_entry(e, s, n, h);
       ++t->index_count;
       return;
     }
-    if (same_name(view_of(e->SNAME), n)) {
-      t->index[i] = s;
+    if (entry_is(e, n, h)) {
+      e.sym = s;
       return;
     }
   }
 }
+void index_put(TABLE_PTR t, SYM_PTR s) {
+  std::string_view n = view_of(s->SNAME);
+  index_insert(t, s, n, index_hash(n));
+}
 SYM_PTR index_find(TABLE_PTR t, std::string_view n) {
   if (t->index_cap == 0) return nullptr;
+  uint32_t h = index_hash(n);
   uint32_t mask = t->index_cap - 1;
-  for (uint32_t i = index_hash(n) & mask;; i = (i + 1) & mask) {
-    SYM_PTR e = t->index[i];
-    if (e == nullptr) return nullptr;
-    if (same_name(view_of(e->SNAME), n)) return e;
+  for (uint32_t i = h & mask;; i = (i + 1) & mask) {
+    const index_entry& e = t->index[i];
+    if (e.sym == nullptr) return nullptr;
+    if (entry_is(e, n, h)) return e.sym;
   }
 }
 
@@ -525,7 +564,7 @@ void ACTIVATE(TABLE_PTR t) {
   b->next = nullptr;
   void** arr = block_arr(b);
   char* storage = block_storage(b);
-  arr[0] = nullptr;
+  arr[0] = reinterpret_cast<void*>(uintptr_t(n));
   size_t off = 0;
   for (uint16_t i = 1; i <= n; ++i) {
     int32_t size = t->SIZEPROTO[i];

@@ -8,8 +8,9 @@
 // write of a variable goes through GET_*/PUT_*), and by the help.
 //
 // Conventions:
-// - Arrays indexed from 1 keep a dummy element 0: SUBDEF LOW/HI, a table's
-//   SIZEPROTO and ARR, FUNC_REC ARG.
+// - Arrays indexed from 1 keep an element 0 of their own: unused in SUBDEF
+//   LOW/HI, SIZEPROTO and FUNC_REC ARG; in a record (ARR) it holds the slot
+//   count.
 // - The chains of a table keep the hash and the newest-first order that
 //   listings show; beside them every table keeps an open-addressing index,
 //   so a lookup never walks a chain.
@@ -104,17 +105,18 @@ struct AR_STACK {
 
 constexpr int HASHRANGE = 19997;
 
-struct ar_block;  // a recycled activation record (symbolt.cpp)
+struct ar_block;     // a recycled activation record (symbolt.cpp)
+struct index_entry;  // one entry of a table's name index (symbolt.cpp)
 
 struct TABLE_TYPE {
   int32_t* SIZEPROTO;      // AR_SIZE + 1 entries, slot 1..AR_SIZE byte counts
   uint16_t AR_SIZE;
-  void** ARR;              // current record: AR_SIZE + 1 slot pointers, or nil
+  void** ARR;              // current record: slots 1..AR_SIZE (entry 0: the count), or nil
   AR_STACK_PTR PREV_AR;    // saved records
   SYM_PTR SYM[HASHRANGE + 1];
   TABLE_PTR NEXT;          // enclosing table, nil for a root table
   // ---- kept beside the specified fields (see symbolt.cpp)
-  SYM_PTR* index;          // open-addressing index by name, or nil
+  index_entry* index;      // open-addressing index by name, or nil
   uint32_t index_cap;      // a power of two, or 0
   uint32_t index_count;
   uint32_t proto_cap;      // allocated entries of SIZEPROTO and slot_type
@@ -236,10 +238,13 @@ void FREE_SYM(SYM_PTR s);
 
 // The value address: TP for a static symbol, else slot IDX of the current
 // record of the owning table (nil when that table has none).
+// Slot 0 of a record holds its slot count, so a slot declared after the
+// record was made reads as nil instead of past the record.
 inline void* GIVE_SYM_PTR(SYM_PTR s) {
   if (s->SPCL & SPSET(SP_STATIC)) return s->TP;
-  TABLE_PTR t = static_cast<TABLE_PTR>(s->TP);
-  return t->ARR ? t->ARR[s->IDX] : nullptr;
+  void** arr = static_cast<TABLE_PTR>(s->TP)->ARR;
+  if (arr == nullptr || s->IDX > reinterpret_cast<uintptr_t>(arr[0])) return nullptr;
+  return arr[s->IDX];
 }
 void ASSIGN_PTR(SYM_PTR s, void* p);
 void* GET_POINTER(std::string_view name);

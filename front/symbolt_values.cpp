@@ -49,7 +49,7 @@ void ASSIGN_PTR(SYM_PTR s, void* p) {
     return;
   }
   TABLE_PTR t = static_cast<TABLE_PTR>(s->TP);
-  if (t->ARR == nullptr)
+  if (t->ARR == nullptr || s->IDX > reinterpret_cast<uintptr_t>(t->ARR[0]))
     FATALERROR(E_SYMBOL, MSTRING("Variable ") + SYMNAME(s) + " is not defined here");
   t->ARR[s->IDX] = p;
 }

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-TEXT_FILE INPUT = {nullptr, TF_READING, TF_STD_IN, MSTRING()};
-TEXT_FILE OUTPUT = {nullptr, TF_WRITING, TF_STD_OUT, MSTRING()};
+TEXT_FILE INPUT = {nullptr, TF_READING, TF_STD_IN, 0, MSTRING()};
+TEXT_FILE OUTPUT = {nullptr, TF_WRITING, TF_STD_OUT, 0, MSTRING()};
 
 namespace {
 
@@ -60,20 +60,33 @@ std::FILE* reader(TEXT_FILE& f, int* err) {
 }
 
 // The next character without taking it; EOF at the end (or on an error).
-int peek(std::FILE* s) {
-  int c = std::getc(s);
+// A named file keeps it in the record; a standard stream gets it pushed back,
+// so every record reading that stream sees it.
+int peek(TEXT_FILE& f, std::FILE* s) {
+  if (f.STD == TF_STD_NONE) {
+    if (f.LOOK) return f.LOOK - 1;
+    int c = getc_unlocked(s);
+    if (c != EOF) f.LOOK = uint16_t(c + 1);
+    return c;
+  }
+  int c = getc_unlocked(s);
   if (c != EOF) std::ungetc(c, s);
   return c;
 }
 
-// Takes one character; a CR LF pair is taken whole and yields LF.
-int take(std::FILE* s) {
-  int c = std::getc(s);
-  if (c == '\r') {
-    int n = std::getc(s);
-    if (n == '\n') return '\n';
-    if (n != EOF) std::ungetc(n, s);
+int get(TEXT_FILE& f, std::FILE* s) {
+  if (f.LOOK) {
+    int c = f.LOOK - 1;
+    f.LOOK = 0;
+    return c;
   }
+  return getc_unlocked(s);
+}
+
+// Takes one character; a CR LF pair is taken whole and yields LF.
+int take(TEXT_FILE& f, std::FILE* s) {
+  int c = get(f, s);
+  if (c == '\r' && peek(f, s) == '\n') return get(f, s);
   return c;
 }
 
@@ -90,6 +103,7 @@ int TF_ASSIGN_OPEN(TEXT_FILE& f, std::string_view name, TF_OPEN how) {
   f.NAME.assign(name);
   f.STREAM = nullptr;
   f.STD = TF_STD_NONE;
+  f.LOOK = 0;
   TF_MODE mode = how == TF_OPEN_READ ? TF_READING : TF_WRITING;
   if (name.empty()) {
     f.STD = how == TF_OPEN_READ ? TF_STD_IN : TF_STD_OUT;
@@ -123,6 +137,7 @@ int TF_CLOSE(TEXT_FILE& f) {
   f.STREAM = nullptr;
   f.MODE = TF_CLOSED;
   f.STD = TF_STD_NONE;
+  f.LOOK = 0;
   return rc;
 }
 
@@ -149,7 +164,7 @@ int TF_WRITELN(TEXT_FILE& f, std::string_view s) {
 bool TF_EOF(TEXT_FILE& f, int* err) {
   std::FILE* s = reader(f, err);
   if (!s) return true;
-  if (peek(s) != EOF) return false;
+  if (peek(f, s) != EOF) return false;
   read_failed(s, err);
   return true;
 }
@@ -157,7 +172,7 @@ bool TF_EOF(TEXT_FILE& f, int* err) {
 bool TF_EOLN(TEXT_FILE& f, int* err) {
   std::FILE* s = reader(f, err);
   if (!s) return true;
-  int c = peek(s);
+  int c = peek(f, s);
   if (c == EOF) read_failed(s, err);
   return c == EOF || c == '\n' || c == '\r';
 }
@@ -165,7 +180,7 @@ bool TF_EOLN(TEXT_FILE& f, int* err) {
 char TF_READ_CHAR(TEXT_FILE& f, int* err) {
   std::FILE* s = reader(f, err);
   if (!s) return TF_EOF_CHAR;
-  int c = take(s);
+  int c = take(f, s);
   if (c == EOF) {
     read_failed(s, err);
     return TF_EOF_CHAR;
@@ -177,7 +192,7 @@ void TF_READLN(TEXT_FILE& f, int* err) {
   std::FILE* s = reader(f, err);
   if (!s) return;
   for (;;) {
-    int c = take(s);
+    int c = take(f, s);
     if (c == EOF) { read_failed(s, err); return; }
     if (c == '\n' || c == '\r') return;
   }
@@ -188,7 +203,7 @@ void TF_READ_LINE(TEXT_FILE& f, MSTRING& line, int* err) {
   std::FILE* s = reader(f, err);
   if (!s) return;
   for (;;) {
-    int c = take(s);
+    int c = take(f, s);
     if (c == EOF) { read_failed(s, err); return; }
     if (c == '\n' || c == '\r') return;
     line += char(c);

@@ -35,6 +35,7 @@ struct TEXT_FILE {
   void* STREAM;    // the C stream (FILE*) of a named open file; nil otherwise
   TF_MODE MODE;
   TF_STD STD;      // bound to standard input or output: the stream is not ours
+  uint16_t LOOK;   // a named file's look-ahead character + 1; 0 when none
   MSTRING NAME;    // the name it was bound to ('' for the standard files)
 };
 using FILE_PTR = TEXT_FILE*;

@@ -4,10 +4,8 @@
 #include "numeric/mathlib.h"
 
 #include <cfenv>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "numeric/problib.h"
 #include "numeric/zavend.h"
@@ -67,27 +65,6 @@ double FACT_TABLE[MAX_FACT + 1];
 double LOG_FACT_TABLE[MAX_FACT + 1];
 
 namespace {
-// A fault of double arithmetic (or an integer division by zero) ends the run
-// at once with a one-line message and a non-zero status. Only async-safe
-// calls here: write and _exit.
-void fpe_handler(int, siginfo_t* info, void*) {
-  const char* what = "floating point fault";
-  switch (info ? info->si_code : 0) {
-    case FPE_FLTDIV: what = "floating point division by zero"; break;
-    case FPE_FLTOVF: what = "floating point overflow"; break;
-    case FPE_FLTINV: what = "invalid floating point operation"; break;
-    case FPE_INTDIV: what = "integer division by zero"; break;
-    case FPE_INTOVF: what = "integer overflow"; break;
-    default: break;
-  }
-  const char* head = "Runtime error: ";
-  ssize_t r = write(STDERR_FILENO, head, std::strlen(head));
-  r = write(STDERR_FILENO, what, std::strlen(what));
-  r = write(STDERR_FILENO, "\n", 1);
-  (void)r;
-  _exit(3);
-}
-
 // e^x and ln x as the start-up computations use them.
 double exp_(double x) { return __builtin_exp(x); }
 double ln_(double x) { return masked_ln(x); }
@@ -110,18 +87,11 @@ void write_line(const char* head, const MSTRING& text) {
 // Traps invalid operation, division by zero and overflow in ordinary double
 // arithmetic; the ln/sin/cos/arctan primitives test their arguments instead
 // (masked_ln and the others), so they need no change of environment. The
-// handler is installed unless the program has one already.
+// handler that reports a trapped fault belongs to the operating-system
+// layer (ZAV_INIT_TRAPS), which the program installs before this runs.
 void DISABLE_FPEXCEPTIONS() {
   std::feclearexcept(FE_ALL_EXCEPT);
   feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-  struct sigaction old {};
-  if (sigaction(SIGFPE, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
-    struct sigaction sa {};
-    sa.sa_sigaction = fpe_handler;
-    sa.sa_flags = SA_SIGINFO;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGFPE, &sa, nullptr);
-  }
 }
 
 void INIT_MATH() {

@@ -12,6 +12,16 @@
 
 using problib_dist::dpow;
 
+// The densities of this file are products of powers, exponentials and
+// Gamma(shape). With a large shape (Gamma above 171.6, e^lnGamma above 709)
+// or far in a tail, one factor leaves the double range while the density
+// itself is an ordinary number (or underflows to 0), and the overflow would
+// end the run. Where a factor's logarithm exceeds this bound the density is
+// formed from the sum of the logarithms; below it the plain formula is used,
+// so ordinary values are unchanged.
+static constexpr double LOGBIG = 700.0;
+static inline bool big(double lnfactor) { return std::fabs(lnfactor) > LOGBIG; }
+
 // ---- Gamma: rate A, shape B ----
 double GAMMA_SDF(double T, double A, double B, double H) {
   if (T <= 0.0) return SDF(1.0, H);
@@ -22,8 +32,14 @@ double GAMMA_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T == 0.0 && B < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
-  else if (T >= 0.0)
-    f = PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(A * T + LNGAMMA(B));
+  else if (T > 0.0) {
+    double lg = LNGAMMA(B), la = B * LOG(A), lt = (B - 1.0) * LOG(T);
+    if (big(A * T + lg) || big(la) || big(lt))
+      f = TRUNCEXP(la + lt - A * T - lg);
+    else
+      f = PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(A * T + lg);
+  } else if (T == 0.0)
+    f = big(LNGAMMA(B)) ? 0.0 : PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(A * T + LNGAMMA(B));
   if (H == 1.0) return f;
   return GAMMA_SDF(T, A, B, H - 1.0) * (f * H);
 }
@@ -40,7 +56,13 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < A)) {
     double z = (T - A) / B;
-    f = dpow(z, C - 1.0) * TRUNCEXP(-z) / (B * TRUNCEXP(LNGAMMA(C)));
+    double lg = LNGAMMA(C);
+    if (z > 0.0 && (big(lg) || big((C - 1.0) * LOG(z))))
+      f = TRUNCEXP((C - 1.0) * LOG(z) - z - LOG(B) - lg);
+    else if (z == 0.0 && big(lg))
+      f = 0.0;  // a large shape: the density vanishes at the origin
+    else
+      f = dpow(z, C - 1.0) * TRUNCEXP(-z) / (B * TRUNCEXP(lg));
   }
   if (H == 1.0) return f;
   return SHIFTGAMMA_SDF(T, A, B, C, H - 1.0) * (f * H);
@@ -63,7 +85,12 @@ double LNGAMMA_PDF(double T, double A, double B, double C, double H) {
   if (T <= 0.0) return 0.0;
   double w = LOG(T) - A;
   if (w <= 0.0) return 0.0;
-  double f = dpow(w, C - 1.0) * TRUNCEXP(-w / B) / (GAMMA(C) * PWR(B, C) * T);
+  double lg = LNGAMMA(C);
+  double f;
+  if (big(lg) || big((C - 1.0) * LOG(w)) || big(C * LOG(B)))
+    f = TRUNCEXP((C - 1.0) * LOG(w) - w / B - lg - C * LOG(B) - LOG(T));
+  else
+    f = dpow(w, C - 1.0) * TRUNCEXP(-w / B) / (GAMMA(C) * PWR(B, C) * T);
   if (H == 1.0) return f;
   return LNGAMMA_SDF(T, A, B, C, H - 1.0) * (f * H);
 }
@@ -76,7 +103,11 @@ double GENGAMMA_SDF(double T, double A, double B, double C, double H) {
 
 double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
-  if (!(T < 0.0))
+  if (T > 0.0 && (big(LNGAMMA(A)) || big((A * C - 1.0) * LOG(T)) || big(A * C * LOG(B))))
+    f = TRUNCEXP(LOG(C) + (A * C - 1.0) * LOG(T) - PWR(T / B, C) - LNGAMMA(A) - A * C * LOG(B));
+  else if (T == 0.0 && big(LNGAMMA(A)))
+    f = 0.0;
+  else if (!(T < 0.0))
     f = C * dpow(T, A * C - 1.0) * TRUNCEXP(-PWR(T / B, C)) / (GAMMA(A) * PWR(B, A * C));
   if (H == 1.0) return f;
   return GENGAMMA_SDF(T, A, B, C, H - 1.0) * (f * H);
@@ -97,7 +128,11 @@ double INVGAMMA_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
     double w = B / T;
-    f = PWR(w, A + 1.0) * TRUNCEXP(-w) / (TRUNCEXP(LNGAMMA(A)) * B);
+    double lg = LNGAMMA(A), lw = (A + 1.0) * LOG(w);
+    if (big(lg) || big(lw))
+      f = TRUNCEXP(lw - w - lg - LOG(B));
+    else
+      f = PWR(w, A + 1.0) * TRUNCEXP(-w) / (TRUNCEXP(lg) * B);
   }
   if (H == 1.0) return f;
   return INVGAMMA_SDF(T, A, B, H - 1.0) * (f * H);
@@ -121,6 +156,10 @@ double CHISQUARED_PDF(double T, double A, double B, double H) {
     double k = A / 2.0, s = 2.0 * B;
     if (T == 0.0 && k < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
+    else if (T > 0.0 && (big(LNGAMMA(k)) || big((k - 1.0) * LOG(T)) || big(k * LOG(s))))
+      f = TRUNCEXP((k - 1.0) * LOG(T) - T / s - k * LOG(s) - LNGAMMA(k));
+    else if (T == 0.0 && big(LNGAMMA(k)))
+      f = 0.0;
     else
       f = dpow(T, k - 1.0) * TRUNCEXP(-T / s) / (PWR(s, k) * TRUNCEXP(LNGAMMA(k)));
   }
@@ -148,8 +187,13 @@ double CHI_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < A)) {
     double z = (T - A) / B;
-    f = dpow(z, C - 1.0) * TRUNCEXP(-z * z / 2.0) * PWR(2.0, 1.0 - C / 2.0) /
-        (B * TRUNCEXP(LNGAMMA(C / 2.0)));
+    double lg = LNGAMMA(C / 2.0);
+    if (z > 0.0 && (big(lg) || big((C - 1.0) * LOG(z)) || big((1.0 - C / 2.0) * LOG(2.0))))
+      f = TRUNCEXP((C - 1.0) * LOG(z) - z * z / 2.0 + (1.0 - C / 2.0) * LOG(2.0) - LOG(B) - lg);
+    else if (z == 0.0 && big(lg))
+      f = 0.0;
+    else
+      f = dpow(z, C - 1.0) * TRUNCEXP(-z * z / 2.0) * PWR(2.0, 1.0 - C / 2.0) / (B * TRUNCEXP(lg));
   }
   if (H == 1.0) return f;
   return CHI_SDF(T, A, B, C, H - 1.0) * (f * H);
@@ -175,8 +219,12 @@ double INVCHI_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
     double k = A / 2.0;
-    f = PWR(B / T, A + 1.0) * TRUNCEXP(-(B * B) / (2.0 * T * T)) * PWR(2.0, 1.0 - k) /
-        (B * TRUNCEXP(LNGAMMA(k)));
+    double lg = LNGAMMA(k), lw = (A + 1.0) * LOG(B / T);
+    if (big(lg) || big(lw) || big((1.0 - k) * LOG(2.0)))
+      f = TRUNCEXP(lw - (B * B) / (2.0 * T * T) + (1.0 - k) * LOG(2.0) - LOG(B) - lg);
+    else
+      f = PWR(B / T, A + 1.0) * TRUNCEXP(-(B * B) / (2.0 * T * T)) * PWR(2.0, 1.0 - k) /
+          (B * TRUNCEXP(lg));
   }
   if (H == 1.0) return f;
   return INVCHI_SDF(T, A, B, H - 1.0) * (f * H);
@@ -339,7 +387,12 @@ double GENGUMBEL_SDF(double T, double A, double B, double C, double H) {
 
 double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
   double w = -T / B;
-  double f = PWR(A, C) * TRUNCEXP(C * w) * TRUNCEXP(-A * TRUNCEXP(w)) / (GAMMA(C) * B);
+  double lg = LNGAMMA(C);
+  double f;
+  if (big(lg) || big(C * LOG(A)) || big(C * w))
+    f = TRUNCEXP(C * LOG(A) + C * w - A * TRUNCEXP(w) - lg - LOG(B));
+  else
+    f = PWR(A, C) * TRUNCEXP(C * w) * TRUNCEXP(-A * TRUNCEXP(w)) / (GAMMA(C) * B);
   if (H == 1.0) return f;
   return GENGUMBEL_SDF(T, A, B, C, H - 1.0) * (f * H);
 }

@@ -189,6 +189,25 @@ add("GENGUMBEL_SDF", t, 1.3, 0.8, 2, expected = pgamma(1.3 * exp(-t / 0.8), 2), 
 add("GENGUMBEL_PDF", t, 1.3, 0.8, 2, expected = dgamma(1.3 * exp(-t / 0.8), 2) * 1.3 * exp(-t / 0.8) / 0.8, rtol = 1e-11)
 add("GENGUMBEL_Q", c(0.1, 0.6), 1.3, 0.8, 2, expected = -0.8 * log(qgamma(1 - c(0.1, 0.6), 2) / 1.3), rtol = 1e-6, atol = 1e-7)
 
+# large shapes and far tails, where Gamma(shape) or one factor of the density
+# leaves the double range although the density is an ordinary number
+add("GAMMA_PDF", c(720, 760), 1, 30, expected = dgamma(c(720, 760), 30, rate = 1), rtol = 1e-9)
+add("GAMMA_PDF", c(180, 200, 230), 2, 400, expected = dgamma(c(180, 200, 230), 400, rate = 2), rtol = 1e-9)
+add("GAMMA_SDF", c(180, 200, 230), 2, 400, expected = pgamma(c(180, 200, 230), 400, rate = 2, lower.tail = FALSE), rtol = 1e-9, atol = 1e-15)
+add("SHIFTGAMMA_PDF", c(500, 601, 700), 1, 2, 300, expected = dgamma((c(500, 601, 700) - 1) / 2, 300) / 2, rtol = 1e-9)
+add("INVGAMMA_PDF", c(0.8, 1, 1.3), 300, 300, expected = dgamma(300 / c(0.8, 1, 1.3), 300) * 300 / c(0.8, 1, 1.3)^2, rtol = 1e-9)
+for (A in c(500, 2000)) {
+  t <- A * c(0.9, 1, 1.1)
+  add("CHISQUARED_PDF", t, A, 1, expected = dchisq(t, A), rtol = 1e-9)
+  add("CHISQUARED_SDF", t, A, 1, expected = pchisq(t, A, lower.tail = FALSE), rtol = 1e-9, atol = 1e-15)
+}
+add("CHI_PDF", c(19, 20, 21) + 1, 1, 1, 400, expected = dchisq(c(19, 20, 21)^2, 400) * 2 * c(19, 20, 21), rtol = 1e-9)
+add("INVCHI_PDF", c(0.045, 0.05, 0.055), 400, 1, expected = dchisq((1 / c(0.045, 0.05, 0.055))^2, 400) * 2 / c(0.045, 0.05, 0.055)^3, rtol = 1e-9)
+add("GENGAMMA_PDF", c(250, 300, 350), 300, 1, 1, expected = dgamma(c(250, 300, 350), 300), rtol = 1e-9)
+add("LNGAMMA_PDF", exp(c(250, 300, 350)), 0, 1, 300, expected = dgamma(c(250, 300, 350), 300) / exp(c(250, 300, 350)), rtol = 1e-9)
+add("GENGUMBEL_PDF", c(-6, -5.7, -5.4), 1, 1, 300,
+    expected = dgamma(exp(-c(-6, -5.7, -5.4)), 300) * exp(-c(-6, -5.7, -5.4)), rtol = 1e-9)
+
 # ---- count laws ----
 k <- c(-1, 0, 1, 3, 7, 12)
 add("BINOMIAL_SDF", k, 0.3, 12, expected = pbinom(k, 12, 0.3, lower.tail = FALSE), rtol = 1e-11, atol = 1e-16)

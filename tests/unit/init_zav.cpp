@@ -270,7 +270,9 @@ TEST_F(Startup, EveryPredefinedSymbolHasItsTypeFlagsDefaultAndStorage) {
     EXPECT_EQ(s->STYPE, sym_type_of(w.type));
     SPECIAL_TYPE flags = SPSET(SP_STATIC) | (w.is_const ? SPSET(SP_CONST) : 0);
     EXPECT_EQ(s->SPCL, flags);
-    if (w.storage) EXPECT_EQ(GIVE_SYM_PTR(s), w.storage);
+    if (w.storage) {
+      EXPECT_EQ(GIVE_SYM_PTR(s), w.storage);
+    }
     switch (w.type) {
       case I: EXPECT_EQ(GET_I_VALUE(s, 1), int32_t(w.num)); break;
       case R: EXPECT_DOUBLE_EQ(GET_R_VALUE(s, 1), w.num); break;

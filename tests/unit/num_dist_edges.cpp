@@ -38,7 +38,6 @@ void check(const std::vector<Case>& cases) {
 double choose(int n, int k) { return std::round(std::tgamma(n + 1.0) / (std::tgamma(k + 1.0) * std::tgamma(n - k + 1.0))); }
 
 TEST_F(DistEdges, HazardStepAndCountLaws) {
-  const double e = std::exp(1.0);
   check({
       {"SDF(0.3, 1)", SDF(0.3, 1), 0.3, 0},
       {"SDF(0, 0): H = 0 before S = 0", SDF(0, 0), 1, 0},
@@ -87,12 +86,11 @@ TEST_F(DistEdges, HazardStepAndCountLaws) {
       {"POLYAEGGENBERGER_SDF(7; N = 6)", POLYAEGGENBERGER_SDF(7, 0.3, 6, 0.2, 1), 0, 0},
       {"NEGHYPERGEOMETRIC_PDF(M - 1, ...)", NEGHYPERGEOMETRIC_PDF(2, 0.4, 3, 20, 1), 0, 0},
       {"NEGHYPERGEOMETRIC_SDF(M - 1, ...)", NEGHYPERGEOMETRIC_SDF(2, 0.4, 3, 20, 1), 1, 0},
-      // all M successes among the first M draws: C(8,2)/C(20,2) * 6/18
+      // s = 8: the first 3 draws are all successes
       {"NEGHYPERGEOMETRIC_PDF(3; 0.4, 3, 20)", NEGHYPERGEOMETRIC_PDF(3, 0.4, 3, 20, 1),
        choose(8, 3) / choose(20, 3), 1e-14},
       {"NEGHYPERGEOMETRIC_SDF above M + N - s", NEGHYPERGEOMETRIC_SDF(16, 0.4, 3, 20, 1), 0, 0},
   });
-  (void)e;
 }
 
 // A survival formed as 1 - (sum of probabilities) can round below 0 at the

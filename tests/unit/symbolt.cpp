@@ -272,6 +272,19 @@ TEST_F(SymbolTest, RecordsAreReusedAndReZeroed) {
   DEACTIVATE(t);
 }
 
+TEST_F(SymbolTest, ASlotDeclaredWhileARecordIsCurrentReadsNilNotPastTheRecord) {
+  TABLE_PTR t = fresh_root();
+  DIMENSIONP_VAR("a", S_REAL_, nullptr, SP_NONE, false);
+  ACTIVATE(t);
+  SYM_PTR late = DIMENSIONP_VAR("late", S_REAL_, nullptr, SP_NONE, false);
+  EXPECT_EQ(GIVE_SYM_PTR(late), nullptr);
+  ACTIVATE(t);  // a record made now has the slot
+  EXPECT_NE(GIVE_SYM_PTR(late), nullptr);
+  DEACTIVATE(t);
+  EXPECT_EQ(GIVE_SYM_PTR(late), nullptr);
+  DEACTIVATE(t);
+}
+
 TEST_F(SymbolTest, TableMisuseStopsWithItsMessages) {
   struct {
     std::function<void()> code;

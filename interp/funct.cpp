@@ -1,0 +1,542 @@
+// funct: the evaluator core. Each evaluator dispatches on the node's kind;
+// identifiers go through GET_IDX and the element readers of symbolt, user
+// FUNCTION calls through USERFUNC, IF/PREASSIGN/POSTASSIGN here, intrinsic
+// nodes to the family files (funct_real.cpp, funct_complex.cpp,
+// funct_int.cpp, funct_bool.cpp, funct_string.cpp). Widening happens in two
+// places only: RFUNC evaluates integer-typed nodes through IFUNC, CXFUNC
+// evaluates integer- and real-typed nodes through RFUNC.
+//
+// Hot path: nothing here allocates or builds text unless an error is raised;
+// the settings read (DEBUG, DEBUG_EXEC) are the globals the settings share.
+#include <cstdint>
+#include <cstring>
+
+#include "front/hardware.h"
+#include "front/init_zav.h"
+#include "front/init_zav_df.h"
+#include "front/init_zav_ifn.h"
+#include "front/symbolt.h"
+#include "front/textfile.h"
+#include "interp/funct.h"
+#include "interp/funct_local.h"
+#include "interp/stments.h"
+#include "numeric/mathlib.h"
+#include "numeric/problib.h"
+#include "numeric/strlib.h"
+
+// ---------------------------------------------------------------- errors
+
+void funct_run_error(const MSTRING& message) { FATALERROR(E_RUN, message.view()); }
+void funct_error(const MSTRING& message) { FATALERROR(E_FUNCT, message.view()); }
+
+void not_available(const char* what) {
+  FATALERROR(E_RUN, (MSTRING(what) + " is not available yet").view());
+}
+
+void put_line(std::string_view text) { TF_WRITELN(OUTPUT, text); }
+
+namespace {
+
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void no_case(const char* evaluator, FUNC_PTR F) {
+  const char* kind = F->FUNC < P_END ? PART_INFO[F->FUNC] : "";
+  funct_run_error(MSTRING("Internal error: ") + evaluator + " has no case for " + kind);
+}
+
+const char* type_str(SYM_TYPE t) { return t <= S_FILE ? SYM_TYPE_STR[t] : ""; }
+
+// The evaluator trace of RFUNC and CXFUNC (DEBUG > 10), bottom-up.
+[[gnu::cold]] [[gnu::noinline]] void trace_node(FUNC_PTR F) {
+  put_line(F->FUNC < P_END ? PART_INFO[F->FUNC] : "");
+  if (F->FUNC == P_PDF) {
+    uint16_t d = F->SUBFUNC;
+    if (d < DF_END) put_line(MSTRING(" ") + DF_INFO[d].NAME);
+  } else if (F->FUNC == P_IFN) {
+    put_line(MSTRING(" ") + ifn_name(F));
+  }
+}
+
+// The likelihood node kinds go to subsystem 4.
+// unfinished: CALLPDF, XFORM_PARAM, DATA_FUNC, PDATA_FUNC, LEVEL_FUNC,
+// DELTA_LEVEL_FUNC, CALLPHAZARD, CALLPPDFFUNC, CALLQUANTILE and CALLQDF come
+// with the likelihood module; until then these end the run.
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void likelihood_form(FUNC_PTR F) {
+  switch (F->FUNC) {
+    case P_PDF: not_available("PDF");
+    case P_PARAM: not_available("PARAM");
+    case P_DATA: not_available("DATA");
+    case P_PDATA: not_available("PDATA");
+    case P_LEV: not_available("LEVEL");
+    case P_LEVELDELTA: not_available("LEVELDELTA");
+    case P_PHAZARD: not_available("PHAZARD");
+    case P_PPDF: not_available("PPDF");
+    case P_QUANT: not_available("QUANTILE");
+    case P_QDF: not_available("QDF");
+    default: no_case("RFUNC", F);
+  }
+}
+
+// Runs the statement list of a PREASSIGN or POSTASSIGN slot.
+inline void run_slot(FUNC_PTR F, int i) { (void)RUN_STATEMENTS(F->ARG[i].S, false); }
+
+// The chosen value slot of an IF node: conditions in order, the ELSE value
+// last (the slot count is odd).
+inline FUNC_PTR if_choice(FUNC_PTR F) {
+  int i = 1;
+  while (i < F->NARGS) {
+    if (BFUNC(F->ARG[i].F)) return F->ARG[i + 1].F;
+    i += 2;
+  }
+  return F->ARG[i].F;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- calculus
+
+// unfinished: INTEGRATE, SUMMATION, PRODUCT, DERIVATIVE, FINDMIN and FINDZERO
+// are the calculus module's; it rewires this entry when it lands.
+double CALCULUS_FORM(FUNC_PTR F) {
+  const char* kind = F->FUNC < P_END ? PART_INFO[F->FUNC] : "";
+  not_available(kind);
+}
+
+// ---------------------------------------------------------------- GET_IDX
+
+namespace {
+
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void scalar_with_subscripts(SYM_PTR v) {
+  funct_run_error(SYMNAME(v) + " can't be called with subscripts");
+}
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void missing_subscript(SYM_PTR v, POSINT d) {
+  funct_run_error(MSTRING("Missing subscript, dimension ") + INT2STR(d, 1) + " for, " + SYMNAME(v));
+}
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void subscript_range(SYM_PTR v, int32_t s, int32_t lo,
+                                                                   int32_t hi) {
+  funct_run_error(MSTRING("Subscript out of range for ") + SYMNAME(v) + ". Found " + INT2STR(s, 1) +
+                  ".  Valid range is [" + INT2STR(lo, 1) + " to " + INT2STR(hi, 1) + "]");
+}
+
+}  // namespace
+
+POSINT GET_IDX(FUNC_PTR F) {
+  SYM_PTR v = F->V;
+  SUBDEF_PTR sub = v->SUBDEF;
+  if (sub == nullptr) {
+    if (F->ARG != nullptr) scalar_with_subscripts(v);
+    return 1;
+  }
+  // Computed in 64 bits: the bounds are checked, so each term fits, and the
+  // sum stays within the array the declaration made.
+  int64_t index = 0, stride = 1;
+  for (POSINT d = 1; d <= sub->NDIMS; d++) {
+    if (F->ARG == nullptr) missing_subscript(v, d);
+    int32_t s = IFUNC(F->ARG[d].F);
+    int32_t lo = sub->LOW[d], hi = sub->HI[d];
+    if (s < lo || s > hi) subscript_range(v, s, lo, hi);
+    int64_t extent = int64_t(hi) - int64_t(lo) + 1;
+    if (d == 1) index = int64_t(s) - lo + 1;
+    else index += (int64_t(s) - lo) * stride;
+    stride *= extent;
+  }
+  return POSINT(index);
+}
+
+// ---------------------------------------------------------------- user functions
+
+namespace {
+
+[[gnu::cold]] [[gnu::noinline]] void trace_call(const char* what, FUNC_PTR F, SYM_TYPE t) {
+  put_line(MSTRING(what) + " user-defined FUNCTION " + SYMNAME(F->V) + "() type " + type_str(t));
+}
+
+// A whole array handed to a formal that is not VAR: the formal gets a copy
+// of as many leading elements as both hold (strings as fresh copies).
+void copy_array_arg(void* slot, SYM_PTR formal, FUNC_PTR actual) {
+  SYM_PTR a = actual->V;
+  const void* src = GIVE_SYM_PTR(a);
+  if (src == nullptr || slot == nullptr) return;
+  POSINT n = formal->SIZE < a->SIZE ? formal->SIZE : a->SIZE;
+  if (formal->STYPE == S_STRING && a->STYPE == S_STRING) {
+    STRING_TYPE* d = static_cast<STRING_TYPE*>(slot);
+    const STRING_TYPE* s = static_cast<const STRING_TYPE*>(src);
+    for (POSINT k = 0; k < n; k++) MKSSTRING(std::string_view(s[k].S, size_t(s[k].LEN)), d[k]);
+  } else if (formal->STYPE == a->STYPE && formal->STYPE != S_FILE) {
+    std::memcpy(slot, src, size_t(n) * size_t(SYM_SIZE[formal->STYPE]));
+  } else {
+    funct_run_error(MSTRING("Array ") + SYMNAME(a) + " cannot be passed by value to " +
+                    SYMNAME(formal));
+  }
+}
+
+}  // namespace
+
+void PASS_U_ARGUMENTS(STATEMENT_PTR DEF, FUNC_PTR F) {
+  TABLE_PTR t = DEF->STABLE;
+  AR_STACK_PTR fresh = nullptr;
+  POPAR(fresh, t);  // the caller's record is current while arguments are evaluated
+  void** rec = fresh->ARR;
+  for (uint16_t i = 1; i <= DEF->NARGS; i++) {
+    SYM_PTR f = DEF->FARGS[i];
+    FUNC_PTR a = F->ARG[i].F;
+    uint16_t k = f->IDX;
+    if (f->SPCL & SPSET(SP_VARPARAM)) {
+      rec[k] = GIVE_SYM_PTR(a->V);
+      continue;
+    }
+    void* slot = rec[k];
+    if (a->FUNC == P_ARRAY) {
+      copy_array_arg(slot, f, a);
+      continue;
+    }
+    switch (f->STYPE) {
+      case S_CHAR: *static_cast<char*>(slot) = CFUNC(a); break;
+      case S_STRING: {
+        MSTRING s = SFUNC(a);
+        MKSSTRING(s.view(), *static_cast<STRING_TYPE*>(slot));
+        break;
+      }
+      case S_INTEGER: *static_cast<int32_t*>(slot) = IFUNC(a); break;
+      case S_REAL_: *static_cast<double*>(slot) = RFUNC(a); break;
+      case S_COMPLEX: *static_cast<SCOMPLEX*>(slot) = CXFUNC(a); break;
+      case S_BOOL: *static_cast<bool*>(slot) = BFUNC(a); break;
+      default: break;
+    }
+  }
+  PUSHAR(fresh, t);
+}
+
+namespace {
+
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void char_length_error() {
+  funct_run_error("assigning a STRING with length <> 1 to a CHAR");
+}
+
+}  // namespace
+
+void USERFUNC(FUNC_PTR F, RETURN_PTR SLOT, SYM_TYPE T) {
+  STATEMENT_PTR def = static_cast<STATEMENT_PTR>(GET_FUNC_VALUE(F->V));
+  if (DEBUG_X) trace_call("Call", F, T);
+  TABLE_PTR t = def->STABLE;
+  ACTIVATE(t);
+  PASS_U_ARGUMENTS(def, F);
+  (void)RUN_STATEMENTS(def->UPROC, false);
+  SYM_PTR r = def->RETV;
+  // The result is read by the wanted type; a CHAR result read as a string,
+  // or a STRING result read as a character, is converted as an identifier
+  // of that type would be instead of reading the other type's storage.
+  switch (T) {
+    case S_CHAR:
+      if (r->STYPE == S_STRING) {
+        std::string_view s = get_s_view(r, 1);
+        if (s.size() != 1) char_length_error();
+        *SLOT.CP = s[0];
+      } else {
+        *SLOT.CP = GET_C_VALUE(r, 1);
+      }
+      break;
+    case S_BOOL: *SLOT.BP = GET_B_VALUE(r, 1); break;
+    case S_INTEGER: *SLOT.IP = GET_I_VALUE(r, 1); break;
+    case S_REAL_: *SLOT.RP = GET_R_VALUE(r, 1); break;
+    case S_COMPLEX: *SLOT.CXP = GET_CX_VALUE(r, 1); break;
+    case S_STRING:
+      if (r->STYPE == S_CHAR) *SLOT.SP = MSTRING(GET_C_VALUE(r, 1));
+      else *SLOT.SP = MSTRING(get_s_view(r, 1));
+      break;
+    case S_FILE: *SLOT.FP = static_cast<FILE_PTR>(GET_F_VALUE(r, 1)); break;
+    default: break;
+  }
+  DEACTIVATE(t);
+  if (DEBUG_X) trace_call("Exit", F, T);
+}
+
+// ---------------------------------------------------------------- CHECKSEED
+
+namespace {
+int32_t LASTSEED = 0;      // the seed last handed to the generator
+SYM_PTR randomseed = nullptr;  // the setting RANDOMSEED, bound at first use
+}  // namespace
+
+void CHECKSEED() {
+  if (randomseed == nullptr) randomseed = setting_sym("RANDOMSEED");
+  int32_t s = randomseed ? GET_I_VALUE(randomseed, 1) : -1;
+  if (LASTSEED != s) {
+    LASTSEED = s;
+    SEED(s);
+  }
+}
+
+// ---------------------------------------------------------------- ISFREEPARAM
+
+bool ISFREEPARAM(FUNC_PTR F) {
+  (void)F;
+  if (CURM == nullptr) return false;
+  // unfinished: the model record (its PARAMS and their classes) comes with
+  // the likelihood module; no model runs before it does.
+  not_available("FREEPARAM inside a MODEL");
+}
+
+// ---------------------------------------------------------------- bounds
+
+void ADD_FORMAL_ARRAY_SUB(SUBDEF_PTR& SUBDEF, int32_t LOW, int32_t HIGH) {
+  POSINT n = SUBDEF ? SUBDEF->NDIMS : 0;
+  SUBDEF_PTR d = new_subdef(n + 1);
+  for (POSINT i = 1; i <= n; i++) {
+    d->LOW[i] = SUBDEF->LOW[i];
+    d->HI[i] = SUBDEF->HI[i];
+  }
+  d->LOW[n + 1] = LOW;
+  d->HI[n + 1] = HIGH;
+  if (SUBDEF) FREE_SUBDEF(SUBDEF);
+  SUBDEF = d;
+}
+
+// ---------------------------------------------------------------- RFUNC
+
+namespace {
+
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_real_ident(FUNC_PTR F) {
+  funct_run_error(MSTRING("Bad ident ") + SYMNAME(F->V) + ". Expected REAL type, found " +
+                  type_str(F->FTYPE));
+}
+
+double rfunc_node(FUNC_PTR F) {
+  if (F->FTYPE == S_INTEGER) return double(IFUNC(F));
+  switch (F->FUNC) {
+    case P_IDENT:
+      if (F->FTYPE != S_REAL_) bad_real_ident(F);
+      return GET_R_VALUE(F->V, GET_IDX(F));
+    case P_IFN: return rfunc_ifn(F);
+    case P_UFUNCTION: {
+      double r = 0;
+      RETURN_PTR slot;
+      slot.STYPE = S_REAL_;
+      slot.RP = &r;
+      USERFUNC(F, slot, S_REAL_);
+      return r;
+    }
+    case P_IF: return RFUNC(if_choice(F));
+    case P_PREASSIGN: run_slot(F, 1); return RFUNC(F->ARG[2].F);
+    case P_POSTASSIGN: {
+      double r = RFUNC(F->ARG[1].F);
+      run_slot(F, 2);
+      return r;
+    }
+    case P_INTEGRATE:
+    case P_SUMMATION:
+    case P_PRODUCT:
+    case P_DERIVATIVE:
+    case P_FINDMIN:
+    case P_FINDZERO: return CALCULUS_FORM(F);
+    case P_DATA:
+    case P_PDATA:
+    case P_LEV:
+    case P_LEVELDELTA:
+    case P_PARAM:
+    case P_PDF:
+    case P_PHAZARD:
+    case P_PPDF:
+    case P_QUANT:
+    case P_QDF: likelihood_form(F);
+    default: no_case("RFUNC", F);
+  }
+}
+
+}  // namespace
+
+double RFUNC(FUNC_PTR F) {
+  double r = rfunc_node(F);
+  if (DEBUG > 10) [[unlikely]] trace_node(F);
+  return r;
+}
+
+// ---------------------------------------------------------------- CXFUNC
+
+namespace {
+
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_complex_ident(FUNC_PTR F) {
+  funct_run_error(MSTRING("Bad real ident. ") + SYMNAME(F->V) + " is type " + type_str(F->FTYPE));
+}
+
+SCOMPLEX cxfunc_node(FUNC_PTR F) {
+  if (F->FTYPE == S_INTEGER || F->FTYPE == S_REAL_) return CDEF(RFUNC(F), 0.0);
+  switch (F->FUNC) {
+    case P_IDENT:
+      if (F->FTYPE != S_COMPLEX) bad_complex_ident(F);
+      return GET_CX_VALUE(F->V, GET_IDX(F));
+    case P_IFN: return cxfunc_ifn(F);
+    case P_UFUNCTION: {
+      SCOMPLEX r = C_0;
+      RETURN_PTR slot;
+      slot.STYPE = S_COMPLEX;
+      slot.CXP = &r;
+      USERFUNC(F, slot, S_COMPLEX);
+      return r;
+    }
+    case P_IF: return CXFUNC(if_choice(F));
+    case P_PREASSIGN: run_slot(F, 1); return CXFUNC(F->ARG[2].F);
+    case P_POSTASSIGN: {
+      SCOMPLEX r = CXFUNC(F->ARG[1].F);
+      run_slot(F, 2);
+      return r;
+    }
+    case P_PDF: likelihood_form(F);
+    default: no_case("CXFUNC", F);
+  }
+}
+
+}  // namespace
+
+SCOMPLEX CXFUNC(FUNC_PTR F) {
+  SCOMPLEX r = cxfunc_node(F);
+  if (DEBUG > 10) [[unlikely]] trace_node(F);
+  return r;
+}
+
+// ---------------------------------------------------------------- IFUNC
+
+namespace {
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_int_ident() {
+  funct_run_error("Wrong identifier type, expected an INTEGER");
+}
+}  // namespace
+
+int32_t IFUNC(FUNC_PTR F) {
+  switch (F->FUNC) {
+    case P_IDENT:
+      if (F->FTYPE != S_INTEGER) bad_int_ident();
+      return GET_I_VALUE(F->V, GET_IDX(F));
+    case P_IFN: return ifunc_ifn(F);
+    case P_UFUNCTION: {
+      int32_t r = 0;
+      RETURN_PTR slot;
+      slot.STYPE = S_INTEGER;
+      slot.IP = &r;
+      USERFUNC(F, slot, S_INTEGER);
+      return r;
+    }
+    case P_IF: return IFUNC(if_choice(F));
+    case P_PREASSIGN: run_slot(F, 1); return IFUNC(F->ARG[2].F);
+    case P_POSTASSIGN: {
+      int32_t r = IFUNC(F->ARG[1].F);
+      run_slot(F, 2);
+      return r;
+    }
+    default: no_case("IFUNC", F);
+  }
+}
+
+// ---------------------------------------------------------------- BFUNC
+
+bool BFUNC(FUNC_PTR F) {
+  switch (F->FUNC) {
+    case P_IDENT: return GET_B_VALUE(F->V, GET_IDX(F));
+    case P_IFN: return bfunc_ifn(F);
+    case P_UFUNCTION: {
+      bool r = false;
+      RETURN_PTR slot;
+      slot.STYPE = S_BOOL;
+      slot.BP = &r;
+      USERFUNC(F, slot, S_BOOL);
+      return r;
+    }
+    case P_IF: return BFUNC(if_choice(F));
+    case P_PREASSIGN: run_slot(F, 1); return BFUNC(F->ARG[2].F);
+    case P_POSTASSIGN: {
+      bool r = BFUNC(F->ARG[1].F);
+      run_slot(F, 2);
+      return r;
+    }
+    case P_ARRAY: return false;  // a whole array has no value
+    default:
+      funct_run_error(MSTRING("Calling boolean func ") + (F->FUNC < P_END ? PART_INFO[F->FUNC] : ""));
+  }
+}
+
+// ---------------------------------------------------------------- SFUNC
+
+namespace {
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_string_ident() {
+  funct_run_error("Bad string identifier type found");
+}
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_char_ident() {
+  funct_run_error("Bad CHAR identifier type found");
+}
+}  // namespace
+
+MSTRING SFUNC(FUNC_PTR F) {
+  switch (F->FUNC) {
+    case P_IDENT:
+      if (F->FTYPE == S_STRING) return MSTRING(get_s_view(F->V, GET_IDX(F)));
+      if (F->FTYPE == S_CHAR) return MSTRING(GET_C_VALUE(F->V, GET_IDX(F)));
+      bad_string_ident();
+    case P_IFN: return sfunc_ifn(F);
+    case P_UFUNCTION: {
+      MSTRING r;
+      RETURN_PTR slot;
+      slot.STYPE = S_STRING;
+      slot.SP = &r;
+      USERFUNC(F, slot, S_STRING);
+      return r;
+    }
+    case P_IF: return SFUNC(if_choice(F));
+    case P_PREASSIGN: run_slot(F, 1); return SFUNC(F->ARG[2].F);
+    case P_POSTASSIGN: {
+      MSTRING r = SFUNC(F->ARG[1].F);
+      run_slot(F, 2);
+      return r;
+    }
+    default: no_case("SFUNC", F);
+  }
+}
+
+// ---------------------------------------------------------------- CFUNC
+
+char CFUNC(FUNC_PTR F) {
+  switch (F->FUNC) {
+    case P_IDENT:
+      if (F->FTYPE == S_CHAR) return GET_C_VALUE(F->V, GET_IDX(F));
+      if (F->FTYPE == S_STRING) {
+        std::string_view s = get_s_view(F->V, GET_IDX(F));
+        if (s.size() != 1) char_length_error();
+        return s[0];
+      }
+      bad_char_ident();
+    case P_IFN: return cfunc_ifn(F);
+    case P_UFUNCTION: {
+      char r = 0;
+      RETURN_PTR slot;
+      slot.STYPE = S_CHAR;
+      slot.CP = &r;
+      USERFUNC(F, slot, S_CHAR);
+      return r;
+    }
+    case P_IF: return CFUNC(if_choice(F));
+    case P_PREASSIGN: run_slot(F, 1); return CFUNC(F->ARG[2].F);
+    case P_POSTASSIGN: {
+      char r = CFUNC(F->ARG[1].F);
+      run_slot(F, 2);
+      return r;
+    }
+    default: no_case("CFUNC", F);
+  }
+}
+
+// ---------------------------------------------------------------- FFUNC
+
+FILE_PTR FFUNC(FUNC_PTR F) {
+  switch (F->FUNC) {
+    case P_IDENT:
+      if (F->FTYPE != S_FILE) funct_run_error("Bad file identifier type found");
+      return static_cast<FILE_PTR>(GET_F_VALUE(F->V, GET_IDX(F)));
+    case P_IF: return FFUNC(if_choice(F));
+    case P_PREASSIGN: run_slot(F, 1); return FFUNC(F->ARG[2].F);
+    case P_POSTASSIGN: {
+      FILE_PTR r = FFUNC(F->ARG[1].F);
+      run_slot(F, 2);
+      return r;
+    }
+    // A FILE result of a user function would point into the call's own
+    // record, which is gone when the call returns: no value (as specified).
+    default: no_case("FFUNC", F);
+  }
+}

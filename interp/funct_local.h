@@ -1,0 +1,43 @@
+// What the files of module funct share among themselves: the intrinsic-case
+// entry of each evaluator (one file per family), the run-time error helpers
+// and the stand-ins for the modules that are not there yet. Not for callers
+// outside interp/funct*.cpp.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "front/init_zav.h"
+#include "front/init_zav_ifn.h"
+#include "interp/funct.h"
+#include "numeric/mstring.h"
+
+// The P_IFN cases of each evaluator (funct_real.cpp, funct_complex.cpp,
+// funct_int.cpp, funct_bool.cpp, funct_string.cpp).
+double rfunc_ifn(FUNC_PTR F);
+SCOMPLEX cxfunc_ifn(FUNC_PTR F);
+int32_t ifunc_ifn(FUNC_PTR F);
+bool bfunc_ifn(FUNC_PTR F);
+MSTRING sfunc_ifn(FUNC_PTR F);
+char cfunc_ifn(FUNC_PTR F);
+
+// Ends the run with the run-time error (kind "run time") or the evaluator's
+// own kind ("funct"). Cold: texts are built only on the way out.
+[[noreturn]] [[gnu::cold]] void funct_run_error(const MSTRING& message);
+[[noreturn]] [[gnu::cold]] void funct_error(const MSTRING& message);
+
+// Ends the run with "<what> is not available yet": the routines that a later
+// module provides (likelihood parts, vector statistics, SETRANSFORM).
+// unfinished: each caller goes when its module lands.
+[[noreturn]] [[gnu::cold]] void not_available(const char* what);
+
+// The intrinsic's name from IFN_INFO (code's low 8 bits).
+inline const char* ifn_name(FUNC_PTR F) {
+  uint8_t c = uint8_t(F->SUBFUNC & 0xFF);
+  return c < IFN_END ? IFN_INFO[c].NAME : "";
+}
+
+// Argument slot i of F.
+inline FUNC_PTR arg(FUNC_PTR F, int i) { return F->ARG[i].F; }
+
+// One line on standard output (PUT, the traces).
+void put_line(std::string_view text);
