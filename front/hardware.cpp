@@ -7,8 +7,8 @@
 // operation; nothing here ends the program except the fault paths.
 #include "front/hardware.h"
 
-// The program's headers come before the system ones: <unistd.h> defines
-// X_OK as a macro, which would break the statement-result enumeration.
+// init_zav.h renames <unistd.h>'s X_OK (access's execute test) to
+// ACCESS_X_OK, so that X_OK is the statement result everywhere.
 #include "front/init_zav.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
@@ -237,7 +237,7 @@ std::vector<std::string> split_params(std::string_view s) {
 
 bool is_executable_file(const std::string& p) {
   struct stat st;
-  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p.c_str(), X_OK) == 0;
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p.c_str(), ACCESS_X_OK) == 0;
 }
 
 // The program a bare name stands for, searched along PATH only (never the
@@ -543,12 +543,16 @@ void INIT_KBCATCH() {
   raw.c_lflag &= ~(ICANON | ECHO);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
+  // Signals that end the program restore the mode first; a signal the
+  // program was started to ignore stays ignored.
   for (int i = 0; i < 4; ++i) {
+    sigaction(END_SIGNALS[i], nullptr, &saved_actions[i]);
+    if (saved_actions[i].sa_handler == SIG_IGN) continue;
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = end_signal_handler;
     sigemptyset(&sa.sa_mask);
-    sigaction(END_SIGNALS[i], &sa, &saved_actions[i]);
+    sigaction(END_SIGNALS[i], &sa, nullptr);
   }
   if (tcsetattr(kb_fd, TCSANOW, &raw) == 0) kb_raw = 1;
 }

@@ -52,7 +52,7 @@ MSTRING GETENVZAV(std::string_view name);  // '' when unset
 uint16_t ENVCOUNTZAV();
 MSTRING ENVSTRZAV(int32_t i);  // the i-th "name=value", from 1; '' out of range
 void READALINE(MSTRING& s);    // one line of standard input (255 characters kept)
-char ZAVGETCHAR();             // waits for one key on the terminal
+char ZAVGETCHAR();             // waits for one key (no terminal: the next input character)
 void INIT_KBCATCH();           // start key polling on the terminal
 void DEINIT_KBCATCH();         // stop it and restore the terminal
 bool IS_KEYPRESSED();          // see hardware.cpp; false at once in batch mode

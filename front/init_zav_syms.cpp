@@ -12,6 +12,7 @@
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "front/textfile.h"
+#include "front/zav.h"
 #include "interp/files.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
@@ -122,9 +123,12 @@ void make(const sym_row& w) {
 }  // namespace
 
 void CREATE_INTERNAL_VARS() {
-  // Run state: nothing parsed, no model, no data sets, counters at 0. (The
-  // parser's, driver's, plot writer's and inspector's own switches start
-  // cleared as globals of their modules.)
+  // Run state: quiet mode off, no include path, no model, no data sets,
+  // counters at 0. (The parser's, plot writer's and inspector's own switches
+  // start cleared as globals of their modules; the sets of valid codes are
+  // constants of the tables.)
+  QUIETMODE = false;
+  INCLUDEPATH = MSTRING();
   CURM = nullptr;
   HEAD_VARS = nullptr;
   CUR_VARS = nullptr;

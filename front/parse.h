@@ -9,6 +9,7 @@
 // through NEXT, EATTOK, MATCH and OPTCOMMA.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 #include "numeric/mstring.h"
 #include "numeric/mathlib.h"

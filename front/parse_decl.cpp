@@ -5,6 +5,7 @@
 #include "front/parse.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "interp/funct.h"
 #include "numeric/strlib.h"
@@ -44,13 +45,24 @@ bool bound_is_static(FUNC_PTR f) {
   }
 }
 
+// A bound's tree is used once: its nodes (identifiers and operators, as
+// bound_is_static ensures) go back to the allocator of the node constructor.
+void free_bound_tree(FUNC_PTR f) {
+  if (f == nullptr) return;
+  for (int i = 1; i <= f->NSLOTS; i++) free_bound_tree(f->ARG[i].F);
+  std::free(f->ARG);
+  std::free(f);
+}
+
 int32_t parse_bound() {
   FUNC_PTR f = nullptr;
   PARSE_EXPR(f);
   if (f->FTYPE != S_INTEGER)
     SYNTAXERROR(MSTRING("Array bounds must be INTEGER. Type was ") + type_name(f->FTYPE));
   if (!bound_is_static(f)) SYNTAXERROR("Array bounds may use only constants and STATIC variables");
-  return IFUNC(f);
+  int32_t v = IFUNC(f);
+  free_bound_tree(f);
+  return v;
 }
 
 // The shape of a list element: 0 dimensions for an expression, else the
@@ -143,6 +155,10 @@ void PARSE_ASSIGN_STATEMENT(ASS_PTR A, const MSTRING& NAME) {
     MATCH(_EQUAL);
     PARSE_EXPR(A->FUNC);
     CHECK_ARRAY_ASS_TYPE(s, A->FUNC);
+    // One element takes one value: a whole array would reach the element
+    // store as an expression it cannot evaluate.
+    if (A->FUNC->FUNC == P_ARRAY)
+      SYNTAXERROR(MSTRING("Cannot assign an array variable/function to an element of ") + NAME);
   } else {
     if (DEBUG_P) trace(MSTRING("== assignment statement to ") + NAME);
     MATCH(_EQUAL);

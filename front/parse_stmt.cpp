@@ -93,6 +93,10 @@ void do_for(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
     style = FOR_ARRAY;
     x = MK_SYM(name.view(), init->FTYPE, SP_NONE);
     CHECK_SCALAR_ASS_TYPE(x, init);
+    // Each pass stores one list element into the scalar variable: the
+    // elements of a nested list are lists themselves.
+    if (init->FUNC == P_DATAARRAY && SYMDIMS(init->V) > 1)
+      SYNTAXERROR(MSTRING("Cannot assign an array variable/function to scalar ") + SYMNAME(x));
   } else {
     MATCH(_TO);
     PARSE_EXPR(end);

@@ -79,8 +79,10 @@ MSTRING num(int64_t n) {
   return MSTRING(b);
 }
 
+// Never a null data pointer (an empty text views a literal), so the view
+// can go to memcpy.
 std::string_view view_of(const STRING_TYPE& s) {
-  return std::string_view(s.S, s.S ? size_t(s.LEN) : 0);
+  return s.S ? std::string_view(s.S, size_t(s.LEN)) : std::string_view("");
 }
 
 // Case-folded FNV-1a: equal under MY_STRCMP gives equal hashes.

@@ -315,7 +315,7 @@ MSTRING GET_PS_VALUE(SYM_PTR s, POSINT i);
 // GET_PS_VALUE gives); valid until the element is next assigned.
 inline std::string_view get_s_view(SYM_PTR s, POSINT i) {
   const STRING_TYPE& r = static_cast<const STRING_TYPE*>(GIVE_SYM_PTR(s))[data_elem(s, i) - 1];
-  return std::string_view(r.S, size_t(r.LEN));
+  return r.S ? std::string_view(r.S, size_t(r.LEN)) : std::string_view("");
 }
 inline void* GET_F_VALUE(SYM_PTR s, POSINT i) {
   return static_cast<char*>(GIVE_SYM_PTR(s)) + size_t(i - 1) * size_t(SYM_SIZE[S_FILE]);

@@ -22,10 +22,19 @@ STRING_TYPE& string_elem(SYM_PTR s, POSINT i) {
   return static_cast<STRING_TYPE*>(GIVE_SYM_PTR(s))[i - 1];
 }
 
+// The by-name lookup writes the trace line of the temporary name it makes.
+SYM_PTR find_setting(std::string_view n) {
+  if (DEBUG_S && !n.empty()) {
+    out(MSTRING("String ") + n + " made.");
+    out("\n");
+  }
+  return find_in_table(n, root_table(TABLE));
+}
+
 // The settings' symbol, found or made in the root table of the current chain.
 SYM_PTR setting_make(std::string_view n, SYM_TYPE t, SPECIAL_TYPE spcl) {
   TABLE_PTR root = root_table(TABLE);
-  if (SYM_PTR s = find_in_table(n, root)) return s;
+  if (SYM_PTR s = find_setting(n)) return s;
   TABLE_PTR saved = TABLE;
   TABLE = root;
   SYM_PTR s = DIMENSIONP(n, t, nullptr, spcl | SPSET(SP_STATIC));
@@ -112,7 +121,7 @@ void SET_INTERNAL_S(std::string_view n, std::string_view v, SPECIAL_TYPE spcl) {
   PUT_PS_VALUE(s, 1, v);
 }
 
-SYM_PTR setting_sym(std::string_view n) { return find_in_table(n, root_table(TABLE)); }
+SYM_PTR setting_sym(std::string_view n) { return find_setting(n); }
 
 // A name that is not there reads as 0, false or the empty text instead of
 // following a nil symbol.
@@ -263,7 +272,7 @@ void DUMP_SYM(SYM_PTR s, bool brief) {
 }
 
 void DUMP_SYM_TABLE_SEARCH(std::string_view pattern, TABLE_PTR t, bool& stop) {
-  MSTRING p = TOUPPER(MSTRING(pattern));
+  MSTRING p = pattern.empty() ? MSTRING() : TOUPPER(MSTRING(pattern));
   for (; t; t = t->NEXT) {
     if (p.empty()) out("-------- BEGIN TABLE ------------\n");
     for (int h = 1; h <= HASHRANGE; ++h) {

@@ -1,8 +1,10 @@
 // Text-file records over C streams (see textfile.h). Records bound to the
-// standard files use stdin and stdout themselves, so every record on standard
-// input sees the same characters (the one look-ahead character is pushed back
-// into the shared stream, not kept in the record) and everything written to
-// standard output keeps its order.
+// standard files use stdin and stdout themselves, so everything written to
+// standard output keeps its order and every record on standard input sees the
+// same characters: their one look-ahead character is pushed back into the
+// shared stream. A named file keeps its look-ahead in the record instead,
+// which is cheaper per character (the data reader tests for the ends before
+// each one).
 #include "front/textfile.h"
 
 #include <cerrno>

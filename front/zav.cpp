@@ -164,9 +164,11 @@ void DO_COMMANDLINE() {
   uint16_t y, mo, d, h, mi, s, hs;
   GETDATETIMEZAV(y, mo, d, h, mi, s, hs);
   const int32_t count = PARAMCOUNT();
+  ARGCOUNT = uint8_t(count);  // what an -e text sees while the scan runs
   int32_t i = 1;
   COMMANDLINEEXE = 0;
-  while (i <= count) {
+  bool named = false;  // the program file was named: the rest is the program's
+  while (i <= count && !named) {
     MSTRING arg = PARAMSTR(i);
     MSTRING next = PARAMSTR(i + 1);
     OPTION opt = option_of(arg);
@@ -247,12 +249,11 @@ void DO_COMMANDLINE() {
         // The program file; every later argument belongs to the program.
         if (zavfile_exists()) USAGE("Incorrect number of parameters");
         SET_INTERNAL_S("ZAVFILE", arg, STATIC_SETTING);
-        i += 1;
-        goto scanned;
+        named = true;
+        break;
     }
     i += 1;
   }
-scanned:
   if (!QUIETMODE) write_header(y, mo, d, h, mi, s);
   ARGCOUNT = uint8_t(count - i + 1);
   if (!zavfile_exists()) prompt_for_program();

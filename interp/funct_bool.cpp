@@ -34,6 +34,22 @@ inline bool compare(uint8_t code, const T& a, const T& b, bool& known) {
   }
 }
 
+// Doubles compare quietly: a NaN (LN of a negative number gives one) makes
+// every ordered comparison false instead of raising the invalid-operation
+// trap.
+inline bool compare(uint8_t code, double a, double b, bool& known) {
+  known = true;
+  switch (code) {
+    case IFN_ISEQ: return a == b;
+    case IFN_ISNE: return !(a == b);
+    case IFN_ISLT: return __builtin_isless(a, b);
+    case IFN_ISLE: return __builtin_islessequal(a, b);
+    case IFN_ISGT: return __builtin_isgreater(a, b);
+    case IFN_ISGE: return __builtin_isgreaterequal(a, b);
+    default: known = false; return false;
+  }
+}
+
 inline bool is_comparison(uint8_t c) {
   return c == IFN_ISEQ || c == IFN_ISNE || c == IFN_ISLT || c == IFN_ISLE || c == IFN_ISGT ||
          c == IFN_ISGE;
@@ -51,8 +67,8 @@ bool real_args(FUNC_PTR F, uint8_t c) {
       double x = RFUNC(arg(F, 1));
       double m = RFUNC(arg(F, 2));
       double d = RFUNC(arg(F, 3));
-      if (x < m - d) return false;
-      return x <= m + d;
+      if (__builtin_isless(x, m - d)) return false;
+      return __builtin_islessequal(x, m + d);
     }
     case IFN_ISNAN: return ISNAN(RFUNC(arg(F, 1)));
     case IFN_ISINFIN: return ISINF(RFUNC(arg(F, 1)));

@@ -149,7 +149,7 @@ double rfunc_ifn(FUNC_PTR F) {
     case IFN_LOGBASE: return LOGBASE(a1, a2);
     case IFN_SQR: return a1 * a1;
     case IFN_SQRT:
-      if (a1 < 0) negative_sqrt(a1);
+      if (__builtin_isless(a1, 0)) negative_sqrt(a1);
       return ESQRT(a1);
     case IFN_INVERT:
       if (a1 == 0) funct_error("Attempted division by zero");

@@ -75,6 +75,12 @@ bool ISANINF(double x);
 
 // ---- Number text, math errors --------------------------------------------
 MSTRING REALSTRING(double x, int32_t W, int32_t D);
+// The two number text forms REALSTRING chooses between: the fixed form with
+// width w and d decimals (at most 15), and the scientific form with width w
+// (w - 7 significant digits, at most 15; w = 22 is a double's default
+// scientific text, " 1.23456789012345E+000").
+MSTRING real_fixed_text(double x, int32_t w, int32_t d);
+MSTRING real_scientific_text(double x, int32_t w);
 [[noreturn]] void MATHERROR(const MSTRING& message);
 void CHECKPROB(double x, const char* name);
 void CHECKGT1(double x, const char* name);

@@ -77,14 +77,17 @@ int32_t MONTHDAYS(int32_t month, int32_t year) {
   bool ok = true;
   int32_t jd = DMY2NDAYS(28, month, year, ok);
   if (!ok) MATHERROR("Invalid month/year combination in MONTHDAYS");
+  // A month ends within four steps; the cap only guards day numbers that
+  // have wrapped past the 32-bit range.
   int32_t last = 28;
-  for (;;) {
+  for (int step = 0; step < 8; ++step) {
     int32_t d, m, y;
     NDAYS2DMY(wrap_inc(jd), d, m, y);
     if (d == 1) return last;
     last = d;
     jd = wrap_inc(jd);
   }
+  return last;
 }
 
 int32_t DAY_OF_WEEK(int32_t jd) { return (wrap_inc(jd) % 7) + 1; }

@@ -63,9 +63,18 @@ void append_exponent(char* t, int& n, int e) {
   while (k > 0) t[n++] = d[--k];
 }
 
+// IEEE infinities (and NaN, which has no digits) format as the largest
+// sentinel magnitude; REALSTRING deals with all three before it gets here.
+double finite_or_sentinel(double x) {
+  if (__builtin_isnan(x) || __builtin_isinf(x)) return __builtin_signbit(x) ? -NUMERICINFIN : NUMERICINFIN;
+  return x;
+}
+}  // namespace
+
 // Scientific form: sign or blank, one digit, ".", w - 8 more digits (15 in
 // all at most), "E", exponent sign, at least three exponent digits.
-MSTRING scientific(double x, int w) {
+MSTRING real_scientific_text(double x, int32_t w) {
+  x = finite_or_sentinel(x);
   if (w < 9) w = 9;
   int n = w - 7;
   if (n > SIG) n = SIG;
@@ -98,7 +107,8 @@ MSTRING scientific(double x, int w) {
 // Fixed form: "-" for a negative value, the integer digits (at least one),
 // "." and d decimals when d > 0; right-aligned in w, never cut. Magnitudes of
 // 10^36 and more take the scientific form.
-MSTRING fixed(double x, int w, int d) {
+MSTRING real_fixed_text(double x, int32_t w, int32_t d) {
+  x = finite_or_sentinel(x);
   if (d < 0) d = 0;
   if (d > 15) d = 15;
   int8_t dig[SIG] = {0};
@@ -106,7 +116,7 @@ MSTRING fixed(double x, int w, int d) {
   double ax = x < 0 ? -x : x;
   if (ax > 0) {
     digits15(ax, dig, e10);
-    if (e10 > 35) return scientific(x, w);
+    if (e10 > 35) return real_scientific_text(x, w);
   }
   // Digit positions from 10^top down to 10^-d, one spare on top for a carry.
   // e10 <= 35 here, so at most 37 integer and 15 decimal positions.
@@ -140,6 +150,7 @@ MSTRING fixed(double x, int w, int d) {
   return out;
 }
 
+namespace {
 // "+oo", "-oo" or "NaN" with blanks up to |W| characters.
 MSTRING symbol(const char* s, int32_t W) {
   int64_t w = W < 0 ? -int64_t(W) : int64_t(W);
@@ -164,22 +175,22 @@ MSTRING REALSTRING(double x, int32_t W, int32_t D) {
     int64_t w = -int64_t(W);
     if (w > MSTRING::CAP) w = MSTRING::CAP;
     int64_t d = D < 0 ? -int64_t(D) : int64_t(D);
-    MSTRING f = TRIML(fixed(x, int(w), d > 15 ? 15 : int(d)));
+    MSTRING f = TRIML(real_fixed_text(x, int(w), d > 15 ? 15 : int(d)));
     while (f.length() < w) f += ' ';
     return f;
   }
-  if (D <= 0) return fixed(x, W, D < -15 ? 15 : -D);
+  if (D <= 0) return real_fixed_text(x, W, D < -15 ? 15 : -D);
   double ax = x < 0 ? -x : x;
-  if (ax <= ABSZERO) return fixed(0.0, W, W - 2);
+  if (ax <= ABSZERO) return real_fixed_text(0.0, W, W - 2);
   if (ax >= 1) {
     int32_t r = x < 0 ? 2 : 1;
     int32_t k = int32_t(masked_ln(ax) / LN10) + 1;
     if (k == W) --r;
-    if (int64_t(W) - r >= k) return fixed(x, W, int(W - r - k > 15 ? 15 : W - r - k));
-    return scientific(x, W > MSTRING::CAP ? MSTRING::CAP + 1 : W);
+    if (int64_t(W) - r >= k) return real_fixed_text(x, W, int(W - r - k > 15 ? 15 : W - r - k));
+    return real_scientific_text(x, W > MSTRING::CAP ? MSTRING::CAP + 1 : W);
   }
   int32_t r = x < 0 ? 3 : 2;
   int32_t k = int32_t(masked_ln(ax) / LN10);
-  if (int64_t(W) - r + k >= D) return fixed(x, W, int(W - r > 15 ? 15 : W - r));
-  return scientific(x, W > MSTRING::CAP ? MSTRING::CAP + 1 : W);
+  if (int64_t(W) - r + k >= D) return real_fixed_text(x, W, int(W - r > 15 ? 15 : W - r));
+  return real_scientific_text(x, W > MSTRING::CAP ? MSTRING::CAP + 1 : W);
 }

@@ -34,11 +34,15 @@ inline double leading_term(int n, double ax) {
   return std::exp(n * std::log(ax / 2) - LNGAMMA(n + 1.0));
 }
 
-// Where m steps of size 2/ax would outgrow the rescaling.
-inline bool too_small_for_recurrence(int m, double ax) { return m * (2 / ax) > 1e9; }
+// Where m steps of size 2/ax would outgrow the rescaling (m 2/ax > 1e9).
+inline bool too_small_for_recurrence(int m, double ax) { return ax < m * 2e-9; }
 
-// The growing upward recurrences of K and Y stop at the sentinel.
+// The growing upward recurrences of K and Y stop at the sentinel before a
+// step j (2/x) |value| could leave the double range.
 constexpr double GROWTH_LIMIT = 1e300;
+inline bool outgrows(double value, double step) {
+  return std::fabs(value) > (step > 1 ? GROWTH_LIMIT / step : GROWTH_LIMIT);
+}
 
 }  // namespace
 
@@ -205,9 +209,9 @@ double BESSJ(int16_t n, double x) {
   if (n == 1) return BESSJ1(x);
   if (x == 0) return 0;
   CHECKGE0(n, "BESSELJ arg n");
-  double ax = std::fabs(x);
-  double tox = 2 / ax, ans;
+  double ax = std::fabs(x), ans;
   if (ax > n) {
+    double tox = 2 / ax;
     double bjm = BESSJ0(ax), bj = BESSJ1(ax);
     for (int j = 1; j <= n - 1; ++j) {
       double bjp = j * tox * bj - bjm;
@@ -220,7 +224,7 @@ double BESSJ(int16_t n, double x) {
     if (too_small_for_recurrence(m, ax)) {
       ans = leading_term(n, ax);
     } else {
-      double sum = 0, bjp = 0, bj = 1;
+      double tox = 2 / ax, sum = 0, bjp = 0, bj = 1;
       bool jsum = false;
       ans = 0;
       for (int j = m; j >= 1; --j) {
@@ -249,10 +253,10 @@ double BESSK(int16_t n, double x) {
   if (n == 1) return BESSK1(x);
   CHECKGT0(n, "BESSELK arg n");
   if (x < 0) CHECKGE0(x, "BESSELK arg x");
-  if (x == 0) return POS_INF;
+  if (x < 1e-300) return POS_INF;  // as K1 there
   double tox = 2 / x, bkm = BESSK0(x), bk = BESSK1(x);
   for (int j = 1; j <= n - 1; ++j) {
-    if (std::fabs(bk) > GROWTH_LIMIT / (j * tox)) return INFPATTERN;
+    if (outgrows(bk, j * tox)) return INFPATTERN;
     double bkp = bkm + j * tox * bk;
     bkm = bk;
     bk = bkp;
@@ -265,10 +269,10 @@ double BESSY(int16_t n, double x) {
   if (n == 1) return BESSY1(x);
   CHECKGT0(n, "BESSELY arg n");
   if (x < 0) CHECKGE0(x, "BESSELY arg x");
-  if (x == 0) return -POS_INF;
+  if (x < 1e-300) return -POS_INF;  // as Y1 there
   double tox = 2 / x, bym = BESSY0(x), by = BESSY1(x);
   for (int j = 1; j <= n - 1; ++j) {
-    if (std::fabs(by) > GROWTH_LIMIT / (j * tox)) return by > 0 ? INFPATTERN : NEGINFPATTERN;
+    if (outgrows(by, j * tox)) return by > 0 ? INFPATTERN : NEGINFPATTERN;
     double byp = j * tox * by - bym;
     bym = by;
     by = byp;

@@ -31,7 +31,8 @@ constexpr double AS70_P[5] = {-0.322232431088, -1.0, -0.342242088547, -0.0204231
 constexpr double AS70_Q[5] = {0.0993484626060, 0.588581570495, 0.531103462366,
                               0.103537752850, 0.38560700634e-2};
 
-// AS 91 constants as published.
+// AS 91 constants as published in 1975 (C21 = 264 and C18 = 175 in the fifth
+// term of the Taylor step, not the values of later corrections).
 constexpr double AA = 0.6931471806, E = 0.5e-6;
 constexpr double C1 = 0.01, C2 = 0.222222, C3 = 0.32, C4 = 0.4, C5 = 1.24, C6 = 2.2,
                  C7 = 4.67, C8 = 6.66, C9 = 6.73, C10 = 13.32, C11 = 60, C12 = 70, C13 = 84,
@@ -171,7 +172,11 @@ double INVCHISQ(double P, double V) {
 double VONMISESCDF(double T, double K) {
   double y = T - PI;
   double result;
-  if (K > CK) {
+  if (K > 1e100) {
+    // A point mass at pi to double precision (the approximation's own
+    // arithmetic would overflow further up).
+    result = T < PI ? 0 : (T > PI ? 1 : 0.5);
+  } else if (K > CK) {
     double c = 24 * K;
     double v = c - VM_C1;
     double r = std::sqrt((54 / (347 / v + 26 - c) - 6 + c) / 12);
@@ -181,7 +186,8 @@ double VONMISESCDF(double T, double K) {
     y = (c - s - s - 16) / 3;
     y = ((s + 1.75) * s + 83.5) / v - y;
     result = ERF(z - (s / (y * y)) * z) / 2 + 0.5;
-  } else if (K <= 0) {
+  } else if (K < 1e-300) {
+    // K <= 0; below 1e-300 the series adds nothing and 2/K would overflow.
     result = T / (2 * PI);
   } else {
     int16_t ip = int16_t(std::round(K * A2 - A3 / (K + A4) + A1));
@@ -204,17 +210,21 @@ double VONMISESCDF(double T, double K) {
   return result;
 }
 
+// An infinite T (the sentinel) would overflow T^2: x is 1 there.
 double STUDENTT(double T, double DF) {
   CHECKGE0(DF, "df (arg2) in STUDENTT");
-  double I = IBETA(T * T / (DF + T * T), 0.5, DF / 2);
+  double x = std::fabs(T) < 1e150 ? T * T / (DF + T * T) : 1;
+  double I = IBETA(x, 0.5, DF / 2);
   return T < 0 ? 1 - (1 - I) / 2 : 1 - (1 + I) / 2;
 }
 
+// An infinite F (the sentinel) would overflow DF1 F: x is 0 there.
 double FDIST(double F, double DF1, double DF2) {
   CHECKGE0(F, "f-value (arg1) of FDIST");
   CHECKGE0(DF1, "df1 (arg2) in FDIST");
   CHECKGE0(DF2, "df2 (arg3) in FDIST");
-  double I = IBETA(DF2 / (DF2 + DF1 * F), DF2 / 2, DF1 / 2);
+  double x = (DF1 > 1 && F > 1e300 / DF1) || F > 1e300 ? 0 : DF2 / (DF2 + DF1 * F);
+  double I = IBETA(x, DF2 / 2, DF1 / 2);
   return I > 1 ? 2 - I : I;
 }
 

@@ -106,9 +106,12 @@ double GSER(double a, double x) {
   return sum * TRUNCEXP(-x + a * std::log(x) - g);
 }
 
-// Continued fraction for Q(a, x), x >= a + 1.
+// Continued fraction for Q(a, x), x >= a + 1. Where the prefactor
+// e^(-x + a ln x - lnGamma(a)) is 0 in double the result is 0 without the
+// fraction, whose terms would overflow for x near the top of the range.
 double GAMCF(double a, double x) {
   double g = LNGAMMA(a);
+  if (-x + a * std::log(x) - g < -746) return 0;
   double gold = 0, G = 0;
   double a0 = 1, a1 = x, b0 = 0, b1 = 1, fac = 1;
   for (int n = 1; n <= ITMAX; ++n) {
@@ -132,9 +135,11 @@ double GAMCF(double a, double x) {
 // Shape check of the incomplete gamma functions. A shape of 0 is the limit of
 // the law at 0 (chi-squared with 0 degrees of freedom, which CHISQ accepts):
 // P(0, x) is 1 for x > 0 and 0 otherwise, without dividing by the shape.
+// Below 1e-300 (where 1/a would overflow) P(a, x) is that limit in double.
 inline void check_shape(double a, const char* name) {
   if (!(a >= 0)) CHECKGE0(a, name);
 }
+constexpr double NIL_SHAPE = 1e-300;
 
 // Continued fraction for the incomplete beta function.
 double BETACF(double a, double b, double x) {
@@ -197,7 +202,7 @@ double GAMMA(double x) {
 double IGAMMA(double a, double x) {
   check_shape(a, "IGAMMA arg a");
   if (ISINF(x)) return 1;
-  if (a == 0) return x > 0 ? 1 : 0;
+  if (a < NIL_SHAPE) return x > 0 ? 1 : 0;
   if (x < a + 1) return GSER(a, x);
   return 1 - GAMCF(a, x);
 }
@@ -205,7 +210,7 @@ double IGAMMA(double a, double x) {
 double IGAMMAC(double a, double x) {
   check_shape(a, "IGAMMAC arg a");
   if (ISINF(x)) return 0;
-  if (a == 0) return x > 0 ? 0 : 1;
+  if (a < NIL_SHAPE) return x > 0 ? 0 : 1;
   if (x < a + 1) return 1 - GSER(a, x);
   return GAMCF(a, x);
 }
@@ -269,8 +274,9 @@ double PERMUTE(int32_t n, int32_t k) {
 // Gamma(a + b) alone it is 0.
 double BETA(double a, double b) {
   if (a == 0 || b == 0) return INFPATTERN;
-  double la = LNGAMMA(a), lb = LNGAMMA(b), lab = LNGAMMA(a + b);
+  double la = LNGAMMA(a), lb = LNGAMMA(b);
   if (ISINF(la) || ISINF(lb)) return INFPATTERN;
+  double lab = LNGAMMA(a + b);
   if (ISINF(lab)) return 0;
   double e = (std::fabs(la) < 1e307 && std::fabs(lb) < 1e307) ? la + lb - lab : (la - lab) + lb;
   return exp_or_inf(e);

@@ -2,7 +2,6 @@
 // directory searches, the environment, outside programs run without a shell,
 // key polling without a terminal, the clock, the fixed texts, and the
 // floating-point fault handler.
-// The program's headers first: <unistd.h> defines X_OK as a macro.
 #include "front/hardware.h"
 #include "front/init_zav.h"
 #include "interp/files.h"
@@ -20,6 +19,7 @@
 #include <string>
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -81,6 +81,20 @@ TEST_F(HardwareTest, FileQueries) {
   EXPECT_TRUE(mo >= 1 && mo <= 12 && d >= 1 && d <= 31);
   GETFILETIME("missing", y, mo, d, h, mi, s);
   EXPECT_EQ(y + mo + d + h + mi + s, 0);
+
+  // A known modification time comes back in local time.
+  struct tm tm = {};
+  tm.tm_year = 2001 - 1900;
+  tm.tm_mon = 1;
+  tm.tm_mday = 3;
+  tm.tm_hour = 4;
+  tm.tm_min = 5;
+  tm.tm_sec = 6;
+  tm.tm_isdst = -1;
+  struct timeval times[2] = {{mktime(&tm), 0}, {mktime(&tm), 0}};
+  ASSERT_EQ(utimes("f.txt", times), 0);
+  GETFILETIME("f.txt", y, mo, d, h, mi, s);
+  EXPECT_EQ((std::vector<int>{y, mo, d, h, mi, s}), (std::vector<int>{2001, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(HardwareTest, UnreadableFileDoesNotExist) {
@@ -195,6 +209,13 @@ TEST_F(HardwareTest, DocommandRunsWithAnArgumentVector) {
   EXPECT_TRUE(present(">redir"));
   // The program's own exit status is not the result.
   EXPECT_EQ(DOCOMMAND("false", ""), 0);
+  // The execution trace names the command and its parameters.
+  DEBUG_X = true;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(DOCOMMAND("true", "a  'b c'"), 0);
+  std::string said = testing::internal::GetCapturedStdout();
+  DEBUG_X = false;
+  EXPECT_EQ(said, "Executing command >true< with params >a  'b c'<\n");
 }
 
 TEST_F(HardwareTest, DocommandFindsBareNamesOnPathOnly) {
@@ -210,6 +231,9 @@ TEST_F(HardwareTest, DocommandFindsBareNamesOnPathOnly) {
   std::remove("ran");
   EXPECT_EQ(DOCOMMAND("mytool", ""), 0);  // found along PATH
   EXPECT_TRUE(present("ran"));
+  touch("plain", "#!/bin/sh\ntouch ran2\n");  // not executable: not a program
+  EXPECT_EQ(DOCOMMAND("plain", ""), 2);
+  EXPECT_FALSE(present("ran2"));
   setenv("PATH", old_path.c_str(), 1);
 
   EXPECT_EQ(DOCOMMAND("no-such-program-zav", "x"), 2);
@@ -358,7 +382,9 @@ TEST(HardwareClock, NowIsOneReadingOfTheClock) {
   if (after < before) GTEST_SKIP() << "the day changed";
   EXPECT_LE(before, now);
   EXPECT_LE(now, after);
+  int32_t seed = CLOCKSEED();
   ZAV_SLEEP(50);
+  EXPECT_NE(CLOCKSEED(), seed);
   double later = NOW();
   EXPECT_GE(later - now, 0.04);
   EXPECT_LT(later - now, 5.0);

@@ -216,10 +216,9 @@ TEST_F(MathElem, TrigonometricEdges) {
   EXPECT_EQ(ARCSIN(1), PIDIV2);
   EXPECT_EQ(ARCSIN(-1), -PIDIV2);
   EXPECT_DOUBLE_EQ(ARCCOT(-1), -PI / 4);
-  // A cosine that rounds to exactly 0 gives the sentinel; search near pi/2.
-  double x = PIDIV2;
-  while (masked_cos(x) != 0 && x < PIDIV2 + 1e-12) x = std::nextafter(x, 2.0);
-  if (masked_cos(x) == 0) EXPECT_EQ(TAN(x), INFPATTERN);
+  // No double's cosine rounds to exactly 0, so near pi/2 TAN is s / c.
+  EXPECT_EQ(TAN(PIDIV2), masked_sin(PIDIV2) / masked_cos(PIDIV2));
+  EXPECT_EQ(TAN(1e-300), 1e-300);  // cos = 1: the sine itself
   EXPECT_DOUBLE_EQ(FISHER(0.5), 0.5 * std::log(3.0));
   EXPECT_EQ(STANDARDIZE(7, 3, 2), 2);
 }

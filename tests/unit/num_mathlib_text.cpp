@@ -85,6 +85,19 @@ TEST_F(MathText, SentinelsAndNaN) {
   SYMBOLINFIN = true;
 }
 
+TEST_F(MathText, TheTwoForms) {
+  EXPECT_STREQ(real_scientific_text(12345.678, 12).c_str(), " 1.2346E+004");
+  EXPECT_STREQ(real_scientific_text(-PI, 22).c_str(), "-3.14159265358979E+000");
+  EXPECT_STREQ(real_scientific_text(0.5, 3).c_str(), " 5.0E-001");  // width raised to 9
+  EXPECT_STREQ(real_scientific_text(9.96, 9).c_str(), " 1.0E+001");
+  EXPECT_STREQ(real_fixed_text(-0.001, 6, 2).c_str(), " -0.00");  // the sign of the value stays
+  EXPECT_STREQ(real_fixed_text(123456789012345678.0, 1, 1).c_str(), "123456789012346000.0");
+  EXPECT_STREQ(real_fixed_text(0.1, 1, 20).c_str(), "0.100000000000000");  // 15 decimals at most
+  EXPECT_STREQ(real_fixed_text(0.95, 1, 0).c_str(), "1");
+  EXPECT_STREQ(real_fixed_text(0.0049, 1, 2).c_str(), "0.00");
+  EXPECT_STREQ(real_fixed_text(9.5, 1, 0).c_str(), "10");
+}
+
 TEST_F(MathText, WidthsBeyondTheTextLimitAreCut) {
   MSTRING t = REALSTRING(1.5, 300, 5);
   EXPECT_EQ(t.length(), 255);

@@ -303,7 +303,9 @@ TEST_F(Valnum, CalendarRoundTrip) {
       bool next_month = (d == 1 && ((m == pm + 1 && y == py) || (m == 1 && pm == 12 && (y == py + 1 || (py == -1 && y == 1)))));
       ASSERT_TRUE(next_day || next_month) << jd << ": " << d << "/" << m << "/" << y;
     }
-    if (jd > 0) ASSERT_EQ(DAY_OF_WEEK(jd) % 7, (DAY_OF_WEEK(jd - 1) + 1) % 7);
+    if (jd > 0) {
+      ASSERT_EQ(DAY_OF_WEEK(jd) % 7, (DAY_OF_WEEK(jd - 1) + 1) % 7);
+    }
     pd = d;
     pm = m;
     py = y;
@@ -328,7 +330,9 @@ TEST_F(Valnum, JulianDayNumbersMatchR) {
     EXPECT_EQ(d2 * 1000000 + m2 * 10000 + y2, d * 1000000 + m * 10000 + y) << line;
     EXPECT_EQ(DAY_OF_WEEK(int32_t(jd)), wd) << line;
     // R counts 1582 as a whole Gregorian year; here it lost 5-14 October.
-    if (y != 1582) EXPECT_EQ(DAY_OF_YEAR(int32_t(jd)), yd) << line;
+    if (y != 1582) {
+      EXPECT_EQ(DAY_OF_YEAR(int32_t(jd)), yd) << line;
+    }
     ++rows;
   }
   EXPECT_GT(rows, 500);

@@ -81,6 +81,10 @@ TEST(ProblibBessel, ExtremeArguments) {
   EXPECT_EQ(BESSY(100, 0.001), NEGINFPATTERN);
   EXPECT_TRUE(ISINF(BESSK1(1e-310)));
   EXPECT_TRUE(ISNEGINF(BESSY1(1e-310)));
+  EXPECT_TRUE(ISINF(BESSK(2, 1e-310)));
+  EXPECT_TRUE(ISNEGINF(BESSY(3, 1e-310)));
+  EXPECT_EQ(BESSI(2, 1e-310), 0);  // (x/2)^2 / 2 underflows
+  EXPECT_EQ(BESSK(4, 1e300), 0);
   // Large arguments of J and Y stay small.
   EXPECT_LT(std::fabs(BESSJ(5, 1e6)), 1e-3);
   EXPECT_LT(std::fabs(BESSY(5, 1e6)), 1e-3);

@@ -68,6 +68,14 @@ TEST(ProblibCore, VonMisesDistributionFunction) {
   EXPECT_NEAR(VONMISESCDF(pi / 2, 1), 0.1097539, 1e-7);
   EXPECT_EQ(VONMISESCDF(1, 0), 1 / (2 * pi));
   EXPECT_EQ(VONMISESCDF(1, -3), 1 / (2 * pi));
+  EXPECT_EQ(VONMISESCDF(1, 1e-310), 1 / (2 * pi));  // 2/K would overflow
+  // A concentration beyond 1e100 is a point mass at pi.
+  EXPECT_EQ(VONMISESCDF(3.14159, 1e200), 0);
+  EXPECT_EQ(VONMISESCDF(3.1416, 1e200), 1);
+  EXPECT_EQ(VONMISESCDF(pi, 1e200), 0.5);
+  // Just below, the normal approximation gives the same step.
+  EXPECT_EQ(VONMISESCDF(3.14159, 1e99), 0);
+  EXPECT_EQ(VONMISESCDF(3.1416, 1e99), 1);
   // The two methods meet at K = 50: the series at 50, the normal
   // approximation just above.
   for (double t : {1.0, 2.5, 3.0})
@@ -88,6 +96,12 @@ TEST(ProblibCore, TailAreas) {
   EXPECT_NEAR(STUDENTT(-2, 5), 1 - STUDENTT(2, 5), 1e-15);
   EXPECT_NEAR(CHISQ(3, 2), std::exp(-1.5), 1e-15);
   EXPECT_EQ(FDIST(0, 3, 4), 1);
+  // The infinity sentinels as arguments: the limits, without overflow.
+  EXPECT_EQ(STUDENTT(INFPATTERN, 5), 0);
+  EXPECT_EQ(STUDENTT(NEGINFPATTERN, 5), 1);
+  EXPECT_EQ(FDIST(INFPATTERN, 3, 4), 0);
+  EXPECT_EQ(CHISQ(INFPATTERN, 3), 0);
+  EXPECT_EQ(NORMAL_CDF(INFPATTERN), 1);
   // F(1, n) is t(n) squared.
   EXPECT_NEAR(FDIST(4, 1, 6), 2 * STUDENTT(2, 6), 1e-14);
 }

@@ -101,6 +101,7 @@ TEST(ProblibGamma, IncompleteGammaSpecialValues) {
   EXPECT_NEAR(IGAMMAE(0.5, 1e-320) * std::tgamma(1.5), 1, 1e-6);
   // Shape 0 is the limit of the law at 0 (CHISQ with 0 degrees of freedom).
   EXPECT_EQ(IGAMMA(0, 2), 1);
+  EXPECT_EQ(IGAMMA(1e-310, 2), 1);  // 1/a would overflow
   EXPECT_EQ(IGAMMAC(0, 2), 0);
   EXPECT_EQ(CHISQ(1, 0), 0);
   EXPECT_MATH_ERROR(IGAMMA(-1, 2), "Bad IGAMMA arg a should be >= 0 but = -1.0E+000");

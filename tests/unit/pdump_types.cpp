@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "front/init_zav.h"
 #include "front/parse.h"
@@ -15,6 +16,9 @@
 #include "numeric/mathlib.h"
 
 namespace {
+
+// Parsed trees live as long as the program, as they do in zav.
+std::vector<void*>& kept = *new std::vector<void*>;
 
 class Tree : public ::testing::Test {
  protected:
@@ -41,6 +45,7 @@ class Tree : public ::testing::Test {
     PUSHPARSEFILE(MSTRING(name.c_str()));
     FUNC_PTR e = nullptr;
     PARSE_EXPR(e);
+    kept.push_back(e);
     return e;
   }
 
@@ -154,6 +159,7 @@ TEST_F(Tree, ListConstructorsAreWidenedOverEveryElement) {
   PUSHPARSEFILE(MSTRING(name.c_str()));
   FUNC_PTR e = nullptr;
   EXPECT_EQ(PARSE_DATAARRAY(e), 2);
+  kept.push_back(e);
   EXPECT_EQ(e->FUNC, P_DATAARRAY);
   EXPECT_EQ(e->FTYPE, S_REAL_);
   ASSERT_EQ(SYMDIMS(e->V), 2);

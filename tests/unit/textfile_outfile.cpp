@@ -1,7 +1,6 @@
 // The output file: the start-up opening keeps an output file that is already
 // open under the same name (an -e text and the start-up both open it), any
 // other opening replaces it, OUTFILE truncates, and OUTFILENAME follows.
-// The program's headers first: <unistd.h> defines X_OK as a macro.
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "interp/files.h"

@@ -1,0 +1,292 @@
+// The DERIVATIVE, SUMMATION, PRODUCT, FINDZERO and FINDMIN forms: Ridders'
+// extrapolated central differences (DO_DERIVATIVE, after dfridr of Press et
+// al., Numerical Recipes), sums and products over an integer index with an
+// optional small-change stop (DO_SUMMATION, DO_PRODUCT), Brent's root finder
+// in the form of zeroin of Forsythe, Malcolm and Moler (SOLVEZERO) and
+// Brent's one-dimensional minimiser after brent of Numerical Recipes
+// (SOLVEMIN). RFUNC evaluates the forms' limits and defaults and calls them.
+//
+// DATA_IDX is recorded on entry and set back before the evaluations of the
+// expression; each routine's state lives in its call, so forms nest.
+#include <cmath>
+#include <string>
+
+#include "estimate/inspector.h"
+#include "front/hardware.h"
+#include "front/symbolt.h"
+#include "interp/calculus.h"
+#include "interp/calculus_local.h"
+#include "interp/funct.h"
+#include "numeric/mathlib.h"
+
+// ---------------------------------------------------------------- derivative
+
+namespace {
+
+constexpr int NTAB = 10;
+constexpr double CON = 1.4, CON2 = CON * CON, SAFE = 2.0;
+
+// The value of the expression (order n <= 1) or of its (n-1)-th derivative
+// at p, with the step hh as the lower order's initial step.
+inline double deriv_value(double* v, FUNC_PTR f, double p, double hh, int32_t n) {
+  if (n <= 1) {
+    *v = p;
+    return RFUNC(f);
+  }
+  return DO_DERIVATIVE(v, f, p, hh, n - 1);
+}
+
+// The central difference quotient; a step of 0 is the run-time fault the
+// division would raise (explicit, so the end does not depend on the traps).
+inline double quotient(double fp, double fm, double hh) {
+  if (hh == 0) [[unlikely]]
+    ZAV_RUNFAULT(fp - fm == 0 ? FAULT_FP_INVALID : FAULT_FP_DIVZERO);
+  return (fp - fm) / (2 * hh);
+}
+
+}  // namespace
+
+double DO_DERIVATIVE(double* VARIABLE, FUNC_PTR F, double AT, double H, int32_t N) {
+  const int32_t idx = DATA_IDX;
+  double a[NTAB + 1][NTAB + 1];  // the Ridders table, rows and columns 1..10
+  double hh = H;
+  double fp = deriv_value(VARIABLE, F, AT + hh, hh, N);
+  DATA_IDX = idx;
+  double fm = deriv_value(VARIABLE, F, AT - hh, hh, N);
+  *VARIABLE = AT;
+  a[1][1] = quotient(fp, fm, hh);
+  double err = INFPATTERN, ans = a[1][1];
+  int32_t evals = 2;
+  bool converged = false;
+  for (int i = 2; i <= NTAB; i++) {
+    hh /= CON;
+    DATA_IDX = idx;
+    fp = deriv_value(VARIABLE, F, AT + hh, hh, N);
+    DATA_IDX = idx;
+    fm = deriv_value(VARIABLE, F, AT - hh, hh, N);
+    *VARIABLE = AT;
+    evals += 2;
+    a[1][i] = quotient(fp, fm, hh);
+    double fac = CON2;
+    for (int j = 2; j <= i; j++) {
+      a[j][i] = (a[j - 1][i] * fac - a[j - 1][i - 1]) / (fac - 1);
+      fac *= CON2;
+      double errt = std::fmax(std::fabs(a[j][i] - a[j - 1][i]), std::fabs(a[j][i] - a[j - 1][i - 1]));
+      if (errt < err) {
+        err = errt;
+        ans = a[j][i];
+      }
+    }
+    // The higher order got worse by a significant factor: stop. (Halved on
+    // the left rather than doubling the error: the starting error is the
+    // infinity sentinel, whose double overflows.)
+    if (std::fabs(a[i][i] - a[i - 1][i - 1]) / SAFE >= err) {
+      converged = true;
+      break;
+    }
+  }
+  if (INT_DEBUG)
+    calc_line(std::string(converged ? "DERIVATIVE converged in " : "DERIVATIVE quit in ") +
+              calc_int(evals) + " evals.");
+  return ans;
+}
+
+// ---------------------------------------------------------------- sums and products
+
+namespace {
+
+enum class accumulate { sum, product };
+
+// The loop of both forms. The index is counted in 64 bits, so a range that
+// ends at an integer limit ends instead of wrapping round; the variable is
+// still read back after each term (a term may move it) and holds the 32-bit
+// value one step past the last term.
+template <accumulate K>
+double index_loop(int32_t* index, int32_t lo, int32_t hi, double eps, bool all, FUNC_PTR t) {
+  const int32_t idx = DATA_IDX;
+  double total = K == accumulate::sum ? 0.0 : 1.0;
+  double delta = INFPATTERN;
+  const int64_t step = lo <= hi ? 1 : -1;
+  int64_t k = lo;
+  *index = lo;
+  while ((step > 0 ? k <= hi : k >= hi) && (all || delta >= eps)) {
+    // A sum over D_IDX itself (whose storage is DATA_IDX) steps through the
+    // observations; any other index starts each term from the entry row.
+    if (*index != DATA_IDX) DATA_IDX = idx;
+    double previous = total;
+    if constexpr (K == accumulate::sum) total += RFUNC(t);
+    else total *= RFUNC(t);
+    delta = std::fabs(total - previous);
+    k = int64_t(*index) + step;
+    *index = int32_t(uint32_t(uint64_t(k)));  // the language's 32-bit wrap
+  }
+  DATA_IDX = idx;
+  if (INT_DEBUG)
+    calc_line(std::string(K == accumulate::sum ? "SUM(" : "PRODUCT(") + calc_int(lo, 5) + " " +
+              calc_int(hi, 5) + ")= " + calc_fixed(total, 8, 8));
+  return total;
+}
+
+}  // namespace
+
+double DO_SUMMATION(int32_t* INDEX, int32_t LO, int32_t HI, double EPS, bool ALL, FUNC_PTR T) {
+  return index_loop<accumulate::sum>(INDEX, LO, HI, EPS, ALL, T);
+}
+
+double DO_PRODUCT(int32_t* INDEX, int32_t LO, int32_t HI, double EPS, bool ALL, FUNC_PTR T) {
+  return index_loop<accumulate::product>(INDEX, LO, HI, EPS, ALL, T);
+}
+
+// ---------------------------------------------------------------- root search
+
+namespace {
+
+inline double f_at(double* v, FUNC_PTR f, double x, int32_t idx) {
+  DATA_IDX = idx;
+  *v = x;
+  return RFUNC(f);
+}
+
+inline bool same_sign(double x, double y) { return (x > 0 && y > 0) || (x < 0 && y < 0); }
+
+}  // namespace
+
+double SOLVEZERO(double A, double B, double* VARIABLE, FUNC_PTR F, int32_t LIMIT, double TOL) {
+  const int32_t idx = DATA_IDX;
+  double a = A, b = B;
+  double fa = f_at(VARIABLE, F, a, idx);
+  double fb = f_at(VARIABLE, F, b, idx);
+  // No sign test: the root need not be bracketed. b is the better point.
+  if (std::fabs(fa) < std::fabs(fb)) {
+    std::swap(a, b);
+    std::swap(fa, fb);
+  }
+  double c = a, fc = fa;
+  double d = B - A, e = d;
+  double tol1 = 2 * MACHINEEPSILON * std::fabs(b) + TOL / 2;
+  double xm = (c - b) / 2;
+  int32_t iter = 0;
+  while (std::fabs(xm) > tol1 && fb != 0 && iter < LIMIT) {
+    iter++;
+    bool bisect = true;
+    if (std::fabs(e) >= tol1 && std::fabs(fb) < std::fabs(fa)) {
+      double s = fb / fa, p, q;
+      if (a == c) {  // secant
+        p = 2 * xm * s;
+        q = 1 - s;
+      } else {  // inverse quadratic interpolation
+        q = fa / fc;
+        double r = fb / fc;
+        p = s * (2 * xm * q * (q - r) - (b - a) * (r - 1));
+        q = (q - 1) * (r - 1) * (s - 1);
+      }
+      if (p > 0) q = -q;
+      else p = -p;
+      if (2 * p < 3 * xm * q - std::fabs(tol1 * q) && p < std::fabs(e * q / 2)) {
+        e = d;
+        d = p / q;
+        bisect = false;
+      }
+    }
+    if (bisect) {
+      d = xm;
+      e = xm;
+    }
+    a = b;
+    fa = fb;
+    if (std::fabs(d) > tol1) b += d;
+    else b += xm > 0 ? tol1 : -tol1;
+    fb = f_at(VARIABLE, F, b, idx);
+    if (same_sign(fb, fc)) {
+      c = a;
+      fc = fa;
+      d = e = b - a;
+    }
+    if (std::fabs(fc) < std::fabs(fb)) {
+      a = b;
+      b = c;
+      c = a;
+      fa = fb;
+      fb = fc;
+      fc = fa;
+    }
+    tol1 = 2 * MACHINEEPSILON * std::fabs(b) + TOL / 2;
+    xm = (c - b) / 2;
+    USERDEBUG = IS_KEYPRESSED();
+    if (USERDEBUG) INSPECTOR("Solvevalue");
+  }
+  if (std::fabs(xm) > tol1 && fb != 0) calc_line("Warning: FINDZERO reached max iterations");
+  return b;
+}
+
+// ---------------------------------------------------------------- minimum search
+
+double SOLVEMIN(double AX, double BX, double CX, double* VARIABLE, FUNC_PTR F, int32_t LIMIT,
+                double TOL) {
+  const int32_t idx = DATA_IDX;
+  // Midpoints and half-widths are taken in halves, so bounds near the top
+  // of the double range do not overflow.
+  double a = AX < CX ? AX : CX, b = AX < CX ? CX : AX;
+  double d = 0, e = 0;
+  double x = BX, w = BX, v = BX;
+  double fx = f_at(VARIABLE, F, x, idx), fw = fx, fv = fx;
+  int32_t iter = 0;
+  do {
+    const double xm = a / 2 + b / 2;
+    const double tol1 = TOL * std::fabs(x) + LARGE_ZERO, tol2 = 2 * tol1;
+    if (std::fabs(x - xm) <= tol2 - (b / 2 - a / 2)) {
+      *VARIABLE = x;
+      return x;
+    }
+    bool golden = true;
+    if (std::fabs(e) > tol1) {
+      // A parabola through x, w and v.
+      double r = (x - w) * (fx - fv);
+      double q = (x - v) * (fx - fw);
+      double p = (x - v) * q - (x - w) * r;
+      q = 2 * (q - r);
+      if (q > 0) p = -p;
+      q = std::fabs(q);
+      const double etemp = e;
+      e = d;
+      if (!(std::fabs(p) >= std::fabs(q * etemp / 2) || p <= q * (a - x) || p >= q * (b - x))) {
+        d = p / q;
+        double u = x + d;
+        if (u - a < tol2 || b - u < tol2) d = RSIGN(tol1, xm - x);
+        golden = false;
+      }
+    }
+    if (golden) {
+      e = x >= xm ? a - x : b - x;
+      d = BRENT_MAGIC * e;
+    }
+    const double u = std::fabs(d) >= tol1 ? x + d : x + RSIGN(tol1, d);
+    const double fu = f_at(VARIABLE, F, u, idx);
+    if (fu <= fx) {
+      if (u >= x) a = x;
+      else b = x;
+      v = w;
+      fv = fw;
+      w = x;
+      fw = fx;
+      x = u;
+      fx = fu;
+    } else {
+      if (u < x) a = u;
+      else b = u;
+      if (fu <= fw || w == x) {
+        v = w;
+        fv = fw;
+        w = u;
+        fw = fu;
+      } else if (fu <= fv || v == x || v == w) {
+        v = u;
+        fv = fu;
+      }
+    }
+    iter++;
+  } while (iter < LIMIT);
+  *VARIABLE = x;
+  calc_line("Warning FINDMIN reached maximum iterations");
+  return x;
+}

@@ -1,0 +1,194 @@
+// Assignment statements (one element, a broadcast to a whole array, an
+// element copy from another array, a nested list) and the element-level copy
+// and comparison that FOR lists, VSORT and the model runner use. Called by
+// RUN_STATEMENTS, the FOR loop, the vector sort and the model's result
+// objects.
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "front/init_zav.h"
+#include "front/symbolt.h"
+#include "interp/funct.h"
+#include "interp/stments.h"
+#include "interp/stments_local.h"
+#include "numeric/mathlib.h"
+#include "numeric/strlib.h"
+
+namespace {
+
+[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
+
+MSTRING num(int32_t n) { return INT2STR(n, 1); }
+
+const char* type_name(SYM_TYPE t) { return t <= S_FILE ? SYM_TYPE_STR[t] : SYM_TYPE_STR[S_UNDEF]; }
+
+void trace_text(const MSTRING& s) { TF_WRITELN(OUTPUT, s); }
+
+STRING_TYPE& string_elem(SYM_PTR s, POSINT i) {
+  return static_cast<STRING_TYPE*>(GIVE_SYM_PTR(s))[i - 1];
+}
+
+// A new heap string for element i; the former text is freed.
+void store_string(SYM_PTR s, POSINT i, std::string_view text) {
+  FREE_STRING(string_elem(s, i));
+  PUT_PS_VALUE(s, i, text);
+}
+
+// Complex values have no natural order: real part first, then imaginary.
+bool complex_less(SCOMPLEX a, SCOMPLEX b) { return a.R < b.R || (a.R == b.R && a.I < b.I); }
+
+}  // namespace
+
+XRESULT EXECUTE_ASSIGNMENT(ASS_PTR A, int32_t LINE) {
+  FUNC_PTR value = A->FUNC;
+  if (value == nullptr) return X_OK;
+  FUNC_PTR target = A->SYF;
+  SYM_PTR s = target->V;
+  switch (target->FUNC) {
+    case P_IDENT: {
+      if (DEBUG_X) stments_trace(LINE, MSTRING(": Assign ") + SYMNAME(s) + " = ...");
+      // A scalar without subscripts is element 1 (what GET_IDX gives it).
+      POSINT i = (target->ARG == nullptr && s->SUBDEF == nullptr) ? 1 : GET_IDX(target);
+      DO_ASSIGN(s, i, i, value);
+      break;
+    }
+    case P_ARRAY: {
+      if (DEBUG_X) stments_trace(LINE, MSTRING(": Assign ") + SYMNAME(s) + "[] = ...");
+      POSINT n = SYMSIZE(s);
+      if (value->FUNC == P_ARRAY) {
+        for (POSINT i = 1; i <= n; i++) DO_ASSIGN_S(s, i, value->V, i);
+      } else if (value->FUNC == P_DATAARRAY) {
+        ASSIGN_DATAARRAY(s, SYMSUBDEF(s), value, 1, 1, 0);
+      } else {
+        DO_ASSIGN(s, 1, n, value);
+      }
+      break;
+    }
+    default: break;
+  }
+  return X_OK;
+}
+
+void DO_ASSIGN(SYM_PTR TARGET, POSINT FIRST, POSINT LAST, FUNC_PTR F) {
+  if (DEBUG_X)
+    trace_text(MSTRING("In do_assign: sym ") + SYMNAME(TARGET) + "[" + num(FIRST) + ".." + num(LAST) +
+               "] is type " + SYMTYPESTR(TARGET) + " func is type " + type_name(F->FTYPE));
+  if (MATCH_SPECIAL(TARGET, SP_CONST)) run_error(MSTRING("Can't assign to CONSTANT ") + SYMNAME(TARGET));
+  switch (TARGET->STYPE) {
+    case S_CHAR:
+      for (POSINT e = FIRST; e <= LAST; e++) PUT_C_VALUE(TARGET, e, CFUNC(F));
+      break;
+    case S_BOOL:
+      for (POSINT e = FIRST; e <= LAST; e++) PUT_B_VALUE(TARGET, e, BFUNC(F));
+      break;
+    case S_INTEGER:
+      for (POSINT e = FIRST; e <= LAST; e++) PUT_I_VALUE(TARGET, e, IFUNC(F));
+      break;
+    case S_REAL_:
+      if (MATCH_SPECIAL(TARGET, SP_ISDATA)) FIRST = LAST = DATA_IDX;
+      if (F->FTYPE == S_REAL_) {
+        for (POSINT e = FIRST; e <= LAST; e++) PUT_R_VALUE(TARGET, e, RFUNC(F));
+      } else {
+        for (POSINT e = FIRST; e <= LAST; e++) PUT_R_VALUE(TARGET, e, double(IFUNC(F)));
+      }
+      break;
+    case S_COMPLEX:
+      for (POSINT e = FIRST; e <= LAST; e++) {
+        SCOMPLEX z;
+        if (F->FTYPE == S_COMPLEX) z = CXFUNC(F);
+        else if (F->FTYPE == S_REAL_) z = CDEF(RFUNC(F), 0.0);
+        else z = CDEF(double(IFUNC(F)), 0.0);
+        PUT_CX_VALUE(TARGET, e, z);
+      }
+      break;
+    case S_STRING:
+      for (POSINT e = FIRST; e <= LAST; e++) {
+        MSTRING v = SFUNC(F);
+        store_string(TARGET, e, v.view());
+      }
+      break;
+    case S_FILE: run_error(MSTRING("Can't assign a file type: ") + SYMNAME(TARGET));
+    default: run_error(MSTRING("Couldn't determine the type when assigning ") + SYMNAME(TARGET));
+  }
+}
+
+void DO_ASSIGN_S(SYM_PTR TARGET, POSINT I, SYM_PTR SOURCE, POSINT J) {
+  if (DEBUG_X)
+    trace_text(MSTRING("In do_assign_s: ") + SYMNAME(TARGET) + "[" + num(I) + "] is type " +
+               SYMTYPESTR(TARGET) + " " + SYMNAME(SOURCE) + "[" + num(J) + "] is type " +
+               SYMTYPESTR(SOURCE));
+  if (MATCH_SPECIAL(TARGET, SP_CONST)) run_error("Can't assign to this variable");
+  switch (TARGET->STYPE) {
+    case S_CHAR: PUT_C_VALUE(TARGET, I, GET_C_VALUE(SOURCE, J)); break;
+    case S_BOOL: PUT_B_VALUE(TARGET, I, GET_B_VALUE(SOURCE, J)); break;
+    case S_INTEGER: PUT_I_VALUE(TARGET, I, GET_I_VALUE(SOURCE, J)); break;
+    case S_REAL_:
+      PUT_R_VALUE(TARGET, I, SOURCE->STYPE == S_REAL_ ? GET_R_VALUE(SOURCE, J)
+                                                       : double(GET_I_VALUE(SOURCE, J)));
+      break;
+    case S_COMPLEX: {
+      SCOMPLEX z;
+      if (SOURCE->STYPE == S_COMPLEX) z = GET_CX_VALUE(SOURCE, J);
+      else if (SOURCE->STYPE == S_REAL_) z = CDEF(GET_R_VALUE(SOURCE, J), 0.0);
+      else z = CDEF(double(GET_I_VALUE(SOURCE, J)), 0.0);
+      PUT_CX_VALUE(TARGET, I, z);
+      break;
+    }
+    case S_STRING: {
+      // The whole text, past 255 characters too; copied before the target's
+      // old text is freed, as source and target may be the same element.
+      STRING_TYPE copy;
+      GET_S_VALUE(SOURCE, J, copy);
+      FREE_STRING(string_elem(TARGET, I));
+      PUT_S_VALUE(TARGET, I, copy);
+      break;
+    }
+    case S_FILE: run_error(MSTRING("Can't assign to a file type: ") + SYMNAME(TARGET));
+    default: run_error(MSTRING("Couldn't determine the type when assigning ") + SYMNAME(TARGET));
+  }
+}
+
+bool DO_COMPARE_S(SYM_PTR A, POSINT I, SYM_PTR B, POSINT J) {
+  switch (A->STYPE) {
+    case S_CHAR:
+      return static_cast<unsigned char>(GET_C_VALUE(A, I)) < static_cast<unsigned char>(GET_C_VALUE(B, J));
+    case S_BOOL: return !GET_B_VALUE(A, I) && GET_B_VALUE(B, J);
+    case S_INTEGER: return GET_I_VALUE(A, I) < GET_I_VALUE(B, J);
+    case S_REAL_: return GET_R_VALUE(A, I) < GET_R_VALUE(B, J);
+    case S_COMPLEX: return complex_less(GET_CX_VALUE(A, I), GET_CX_VALUE(B, J));
+    case S_STRING: {
+      std::string_view a = get_s_view(A, I), b = get_s_view(B, J);
+      size_t n = a.size() < b.size() ? a.size() : b.size();
+      int c = n ? std::memcmp(a.data(), b.data(), n) : 0;  // memcmp orders unsigned bytes
+      return c < 0 || (c == 0 && a.size() < b.size());
+    }
+    case S_FILE: run_error(MSTRING("Can't compare a file type: ") + SYMNAME(A));
+    default: run_error(MSTRING("Couldn't determine the type when comparing ") + SYMNAME(A));
+  }
+}
+
+// The k-th element of a list goes to the k-th subscript of its dimension
+// (subscript LOW + k - 1), so the lists give their elements in subscript
+// order whatever the lower bounds; elements beyond a dimension's extent are
+// not stored (the parser makes lists and targets agree, so none are).
+void ASSIGN_DATAARRAY(SYM_PTR TARGET, SUBDEF_PTR BOUNDS, FUNC_PTR LIST, POSINT START, POSINT D,
+                      POSINT STRIDE) {
+  if (DEBUG_X)
+    trace_text(MSTRING("In assign_dataarray: ") + SYMNAME(TARGET) + " i= " + num(D) + " func is " +
+               (LIST->FUNC < P_END ? PART_INFO[LIST->FUNC] : "") + " args is " + num(LIST->NARGS));
+  if (BOUNDS == nullptr || D > BOUNDS->NDIMS) return;
+  int64_t extent = int64_t(BOUNDS->HI[D]) - BOUNDS->LOW[D] + 1;
+  // The distance between neighbouring subscripts of dimension D, and the one
+  // handed to the next level.
+  int64_t step = D == 1 ? 1 : STRIDE;
+  int64_t next = D == 1 ? extent : extent * STRIDE;
+  int64_t start = D == 1 ? 1 : START;
+  for (POSINT k = 1; k <= LIST->NARGS && k <= extent; k++) {
+    int64_t p = start + (k - 1) * step;
+    if (p < 1 || p > TARGET->SIZE) break;
+    FUNC_PTR e = LIST->ARG[k].F;
+    if (e->FUNC == P_DATAARRAY) ASSIGN_DATAARRAY(TARGET, BOUNDS, e, POSINT(p), D + 1, POSINT(next));
+    else DO_ASSIGN(TARGET, POSINT(p), POSINT(p), e);
+  }
+}

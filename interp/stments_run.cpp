@@ -1,0 +1,280 @@
+// The interpreter loop: RUN_STATEMENTS runs a statement list and dispatches
+// each statement by kind; the control statements (IF, REPEAT, WHILE, FOR,
+// blocks, profiling, BREAK/CONTINUE/EXIT) and user procedure calls run here,
+// with the -dx trace. Called by the parse-and-run drivers, user functions,
+// the likelihood loops and the model runner.
+//
+// How the results travel: BREAK, CONTINUE and EXIT end their list at once and
+// pass unchanged through IF branches, blocks and profiling blocks; the
+// innermost loop ends on X_BREAK, goes on after X_CONTINUE and returns
+// X_EXIT; a procedure call swallows whatever its body returned.
+#include <cmath>
+#include <cstdint>
+
+#include "front/hardware.h"
+#include "front/init_zav.h"
+#include "front/symbolt.h"
+#include "front/textfile.h"
+#include "interp/funct.h"
+#include "interp/stments.h"
+#include "interp/stments_local.h"
+#include "numeric/mathlib.h"
+#include "numeric/strlib.h"
+
+namespace {
+
+constexpr SPECIAL_TYPE CONST_FLAG = SPSET(SP_CONST);
+
+[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
+
+// One pass of a FOR body: the variable is a constant while the body runs.
+inline XRESULT for_pass(SYM_PTR x, STATEMENT_PTR body) {
+  x->SPCL |= CONST_FLAG;
+  XRESULT r = RUN_STATEMENTS(body, false);
+  x->SPCL &= ~CONST_FLAG;
+  return r;
+}
+
+// INTEGER variable: the trip count is kept in 64 bits, so a range wider than
+// 2^31 still runs; the variable itself wraps as every integer does.
+XRESULT for_integer(SYM_PTR x, FUNC_PTR init_f, FOR_STYLE style, FUNC_PTR end_f, FUNC_PTR step_f,
+                    STATEMENT_PTR body) {
+  int32_t init = IFUNC(init_f);
+  int32_t end = IFUNC(end_f);
+  int32_t step = 1;
+  if (style != FOR_SIMPLE) {
+    step = IFUNC(step_f);
+    CHECKSTEP(double(step));
+  }
+  int64_t count = (int64_t(end) - int64_t(init)) / int64_t(step) + 1;
+  PUT_I_VALUE(x, 1, init);
+  for (int64_t i = 1; i <= count; i++) {
+    XRESULT r = for_pass(x, body);
+    if (r == X_BREAK) break;
+    if (r == X_EXIT) return X_EXIT;
+    int32_t* p = static_cast<int32_t*>(GIVE_SYM_PTR(x));
+    *p = wrap_add(*p, step);
+  }
+  return X_OK;
+}
+
+// REAL variable: the count is truncated toward zero; the value grows by
+// repeated addition. STEPS with equal ends runs one pass (its step would be
+// 0 and the count 0/0).
+XRESULT for_real(SYM_PTR x, FUNC_PTR init_f, FOR_STYLE style, FUNC_PTR end_f, FUNC_PTR step_f,
+                 STATEMENT_PTR body) {
+  double init = RFUNC(init_f);
+  double end = RFUNC(end_f);
+  double step = 1.0;
+  int64_t count;
+  if (style == FOR_STEP) {
+    step = RFUNC(step_f);
+    CHECKSTEP(step);
+  } else if (style == FOR_STEPS) {
+    int32_t k = IFUNC(step_f);
+    double km1 = double(k) - 1.0;
+    CHECKSTEP(km1);
+    step = (end - init) / km1;
+  }
+  if (style == FOR_STEPS && end == init) {
+    count = 1;
+  } else {
+    double c = (end - init) / step + 1.0;
+    if (!(c >= 1.0)) count = 0;  // also a count that is not a number
+    else if (c >= 9.0e18) count = INT64_MAX;
+    else count = int64_t(c);
+  }
+  PUT_R_VALUE(x, 1, init);
+  for (int64_t i = 1; i <= count; i++) {
+    XRESULT r = for_pass(x, body);
+    if (r == X_BREAK) break;
+    if (r == X_EXIT) return X_EXIT;
+    double* p = static_cast<double*>(GIVE_SYM_PTR(x));
+    *p = *p + step;
+  }
+  return X_OK;
+}
+
+// FOR v = [e1, e2, ...] or FOR v = array: each element is stored into the
+// variable just before its own pass.
+XRESULT for_list(SYM_PTR x, FUNC_PTR list, STATEMENT_PTR body) {
+  bool whole = list->FUNC == P_ARRAY;
+  POSINT n = whole ? SYMSIZE(list->V) : POSINT(list->NARGS);
+  for (POSINT i = 1; i <= n; i++) {
+    if (whole) DO_ASSIGN_S(x, 1, list->V, i);
+    else DO_ASSIGN(x, 1, 1, list->ARG[i].F);
+    XRESULT r = for_pass(x, body);
+    if (r == X_BREAK) break;
+    if (r == X_EXIT) return X_EXIT;
+  }
+  return X_OK;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- trace
+
+void stments_trace(int32_t line, const char* text) {
+  MSTRING s = INT2STR(line, 1);
+  s += text;
+  TF_WRITELN(OUTPUT, s);
+}
+
+void stments_trace(int32_t line, const MSTRING& text) {
+  MSTRING s = INT2STR(line, 1);
+  s += text;
+  TF_WRITELN(OUTPUT, s);
+}
+
+// ---------------------------------------------------------------- the loop
+
+XRESULT RUN_STATEMENTS(STATEMENT_PTR S, bool PARALLEL) {
+  (void)PARALLEL;  // parallel blocks run serially
+  if (S == nullptr) return X_OK;
+  if (DEBUG_X) stments_trace(S->LINENO, ": statement block");
+  for (; S != nullptr; S = S->NEXT) {
+    ERR.LINE = S->LINENO;
+    ERR.COL = S->COL;
+    if (PARSEONLY) continue;
+    XRESULT r = X_OK;
+    switch (S->WHATSTA) {
+      case ST_ASSIGN: EXECUTE_ASSIGNMENT(S->ASS, S->LINENO); break;
+      case ST_CALLPROC: EXECUTE_CALLIPROC(S->PROC, S->PROCARGS, S->LINENO); break;
+      case ST_IF: r = EXECUTE_IF(S->IFFUNC, S->S_IF, S->S_ELSE, S->LINENO); break;
+      case ST_REPEAT: r = EXECUTE_REPEAT(S->WR_FUNC, S->S_WHILE, S->LINENO); break;
+      case ST_WHILE: r = EXECUTE_WHILE(S->WR_FUNC, S->S_WHILE, S->LINENO); break;
+      case ST_FOR:
+        r = EXECUTE_FOR(S->X, S->FOR_INIT, S->STYLE, S->FOR_END, S->FOR_STEP, S->SFOR, S->PFOR,
+                        S->LINENO);
+        break;
+      case ST_COMPOUND: r = RUN_STATEMENTS(S->S, S->PARALLEL); break;
+      case ST_PROFILEBEGIN: r = EXECUTE_PROFILEBEGIN(S->S2, S->SIZE, S->LINENO); break;
+      case ST_PROFILENEXT: EXECUTE_PROFILENEXT(S->LINENO); break;
+      case ST_BREAK_:
+        if (DEBUG_X) stments_trace(S->LINENO, ": BREAK");
+        return X_BREAK;
+      case ST_CONTINUE:
+        if (DEBUG_X) stments_trace(S->LINENO, ": CONTINUE");
+        return X_CONTINUE;
+      case ST_EXIT:
+        if (DEBUG_X) stments_trace(S->LINENO, ": EXIT");
+        return X_EXIT;
+      case ST_DATA:
+      case ST_MODEL:
+      case ST_PLOT:
+      case ST_MULTIPLOT:
+      case ST_CURVE: r = later_statement(S); break;
+      case ST_CALL_USERPROC: EXECUTE_CALLUPROC(S->PROCP, S->PROCUARGS, S->LINENO); break;
+      default: break;  // declarations and definitions took effect when parsed
+    }
+    if (r != X_OK) return r;
+  }
+  return X_OK;
+}
+
+// ---------------------------------------------------------------- control
+
+XRESULT EXECUTE_IF(FUNC_PTR COND, STATEMENT_PTR S_THEN, STATEMENT_PTR S_ELSE, int32_t LINE) {
+  if (DEBUG_X) stments_trace(LINE, ": IF");
+  if (BFUNC(COND)) {
+    if (DEBUG_X) stments_trace(LINE, ": THEN");
+    return RUN_STATEMENTS(S_THEN, false);
+  }
+  if (S_ELSE == nullptr) return X_OK;
+  if (DEBUG_X) stments_trace(LINE, ": ELSE");
+  return RUN_STATEMENTS(S_ELSE, false);
+}
+
+XRESULT EXECUTE_REPEAT(FUNC_PTR UNTIL, STATEMENT_PTR BODY, int32_t LINE) {
+  if (DEBUG_X) stments_trace(LINE, ": REPEAT");
+  for (;;) {
+    XRESULT r = RUN_STATEMENTS(BODY, false);
+    if (r == X_BREAK) return X_OK;
+    if (r == X_EXIT) return X_EXIT;
+    if (BFUNC(UNTIL)) return X_OK;
+  }
+}
+
+XRESULT EXECUTE_WHILE(FUNC_PTR COND, STATEMENT_PTR BODY, int32_t LINE) {
+  if (DEBUG_X) stments_trace(LINE, ": WHILE");
+  while (BFUNC(COND)) {
+    XRESULT r = RUN_STATEMENTS(BODY, false);
+    if (r == X_BREAK) return X_OK;
+    if (r == X_EXIT) return X_EXIT;
+  }
+  return X_OK;
+}
+
+void CHECKSTEP(double STEP) {
+  if (STEP == 0.0) run_error("FOR loop step size is zero");
+}
+
+XRESULT EXECUTE_FOR(SYM_PTR X, FUNC_PTR INIT, FOR_STYLE STYLE, FUNC_PTR END, FUNC_PTR STEP,
+                    STATEMENT_PTR BODY, bool PFOR, int32_t LINE) {
+  (void)PFOR;  // parallel loops run serially
+  if (DEBUG_X) stments_trace(LINE, MSTRING(": FOR ") + SYMNAME(X) + " = ...");
+  if (MATCH_SPECIAL(X, SP_CONST)) run_error(MSTRING("Can't use ") + SYMNAME(X) + " as a FOR variable");
+  if (STYLE == FOR_ARRAY) return for_list(X, INIT, BODY);
+  switch (X->STYPE) {
+    case S_INTEGER: return for_integer(X, INIT, STYLE, END, STEP, BODY);
+    case S_REAL_: return for_real(X, INIT, STYLE, END, STEP, BODY);
+    default:
+      run_error(SYMNAME(X) + " is wrong type [" + SYMTYPESTR(X) + "] for FOR loop variable");
+  }
+}
+
+// ---------------------------------------------------------------- profiling
+
+// The block gets a PROFILE array of its own, which lives until its END; the
+// enclosing array, index and mark come back afterwards.
+XRESULT EXECUTE_PROFILEBEGIN(STATEMENT_PTR BODY, FUNC_PTR SIZE, int32_t LINE) {
+  if (DEBUG_X) stments_trace(LINE, ": PROFILEBEGIN");
+  if (BODY == nullptr) return X_OK;
+  SYM_PTR p = GLOBALPROFILE;
+  void* saved_tp = p->TP;
+  POSINT saved_size = p->SIZE;
+  int32_t saved_hi = p->SUBDEF ? p->SUBDEF->HI[1] : saved_size;
+  int32_t saved_idx = GLOBALPROFILEIDX;
+  double saved_time = GLOBALPROFILETIME;
+  int32_t n = SIZE ? IFUNC(SIZE) : 1;
+  if (n < 1) run_error(MSTRING("PROFILEBEGIN size must be at least 1, found ") + INT2STR(n, 1));
+  if (p->SUBDEF) p->SUBDEF->HI[1] = p->SUBDEF->LOW[1] + n - 1;
+  p->SIZE = n;
+  p->TP = CREATE_V_PTR(n, S_REAL_);
+  GLOBALPROFILEIDX = 0;
+  GLOBALPROFILETIME = NOW();
+  XRESULT r = RUN_STATEMENTS(BODY, false);
+  FREECHUNK(p->TP, n, S_REAL_);
+  p->TP = saved_tp;
+  p->SIZE = saved_size;
+  if (p->SUBDEF) p->SUBDEF->HI[1] = saved_hi;
+  GLOBALPROFILEIDX = saved_idx;
+  GLOBALPROFILETIME = saved_time;
+  return r;
+}
+
+// A mark beyond the array's last element (or before its first, after an
+// assignment to PROFILE_INDEX) moves the index and the time mark but stores
+// nothing: writing it would land outside the array.
+XRESULT EXECUTE_PROFILENEXT(int32_t LINE) {
+  if (DEBUG_X) stments_trace(LINE, ": PROFILENEXT");
+  GLOBALPROFILEIDX = wrap_inc(GLOBALPROFILEIDX);
+  double t = NOW();
+  SYM_PTR p = GLOBALPROFILE;
+  if (GLOBALPROFILEIDX >= 1 && GLOBALPROFILEIDX <= p->SIZE)
+    PUT_R_VALUE(p, GLOBALPROFILEIDX, t - GLOBALPROFILETIME);
+  GLOBALPROFILETIME = t;
+  return X_OK;
+}
+
+// ---------------------------------------------------------------- procedures
+
+XRESULT EXECUTE_CALLUPROC(SYM_PTR PROC, FUNC_PTR CALL, int32_t LINE) {
+  if (DEBUG_X) stments_trace(LINE, MSTRING(": Call user procedure ") + SYMNAME(PROC) + "()");
+  STATEMENT_PTR def = static_cast<STATEMENT_PTR>(GET_PROC_VALUE(PROC));
+  ACTIVATE(def->STABLE);
+  PASS_U_ARGUMENTS(def, CALL);
+  RUN_STATEMENTS(def->UPROC, false);
+  DEACTIVATE(def->STABLE);
+  return X_OK;
+}

@@ -1,0 +1,61 @@
+// The evaluator tests' fixture: the program's start-up (numeric library,
+// global table, predefined symbols, parser tables, one activation of the
+// global table), and a parser of one expression from a text, so each test
+// evaluates trees exactly as the parser builds them.
+#pragma once
+#include "front/init_zav.h"  // before gtest.h: see front/init_zav.h on X_OK
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "front/hardware.h"
+#include "front/parse.h"
+#include "front/symbolt.h"
+#include "interp/funct.h"
+#include "numeric/mathlib.h"
+
+namespace funct_test {
+
+inline void start_up() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  INIT_HARDWARE();
+  INIT_MATH();
+  INIT_GLOBAL_TABLE();
+  CREATE_INTERNAL_VARS();
+  INITPARSER();
+  FHEAD = nullptr;
+  INIT_SPECIAL_SYMBOL_TABLES();
+  ACTIVATE(GLOBAL_TABLE);
+}
+
+// Points the scanner at a fresh source file holding the text.
+inline void source(const std::string& text) {
+  std::string name = ::testing::TempDir() + "funct_input.zav";
+  FILE* f = std::fopen(name.c_str(), "wb");
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  CLOSEPARSEFILES();
+  RESET_READER();
+  PUSHPARSEFILE(MSTRING(name.c_str()));
+}
+
+// The tree of one expression.
+inline FUNC_PTR parse(const std::string& text) {
+  source(text);
+  FUNC_PTR f = nullptr;
+  PARSE_EXPR(f);
+  return f;
+}
+
+// A static variable of the global table (so it keeps its value between
+// tests), declared once.
+inline SYM_PTR var(const char* name, SYM_TYPE t, SUBDEF_PTR sub = nullptr) {
+  if (SYM_PTR s = FIND_SYM_P(name)) return s;
+  return DIMENSIONP(name, t, sub, SPSET(SP_STATIC));
+}
+
+}  // namespace funct_test
