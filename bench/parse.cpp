@@ -18,25 +18,30 @@
 
 namespace {
 
-// Writes a program of about `lines` lines; procedures of 10 lines each.
+// Writes a program of about `lines` lines: procedures of 50 lines each
+// (local declarations, assignments, element assignments, intrinsic and
+// user calls, IF statements), each called once from the block.
 std::string make_program(int lines) {
   std::string path = "/tmp/zav_bench_parse_" + std::to_string(getpid()) + "_" + std::to_string(lines) + ".zav";
   FILE* f = std::fopen(path.c_str(), "w");
   std::fputs("ZAV\n  k : INTEGER\n  g : STATIC REAL\n", f);
   int written = 3, proc = 0;
-  while (written + 12 < lines) {
+  while (written + 52 < lines) {
     proc++;
     std::fprintf(f, "  PROCEDURE p%d(a: REAL, VAR b: INTEGER)\n", proc);
     std::fputs("    x : REAL\n    n : INTEGER[1 TO 10]\n", f);
-    std::fputs("    x = a * 2.5 + SIN(a) - 1\n", f);
-    std::fputs("    n[3] = b + 1\n", f);
-    std::fputs("    b = n[3] DIV 2\n", f);
-    std::fputs("    IF x > 1 THEN x = 1 ELSE x = 0 END\n", f);
-    if (proc > 1) std::fprintf(f, "    p%d(x, b)\n", proc - 1);
-    else std::fputs("    WRITELN(x)\n", f);
-    std::fputs("    g = g + x\n  END\n", f);
+    for (int i = 0; i < 8; i++) {
+      std::fprintf(f, "    y%d : REAL = a * %d.5 + SIN(a) - 1\n", i, i);
+      std::fprintf(f, "    n[%d] = b + %d\n", i + 1, i);
+      std::fputs("    b = n[3] DIV 2\n", f);
+      std::fprintf(f, "    IF y%d > 1 THEN x = 1 ELSE x = MAX(x, y%d) END\n", i, i);
+      if (proc > 1) std::fprintf(f, "    p%d(x, b)\n", proc - 1);
+      else std::fputs("    WRITELN(x)\n", f);
+      std::fputs("    g = g + x\n", f);
+    }
+    std::fputs("  END\n", f);
     std::fprintf(f, "  p%d(1.5, k)\n", proc);
-    written += 11;
+    written += 52;
   }
   while (written < lines - 1) {
     std::fputs("  k = k + 1\n", f);

@@ -64,9 +64,14 @@ int main() {
   INIT_GLOBAL_TABLE();
   CREATE_INTERNAL_VARS();
 
+  // The best of three runs each: the machine is shared.
   declare_and_find(1000);  // warm up the allocator
-  double big = declare_and_find(100000);
-  double small = declare_and_find(10000);
+  double big = 1e30, small = 1e30;
+  for (int k = 0; k < 3; ++k) {
+    double b = declare_and_find(100000), s = declare_and_find(10000);
+    if (b < big) big = b;
+    if (s < small) small = s;
+  }
   std::printf("symbols_declare_find10_100000 %.2f ms\n", big * 1e3);
   std::printf("symbols_declare_find10_10000 %.2f ms\n", small * 1e3);
   std::printf("symbols_declare_find10_ratio %.2f x\n", big / small);

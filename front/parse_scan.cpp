@@ -6,7 +6,6 @@
 #include "front/parse.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "front/hardware.h"
 #include "front/zav.h"

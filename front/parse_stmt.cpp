@@ -205,6 +205,10 @@ void do_routine(STATEMENT_PTR& head, STATEMENT_PTR& tail, bool is_function) {
   EATTOK();
   MSTRING name = CURTOK.TEXT;
   SYM_PTR sym = DIMENSIONP(name.view(), is_function ? S_FUNC : S_PROC, nullptr, SPSET(SP_STATIC));
+  // No definition yet: a use of the name in its own formal list or return
+  // type must not read the declaration's storage as a definition record.
+  if (is_function) PUT_FUNC_VALUE(sym, nullptr);
+  else PUT_PROC_VALUE(sym, nullptr);
   TABLE = PUSH_T(TABLE);
   uint16_t nargs = 0;
   SYM_PTR* fargs = nullptr;

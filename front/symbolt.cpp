@@ -356,13 +356,9 @@ int HASH_VALUE(const STRING_TYPE& name) { return chain_of(view_of(name)); }
 
 SYM_PTR FIND_SYMBOL_IN(const STRING_TYPE& name, int h, TABLE_PTR t) {
   if (t == nullptr) return nullptr;
+  // Equal names share their chain, so the index answers for chain h too.
   SYM_PTR s = index_find(t, view_of(name));
-  if (s && HASH_VALUE(s->SNAME) == h) return s;
-  if (s || h < 0 || h > HASHRANGE) return nullptr;
-  // Not indexed (a node whose name was changed by hand): walk the chain.
-  for (SYM_PTR e = t->SYM[h]; e; e = e->NEXT)
-    if (MY_STRCMP(e->SNAME, name)) return e;
-  return nullptr;
+  return (s && HASH_VALUE(s->SNAME) == h) ? s : nullptr;
 }
 
 SYM_PTR find_in_table(std::string_view name, TABLE_PTR t) {

@@ -130,12 +130,13 @@ constexpr double closed_w[4] = {17.0 / 48, 59.0 / 48, 43.0 / 48, 49.0 / 48};
 // Weights of the open formula from point 2 on; the ends are not evaluated.
 constexpr double open_w[4] = {109.0 / 48, -5.0 / 48, 63.0 / 48, 49.0 / 48};
 
-// The weight of point i of n counted from the nearer end (first match wins:
-// the distance from the start is tested before the distance from the end).
+// The weight of a point FROM_START places after the first point and
+// FROM_END places before the last: the rules "i = k or i = N + 1 - k" are
+// tried in order of k, so the nearer end decides (on few points a point can
+// be near both ends).
 inline double end_weight(const double* w, int64_t from_start, int64_t from_end) {
-  if (from_start < 4) return w[from_start];
-  if (from_end < 4) return w[from_end];
-  return 1.0;
+  int64_t k = from_start < from_end ? from_start : from_end;
+  return k < 4 ? w[k] : 1.0;
 }
 
 // The summary line of both formulas.

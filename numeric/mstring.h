@@ -19,7 +19,7 @@ struct MSTRING {
 
   void assign(std::string_view t) {
     size_t n = t.size() > CAP ? CAP : t.size();
-    std::memcpy(s, t.data(), n);
+    if (n) std::memcpy(s, t.data(), n);  // an empty view may carry a null pointer
     len = uint8_t(n);
     s[len] = 0;
   }
@@ -27,7 +27,7 @@ struct MSTRING {
   MSTRING& operator+=(std::string_view t) {
     size_t room = CAP - len;
     size_t n = t.size() > room ? room : t.size();
-    std::memcpy(s + len, t.data(), n);
+    if (n) std::memcpy(s + len, t.data(), n);
     len = uint8_t(len + n);
     s[len] = 0;
     return *this;

@@ -70,6 +70,8 @@ syn("a list of a number and a character", Z % "  m : INTEGER[1 TO 2] = [1, 'a']"
 syn("a whole array into one element", Z % "  a : REAL[1 TO 2]\n  b : REAL[1 TO 2]\n  a[1] = b",
     "Cannot assign an array variable/function to an element of a", "END", 5, 1)
 syn("FOR over a nested list", Z % "  FOR x = [[1, 2] [3, 4]] DO END", "Cannot assign an array variable/function to scalar x", "]", 2, 25)
+syn("a function in its own formal list", Z % "  FUNCTION f(x: INTEGER[1 TO f]): INTEGER RETURN = 1 END",
+    "Couldn't determine the type for symbol f", "f", 2, 30)
 syn("bound from a local variable", Z % "  n = 3\n  a : REAL[1 TO n]", "Array bounds may use only constants and STATIC variables", "]", 3, 18)
 syn("real bound", Z % "  a : REAL[1 TO 2.5]", "Array bounds must be INTEGER. Type was REAL", "]", 2, 20)
 syn("STATIC formal", Z % "  PROCEDURE p(x: STATIC REAL) END", "Formal parameter x cannot be STATIC", "STATIC", 2, 18)
