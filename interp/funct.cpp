@@ -388,7 +388,10 @@ SCOMPLEX cxfunc_node(FUNC_PTR F) {
 
 SCOMPLEX CXFUNC(FUNC_PTR F) {
   SCOMPLEX r = cxfunc_node(F);
-  if (DEBUG > 10) [[unlikely]] trace_node(F);
+  // A widened node was traced by RFUNC already: one line per node.
+  if (DEBUG > 10) [[unlikely]] {
+    if (F->FTYPE != S_INTEGER && F->FTYPE != S_REAL_) trace_node(F);
+  }
   return r;
 }
 

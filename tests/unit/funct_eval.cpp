@@ -108,6 +108,15 @@ TEST_F(Eval, TraceAboveDebugTenIsBottomUp) {
   std::string out = ::testing::internal::GetCapturedStdout();
   DEBUG = 0;
   EXPECT_EQ(out, "IDENTIFIER\nIDENTIFIER\nFUNCTION\n SIN\nFUNCTION\n ADD\n");
+  // CXFUNC traces too; a real node it widens is traced once (by RFUNC).
+  FUNC_PTR g = parse("XTRACE * (1+2i)");
+  DEBUG = 11;
+  ::testing::internal::CaptureStdout();
+  CXFUNC(g);
+  TF_FLUSH(OUTPUT);
+  out = ::testing::internal::GetCapturedStdout();
+  DEBUG = 0;
+  EXPECT_EQ(out, "IDENTIFIER\nIDENTIFIER\nFUNCTION\n MULTIPLY\n");
   DEBUG = 10;
   ::testing::internal::CaptureStdout();
   RFUNC(f);

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "front/textfile.h"
 #include "interp/stments.h"
 #include "tests/unit/fpe_env.h"
 
@@ -242,6 +243,26 @@ TEST_F(UserFunctions, StringFormalsAreCopies) {
   )");
   EXPECT_EQ(s("g1"), MSTRING("ab"));
   EXPECT_EQ(s("g2"), MSTRING("abababab"));
+}
+
+// DEBUG_EXEC writes one line when a user function is called and one when it
+// returns, naming the type the calling evaluator asked for.
+TEST_F(UserFunctions, CallTraceNamesTheWantedType) {
+  run(R"(
+    FUNCTION half(n: INTEGER): INTEGER RETURN = n DIV 2 END
+    h1 : REAL
+  )");
+  FUNC_PTR call = funct_test::parse("half(9) + 0.5");
+  DEBUG_X = true;
+  ::testing::internal::CaptureStdout();
+  double v = RFUNC(call);
+  TF_FLUSH(OUTPUT);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  DEBUG_X = false;
+  EXPECT_EQ(v, 4.5);
+  EXPECT_EQ(out,
+            "Call user-defined FUNCTION half() type INTEGER\n"
+            "Exit user-defined FUNCTION half() type INTEGER\n");
 }
 
 }  // namespace
