@@ -47,6 +47,9 @@ bool is_freq_name(std::string_view n) {
 // INPUT_LINE), declared by the first data variable of the run.
 SYM_PTR input_name = nullptr, input_field = nullptr, input_line = nullptr;
 
+// The variable ADDDATAVAR handled last was declared there (not taken over).
+bool last_var_fresh = false;
+
 template <class T>
 T* grow(T* old, int32_t n) {
   T* a = static_cast<T*>(std::calloc(size_t(n) + 1, sizeof(T)));
@@ -144,6 +147,7 @@ void ADDDATAVAR(const MSTRING& name, DATA_VARS_PTR& DV) {
   DV->COLS++;
   int32_t v = DV->NUMBV_P;
   GROW_DATA_ARRAY(v, DV);
+  last_var_fresh = old == nullptr;
   if (old == nullptr) {
     SYM_PTR s = DIMENSIONP(name.view(), S_REAL_, nullptr, SPSET(SP_STATIC) | SPSET(SP_ISDATA));
     PUT_R_VALUE(s, 1, double(v));
@@ -169,11 +173,10 @@ void ADDDATASPEC(int32_t field, int32_t line, FUNC_PTR transform, KEEP_PTR filte
   SYM_PTR s = DV->NAME[v];
   MSTRING name = SYMNAME(s);
   if (s != nullptr) {
-    bool fresh = s->SIZE == 1 && !s->SUBDEF;  // declared just now
     for (int k = 1; k <= N_DSTATS; k++) {
       MSTRING sn = name + "." + DSTATS_STR[k];
       SYM_PTR st = nullptr;
-      if (!fresh || (st = nullptr, false)) st = FIND_SYM_P(sn.view());
+      if (!last_var_fresh) st = FIND_SYM_P(sn.view());
       if (st == nullptr) {
         // Storage of its own, holding the sentinel until the data are read:
         // an assignment to x.MEAN must not change INFINITY itself.

@@ -195,16 +195,26 @@ void SET_HIGHEST_BETYPE(FUNC_PTR& F) {
   F->FTYPE = S_BOOL;
 }
 
-void SET_HIGHEST_3TYPE(FUNC_PTR& F, SYM_TYPE_SET ALLOWED) {
-  SET_HIGHEST_TYPE(F, F->ARG[1].F, F->ARG[2].F, ALLOWED);
-  SET_HIGHEST_TYPE(F, F->ARG[2].F, F->ARG[3].F, ALLOWED);
+// The pairwise forms check each neighbouring pair; the widest numeric result
+// of the pairs stands, so a COMPLEX (or REAL) first argument is not lost when
+// the later ones are narrower: STANDARDIZE(1+2i, 0, 1) is COMPLEX.
+static void widen_pairs(FUNC_PTR& F, int n, SYM_TYPE_SET ALLOWED) {
+  SYM_TYPE ft = S_UNDEF, at = S_UNDEF;
+  for (int k = 1; k < n; k++) {
+    SET_HIGHEST_TYPE(F, F->ARG[k].F, F->ARG[k + 1].F, ALLOWED);
+    auto numeric = [](SYM_TYPE t) { return t >= S_INTEGER && t <= S_COMPLEX; };
+    if (k > 1 && numeric(F->FTYPE) && numeric(ft)) {
+      if (ft > F->FTYPE) F->FTYPE = ft;
+      if (numeric(at) && numeric(F->ATYPE) && at > F->ATYPE) F->ATYPE = at;
+    }
+    ft = F->FTYPE;
+    at = F->ATYPE;
+  }
 }
 
-void SET_HIGHEST_4TYPE(FUNC_PTR& F, SYM_TYPE_SET ALLOWED) {
-  SET_HIGHEST_TYPE(F, F->ARG[1].F, F->ARG[2].F, ALLOWED);
-  SET_HIGHEST_TYPE(F, F->ARG[2].F, F->ARG[3].F, ALLOWED);
-  SET_HIGHEST_TYPE(F, F->ARG[3].F, F->ARG[4].F, ALLOWED);
-}
+void SET_HIGHEST_3TYPE(FUNC_PTR& F, SYM_TYPE_SET ALLOWED) { widen_pairs(F, 3, ALLOWED); }
+
+void SET_HIGHEST_4TYPE(FUNC_PTR& F, SYM_TYPE_SET ALLOWED) { widen_pairs(F, 4, ALLOWED); }
 
 MSTRING MKTYPESTR(SYM_TYPE_SET S) {
   MSTRING r;

@@ -61,6 +61,7 @@ struct DATA_VARS_TYPE {
   SYM_PTR FREQDAT;      // the frequency variable
   DATA_VARS_PTR NEXT;   // next data set of the run
   // ---- kept beside the specified fields
+  SYM_PTR* STATS;       // [1..7 COLS] the statistics names, (v - 1) * 7 + k (nil: none)
   row_chunk* chunks;    // the blocks of IDATA's rows (freed as they are converted)
 };
 

@@ -8,6 +8,7 @@
 //
 // Hot path: nothing here allocates or builds text unless an error is raised;
 // the settings read (DEBUG, DEBUG_EXEC) are the globals the settings share.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -17,6 +18,7 @@
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
 #include "front/textfile.h"
+#include "interp/calculus.h"
 #include "interp/funct.h"
 #include "interp/funct_local.h"
 #include "interp/stments.h"
@@ -93,11 +95,85 @@ inline FUNC_PTR if_choice(FUNC_PTR F) {
 
 // ---------------------------------------------------------------- calculus
 
-// unfinished: INTEGRATE, SUMMATION, PRODUCT, DERIVATIVE, FINDMIN and FINDZERO
-// are the calculus module's; it rewires this entry when it lands.
+namespace {
+
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_integration_method(int32_t m) {
+  funct_run_error(MSTRING("Unimplemented integration method: ") + INT2STR(m, 1));
+}
+
+// A point or stage count given as a real above 1: rounded to the nearest
+// integer, halves to even, kept in 32 bits (a 16-bit cut would turn 40000
+// into a negative count).
+int32_t stage_count(double t) {
+  if (!(t < 2147483647.0)) return 2147483647;
+  return int32_t(std::nearbyint(t));
+}
+
+inline double find_eps() { return MACHINEEPSILON > FIND_EPS ? MACHINEEPSILON : FIND_EPS; }
+
+}  // namespace
+
+// The calculus forms: the limits, criteria and counts are evaluated here
+// (with their defaults), the calculus module's routine sets the form's
+// variable through its address before each evaluation of the expression.
 double CALCULUS_FORM(FUNC_PTR F) {
-  const char* kind = F->FUNC < P_END ? PART_INFO[F->FUNC] : "";
-  not_available(kind);
+  const uint16_t n = F->NARGS;
+  FUNC_PTR last = F->ARG[n].F;
+  switch (F->FUNC) {
+    case P_INTEGRATE: {
+      double lo = RFUNC(F->ARG[1].F);
+      double hi = RFUNC(F->ARG[2].F);
+      double t = n > 3 ? RFUNC(F->ARG[3].F) : INTEGRATE_TOL;
+      int32_t count = INTEGRATE_N;
+      double tol = t;
+      if (t > 1.0) {
+        count = stage_count(t);
+        tol = INTEGRATE_TOL;
+      }
+      double* x = GIVE_R_POINTER(F->V, 1);
+      switch (INTEGRATE_METHOD) {
+        case I_SIMPSON: return SINTEGRATE(x, lo, hi, tol, last);
+        case I_TRAP_CLOSED: return INTEGRATE_TC(x, lo, hi, count, last);
+        case I_TRAP_OPEN: return INTEGRATE_TO(x, lo, hi, count, last);
+        case I_AQUAD:
+        case 5: return QUANC8(x, lo, hi, tol, last);
+        case I_ROMBERG: return ROMBERG(x, lo, hi, tol, count, last);
+        default: bad_integration_method(INTEGRATE_METHOD);
+      }
+    }
+    case P_SUMMATION:
+    case P_PRODUCT: {
+      int32_t lo = IFUNC(F->ARG[1].F);
+      int32_t hi = IFUNC(F->ARG[2].F);
+      double eps = n > 3 ? RFUNC(F->ARG[3].F) : 0.0;
+      bool all = n <= 3;  // no criterion given: every term of the range
+      int32_t* index = GIVE_I_POINTER(F->V, 1);
+      return F->FUNC == P_SUMMATION ? DO_SUMMATION(index, lo, hi, eps, all, last)
+                                    : DO_PRODUCT(index, lo, hi, eps, all, last);
+    }
+    case P_DERIVATIVE: {
+      double dx = (n >= 3 && F->ARG[3].F != nullptr) ? RFUNC(F->ARG[3].F) : DIFF_DX;
+      int32_t order = (n >= 4 && F->ARG[4].F != nullptr) ? IFUNC(F->ARG[4].F) : 1;
+      double at = RFUNC(F->ARG[1].F);
+      return DO_DERIVATIVE(GIVE_R_POINTER(F->V, 1), F->ARG[2].F, at, dx, order);
+    }
+    case P_FINDMIN: {
+      double lo = RFUNC(F->ARG[1].F);
+      double hi = RFUNC(F->ARG[2].F);
+      double start = n > 3 ? RFUNC(F->ARG[3].F) : lo / 2 + hi / 2;
+      double eps = n > 4 ? RFUNC(F->ARG[4].F) : find_eps();
+      int32_t limit = n > 5 ? IFUNC(F->ARG[5].F) : FIND_MAXITS;
+      return SOLVEMIN(lo, start, hi, GIVE_R_POINTER(F->V, 1), last, limit, eps);
+    }
+    case P_FINDZERO: {
+      double lo = RFUNC(F->ARG[1].F);
+      double hi = RFUNC(F->ARG[2].F);
+      double eps = n > 3 ? RFUNC(F->ARG[3].F) : find_eps();
+      int32_t limit = n > 4 ? IFUNC(F->ARG[4].F) : FIND_MAXITS;
+      return SOLVEZERO(lo, hi, GIVE_R_POINTER(F->V, 1), last, limit, eps);
+    }
+    default: no_case("RFUNC", F);
+  }
 }
 
 // ---------------------------------------------------------------- GET_IDX

@@ -64,6 +64,7 @@ void CHECKSEED();
 // Appends one dimension (LOW to HIGH) to a bounds record; nil makes one.
 void ADD_FORMAL_ARRAY_SUB(SUBDEF_PTR& SUBDEF, int32_t LOW, int32_t HIGH);
 
-// The calculus forms (INTEGRATE, SUMMATION, PRODUCT, DERIVATIVE, FINDMIN,
-// FINDZERO) that RFUNC hands on; the calculus module takes them over.
+// The value of a calculus form (INTEGRATE, SUMMATION, PRODUCT, DERIVATIVE,
+// FINDMIN, FINDZERO): its limits, criteria and counts with their defaults,
+// then the calculus module's routine (interp/calculus.h).
 double CALCULUS_FORM(FUNC_PTR F);

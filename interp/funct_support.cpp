@@ -2,6 +2,7 @@
 // under its row's time constraint. CALLPDF calls it per data row before a
 // term is evaluated, and the quantile parts before their search; it reads P
 // only and builds no text unless it fails.
+#include <cmath>
 #include <cstdint>
 
 #include "front/init_zav_df.h"
@@ -29,11 +30,16 @@ void SET_MIN_MAX_T(CONSTRAINT_TYPE NS, const PARAM_ARRAY_TYPE& P, double& MIN_T,
     case C_SP7: MIN_T = P[1] - PI * P[2]; MAX_T = P[1] + PI * P[2]; return;
     case C_SP8: MIN_T = P[1] - P[2]; MAX_T = P[1] + P[2]; return;
     case C_SP9: MIN_T = 1; MAX_T = P[3]; return;
-    // Hypergeometric counts: the lower end is held at 1 or more.
-    case C_SP10:
-      MIN_T = MAX(1.0, P[2] - P[3] + P[3] * P[1]);
-      MAX_T = MIN(P[2], P[3] * P[1]);
+    // Hypergeometric counts: the lower end is held at 1 or more. The number
+    // of successes is round(n p), halves to even, as the family itself
+    // takes it: with n p unrounded a count the law gives a probability
+    // (4 for n = 10, p = 0.35) would fall outside the support.
+    case C_SP10: {
+      double s = std::nearbyint(P[3] * P[1]);
+      MIN_T = MAX(1.0, P[2] - P[3] + s);
+      MAX_T = MIN(P[2], s);
       return;
+    }
     case C_SP11: MIN_T = NEGINFPATTERN; MAX_T = INFPATTERN; return;
     case C_SP12: MIN_T = P[2]; MAX_T = P[3] * P[1] + (P[2] + P[3]); return;
     case C_SP13: MIN_T = 0; MAX_T = P[1] * P[3]; return;

@@ -21,7 +21,7 @@ namespace {
 [[noreturn]] [[gnu::cold]] void data_error(const MSTRING& message) { FATALERROR(E_DAT, message); }
 
 std::string_view setting_text(const STRING_TYPE& s) {
-  return s.LEN > 0 && s.S ? std::string_view(s.S, size_t(s.LEN)) : std::string_view();
+  return s.LEN > 0 && s.S ? std::string_view(s.S, size_t(s.LEN)) : std::string_view("", 0);
 }
 
 // A set of delimiter characters, one bit per byte value.

@@ -90,11 +90,14 @@ int32_t MONTHDAYS(int32_t month, int32_t year) {
   return last;
 }
 
-int32_t DAY_OF_WEEK(int32_t jd) { return (wrap_inc(jd) % 7) + 1; }
+// The remainder and the fraction are taken towards minus infinity, so day
+// numbers below -1 (dates before 4713 BC) still give a weekday 1..7 and a
+// phase in [0, 1]; for the day numbers above they are the plain ones.
+int32_t DAY_OF_WEEK(int32_t jd) { return IMOD(wrap_inc(jd), 7) + 1; }
 
 double MOONPHASE(int32_t jd) {
   double q = (double(jd) + 4.867) / 29.53058;
-  double f = q - R_INT(q);
+  double f = q - FLOOR(q);
   double v = 2 * f - 1;
   return v < 0 ? -v : v;
 }

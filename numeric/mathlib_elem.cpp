@@ -12,6 +12,23 @@ namespace {
 // e^-|x|. Below it the plain formulas run, unchanged.
 constexpr double EXP_SAFE = 700.0;
 
+// e^x overflows from ln(largest double) ~ 709.78 on; (e^(x/2))^2 / 2 stays
+// finite up to ~710.48, where sinh and cosh themselves leave the doubles.
+constexpr double EXP_MAX_ARG = 709.78;
+double half_exp_squared(double a) {
+  double e = TRUNCEXP(a / 2);
+  return e * (e / 2);
+}
+
+// Above this magnitude x^2 may overflow in ln(|x| + sqrt(x^2 +- 1)), whose
+// square root is |x| to double precision long before: there the value is
+// ln(2|x|), formed as ln|x| + ln 2 where 2|x| itself would overflow.
+constexpr double SQUARE_SAFE = 1e150;
+double ln_twice(double a) {
+  if (a < 8e307) return masked_ln(a + a);
+  return masked_ln(a) + 0.6931471805599453;
+}
+
 bool integral(double y) { return y == __builtin_trunc(y); }
 
 // x^n by repeated squaring, with a 64-bit exponent so that n = -2^31 negates.
@@ -269,10 +286,12 @@ double ARCCSC(double x) {
 double SINH(double x) {
   double s = x < 0 ? -1 : 1;
   double a = x < 0 ? -x : x;
+  if (a > EXP_MAX_ARG) return s * half_exp_squared(a);  // e^-a adds nothing there
   return s * (TRUNCEXP(a) - TRUNCEXP(-a)) / 2;
 }
 double COSH(double x) {
   double a = x < 0 ? -x : x;
+  if (a > EXP_MAX_ARG) return half_exp_squared(a);
   return (TRUNCEXP(a) + TRUNCEXP(-a)) / 2;
 }
 double TANH(double x) {
@@ -307,10 +326,12 @@ double CSCH(double x) {
 double ARCSINH(double x) {
   double s = x < 0 ? -1 : 1;
   double a = x < 0 ? -x : x;
+  if (a > SQUARE_SAFE) return s * ln_twice(a);
   return s * masked_ln(a + ESQRT(x * x + 1));
 }
 double ARCCOSH(double x) {
   CHECKGT1(x, "ARCCOSH(p) or ARCSECH(1/p) arg");
+  if (x > SQUARE_SAFE) return ln_twice(x);
   return masked_ln(x + ESQRT(x * x - 1));
 }
 double ARCTANH(double x) {

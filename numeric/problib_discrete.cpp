@@ -83,27 +83,35 @@ double NEGBINOMIAL_PDF(int32_t K, double P, int32_t N, double H) {
 }
 
 // ---- Hypergeometric: successes among M drawn from N holding round(N P) ----
+
+// The support max(0, M - N + s) .. min(M, s) for s = round(N P) successes.
+struct hyper_support {
+  int32_t s;
+  int64_t lo, hi;
+};
+static inline hyper_support hypergeometric_support(double P, int32_t M, int32_t N) {
+  int32_t s = successes(P, N);
+  int64_t lo = int64_t(M) - N + s;
+  if (lo < 0) lo = 0;
+  return {s, lo, (M < s) ? M : s};
+}
+
 double HYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N) {
   // The sum starts at the lowest count the population allows; the plain
   // N P + M - N, unrounded, could start it one count late (or early) and miss
   // or invent a term.
-  int32_t s = successes(P, N);
-  int64_t lo = int64_t(M) - N + s;
-  if (lo < 0) lo = 0;
+  int64_t lo = hypergeometric_support(P, M, N).lo;
   double sum = 0.0;
   for (int64_t j = lo; j <= K; ++j) sum += HYPERGEOMETRIC_PDF(c32(j), P, M, N, 1.0);
   return sum;
 }
 
 double HYPERGEOMETRIC_SDF(int32_t K, double P, int32_t M, int32_t N, double H) {
-  int32_t s = successes(P, N);
-  int64_t lo = int64_t(M) - N + s;
-  if (lo < 0) lo = 0;
-  int64_t hi = (M < s) ? M : s;
+  hyper_support sup = hypergeometric_support(P, M, N);
   double S;
-  if (K < lo)
+  if (K < sup.lo)
     S = 1.0;
-  else if (K > hi)
+  else if (K > sup.hi)
     S = 0.0;
   else
     S = one_minus(HYPERGEOMETRIC_CDF(K, P, M, N));
@@ -111,12 +119,10 @@ double HYPERGEOMETRIC_SDF(int32_t K, double P, int32_t M, int32_t N, double H) {
 }
 
 double HYPERGEOMETRIC_PDF(int32_t K, double P, int32_t M, int32_t N, double H) {
-  int32_t s = successes(P, N);
-  int64_t lo = int64_t(M) - N + s;
-  if (lo < 0) lo = 0;
-  int64_t hi = (M < s) ? M : s;
+  hyper_support sup = hypergeometric_support(P, M, N);
+  int32_t s = sup.s;
   double f = 0.0;
-  if (K >= lo && K <= hi)
+  if (K >= sup.lo && K <= sup.hi)
     f = TRUNCEXP(LNBINOMIAL(s, K) + LNBINOMIAL(c32(int64_t(N) - s), c32(int64_t(M) - K)) -
                  LNBINOMIAL(N, M));
   if (H == 1.0) return f;

@@ -19,4 +19,10 @@ inline double dpow(double x, double y) { return (x == 0.0 && y == 0.0) ? 1.0 : P
 // probability instead of an invalid operation.
 inline double klog(double k, double p) { return k == 0.0 ? 0.0 : k * LOG(p); }
 
+// e^x for the tails of the extreme-value and hyperbolic-secant laws, held at
+// the largest double where it would overflow: exp(-e^x), e^x exp(-e^x) and
+// arctan(e^x) built on it then take their limits (0, 0, pi/2), as they do a
+// little below the overflow, instead of ending the run.
+inline double capped_exp(double x) { return x < 709.78 ? TRUNCEXP(x) : 1.7976931348623157e308; }
+
 }  // namespace problib_dist

@@ -11,6 +11,7 @@
 
 #include "numeric/problib_dist_local.h"
 
+using problib_dist::capped_exp;
 using problib_dist::dpow;
 
 // ---- Exponential: rate A ----
@@ -158,12 +159,12 @@ double FL2PT_PDF(double T, double A, double B, double C, double H) {
 // ---- Extreme value type 1, largest (Gumbel) and smallest ----
 double LARGEEXTREME1_SDF(double T, double A, double B, double H) {
   double z = (T - A) / B;
-  return SDF(1.0 - TRUNCEXP(-TRUNCEXP(-z)), H);
+  return SDF(1.0 - TRUNCEXP(-capped_exp(-z)), H);
 }
 
 double LARGEEXTREME1_PDF(double T, double A, double B, double H) {
   double z = (T - A) / B;
-  double e = TRUNCEXP(-z);
+  double e = capped_exp(-z);
   double f = e * TRUNCEXP(-e) / B;
   if (H == 1.0) return f;
   return LARGEEXTREME1_SDF(T, A, B, H - 1.0) * (f * H);
@@ -177,12 +178,12 @@ double LARGEEXTREME1_Q(double P, double A, double B) {
 
 double SMALLEXTREME1_SDF(double T, double A, double B, double H) {
   double z = (T - A) / B;
-  return SDF(1.0 - (1.0 - TRUNCEXP(-TRUNCEXP(z))), H);
+  return SDF(1.0 - (1.0 - TRUNCEXP(-capped_exp(z))), H);
 }
 
 double SMALLEXTREME1_PDF(double T, double A, double B, double H) {
   double z = (T - A) / B;
-  double e = TRUNCEXP(z);
+  double e = capped_exp(z);
   double f = e * TRUNCEXP(-e) / B;
   if (H == 1.0) return f;
   return SMALLEXTREME1_SDF(T, A, B, H - 1.0) * (f * H);

@@ -9,6 +9,7 @@
 
 #include "numeric/problib_dist_local.h"
 
+using problib_dist::capped_exp;
 using problib_dist::dpow;
 
 // ---- Laplace ----
@@ -139,7 +140,7 @@ double RINGINGEXP0_PDF(double T, double A, double B, double C, double H) {
 // ---- Hyperbolic secant ----
 double HYPERBOLICSECANT_SDF(double T, double A, double B, double H) {
   double z = (T - A) / B;
-  return SDF(1.0 - 2.0 * std::atan(TRUNCEXP(z)) / PI, H);
+  return SDF(1.0 - 2.0 * std::atan(capped_exp(z)) / PI, H);
 }
 
 double HYPERBOLICSECANT_PDF(double T, double A, double B, double H) {
@@ -329,7 +330,8 @@ double DANIELS_PDF(double T, double H) {
   return DANIELS_SDF(T, H - 1.0) * (f * H);
 }
 
-double DANIELS_Q(double P) { return P / (1.0 - P); }
+// P = 1 is the top of the support, as in the other quantile rows, not 1/0.
+double DANIELS_Q(double P) { return P == 1.0 ? INFPATTERN : P / (1.0 - P); }
 
 // ---- Low-max, support T >= A + B ----
 double LOWMAX_SDF(double T, double A, double B, double C, double H) {

@@ -11,6 +11,7 @@
 
 #include "front/init_zav_df.h"
 #include "numeric/mathlib.h"
+#include "numeric/problib.h"
 
 namespace {
 
@@ -405,11 +406,14 @@ TEST_F(SupportRule, EveryConstraint) {
       {C_SP7, 2, 3, 5, 2 - PI * 3, 2 + PI * 3},
       {C_SP8, 2, 3, 5, -1, 5},
       {C_SP9, 2, 3, 5, 1, 5},
-      // Hypergeometric (p, m, n): [max(1, m - n + n p), min(m, n p)].
+      // Hypergeometric (p, m, n): [max(1, m - n + s), min(m, s)], s = round(n p)
+      // with halves to even, the successes the family itself takes.
       {C_SP10, 0.5, 10, 20, 1, 10},
       {C_SP10, 0.1, 10, 20, 1, 2},
       {C_SP10, 0.9, 10, 20, 8, 10},   // m - n + n p = 8
       {C_SP10, 0.5, 15, 20, 5, 10},   // lower 5, upper n p = 10 below m
+      {C_SP10, 0.35, 5, 10, 1, 4},    // n p = 3.5: s = 4, not 3.5
+      {C_SP10, 0.25, 10, 10, 2, 2},   // the whole population: exactly s = 2 (2.5 to even)
       {C_SP11, 2, 3, 5, ninf, inf},
       {C_SP12, 2, 3, 5, 3, 2 * 5 + 8},  // [p2, p3 p1 + (p2 + p3)]
       {C_SP13, 2, 3, 5, 0, 10},
@@ -429,6 +433,23 @@ TEST_F(SupportRule, EveryConstraint) {
     seen.insert(c.ns);
   }
   EXPECT_EQ(seen.size(), 23u) << "every rule but C_HAZ is covered";
+}
+
+// The hypergeometric support holds exactly the counts from 1 up that the
+// family gives a probability, also where n p is not a whole number.
+TEST_F(SupportRule, HypergeometricSupportMatchesTheFamily) {
+  const double ps[] = {0.1, 0.25, 0.35, 0.45, 0.5, 0.73, 0.9};
+  const int32_t ms[] = {1, 3, 5, 9, 10};
+  for (double p : ps)
+    for (int32_t m : ms) {
+      double lo = 0, hi = 0;
+      SET_MIN_MAX_T(C_SP10, params(p, m, 10), lo, hi);
+      for (int32_t k = 1; k <= m; ++k) {
+        bool inside = k >= lo && k <= hi;
+        bool positive = HYPERGEOMETRIC_PDF(k, p, m, 10, 1) > 0;
+        EXPECT_EQ(inside, positive) << "p " << p << " m " << m << " k " << k;
+      }
+    }
 }
 
 TEST_F(SupportRule, SentinelsAreTheAssignableOnes) {

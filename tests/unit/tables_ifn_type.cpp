@@ -239,6 +239,8 @@ const typed_case typed_cases[] = {
     {IFN_DMY2JULIAN, {I, I, I}, I, I},
     {IFN_IBETA, {I, I, I}, R, I},
     {IFN_STANDARDIZE, {R, R, CX}, CX, CX},
+    {IFN_STANDARDIZE, {CX, R, R}, CX, CX},  // the widest pair stands, not the last
+    {IFN_STANDARDIZE, {R, I, I}, R, R},
     {IFN_DMS2R, {R, R, R}, R, R},
     {IFN_FDIST, {R, R, R}, R, R},
     {IFN_FDIST, {I, I, I}, R, I},

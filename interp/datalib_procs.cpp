@@ -1,0 +1,221 @@
+// datalib: the data-variable procedures (see datalib.h): ARRAYTODATA and
+// DATATOARRAY, BOOTSTRAP and DRAWDOWN on frequency variables, COPYDATAVAR,
+// and the argument checks of PTRANSFORM. Called by EXECUTE_CALLIPROC with
+// the call node; VSORT uses the two conversions.
+//
+// Every data variable is walked over its own observations (its size less the
+// seven statistics), so a variable of an older, shorter data set is never
+// read or written past its end.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "front/init_zav.h"
+#include "front/symbolt.h"
+#include "interp/datalib.h"
+#include "interp/funct.h"
+#include "numeric/mathlib.h"
+#include "numeric/mstring.h"
+#include "numeric/problib.h"
+#include "numeric/strlib.h"
+
+namespace {
+
+MSTRING num(int64_t n) {
+  if (n > INT32_MAX || n < INT32_MIN) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%lld", static_cast<long long>(n));
+    return MSTRING(b);
+  }
+  return INT2STR(int32_t(n), 1);
+}
+
+[[noreturn]] [[gnu::cold]] void data_error(const MSTRING& m) { FATALERROR(E_DAT, m.view()); }
+[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& m) { FATALERROR(E_RUN, m.view()); }
+
+SYM_PTR arg_sym(FUNC_PTR call, int k) {
+  if (call == nullptr || k > call->NARGS || call->ARG[k].F == nullptr) return nullptr;
+  return call->ARG[k].F->V;
+}
+
+bool is_data(SYM_PTR s) { return s != nullptr && MATCH_SPECIAL(s, SP_ISDATA); }
+
+// The data variable of argument k, or the procedure's message.
+SYM_PTR data_arg(FUNC_PTR call, int k, const char* proc) {
+  SYM_PTR s = arg_sym(call, k);
+  if (!is_data(s))
+    data_error(SYMNAME(s) + " isn't a data variable.  Can't use it as an argument to " + proc);
+  return s;
+}
+
+// The frequency of an observation: its value rounded, halves to even; a
+// negative value owns no units.
+int64_t frequency(const double* a, int32_t i) {
+  double r = std::nearbyint(a[i - 1]);
+  if (!(r > 0)) return 0;
+  if (r > 2147483647.0) return 2147483647;
+  return int64_t(r);
+}
+
+void need_data_set(const char* proc) {
+  if (CUR_VARS == nullptr)
+    run_error(MSTRING(proc) + " needs a data set: no DATA statement has run yet");
+}
+
+double* values(SYM_PTR s) { return static_cast<double*>(GIVE_SYM_PTR(s)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- conversions
+
+void CONVERT_DATA_TO_ARRAY(SYM_PTR S) {
+  RM_SPECIAL(S, SPSET(SP_ISDATA));
+  SUBDEF_PTR sub = nullptr;
+  ADD_FORMAL_ARRAY_SUB(sub, 1, S->SIZE);
+  ASSIGN_SUBDEF(S, sub);
+}
+
+void CONVERT_ARRAY_TO_DATA(SYM_PTR S) {
+  ADD_SPECIAL(S, SPSET(SP_ISDATA));
+  ASSIGN_SUBDEF(S, nullptr);
+}
+
+void DO_ARRAYTODATA(FUNC_PTR CALL) {
+  for (int k = 1; k <= CALL->NARGS; k++) {
+    SYM_PTR a = arg_sym(CALL, k);
+    if (a == nullptr) continue;
+    MSTRING name = SYMNAME(a);
+    // The last seven elements become the statistics: fewer than eight leave
+    // no observation at all.
+    if (a->SIZE < N_DSTATS + 1)
+      run_error(MSTRING("Argument ") + name + " has " + num(a->SIZE) +
+                " elements: ARRAYTODATA needs at least 8 (the observations and 7 statistics)");
+    if (TMP_N_OBS != 0) {
+      if (a->SIZE != TMP_N_OBS + N_DSTATS)
+        data_error(MSTRING("Argument ") + name + " is the wrong length to be converted to a DATAARRAY");
+    } else {
+      TMP_N_OBS = a->SIZE - N_DSTATS;
+    }
+    if (a->STYPE != S_REAL_)
+      data_error(MSTRING("Argument ") + name + " is the wrong type to be converted to a DATAARRAY");
+    CONVERT_ARRAY_TO_DATA(a);
+  }
+}
+
+void DO_DATATOARRAY(FUNC_PTR CALL) {
+  for (int k = 1; k <= CALL->NARGS; k++) {
+    SYM_PTR d = arg_sym(CALL, k);
+    if (!is_data(d))
+      data_error(SYMNAME(d) + " isn't a data variable. " + " Can't change it to an array.");
+    CONVERT_DATA_TO_ARRAY(d);
+  }
+}
+
+// ---------------------------------------------------------------- resampling
+
+void DO_BOOTSTRAP(FUNC_PTR CALL) {
+  SYM_PTR x1 = data_arg(CALL, 1, "BOOTSTRAP");
+  SYM_PTR x2 = data_arg(CALL, 2, "BOOTSTRAP");
+  need_data_set("BOOTSTRAP");
+  int32_t n = data_var_nobs(x1);
+  if (data_var_nobs(x2) != n)
+    data_error(SYMNAME(x2) + " has " + num(data_var_nobs(x2)) + " observations and " + SYMNAME(x1) +
+               " has " + num(n) + ": BOOTSTRAP needs the same number");
+  int32_t saved = DATA_IDX;
+  const double* a = values(x1);
+  // cum[i]: the units owned by observations 1..i; observation i owns the
+  // units cum[i-1]+1 .. cum[i].
+  std::vector<int64_t> cum(size_t(n) + 1, 0);
+  for (int32_t i = 1; i <= n; i++) cum[size_t(i)] = cum[size_t(i) - 1] + frequency(a, i);
+  int64_t W = cum[size_t(n)];
+  if (W > 2147483647)
+    data_error(MSTRING("BOOTSTRAP: the sum of frequencies ") + num(W) + " is too large");
+  CHECKSEED();
+  std::vector<double> draws(size_t(n) + 1, 0.0);
+  // Each of the W draws with replacement lands on one unit; an observation's
+  // new frequency is the number of draws on its units.
+  for (int64_t t = 0; t < W; t++) {
+    int32_t u = IRAND(1, int32_t(W));
+    size_t lo = 1, hi = size_t(n);
+    while (lo < hi) {
+      size_t mid = (lo + hi) / 2;
+      if (cum[mid] >= u) hi = mid;
+      else lo = mid + 1;
+    }
+    draws[lo] += 1.0;
+  }
+  double* b = values(x2);
+  for (int32_t i = 1; i <= n; i++) b[i - 1] = draws[size_t(i)];
+  DATA_IDX = saved;
+}
+
+void DO_DRAWDOWN(FUNC_PTR CALL) {
+  SYM_PTR x1 = data_arg(CALL, 1, "DRAWDOWN");
+  need_data_set("DRAWDOWN");
+  FUNC_PTR cnt = CALL->NARGS >= 2 ? CALL->ARG[2].F : nullptr;
+  int32_t k = 0;
+  if (cnt == nullptr || cnt->FTYPE != S_INTEGER)
+    data_error("DRAWDOWN: the number to remove must be an INTEGER");
+  if (cnt->FUNC == P_IDENT && cnt->NARGS == 0 && cnt->V) k = GET_I_VALUE(cnt->V, 1);
+  else k = IFUNC(cnt);
+  int32_t saved = DATA_IDX;
+  int32_t n = data_var_nobs(x1);
+  double* a = values(x1);
+  int64_t W = 0;
+  for (int32_t i = 1; i <= n; i++) W += frequency(a, i);
+  if (k > W)
+    data_error(MSTRING("DRAWDOWN: Can't remove ") + num(k) + " when the sum of frequencies is " + num(W));
+  CHECKSEED();
+  if (k < 1) {
+    DATA_IDX = saved;
+    return;
+  }
+  for (int32_t t = 0; t < k; t++) {
+    int32_t u = IRAND(1, int32_t(W));
+    int64_t run = 0;
+    for (int32_t i = 1; i <= n; i++) {
+      int64_t f = frequency(a, i);
+      run += f;
+      if (f > 0 && run >= u) {
+        a[i - 1] = double(f - 1);
+        break;
+      }
+    }
+    W--;
+  }
+  DATA_IDX = saved;
+}
+
+void DO_COPYDATAVAR(FUNC_PTR CALL) {
+  SYM_PTR x1 = data_arg(CALL, 1, "COPYDATAVAR");
+  SYM_PTR x2 = data_arg(CALL, 2, "COPYDATAVAR");
+  need_data_set("COPYDATAVAR");
+  int32_t n = data_var_nobs(x1);
+  if (data_var_nobs(x2) != n)
+    data_error(SYMNAME(x2) + " has " + num(data_var_nobs(x2)) + " observations and " + SYMNAME(x1) +
+               " has " + num(n) + ": COPYDATAVAR needs the same number");
+  const double* a = values(x1);
+  double* b = values(x2);
+  for (int32_t i = 0; i < n; i++) b[i] = a[i];
+}
+
+void DO_PTRANSFORM(FUNC_PTR CALL) {
+  for (int k = 1; k <= 2; k++) {
+    FUNC_PTR f = k <= CALL->NARGS ? CALL->ARG[k].F : nullptr;
+    if (f == nullptr || f->FUNC != P_IDENT)
+      data_error(MSTRING("Argument ") + num(k) + " to PTRANSFORM was not a variable, it was " +
+                 (f && f->FUNC < P_END ? PART_INFO[f->FUNC] : ""));
+    if (MATCH_SPECIAL(f->V, SP_CONST))
+      data_error(MSTRING("Argument ") + num(k) + " to PTRANSFORM was a constant");
+    if (f->V->STYPE != S_REAL_)
+      data_error(MSTRING("Argument ") + num(k) + " to PTRANSFORM was not a REAL variable");
+  }
+  FUNC_PTR e = CALL->NARGS >= 3 ? CALL->ARG[3].F : nullptr;
+  if (e == nullptr || (e->FTYPE != S_INTEGER && e->FTYPE != S_REAL_))
+    data_error("Argument 3 to PTRANSFORM was not a REAL or INTEGER expression");
+  if (CURM == nullptr) run_error("PTRANSFORM must be called from within a MODEL statement");
+  // unfinished: the delta-method standard error (GIVEFERROR) comes with the
+  // variance code of the estimation module.
+  run_error("PTRANSFORM is not available yet");
+}
