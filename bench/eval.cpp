@@ -27,16 +27,6 @@ extern "C" void* malloc(size_t n) { allocations++; return __libc_malloc(n); }
 extern "C" void* calloc(size_t n, size_t m) { allocations++; return __libc_calloc(n, m); }
 extern "C" void* realloc(void* p, size_t n) { allocations++; return __libc_realloc(p, n); }
 
-// The function body below is one assignment. Until the statement interpreter
-// is linked into this program, this stand-in runs it (a weak definition: the
-// interpreter's own RUN_STATEMENTS replaces it when the program has it).
-__attribute__((weak)) XRESULT RUN_STATEMENTS(STATEMENT_PTR S, bool) {
-  for (STATEMENT_PTR s = S; s != nullptr; s = s->NEXT)
-    if (s->WHATSTA == ST_ASSIGN && s->ASS->FUNC != nullptr)
-      PUT_R_VALUE(s->ASS->SYF->V, GET_IDX(s->ASS->SYF), RFUNC(s->ASS->FUNC));
-  return X_OK;
-}
-
 namespace {
 
 volatile double sink;

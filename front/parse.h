@@ -131,6 +131,9 @@ using SYM_TYPE_SET = uint32_t;  // one bit per SYM_TYPE code
 constexpr SYM_TYPE_SET TSET(SYM_TYPE t) { return SYM_TYPE_SET(1) << t; }
 
 void PARSE_EXPR(FUNC_PTR& F);
+// One simple expression: terms and adding operators, no relation (the DATA
+// statement's FIELD and LINE constants).
+void SIMPLE_EXPRESSION(FUNC_PTR& F);
 void PARSE_BEXPR(FUNC_PTR& F);
 void SET_FUNC_TYPE(FUNC_PTR& F, SYM_TYPE FTYPE, SYM_TYPE ATYPE);
 void SET_HIGHEST_TYPE(FUNC_PTR F, FUNC_PTR A, FUNC_PTR B, SYM_TYPE_SET ALLOWED);

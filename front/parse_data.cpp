@@ -50,11 +50,13 @@ SYM_PTR input_name = nullptr, input_field = nullptr, input_line = nullptr;
 // The variable ADDDATAVAR handled last was declared there (not taken over).
 bool last_var_fresh = false;
 
+// A 1-based array of n entries (n + 1 with the unused entry 0) holding the
+// old array's entries 1 .. n - 1; entry n zero.
 template <class T>
 T* grow(T* old, int32_t n) {
   T* a = static_cast<T*>(std::calloc(size_t(n) + 1, sizeof(T)));
   if (old) {
-    std::memcpy(a, old, sizeof(T) * size_t(n));  // entries 0 .. n-1
+    std::memcpy(a, old, sizeof(T) * size_t(n));  // entries 0 .. n - 1
     std::free(old);
   }
   return a;
@@ -83,23 +85,6 @@ bool is_static_tree(FUNC_PTR f) {
   }
 }
 
-// unfinished: the FIELD/LINE constant is one factor (a literal, a name, a
-// call, or a parenthesised expression) until the parser exports its
-// simple-expression level; then this becomes SIMPLE_EXPRESSION(f).
-void constant_expression(FUNC_PTR& f) {
-  if (NEXT() == _OPAREN) {
-    EATTOK();
-    PARSE_EXPR(f);
-    MATCH(_CPAREN);
-    return;
-  }
-  if (NEXT() == _IDENT || CURTOK.IFN != 0) {
-    IDENT_FACTOR(f);
-    return;
-  }
-  UNSIGNED_CONSTANT(f);
-}
-
 }  // namespace
 
 void INIT_DATA_VARIABLES(DATA_VARS_PTR& DV) {
@@ -114,11 +99,11 @@ void INIT_KEEP(KEEP_PTR& K) {
 
 void GROW_DATA_ARRAY(int32_t n, DATA_VARS_PTR& DV) {
   int32_t old = n - 1;
-  DV->NAME = grow(DV->NAME, old);
-  DV->IN_FIELD = grow(DV->IN_FIELD, old);
-  DV->ON_LINE = grow(DV->ON_LINE, old);
-  DV->KEEPL = grow(DV->KEEPL, old);
-  DV->XFORM = grow(DV->XFORM, old);
+  DV->NAME = grow(DV->NAME, n);
+  DV->IN_FIELD = grow(DV->IN_FIELD, n);
+  DV->ON_LINE = grow(DV->ON_LINE, n);
+  DV->KEEPL = grow(DV->KEEPL, n);
+  DV->XFORM = grow(DV->XFORM, n);
   // Seven statistics symbols per variable, (v - 1) * 7 + k at 1..7n.
   SYM_PTR* st = static_cast<SYM_PTR*>(std::calloc(size_t(n) * N_DSTATS + 1, sizeof(SYM_PTR)));
   if (DV->STATS) {
@@ -208,7 +193,7 @@ void KEEPSPEC(KEEP_PTR& K) {
 
 int32_t POSINTCONSTANT() {
   FUNC_PTR f = nullptr;
-  constant_expression(f);
+  SIMPLE_EXPRESSION(f);
   if (!is_static_tree(f)) SYNTAXERROR("FIELD and LINE numbers may use only constants and STATIC variables");
   if (f->FTYPE != S_INTEGER)
     SYNTAXERROR(MSTRING("Expected a positive constant instead of a ") +

@@ -138,6 +138,8 @@ bool has(SYM_TYPE_SET s, SYM_TYPE t) { return (s & TSET(t)) != 0; }
 
 }  // namespace
 
+void SIMPLE_EXPRESSION(FUNC_PTR& F) { simple_expression(F); }
+
 void PARSE_EXPR(FUNC_PTR& F) {
   simple_expression(F);
   for (int code; (code = relation_code(NEXT())) != 0;) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "front/init_zav_ifn.h"
+#include "front/parse_data.h"
 #include "front/parse_nodes.h"
 #include "front/pdump.h"
 #include "front/zav.h"
@@ -297,6 +298,7 @@ void GET_A_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
       trace("== End PROFILENEXT");
       break;
     case _IDENT: simple_statement(HEAD, TAIL); break;
+    case _DATA: DATA_STATEMENT(HEAD, TAIL); break;
     // unfinished: the DATA statement, MODEL and PMODEL, PLOT, CURVE and
     // MULTIPLOT come with their own grammar; until then they are unknown
     // statements.

@@ -10,6 +10,7 @@
 #include "front/init_zav_ifn.h"
 #include "interp/funct.h"
 #include "interp/funct_local.h"
+#include "interp/vectlib.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/strlib.h"
@@ -104,11 +105,11 @@ SCOMPLEX cxfunc_ifn(FUNC_PTR F) {
       SCOMPLEX y = CXFUNC(arg(F, 3));
       return CADD(CMUL(p, x), CMUL(CSUB(C_1, p), y));
     }
-    case IFN_VSUM: not_available("VSUM");
-    case IFN_VSUMSQ: not_available("VSUMSQ");
-    case IFN_VMEAN: not_available("VMEAN");
-    case IFN_VSTDEV: not_available("VSTDEV");
-    case IFN_VVARIANCE: not_available("VVARIANCE");
+    case IFN_VSUM: return VECTOR_SUM_CX(arg(F, 1), weights(F));
+    case IFN_VSUMSQ: return VECTOR_SUMSQ_CX(arg(F, 1), weights(F));
+    case IFN_VMEAN: return VECTOR_MEAN_CX(arg(F, 1), weights(F));
+    case IFN_VSTDEV: return VECTOR_STDEV_CX(arg(F, 1), weights(F));
+    case IFN_VVARIANCE: return VECTOR_VARIANCE_CX(arg(F, 1), weights(F), IFN_VVARIANCE);
     case IFN_RRAND: {
       SCOMPLEX z = z1(F);
       double b = RFUNC(arg(F, 2));

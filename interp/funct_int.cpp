@@ -16,6 +16,7 @@
 #include "front/zav.h"
 #include "interp/funct.h"
 #include "interp/funct_local.h"
+#include "interp/vectlib.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/strlib.h"
@@ -175,8 +176,8 @@ int32_t ifunc_ifn(FUNC_PTR F) {
     case IFN_MONTHDAYS: { int32_t m = IFUNC(arg(F, 1)); return MONTHDAYS(m, IFUNC(arg(F, 2))); }
     case IFN_WEEKDAY: return DAY_OF_WEEK(IFUNC(arg(F, 1)));
     case IFN_YEARDAY: return DAY_OF_YEAR(IFUNC(arg(F, 1)));
-    case IFN_VMIN: not_available("VMIN");
-    case IFN_VMAX: not_available("VMAX");
+    case IFN_VMIN: return VECTOR_MIN_I(arg(F, 1));
+    case IFN_VMAX: return VECTOR_MAX_I(arg(F, 1));
     case IFN_PUT: {
       int32_t n = IFUNC(arg(F, 1));
       put_line(MSTRING(" ") + INT2STR(n, 1));

@@ -26,7 +26,7 @@ char cfunc_ifn(FUNC_PTR F);
 [[noreturn]] [[gnu::cold]] void funct_error(const MSTRING& message);
 
 // Ends the run with "<what> is not available yet": the routines that a later
-// module provides (likelihood parts, vector statistics, SETRANSFORM).
+// module provides (likelihood parts, SETRANSFORM).
 // unfinished: each caller goes when its module lands.
 [[noreturn]] [[gnu::cold]] void not_available(const char* what);
 
@@ -38,6 +38,9 @@ inline const char* ifn_name(FUNC_PTR F) {
 
 // Argument slot i of F.
 inline FUNC_PTR arg(FUNC_PTR F, int i) { return F->ARG[i].F; }
+
+// The weight node of a vector statistic (slot 2; nil when absent).
+inline FUNC_PTR weights(FUNC_PTR F) { return F->NARGS >= 2 ? F->ARG[2].F : nullptr; }
 
 // One line on standard output (PUT, the traces).
 void put_line(std::string_view text);

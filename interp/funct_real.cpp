@@ -12,6 +12,7 @@
 #include "front/init_zav_ifn.h"
 #include "interp/funct.h"
 #include "interp/funct_local.h"
+#include "interp/vectlib.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/strlib.h"
@@ -49,15 +50,15 @@ double string_to_real(FUNC_PTR F) {
 // one of them.
 bool own_arguments(FUNC_PTR F, double& r) {
   switch (uint8_t(F->SUBFUNC)) {
-    case IFN_VSUM: not_available("VSUM");
-    case IFN_VSUMSQ: not_available("VSUMSQ");
-    case IFN_VMEAN: not_available("VMEAN");
-    case IFN_VSTDEV: not_available("VSTDEV");
-    case IFN_VVARIANCE: not_available("VVARIANCE");
-    case IFN_VMIN: not_available("VMIN");
-    case IFN_VMAX: not_available("VMAX");
-    case IFN_VMEDIAN: not_available("VMEDIAN");
-    case IFN_VQUANTILE: not_available("VQUANTILE");
+    case IFN_VSUM: r = VECTOR_SUM(arg(F, 1), weights(F)); return true;
+    case IFN_VSUMSQ: r = VECTOR_SUMSQ(arg(F, 1), weights(F)); return true;
+    case IFN_VMEAN: r = VECTOR_MEAN(arg(F, 1), weights(F)); return true;
+    case IFN_VSTDEV: r = VECTOR_STDEV(arg(F, 1), weights(F)); return true;
+    case IFN_VVARIANCE: r = VECTOR_VARIANCE(arg(F, 1), weights(F), IFN_VVARIANCE); return true;
+    case IFN_VMIN: r = VECTOR_MIN(arg(F, 1)); return true;
+    case IFN_VMAX: r = VECTOR_MAX(arg(F, 1)); return true;
+    case IFN_VMEDIAN: r = VECTOR_MEDIAN(F); return true;
+    case IFN_VQUANTILE: r = VECTOR_QUANTILE(F, RFUNC(arg(F, 3)), IFN_VQUANTILE); return true;
     case IFN_SETRANSFORM: not_available("SETRANSFORM");
     case IFN_ABS: {
       FUNC_PTR a = arg(F, 1);

@@ -13,6 +13,7 @@
 #include "front/zav.h"
 #include "interp/funct.h"
 #include "interp/funct_local.h"
+#include "interp/vectlib.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 
@@ -75,8 +76,8 @@ MSTRING sfunc_ifn(FUNC_PTR F) {
       MSTRING a = s1(F);
       return SMAX(a, SFUNC(arg(F, 2)));
     }
-    case IFN_VMIN: not_available("VMIN");
-    case IFN_VMAX: not_available("VMAX");
+    case IFN_VMIN: return VECTOR_MIN_S(arg(F, 1));
+    case IFN_VMAX: return VECTOR_MAX_S(arg(F, 1));
     case IFN_CHR: return MSTRING(I2CH(IFUNC(arg(F, 1))));
     case IFN_INT2STR: return INT2STR(IFUNC(arg(F, 1)), 1);
     case IFN_REAL2STR: {
@@ -137,8 +138,8 @@ char cfunc_ifn(FUNC_PTR F) {
       char a = CFUNC(arg(F, 1));
       return CHMAX(a, CFUNC(arg(F, 2)));
     }
-    case IFN_VMIN: not_available("VMIN");
-    case IFN_VMAX: not_available("VMAX");
+    case IFN_VMIN: return VECTOR_MIN_S(arg(F, 1)).at1(1);
+    case IFN_VMAX: return VECTOR_MAX_S(arg(F, 1)).at1(1);
     case IFN_PUT: {
       char c = CFUNC(arg(F, 1));
       put_line(MSTRING(" ") + c);

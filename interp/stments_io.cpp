@@ -105,6 +105,8 @@ void DO_READ(FILE_PTR F, FUNC_PTR CALL, bool LINEEND) {
     if (MATCH_SPECIAL(v, SP_CONST)) data_error("Argument to READ/READLN was a constant");
     POSINT idx = GET_IDX(a);
     switch (a->FTYPE) {
+      // One character, delimiters and line ends included, without an
+      // end-of-file test: at the end it stores TF_EOF_CHAR (code 26).
       case S_CHAR: PUT_C_VALUE(v, idx, TF_READ_CHAR(*cur)); break;
       case S_BOOL: data_error("Cannot READ/READLN BOOLEAN variables");
       case S_INTEGER:

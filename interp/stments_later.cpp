@@ -1,13 +1,15 @@
-// Hand-over points to the modules that come later: the DATA statement (data
-// reader), MODEL (model runner), PLOT, MULTIPLOT and CURVE (gnuplot output),
-// and the intrinsic procedures of those modules (PLOTFILE, FINISHPLOT, the
-// data-variable procedures, VSORT). Each one stops the run with a clear
-// run-time error until its module lands; the module then replaces its line
-// here with its call.
+// Hand-over points to the modules that run statements and procedures of
+// their own: the DATA statement and the data-variable procedures (datalib),
+// VSORT (vectlib), MODEL (model runner), PLOT, MULTIPLOT and CURVE with the
+// plot procedures PLOTFILE and FINISHPLOT (gnuplot output). A module that has
+// not landed yet stops the run here with a clear run-time error; it then
+// replaces its line with its call.
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
+#include "interp/datalib.h"
 #include "interp/stments_local.h"
+#include "interp/vectlib.h"
 #include "numeric/mstring.h"
 
 namespace {
@@ -18,33 +20,34 @@ namespace {
 
 }  // namespace
 
-// unfinished: DATA, MODEL and the plot statements are run by later modules.
 XRESULT later_statement(STATEMENT_PTR s) {
   switch (s->WHATSTA) {
-    case ST_DATA: not_available("The DATA statement");        // READDATA(s->D)
-    case ST_MODEL: not_available("The MODEL statement");      // DOMODEL(s->M)
-    case ST_PLOT: not_available("The PLOT statement");        // EXECUTE_PLOT(PRESTR, S_PLOT, LINENO)
-    case ST_MULTIPLOT: not_available("The MULTIPLOT statement");  // EXECUTE_MULTIPLOT(...)
-    case ST_CURVE: not_available("The CURVE statement");      // EXECUTE_CURVE(CU, LINENO)
+    case ST_DATA: READDATA(s->D); return X_OK;
+    // unfinished: MODEL and the plot statements come with their modules:
+    // DOMODEL(s->M); EXECUTE_PLOT(PRESTR, S_PLOT, LINENO),
+    // EXECUTE_MULTIPLOT(MPX, MPY, S_MP, LINENO), EXECUTE_CURVE(CU, LINENO),
+    // each returning its result.
+    case ST_MODEL: not_available("The MODEL statement");
+    case ST_PLOT: not_available("The PLOT statement");
+    case ST_MULTIPLOT: not_available("The MULTIPLOT statement");
+    case ST_CURVE: not_available("The CURVE statement");
     default: return X_OK;
   }
 }
 
-// unfinished: the procedures of later modules.
 bool later_procedure(uint8_t code, FUNC_PTR call, int32_t line) {
-  (void)call;
   (void)line;
   switch (code) {
-    case IPR_ARRAY2DATA:   // data-variable procedures
-    case IPR_BOOTSTRAP_:
-    case IPR_COPYDATAVAR:
-    case IPR_DATA2ARRAY:
-    case IPR_DRAWDOWN:
-    case IPR_PTRANSFORM:
-    case IPR_FINISHPLOT:   // gnuplot output
-    case IPR_PLOTFILE:
-    case IPR_VSORT:        // vector sort
-      not_available(IPR_INFO[code].NAME);
+    case IPR_ARRAY2DATA: DO_ARRAYTODATA(call); return true;
+    case IPR_BOOTSTRAP_: DO_BOOTSTRAP(call); return true;
+    case IPR_COPYDATAVAR: DO_COPYDATAVAR(call); return true;
+    case IPR_DATA2ARRAY: DO_DATATOARRAY(call); return true;
+    case IPR_DRAWDOWN: DO_DRAWDOWN(call); return true;
+    case IPR_PTRANSFORM: DO_PTRANSFORM(call); return true;
+    case IPR_VSORT: DO_VSORT(call); return true;
+    // unfinished: the plot procedures come with the gnuplot output.
+    case IPR_FINISHPLOT:
+    case IPR_PLOTFILE: not_available(IPR_INFO[code].NAME);
     default: return false;
   }
 }

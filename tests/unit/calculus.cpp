@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -355,6 +356,30 @@ TEST_F(Calculus, SummaryLinesWithDebugInt) {
   // smaller than twice the error (0).
   d = capture_stdout([&] { DO_DERIVATIVE(xv(), parse("1.0 + 0*X"), 0, 0.001, 1); });
   EXPECT_EQ(d, "DERIVATIVE converged in 4 evals.\n");
+  INT_DEBUG = false;
+}
+
+TEST_F(Calculus, Quanc8CountsFailedSubintervals) {
+  // A jump at 1/3 (no binary point) is refined down to the deepest level,
+  // where its interval is accepted as failed; the result is still good to
+  // about the width of that interval, 2^-30.
+  INT_DEBUG = true;
+  FUNC_PTR jump = parse("IF X < 1/3 THEN 0.0 ELSE 1.0 END");
+  double r = 0;
+  std::string out = capture_stdout([&] { r = QUANC8(xv(), 0, 1, 1e-10, jump); });
+  EXPECT_NEAR(r, 2.0 / 3, 1e-8);
+  std::regex two_lines(
+      "Adapt Quad Int\\(0\\.00000 1\\.00000\\)= 0\\.666667 Error est=0\\.[0-9]{6}\n"
+      "  # Func calls = [0-9]+\\. Failed Subintervals = [1-9][0-9]*\\. % failed=0\\.[0-9]{4}\n");
+  EXPECT_TRUE(std::regex_match(out, two_lines)) << out;
+  // Past the count limit the level limit drops to 6, so the many wiggles
+  // near 0 are accepted there as failed subintervals.
+  FUNC_PTR wild = parse("SIN(1/(X + 0.0001))");
+  out = capture_stdout([&] { QUANC8(xv(), 0, 1, 1e-14, wild); });
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(out, m, std::regex("Func calls = ([0-9]+)\\. Failed Subintervals = ([0-9]+)\\."))) << out;
+  EXPECT_GT(std::stoi(m[1].str()), 3784);
+  EXPECT_GT(std::stoi(m[2].str()), 0);
   INT_DEBUG = false;
 }
 

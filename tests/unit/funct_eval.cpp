@@ -116,7 +116,9 @@ TEST_F(Eval, TraceAboveDebugTenIsBottomUp) {
   TF_FLUSH(OUTPUT);
   out = ::testing::internal::GetCapturedStdout();
   DEBUG = 0;
-  EXPECT_EQ(out, "IDENTIFIER\nIDENTIFIER\nFUNCTION\n MULTIPLY\n");
+  // XTRACE and the literal 1 are widened (traced by RFUNC), 2i is complex;
+  // 1+2i is the sum of 1 and 2i.
+  EXPECT_EQ(out, "IDENTIFIER\nIDENTIFIER\nIDENTIFIER\nFUNCTION\n ADD\nFUNCTION\n MULTIPLY\n");
   DEBUG = 10;
   ::testing::internal::CaptureStdout();
   RFUNC(f);
@@ -176,9 +178,12 @@ TEST_F(Eval, ErrorsOfTreesTheParserDoesNotBuild) {
   FUNC_PTR isgt = node(P_IFN, S_BOOL, IFN_ISGT, {cplx, cplx});
   isgt->ATYPE = S_COMPLEX;
   EXPECT_RUN_ERROR(BFUNC(isgt), "Error \\(run time\\): Calling boolean func ISGT with complex args");
-  // The calculus forms and the likelihood parts come with their own modules.
-  EXPECT_RUN_ERROR(RFUNC(parse("INTEGRATE XTRACE (0, 1) XTRACE END")),
-                   "Error \\(run time\\): INTEGRATE is not available yet");
+  FUNC_PTR integral = parse("INTEGRATE XTRACE (0, 1) XTRACE END");
+  EXPECT_RUN_ERROR((INTEGRATE_METHOD = 6, RFUNC(integral)),
+                   "Error \\(run time\\): Unimplemented integration method: 6");
+  EXPECT_RUN_ERROR((INTEGRATE_METHOD = -1, RFUNC(integral)),
+                   "Error \\(run time\\): Unimplemented integration method: -1");
+  // The likelihood parts come with their own module.
   EXPECT_RUN_ERROR(RFUNC(node(P_PDF, S_REAL_)), "Error \\(run time\\): PDF is not available yet");
 }
 

@@ -1,11 +1,6 @@
 // User FUNCTION calls (USERFUNC, PASS_U_ARGUMENTS) and the PREASSIGN and
-// POSTASSIGN forms, on programs parsed from text. The statement interpreter
-// is not part of this binary: the RUN_STATEMENTS below is a small stand-in
-// that runs just what these programs use (assignments, IF, BEGIN blocks and
-// user-procedure calls through PASS_U_ARGUMENTS), so the bodies of the
-// functions under test can run. It is a weak definition: while the
-// program's own RUN_STATEMENTS is not linked in, this one runs; once the
-// interpreter's object is part of the binary, its definition takes over.
+// POSTASSIGN forms, on programs parsed from text and run by the statement
+// interpreter; the test reads the block's variables afterwards.
 #include "tests/unit/funct_fixture.h"
 
 #include <string>
@@ -13,49 +8,6 @@
 #include "front/textfile.h"
 #include "interp/stments.h"
 #include "tests/unit/fpe_env.h"
-
-namespace {
-
-void assign(FUNC_PTR target, FUNC_PTR value) {
-  SYM_PTR v = target->V;
-  if (target->FUNC != P_IDENT) return;  // whole arrays are not used here
-  POSINT i = GET_IDX(target);
-  switch (v->STYPE) {
-    case S_INTEGER: PUT_I_VALUE(v, i, IFUNC(value)); break;
-    case S_REAL_: PUT_R_VALUE(v, i, RFUNC(value)); break;
-    case S_COMPLEX: PUT_CX_VALUE(v, i, CXFUNC(value)); break;
-    case S_BOOL: PUT_B_VALUE(v, i, BFUNC(value)); break;
-    case S_CHAR: PUT_C_VALUE(v, i, CFUNC(value)); break;
-    case S_STRING: PUT_PS_VALUE(v, i, SFUNC(value).view()); break;
-    default: break;
-  }
-}
-
-}  // namespace
-
-__attribute__((weak)) XRESULT RUN_STATEMENTS(STATEMENT_PTR S, bool PARALLEL) {
-  (void)PARALLEL;
-  for (STATEMENT_PTR s = S; s != nullptr; s = s->NEXT) {
-    ERR.LINE = s->LINENO;
-    switch (s->WHATSTA) {
-      case ST_ASSIGN:
-        if (s->ASS != nullptr && s->ASS->FUNC != nullptr) assign(s->ASS->SYF, s->ASS->FUNC);
-        break;
-      case ST_IF: RUN_STATEMENTS(BFUNC(s->IFFUNC) ? s->S_IF : s->S_ELSE, false); break;
-      case ST_COMPOUND: RUN_STATEMENTS(s->S, false); break;
-      case ST_CALL_USERPROC: {
-        STATEMENT_PTR def = static_cast<STATEMENT_PTR>(GET_PROC_VALUE(s->PROCP));
-        ACTIVATE(def->STABLE);
-        PASS_U_ARGUMENTS(def, s->PROCUARGS);
-        RUN_STATEMENTS(def->UPROC, false);
-        DEACTIVATE(def->STABLE);
-        break;
-      }
-      default: break;
-    }
-  }
-  return X_OK;
-}
 
 namespace {
 
@@ -260,9 +212,12 @@ TEST_F(UserFunctions, CallTraceNamesTheWantedType) {
   std::string out = ::testing::internal::GetCapturedStdout();
   DEBUG_X = false;
   EXPECT_EQ(v, 4.5);
-  EXPECT_EQ(out,
-            "Call user-defined FUNCTION half() type INTEGER\n"
-            "Exit user-defined FUNCTION half() type INTEGER\n");
+  // The body's own statement trace comes between the two lines.
+  const std::string enter = "Call user-defined FUNCTION half() type INTEGER\n";
+  const std::string exit = "Exit user-defined FUNCTION half() type INTEGER\n";
+  EXPECT_EQ(out.substr(0, enter.size()), enter);
+  ASSERT_GE(out.size(), exit.size());
+  EXPECT_EQ(out.substr(out.size() - exit.size()), exit);
 }
 
 }  // namespace

@@ -169,6 +169,7 @@ TEST_F(DistEdges, LocationScaleBoundedAngular) {
       {"ARCSINE_SDF(0)", ARCSINE_SDF(0, 2), 1, 0},
       {"ARCSINE_PDF(1)", ARCSINE_PDF(1, 1), 0, 0},
       {"DANIELS_Q(0.5)", DANIELS_Q(0.5), 1, 0},
+      {"DANIELS_Q(1): the top of the support, not 1/0", DANIELS_Q(1), I, 0},
       {"DANIELS_SDF(0)", DANIELS_SDF(0, 1), 1, 0},
       {"LOGISTIC_SDF(z < -400)", LOGISTIC_SDF(-401, 0, 1, 1), 1, 0},
       {"LOGISTIC_SDF(z > 400)", LOGISTIC_SDF(401, 0, 1, 1), 0, 0},
@@ -184,6 +185,10 @@ TEST_F(DistEdges, LocationScaleBoundedAngular) {
       {"LOWMAX_PDF below A + B", LOWMAX_PDF(A + B - 0.01, A, B, 2, 1), 0, 0},
       {"HYPERBOLICSECANT_Q(0.5)", HYPERBOLICSECANT_Q(0.5, A, B), A, 1e-15},
       {"HYPERBOLICSECANT_Q(0)", HYPERBOLICSECANT_Q(0, A, B), N, 0},
+      // far tails where e^z overflows: the limits, not an overflow
+      {"HYPERBOLICSECANT_SDF(z = 800)", HYPERBOLICSECANT_SDF(800, 0, 1, 1), 0, 0},
+      {"HYPERBOLICSECANT_PDF(z = 800), H = 2", HYPERBOLICSECANT_PDF(800, 0, 1, 2), 0, 0},
+      {"HYPERBOLICSECANT_SDF(z = 709.7)", HYPERBOLICSECANT_SDF(709.7, 0, 1, 1), 0, 0},
       {"POWERFUNCTION_PDF(A; C = 1): 0^0", POWERFUNCTION_PDF(A, A, B, 1, 1), 1 / B, 1e-15},
       {"REVPOWERFUNCTION_PDF(A + B; C = 1): 0^0", REVPOWERFUNCTION_PDF(A + B, A, B, 1, 1), 1 / B, 1e-15},
       {"RINGINGEXP0_PDF(A)", RINGINGEXP0_PDF(A, A, B, 2, 1), 0, 0},
@@ -274,6 +279,12 @@ TEST_F(DistEdges, LifetimeLaws) {
   const double A = 1.5, B = 0.8, C = 2.0, I = INFPATTERN, N = NEGINFPATTERN;
   check({
       {"EXPONENTIAL_SDF(0)", EXPONENTIAL_SDF(0, A, 3), 1, 0},
+      // Gumbel tails where e^-z (largest) or e^z (smallest) overflows
+      {"LARGEEXTREME1_SDF(z = -800)", LARGEEXTREME1_SDF(-800, 0, 1, 1), 1, 0},
+      {"LARGEEXTREME1_PDF(z = -800)", LARGEEXTREME1_PDF(-800, 0, 1, 2), 0, 0},
+      {"GUMBEL tail meets the limit", LARGEEXTREME1_SDF(-709.7, 0, 1, 1), 1, 0},
+      {"SMALLEXTREME1_SDF(z = 800)", SMALLEXTREME1_SDF(800, 0, 1, 1), 0, 0},
+      {"SMALLEXTREME1_PDF(z = 800)", SMALLEXTREME1_PDF(800, 0, 1, 2), 0, 0},
       {"EXPONENTIAL_PDF(0)", EXPONENTIAL_PDF(0, A, 1), A, 0},
       {"EXPONENTIAL_Q(0.5)", EXPONENTIAL_Q(0.5, A), std::log(2.0) / A, 1e-15},
       {"GOMPERTZ_SDF(B = 0)", GOMPERTZ_SDF(2, A, 0, 1), std::exp(-3.0), 1e-15},

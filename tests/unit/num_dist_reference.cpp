@@ -15,6 +15,7 @@
 #include "numeric/problib.h"
 #include "numeric/problib_dist.h"
 #include "tests/unit/fpe_env.h"
+#include "tests/unit/num_csv.h"
 
 namespace {
 
@@ -123,23 +124,10 @@ const std::map<std::string, Fn>& univariate() {
   return m;
 }
 
-// CSV rows as numbers; "Inf" and "-Inf" (bivariate rectangle sides) become the
-// infinity sentinels the library takes.
-std::vector<std::vector<std::string>> read_csv(const std::string& name) {
-  std::ifstream in(std::string(ZAV_SOURCE_DIR) + "/tests/reference/" + name);
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  std::getline(in, line);  // header
-  while (std::getline(in, line)) {
-    std::vector<std::string> cells;
-    std::stringstream ss(line);
-    std::string cell;
-    while (std::getline(ss, cell, ',')) cells.push_back(cell);
-    if (!cells.empty()) rows.push_back(cells);
-  }
-  return rows;
-}
+using num_test::read_csv;
 
+// Cells as numbers; "Inf" and "-Inf" (bivariate rectangle sides) become the
+// infinity sentinels the library takes.
 double num(const std::string& s) {
   if (s == "Inf") return INFPATTERN;
   if (s == "-Inf") return NEGINFPATTERN;

@@ -13,6 +13,7 @@
 
 #include "numeric/mathlib.h"
 #include "tests/unit/fpe_env.h"
+#include "tests/unit/num_csv.h"
 
 namespace {
 class MathComplex : public ::testing::Test {
@@ -39,15 +40,10 @@ TEST_F(MathComplex, AgreesWithR) {
       {"logistic", F([](SCOMPLEX z, SCOMPLEX) { return CLOGISTIC(z, true); })},
       {"pwr", F([](SCOMPLEX z, SCOMPLEX w) { return CPWR(z, w); })},
   };
-  std::ifstream in(std::string(ZAV_SOURCE_DIR) + "/tests/reference/mathlib_complex.csv");
-  std::string line;
-  std::getline(in, line);
   int rows = 0;
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    std::string cell;
-    while (std::getline(ss, cell, ',')) f.push_back(cell);
+  for (const auto& f : num_test::read_csv("mathlib_complex.csv")) {
+    std::string line;  // the row as written, for the failure messages
+    for (const auto& cell : f) line += (line.empty() ? "" : ",") + cell;
     ASSERT_EQ(f.size(), 7u) << line;
     auto it = fn.find(f[0]);
     ASSERT_NE(it, fn.end()) << f[0];

@@ -13,6 +13,7 @@
 
 #include "numeric/mathlib.h"
 #include "tests/unit/fpe_env.h"
+#include "tests/unit/num_csv.h"
 
 namespace {
 class MathElem : public ::testing::Test {
@@ -20,20 +21,7 @@ class MathElem : public ::testing::Test {
   void SetUp() override { INIT_MATH(); }
 };
 
-std::vector<std::vector<std::string>> read_csv(const std::string& name) {
-  std::ifstream in(std::string(ZAV_SOURCE_DIR) + "/tests/reference/" + name);
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  std::getline(in, line);  // header
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream ss(line);
-    std::string cell;
-    while (std::getline(ss, cell, ',')) f.push_back(cell);
-    rows.push_back(f);
-  }
-  return rows;
-}
+using num_test::read_csv;
 
 void expect_close(double got, double want, double rel, const std::string& what) {
   double tol = rel * std::max(1.0, std::fabs(want));
@@ -139,6 +127,18 @@ TEST_F(MathElem, LargeArgumentsDoNotOverflow) {
   EXPECT_EQ(CSCH(-900), -0.0);
   EXPECT_EQ(CSCH(INFPATTERN), 0.0);
   EXPECT_EQ(CSCH(0), INFPATTERN);
+  // sinh and cosh are finite up to ~710.48 although e^|x| is not past 709.78.
+  const double half = std::exp(355.0) * (std::exp(355.0) / 2);  // e^710 / 2
+  EXPECT_NEAR(SINH(710), half, 1e-14 * half);
+  EXPECT_EQ(SINH(-710), -SINH(710));
+  EXPECT_EQ(COSH(-710), SINH(710));
+  EXPECT_NEAR(COSH(709.9) / SINH(709.9), 1.0, 1e-15);
+  // ln(|x| + sqrt(x^2 + 1)) where x^2 overflows: ln 2|x|.
+  EXPECT_NEAR(ARCSINH(1e200), std::log(2.0) + 200 * std::log(10.0), 1e-12);
+  EXPECT_NEAR(ARCSINH(-1e300), -(std::log(2.0) + 300 * std::log(10.0)), 1e-12);
+  EXPECT_NEAR(ARCCOSH(1e200), std::log(2.0) + 200 * std::log(10.0), 1e-12);
+  EXPECT_NEAR(ARCSINH(INFPATTERN), std::log(2.0) + std::log(INFPATTERN), 1e-12);
+  EXPECT_NEAR(ARCSINH(1e149), std::log(2e149), 1e-12);  // still the plain formula
   // Below the switch the plain formula runs, unchanged.
   EXPECT_EQ(TANH(0.5), SINH(0.5) / COSH(0.5));
   double e = TRUNCEXP(3);

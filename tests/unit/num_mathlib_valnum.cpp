@@ -13,6 +13,7 @@
 
 #include "numeric/mathlib.h"
 #include "tests/unit/fpe_env.h"
+#include "tests/unit/num_csv.h"
 
 namespace {
 class Valnum : public ::testing::Test {
@@ -264,6 +265,16 @@ TEST_F(Valnum, CalendarEdges) {
   EXPECT_EQ(DAY_OF_YEAR(2299161), 278);  // 1582 lost 5 to 14 October
   EXPECT_NEAR(MOONPHASE(2451550), 0.004, 0.001);
   EXPECT_NEAR(MOONPHASE(2451565), 0.988, 0.001);
+  // Day numbers before 4713 BC: still a weekday 1..7 in the seven-day cycle
+  // and a phase in [0, 1], the remainder and fraction taken downwards.
+  for (int32_t jd = -40; jd <= 0; ++jd) {
+    EXPECT_EQ(DAY_OF_WEEK(jd), DAY_OF_WEEK(jd + 7 * 1000)) << jd;
+    double q = (jd + 4.867) / 29.53058;
+    EXPECT_NEAR(MOONPHASE(jd), std::fabs(2 * (q - std::floor(q)) - 1), 1e-15) << jd;
+    EXPECT_LE(MOONPHASE(jd), 1.0) << jd;
+  }
+  EXPECT_EQ(DAY_OF_WEEK(-1), 1);
+  EXPECT_EQ(DAY_OF_WEEK(-3), 6);
   EXPECT_TRUE(LEAPYEAR(2000));
   EXPECT_TRUE(LEAPYEAR(2004));
   EXPECT_FALSE(LEAPYEAR(1900));
@@ -313,16 +324,13 @@ TEST_F(Valnum, CalendarRoundTrip) {
 }
 
 TEST_F(Valnum, JulianDayNumbersMatchR) {
-  std::ifstream in(std::string(ZAV_SOURCE_DIR) + "/tests/reference/mathlib_julian.csv");
-  std::string line;
-  std::getline(in, line);
   int rows = 0;
-  while (std::getline(in, line)) {
-    int d, m, y, wd, yd;
-    double jd;
-    char c;
-    std::stringstream ss(line);
-    ss >> d >> c >> m >> c >> y >> c >> jd >> c >> wd >> c >> yd;
+  for (const auto& f : num_test::read_csv("mathlib_julian.csv")) {
+    ASSERT_EQ(f.size(), 6u);
+    const std::string line = f[0] + "/" + f[1] + "/" + f[2];
+    int d = std::stoi(f[0]), m = std::stoi(f[1]), y = std::stoi(f[2]);
+    double jd = std::stod(f[3]);
+    int wd = std::stoi(f[4]), yd = std::stoi(f[5]);
     bool ok = true;
     EXPECT_EQ(DMY2NDAYS(d, m, y, ok), int32_t(jd)) << line;
     int32_t d2, m2, y2;

@@ -1,8 +1,7 @@
 // Shared pieces of the problib tests: start-up of the numeric library, the
 // math-error death test (the message is a whole line on standard output and
-// the status is 0), the capture of warning lines, and a reader for the
-// reference tables in tests/reference (CSV with a header line; NA cells are
-// NaN).
+// the status is 0), the capture of warning lines, and the reference tables
+// of tests/reference as numbers (NA cells are NaN).
 #pragma once
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 
 #include "numeric/problib.h"
 #include "tests/unit/fpe_env.h"
+#include "tests/unit/num_csv.h"
 
 namespace problib_test {
 
@@ -61,25 +61,13 @@ struct Table {
 
 inline Table read_table(const std::string& file) {
   Table t;
-  std::ifstream in(std::string(ZAV_SOURCE_DIR) + "/tests/reference/" + file);
-  EXPECT_TRUE(in.good()) << "cannot read " << file;
-  std::string line;
-  if (!std::getline(in, line)) return t;
-  {
-    std::stringstream ss(line);
-    std::string cell;
-    while (std::getline(ss, cell, ',')) t.names.push_back(cell);
-  }
-  while (std::getline(in, line)) {
-    if (line.empty()) continue;
-    std::stringstream ss(line);
-    std::string cell;
+  num_test::CsvFile f = num_test::read_reference_csv(file);
+  t.names = f.header;
+  for (const auto& cells : f.rows) {
     std::vector<double> row;
-    while (std::getline(ss, cell, ','))
-      row.push_back(cell == "NA" ? std::nan("") : std::strtod(cell.c_str(), nullptr));
+    for (const auto& cell : cells) row.push_back(cell == "NA" ? std::nan("") : std::strtod(cell.c_str(), nullptr));
     t.rows.push_back(row);
   }
-  EXPECT_FALSE(t.rows.empty()) << file << " has no rows";
   return t;
 }
 

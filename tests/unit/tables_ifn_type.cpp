@@ -8,8 +8,8 @@
 #include "front/init_zav_ifn.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "tests/unit/num_mathlib_child.h"
 
 #include <cstdio>
 #include <memory>
@@ -54,38 +54,13 @@ FUNC_PTR call(int code, std::vector<SYM_TYPE> args) {
   return f;
 }
 
-struct outcome {
-  bool exited = false;
-  int status = -1;
-  std::string out;  // standard output of the child
-};
-
 // Types the node in a child process with standard output captured, so a
 // syntax error (which ends the program) can be observed.
-outcome type_in_child(FUNC_PTR f) {
-  std::fflush(stdout);
-  int fd[2];
-  if (pipe(fd) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fd[0]);
-    dup2(fd[1], 1);
+zav_test::child_result type_in_child(FUNC_PTR f) {
+  return zav_test::run_in_child([f]() mutable {
     SET_IFN_TYPE(f);
     std::printf("typed %d %d\n", int(f->FTYPE), int(f->ATYPE));
-    std::fflush(stdout);
-    _exit(99);
-  }
-  close(fd[1]);
-  outcome o;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd[0], buf, sizeof buf)) > 0) o.out.append(buf, size_t(n));
-  close(fd[0]);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  o.exited = WIFEXITED(st);
-  o.status = o.exited ? WEXITSTATUS(st) : -1;
-  return o;
+  });
 }
 
 const char* type_name(SYM_TYPE t) {
@@ -346,7 +321,7 @@ const refused_case refused_cases[] = {
 TEST(SetIfnType, RefusedCallsStopWithTheBadArgumentMessage) {
   for (const auto& c : refused_cases) {
     SCOPED_TRACE(show(c.code, c.args));
-    outcome o = type_in_child(call(c.code, c.args));
+    zav_test::child_result o = type_in_child(call(c.code, c.args));
     EXPECT_TRUE(o.exited);
     EXPECT_EQ(o.status, 0);
     std::string first = o.out.substr(0, o.out.find('\n'));

@@ -1,0 +1,521 @@
+// vectlib: vector statistics and the several-array sort (see vectlib.h).
+//
+// A vector is a whole array (elements 1..SIZE) or a data variable (its own
+// observations: its size less the seven statistics, so a variable of an
+// older data set is never read past its observations). Elements are read
+// with DATA_IDX set to the element's number, which makes a data variable
+// yield observation i; weights given as an expression are evaluated the same
+// way, so an expression over data variables gives observation i's weight.
+//
+// The variances are computed from the deviations from the weighted mean (a
+// second pass over the elements, with the weights kept from the first):
+// Σw x² - (Σw x)²/W cancels for data with a large mean and small spread.
+#include "interp/vectlib.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "front/init_zav.h"
+#include "front/init_zav_ifn.h"
+#include "front/symbolt.h"
+#include "interp/datalib.h"
+#include "interp/funct.h"
+#include "interp/stments.h"
+#include "numeric/mathlib.h"
+#include "numeric/problib.h"
+#include "numeric/strlib.h"
+
+namespace {
+
+[[noreturn]] [[gnu::cold]] void data_error(const MSTRING& m) { FATALERROR(E_DAT, m.view()); }
+[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& m) { FATALERROR(E_RUN, m.view()); }
+
+const char* ifn_name(uint8_t code) { return code < IFN_END ? IFN_INFO[code].NAME : ""; }
+const char* part_name(FUNC_PTR f) { return f && f->FUNC < P_END ? PART_INFO[f->FUNC] : ""; }
+
+// Restores DATA_IDX on every way out of a statistic.
+struct keep_idx {
+  int32_t saved = DATA_IDX;
+  ~keep_idx() { DATA_IDX = saved; }
+};
+
+inline double elem(SYM_PTR s, int32_t i) {
+  DATA_IDX = i;
+  return GET_R_VALUE(s, i);
+}
+inline SCOMPLEX elem_cx(SYM_PTR s, int32_t i) {
+  DATA_IDX = i;
+  return GET_CX_VALUE(s, i);
+}
+
+bool cx_is(SCOMPLEX z, double re) { return z.R == re && z.I == 0; }
+
+// Reused buffers: a statistic called in a loop allocates nothing once they
+// have grown.
+std::vector<double>& buffer(int which) {
+  static std::vector<double> b[3];
+  return b[which];
+}
+std::vector<SCOMPLEX>& cx_buffer() {
+  static std::vector<SCOMPLEX> b;
+  return b;
+}
+
+// Σw, Σw x and Σw x² of the vector, in element order.
+struct sums {
+  double W = 0, S1 = 0, S2 = 0;
+  int32_t n = 0;
+};
+sums real_sums(FUNC_PTR X, FUNC_PTR W, uint8_t code, bool keep_weights) {
+  sums r;
+  r.n = CHECKVARG(X, code);
+  std::vector<double>& ws = buffer(0);
+  if (keep_weights && ws.size() < size_t(r.n)) ws.resize(size_t(r.n));
+  for (int32_t i = 1; i <= r.n; i++) {
+    double w = GETWEIGHT(W, i, r.n);
+    double x = elem(X->V, i);
+    if (keep_weights) ws[size_t(i - 1)] = w;
+    r.W += w;
+    r.S1 += w * x;
+    r.S2 += w * x * x;
+  }
+  return r;
+}
+
+struct cx_sums {
+  SCOMPLEX W = CDEF(0, 0), S1 = CDEF(0, 0), S2 = CDEF(0, 0);
+  int32_t n = 0;
+};
+cx_sums complex_sums(FUNC_PTR X, FUNC_PTR W, uint8_t code, bool keep_weights) {
+  cx_sums r;
+  r.n = CHECKVARG(X, code);
+  std::vector<SCOMPLEX>& ws = cx_buffer();
+  if (keep_weights && ws.size() < size_t(r.n)) ws.resize(size_t(r.n));
+  for (int32_t i = 1; i <= r.n; i++) {
+    SCOMPLEX w = GETWEIGHT_CX(W, i, r.n);
+    SCOMPLEX x = elem_cx(X->V, i);
+    if (keep_weights) ws[size_t(i - 1)] = w;
+    SCOMPLEX wx = CMUL(w, x);
+    r.W = CADD(r.W, w);
+    r.S1 = CADD(r.S1, wx);
+    r.S2 = CADD(r.S2, CMUL(wx, x));
+  }
+  return r;
+}
+
+[[noreturn]] [[gnu::cold]] void weight_error(uint8_t code, const char* w) {
+  data_error(MSTRING(ifn_name(code)) + " of a vector whose total weight is " + w);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- arguments
+
+int32_t CHECKVARG(FUNC_PTR X, uint8_t CODE) {
+  if (X != nullptr && X->V != nullptr && MATCH_SPECIAL(X->V, SP_ISDATA)) return data_var_nobs(X->V);
+  if (X != nullptr && X->FUNC == P_ARRAY && X->V != nullptr) return X->V->SIZE;
+  data_error(MSTRING("Argument 1 to ") + ifn_name(CODE) + " was not an array or data variable, it was " +
+             part_name(X));
+}
+
+bool ISWEIGHTARRAY(FUNC_PTR W, int32_t N) {
+  return W != nullptr && W->FUNC == P_ARRAY && W->V != nullptr && W->V->SIZE == N;
+}
+
+double GETWEIGHT(FUNC_PTR W, int32_t I, int32_t N) {
+  if (W == nullptr) return 1.0;
+  DATA_IDX = I;
+  if (ISWEIGHTARRAY(W, N)) return GET_R_VALUE(W->V, I);
+  return RFUNC(W);
+}
+
+SCOMPLEX GETWEIGHT_CX(FUNC_PTR W, int32_t I, int32_t N) {
+  if (W == nullptr) return CDEF(1, 0);
+  DATA_IDX = I;
+  if (ISWEIGHTARRAY(W, N)) return GET_CX_VALUE(W->V, I);
+  return CXFUNC(W);
+}
+
+// ---------------------------------------------------------------- real sums
+
+double VECTOR_SUM(FUNC_PTR X, FUNC_PTR W) {
+  keep_idx k;
+  return real_sums(X, W, IFN_VSUM, false).S1;
+}
+
+double VECTOR_SUMSQ(FUNC_PTR X, FUNC_PTR W) {
+  keep_idx k;
+  return real_sums(X, W, IFN_VSUMSQ, false).S2;
+}
+
+double VECTOR_MEAN(FUNC_PTR X, FUNC_PTR W) {
+  keep_idx k;
+  sums s = real_sums(X, W, IFN_VMEAN, false);
+  if (s.W == 0) weight_error(IFN_VMEAN, "0");
+  return s.S1 / s.W;
+}
+
+double VECTOR_VARIANCE(FUNC_PTR X, FUNC_PTR W, uint8_t CODE) {
+  keep_idx k;
+  sums s = real_sums(X, W, CODE, true);
+  if (s.W == 0) weight_error(CODE, "0");
+  if (s.W == 1) weight_error(CODE, "1");
+  double mean = s.S1 / s.W;
+  const std::vector<double>& ws = buffer(0);
+  double ss = 0, sd = 0;
+  for (int32_t i = 1; i <= s.n; i++) {
+    double w = ws[size_t(i - 1)];
+    double e = elem(X->V, i) - mean;
+    ss += w * e * e;
+    sd += w * e;
+  }
+  // sd is 0 in exact arithmetic; subtracting its square's share corrects
+  // the rounding of the mean.
+  return (ss - sd * sd / s.W) / (s.W - 1);
+}
+
+double VECTOR_STDEV(FUNC_PTR X, FUNC_PTR W) {
+  double v = VECTOR_VARIANCE(X, W, IFN_VSTDEV);
+  if (v < 0) {
+    // Only negative weights can make it negative.
+    if (v > -1e-300) return 0;
+    data_error(MSTRING("VSTDEV of a vector whose variance is negative: ") + REALSTRING(v, 12, 5));
+  }
+  return ESQRT(v);
+}
+
+// ---------------------------------------------------------------- complex sums
+
+SCOMPLEX VECTOR_SUM_CX(FUNC_PTR X, FUNC_PTR W) {
+  keep_idx k;
+  return complex_sums(X, W, IFN_VSUM, false).S1;
+}
+
+SCOMPLEX VECTOR_SUMSQ_CX(FUNC_PTR X, FUNC_PTR W) {
+  keep_idx k;
+  return complex_sums(X, W, IFN_VSUMSQ, false).S2;
+}
+
+SCOMPLEX VECTOR_MEAN_CX(FUNC_PTR X, FUNC_PTR W) {
+  keep_idx k;
+  cx_sums s = complex_sums(X, W, IFN_VMEAN, false);
+  if (cx_is(s.W, 0)) weight_error(IFN_VMEAN, "0");
+  return CDIV(s.S1, s.W);
+}
+
+SCOMPLEX VECTOR_VARIANCE_CX(FUNC_PTR X, FUNC_PTR W, uint8_t CODE) {
+  keep_idx k;
+  cx_sums s = complex_sums(X, W, CODE, true);
+  if (cx_is(s.W, 0)) weight_error(CODE, "0");
+  if (cx_is(s.W, 1)) weight_error(CODE, "1");
+  SCOMPLEX mean = CDIV(s.S1, s.W);
+  const std::vector<SCOMPLEX>& ws = cx_buffer();
+  SCOMPLEX ss = CDEF(0, 0);
+  for (int32_t i = 1; i <= s.n; i++) {
+    SCOMPLEX e = CSUB(elem_cx(X->V, i), mean);
+    ss = CADD(ss, CMUL(ws[size_t(i - 1)], CMUL(e, e)));
+  }
+  return CDIV(ss, CSUB(s.W, CDEF(1, 0)));
+}
+
+SCOMPLEX VECTOR_STDEV_CX(FUNC_PTR X, FUNC_PTR W) {
+  return CSQRT(VECTOR_VARIANCE_CX(X, W, IFN_VSTDEV));
+}
+
+// ---------------------------------------------------------------- extremes
+
+double VECTOR_MIN(FUNC_PTR X) {
+  keep_idx k;
+  int32_t n = CHECKVARG(X, IFN_VMIN);
+  double m = INFPATTERN;
+  for (int32_t i = 1; i <= n; i++) {
+    double x = elem(X->V, i);
+    if (!(x >= m)) m = x;
+  }
+  return m;
+}
+
+double VECTOR_MAX(FUNC_PTR X) {
+  keep_idx k;
+  int32_t n = CHECKVARG(X, IFN_VMAX);
+  double m = NEGINFPATTERN;
+  for (int32_t i = 1; i <= n; i++) {
+    double x = elem(X->V, i);
+    if (x > m) m = x;
+  }
+  return m;
+}
+
+int32_t VECTOR_MIN_I(FUNC_PTR X) {
+  keep_idx k;
+  int32_t n = CHECKVARG(X, IFN_VMIN);
+  int32_t m = INT32_MAX;
+  for (int32_t i = 1; i <= n; i++) {
+    DATA_IDX = i;
+    int32_t x = GET_I_VALUE(X->V, i);
+    if (x < m) m = x;
+  }
+  return m;
+}
+
+int32_t VECTOR_MAX_I(FUNC_PTR X) {
+  keep_idx k;
+  int32_t n = CHECKVARG(X, IFN_VMAX);
+  // From the type's minimum, so a vector holding only -2147483648 yields it.
+  int32_t m = INT32_MIN;
+  for (int32_t i = 1; i <= n; i++) {
+    DATA_IDX = i;
+    int32_t x = GET_I_VALUE(X->V, i);
+    if (x > m) m = x;
+  }
+  return m;
+}
+
+namespace {
+
+// CHAR and STRING extremes: an empty running value counts as none yet.
+MSTRING string_extreme(FUNC_PTR X, uint8_t code, bool want_max) {
+  keep_idx k;
+  int32_t n = CHECKVARG(X, code);
+  MSTRING m;
+  for (int32_t i = 1; i <= n; i++) {
+    DATA_IDX = i;
+    MSTRING x = X->V->STYPE == S_CHAR ? MSTRING(GET_C_VALUE(X->V, i)) : MSTRING(get_s_view(X->V, i));
+    if (m.empty() || (want_max ? m < x : x < m)) m = x;
+  }
+  return m;
+}
+
+}  // namespace
+
+MSTRING VECTOR_MIN_S(FUNC_PTR X) { return string_extreme(X, IFN_VMIN, false); }
+MSTRING VECTOR_MAX_S(FUNC_PTR X) { return string_extreme(X, IFN_VMAX, true); }
+
+// ---------------------------------------------------------------- quantiles
+
+double GETVELEMENT(FUNC_PTR X, FUNC_PTR W, double K, int32_t N) {
+  keep_idx k;
+  double run = 0, last = 0;
+  bool any = false;
+  for (int32_t i = 1; i <= N; i++) {
+    double w = GETWEIGHT(W, i, N);
+    if (w == 0) continue;  // an element of weight 0 is never the answer
+    run += w;
+    last = elem(X->V, i);
+    any = true;
+    if (run >= K) return last;
+  }
+  // Past the total weight (q = 1, or k + 1 above W): the largest element.
+  if (!any && N > 0) return elem(X->V, N);
+  return last;
+}
+
+namespace {
+
+// Heapsort of (x, w) pairs by x; equal keys keep no particular order.
+void sort_pairs(double* x, double* w, int32_t n) {
+  if (n < 2) return;
+  auto sift = [&](int32_t i, int32_t end) {
+    double tx = x[i], tw = w ? w[i] : 0;
+    int32_t j = 2 * i + 1;
+    while (j < end) {
+      if (j + 1 < end && x[j] < x[j + 1]) j++;
+      if (tx < x[j]) {
+        x[i] = x[j];
+        if (w) w[i] = w[j];
+        i = j;
+        j = 2 * j + 1;
+      } else {
+        break;
+      }
+    }
+    x[i] = tx;
+    if (w) w[i] = tw;
+  };
+  for (int32_t i = n / 2 - 1; i >= 0; i--) sift(i, n);
+  for (int32_t e = n - 1; e > 0; e--) {
+    std::swap(x[0], x[e]);
+    if (w) std::swap(w[0], w[e]);
+    sift(0, e);
+  }
+}
+
+// Writes values into elements 1..n of a REAL or INTEGER vector's storage.
+void put_values(SYM_PTR s, const double* v, int32_t n) {
+  void* p = GIVE_SYM_PTR(s);
+  if (s->STYPE == S_INTEGER) {
+    int32_t* a = static_cast<int32_t*>(p);
+    for (int32_t i = 0; i < n; i++) a[i] = int32_t(std::nearbyint(v[i]));
+  } else {
+    double* a = static_cast<double*>(p);
+    for (int32_t i = 0; i < n; i++) a[i] = v[i];
+  }
+}
+
+}  // namespace
+
+double VECTOR_QUANTILE(FUNC_PTR F, double Q, uint8_t CODE) {
+  keep_idx keep;
+  CHECKPROB(Q, MSTRING("quantile argument to ") + ifn_name(CODE));
+  FUNC_PTR X = F->ARG[1].F;
+  FUNC_PTR W = F->NARGS >= 2 ? F->ARG[2].F : nullptr;
+  int32_t n = CHECKVARG(X, CODE);
+  if (X->V->STYPE != S_REAL_ && X->V->STYPE != S_INTEGER)
+    data_error(MSTRING("Argument 1 to ") + ifn_name(CODE) + " must be REAL or INTEGER");
+  if (n < 1) data_error(MSTRING(ifn_name(CODE)) + " of an empty vector");
+
+  // Weights that are a weight array, or a data variable with as many
+  // observations, are sorted with x; any other expression is evaluated at
+  // each position of the sorted order.
+  bool sorted_w = ISWEIGHTARRAY(W, n) ||
+                  (W != nullptr && W->FUNC == P_IDENT && W->NARGS == 0 && W->V != nullptr &&
+                   MATCH_SPECIAL(W->V, SP_ISDATA) && data_var_nobs(W->V) == n);
+  std::vector<double>& xs = buffer(1);
+  std::vector<double>& ws = buffer(2);
+  xs.resize(size_t(n));
+  ws.resize(size_t(n));
+  for (int32_t i = 1; i <= n; i++) {
+    xs[size_t(i - 1)] = elem(X->V, i);
+    if (sorted_w) ws[size_t(i - 1)] = GETWEIGHT(W, i, n);
+  }
+  std::vector<double> orig_x(xs.begin(), xs.end());
+  sort_pairs(xs.data(), sorted_w ? ws.data() : nullptr, n);
+  // x itself takes the sorted order while the weights are evaluated (an
+  // expression may read x); its own order comes back below.
+  put_values(X->V, xs.data(), n);
+  if (!sorted_w)
+    for (int32_t i = 1; i <= n; i++) ws[size_t(i - 1)] = GETWEIGHT(W, i, n);
+  put_values(X->V, orig_x.data(), n);
+
+  double Wt = 0;
+  for (int32_t i = 0; i < n; i++) Wt += ws[size_t(i)];
+  // The value at cumulative weight k of the sorted vector; zero weights are
+  // skipped and a k past the total weight takes the largest element.
+  auto at = [&](double k) -> double {
+    double run = 0, last = xs[size_t(n - 1)];
+    bool any = false;
+    for (int32_t i = 0; i < n; i++) {
+      if (ws[size_t(i)] == 0) continue;
+      run += ws[size_t(i)];
+      last = xs[size_t(i)];
+      any = true;
+      if (run >= k) return last;
+    }
+    return any ? last : xs[size_t(n - 1)];
+  };
+  if (!ALT_QUANTILE) {
+    double h = (Wt + 1) * Q;
+    double k = std::trunc(h), f = h - k;
+    double r = 0;
+    if (f != 1) r += (1 - f) * at(k);
+    if (f != 0) r += f * at(k + 1);
+    return r;
+  }
+  // Harrell-Davis: the sorted values weighted by the Beta((W+1)q, (W+1)(1-q))
+  // probabilities of the intervals ((i-1)/W, i/W].
+  if (Q <= 0 || Q >= 1 || Wt < 1)
+    data_error(MSTRING(ifn_name(CODE)) + ": the Harrell-Davis estimate needs 0 < q < 1 and a total weight of at least 1");
+  double a = (Wt + 1) * Q, b = (Wt + 1) * (1 - Q);
+  int32_t m = int32_t(std::trunc(Wt));
+  double r = 0, prev = 0;
+  for (int32_t i = 1; i <= m; i++) {
+    double x = double(i) / Wt;
+    double cur = x >= 1 ? 1.0 : IBETA(x, a, b);
+    double p = cur - prev;
+    prev = cur;
+    if (p != 0) r += p * at(double(i));
+  }
+  return r;
+}
+
+double VECTOR_MEDIAN(FUNC_PTR F) { return VECTOR_QUANTILE(F, 0.5, IFN_VMEDIAN); }
+
+// ---------------------------------------------------------------- sort
+
+void VSORT(FUNC_PTR F, int32_t M, int32_t N) {
+  if (N < 2 || M < 1) return;  // nothing to order (the heap loop needs two)
+  std::vector<SYM_PTR> a(size_t(M) + 1), t(size_t(M) + 1);
+  for (int32_t k = 1; k <= M; k++) {
+    a[size_t(k)] = F->ARG[k].F->V;
+    SYM_PTR tmp = nullptr;
+    INITSYM(tmp, a[size_t(k)]->STYPE, nullptr, SP_NONE);
+    t[size_t(k)] = tmp;
+  }
+  auto to_tmp = [&](int32_t i) {
+    for (int32_t k = 1; k <= M; k++) DO_ASSIGN_S(t[size_t(k)], 1, a[size_t(k)], i);
+  };
+  auto from_tmp = [&](int32_t i) {
+    for (int32_t k = 1; k <= M; k++) DO_ASSIGN_S(a[size_t(k)], i, t[size_t(k)], 1);
+  };
+  auto move = [&](int32_t i, int32_t j) {
+    for (int32_t k = 1; k <= M; k++) DO_ASSIGN_S(a[size_t(k)], i, a[size_t(k)], j);
+  };
+  int32_t l = N / 2 + 1, r = N;
+  for (;;) {
+    if (l > 1) {
+      l--;
+      to_tmp(l);
+    } else {
+      to_tmp(r);
+      move(r, 1);
+      r--;
+      if (r == 1) {
+        from_tmp(1);
+        break;
+      }
+    }
+    int32_t i = l, j = 2 * l;
+    while (j <= r) {
+      if (j < r && DO_COMPARE_S(a[1], j, a[1], j + 1)) j++;
+      if (DO_COMPARE_S(t[1], 1, a[1], j)) {
+        move(i, j);
+        i = j;
+        j = 2 * j;
+      } else {
+        j = r + 1;
+      }
+    }
+    from_tmp(i);
+  }
+  for (int32_t k = 1; k <= M; k++) {
+    SYM_PTR tmp = t[size_t(k)];
+    if (tmp->STYPE == S_STRING) {
+      STRING_TYPE* s = static_cast<STRING_TYPE*>(tmp->TP);
+      FREE_STRING(*s);
+    }
+    std::free(tmp->TP);
+    std::free(tmp);
+  }
+}
+
+void DO_VSORT(FUNC_PTR CALL) {
+  int32_t m = CALL->NARGS;
+  if (m < 1) run_error("Too few arguments to VSORT");
+  std::vector<bool> was_data(size_t(m) + 1, false);
+  int32_t n = 0;
+  for (int32_t k = 1; k <= m; k++) {
+    FUNC_PTR f = CALL->ARG[k].F;
+    SYM_PTR s = f ? f->V : nullptr;
+    if (s != nullptr && MATCH_SPECIAL(s, SP_ISDATA)) {
+      was_data[size_t(k)] = true;
+      int32_t obs = data_var_nobs(s);
+      CONVERT_DATA_TO_ARRAY(s);
+      SET_SYM_SIZE(s, obs);
+    } else if (f == nullptr || f->FUNC != P_ARRAY || s == nullptr) {
+      data_error(MSTRING("Argument ") + INT2STR(k, 1) + " to VSORT  was not an array; it was a " +
+                 part_name(f));
+    }
+    if (k == 1) n = s->SIZE;
+    else if (s->SIZE != n)
+      data_error(MSTRING("Argument ") + INT2STR(k, 1) + " to VSORT  was not the same length as the first argument");
+  }
+  VSORT(CALL, m, n);
+  for (int32_t k = 1; k <= m; k++) {
+    if (!was_data[size_t(k)]) continue;
+    SYM_PTR s = CALL->ARG[k].F->V;
+    SET_SYM_SIZE(s, s->SIZE + N_DSTATS);
+    CONVERT_ARRAY_TO_DATA(s);
+  }
+}
