@@ -83,7 +83,7 @@ extern int32_t IDUM_;
 extern int32_t GLIX1, GLIX2, GLIX3;
 extern double GLR[RND_SIZE + 1];  // the shuffle table, used from 1
 
-double RAND();                            // next value, in [0, 1] (see .cpp)
+double RAND();                            // next value, in [0, 1 + 2.2e-9] (see .cpp)
 double RRAND(double A, double B);         // A + (B - A) RAND
 int32_t IRAND(int32_t A, int32_t B);      // an integer from A to B
 void SEED(int32_t N);                     // N <= 0 is a math error
