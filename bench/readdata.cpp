@@ -24,7 +24,7 @@ namespace {
 double peak_mb() {
   struct rusage u;
   getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  return double(u.ru_maxrss) * 1024.0 / 1e6;  // ru_maxrss is in kilobytes on Linux
 }
 
 }  // namespace
@@ -37,7 +37,8 @@ int main() {
   close(fd);
   std::FILE* f = std::fopen(name, "wb");
   for (long i = 0; i < ROWS; i++)
-    std::fprintf(f, "%ld %.6f %ld,%.3e\n", i + 1, (i % 1000) * 0.125 + 0.001, i % 97, (i % 13) * 1.5e3);
+    std::fprintf(f, "%ld %.6f %ld,%.3fe%d\n", i + 1, (i % 1000) * 0.125 + 0.001, i % 97,
+                 (i % 13) * 1.5, int(i % 5) - 2);  // exponents without "+"
   long bytes = std::ftell(f);
   std::fclose(f);
 
@@ -76,6 +77,6 @@ int main() {
   std::printf("readdata_rows %.2f Mrow/s\n", double(ROWS) / s / 1e6);
   std::printf("readdata_peak_rss %.1f MB\n", after);
   std::printf("readdata_peak_rss_growth %.1f MB (doubles: %.1f MB)\n", after - before,
-              double(ROWS) * 4 * 8 / 1048576.0);
+              double(ROWS) * 4 * 8 / 1e6);
   return 0;
 }

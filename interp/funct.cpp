@@ -105,7 +105,7 @@ namespace {
 // integer, halves to even, kept in 32 bits (a 16-bit cut would turn 40000
 // into a negative count).
 int32_t stage_count(double t) {
-  if (!(t < 2147483647.0)) return 2147483647;
+  if (!__builtin_isless(t, 2147483647.0)) return 2147483647;
   return int32_t(std::nearbyint(t));
 }
 

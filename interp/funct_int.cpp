@@ -40,7 +40,7 @@ namespace {
 // no conversion can represent) is the range error.
 int32_t to_integer(FUNC_PTR F, bool round) {
   double x = RFUNC(arg(F, 1));
-  if (!(std::fabs(x) <= 2147483647.0)) out_of_int_range(round ? "ROUND" : "TRUNC", x);
+  if (!__builtin_islessequal(std::fabs(x), 2147483647.0)) out_of_int_range(round ? "ROUND" : "TRUNC", x);
   double r = round ? std::nearbyint(x) : std::trunc(x);  // nearest, halves to even
   return int32_t(r);
 }
@@ -128,7 +128,7 @@ int32_t ifunc_ifn(FUNC_PTR F) {
     case IFN_NOT: return int32_t(~uint32_t(IFUNC(arg(F, 1))));
     case IFN_SHL: { int32_t a = IFUNC(arg(F, 1)); return wrap_shl(a, IFUNC(arg(F, 2))); }
     case IFN_SHR: { int32_t a = IFUNC(arg(F, 1)); return wrap_shr(a, IFUNC(arg(F, 2))); }
-    case IFN_HEAVISIDE: return RFUNC(arg(F, 1)) > 0 ? 1 : 0;
+    case IFN_HEAVISIDE: return __builtin_isgreater(RFUNC(arg(F, 1)), 0.0) ? 1 : 0;
     case IFN_DELTA: return delta(F);
     case IFN_ROUND: return to_integer(F, true);
     case IFN_TRUNC: return to_integer(F, false);

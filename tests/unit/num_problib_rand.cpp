@@ -94,6 +94,7 @@ TEST(ProblibRand, IrandClampsADrawAboveOne) {
   RAND();  // build the table
   for (int j = 1; j <= RND_SIZE; ++j) GLR[j] = TOP;
   EXPECT_GT(TOP, 1);
+  EXPECT_NEAR(TOP, 1.0000000022, 1e-10);  // RAND's range is [0, 1.0000000022], not [0, 1)
   EXPECT_EQ(IRAND(1, 6), 6);
   EXPECT_EQ(IRAND(3, 3), 3);
   EXPECT_EQ(IRAND(-10, -2), -2);
