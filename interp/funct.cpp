@@ -375,7 +375,7 @@ namespace {
                   type_str(F->FTYPE));
 }
 
-double rfunc_node(FUNC_PTR F) {
+[[gnu::always_inline]] inline double rfunc_node(FUNC_PTR F) {
   if (F->FTYPE == S_INTEGER) return double(IFUNC(F));
   switch (F->FUNC) {
     case P_IDENT:
@@ -433,7 +433,7 @@ namespace {
   funct_run_error(MSTRING("Bad real ident. ") + SYMNAME(F->V) + " is type " + type_str(F->FTYPE));
 }
 
-SCOMPLEX cxfunc_node(FUNC_PTR F) {
+[[gnu::always_inline]] inline SCOMPLEX cxfunc_node(FUNC_PTR F) {
   if (F->FTYPE == S_INTEGER || F->FTYPE == S_REAL_) return CDEF(RFUNC(F), 0.0);
   switch (F->FUNC) {
     case P_IDENT:

@@ -67,7 +67,7 @@ bool own_arguments(FUNC_PTR F, double& r) {
         case S_COMPLEX: r = CABS(CXFUNC(a)); return true;
         default: {
           double x = RFUNC(a);
-          r = x < 0 ? -x : x;
+          r = __builtin_fabs(x);
           return true;
         }
       }

@@ -63,6 +63,28 @@ double BI_VAR_ZNORMAL(double X, double Y, double R) {
   return result;
 }
 
+// Phi((x - m) / s) for a side of a segment; a side at a sentinel is 1 or 0
+// at once, since divided by a deviation below 1 it would overflow first.
+static double phi_side(double x, double m, double s) {
+  if (ISINF(x)) return 1.0;
+  if (ISNEGINF(x)) return 0.0;
+  return NORMAL_CDF((x - m) / s);
+}
+
+// A standardised bound cut at -45 (lower sides) or at 45 (upper sides). A
+// side at the sentinel the cut applies to is the cut itself: standardised by
+// a deviation below 1 it would overflow before it is cut.
+static double lower_side(double x, double m, double s) {
+  if (ISNEGINF(x)) return NLIM;
+  double v = (x - m) / s;
+  return v > NLIM ? v : NLIM;
+}
+static double upper_side(double x, double m, double s) {
+  if (ISINF(x)) return LIM;
+  double v = (x - m) / s;
+  return v < LIM ? v : LIM;
+}
+
 double BIV_NORMAL_RECT(double X1, double Y1, double X2, double Y2, double MX, double SX,
                        double MY, double SY, double R) {
   CHECKGT0(SX, "BIVNORMAL sx");
@@ -73,23 +95,23 @@ double BIV_NORMAL_RECT(double X1, double Y1, double X2, double Y2, double MX, do
   if (X1 == X2) {
     double m = MY + R * SY * (X1 - MX) / SX;
     double s = SY * std::sqrt(1.0 - R * R);
-    return NORMAL_CDF((Y2 - m) / s) - NORMAL_CDF((Y1 - m) / s);
+    return phi_side(Y2, m, s) - phi_side(Y1, m, s);
   }
   if (Y1 == Y2) {
     double m = MX + R * SX * (Y1 - MY) / SY;
     double s = SX * std::sqrt(1.0 - R * R);
-    return NORMAL_CDF((X2 - m) / s) - NORMAL_CDF((X1 - m) / s);
+    return phi_side(X2, m, s) - phi_side(X1, m, s);
   }
   bool x1n = (X1 == NEGINFPATTERN), x2p = (X2 == INFPATTERN);
   bool y1n = (Y1 == NEGINFPATTERN), y2p = (Y2 == INFPATTERN);
   if (x1n && x2p && y1n && y2p) return 1.0;
 
   // Standardised bounds, each computed only where a case uses it; a sentinel
-  // standardises to a huge value that the limit cuts to +-45.
-  auto A1 = [&] { double v = (X1 - MX) / SX; return v > NLIM ? v : NLIM; };
-  auto A2 = [&] { double v = (X2 - MX) / SX; return v < LIM ? v : LIM; };
-  auto B1 = [&] { double v = (Y1 - MY) / SY; return v > NLIM ? v : NLIM; };
-  auto B2 = [&] { double v = (Y2 - MY) / SY; return v < LIM ? v : LIM; };
+  // stands for the limit +-45.
+  auto A1 = [&] { return lower_side(X1, MX, SX); };
+  auto A2 = [&] { return upper_side(X2, MX, SX); };
+  auto B1 = [&] { return lower_side(Y1, MY, SY); };
+  auto B2 = [&] { return upper_side(Y2, MY, SY); };
 
   if (x1n && y1n) return BI_VAR_ZNORMAL(A2(), B2(), R);
   if (x1n && y2p) return BI_VAR_ZNORMAL(A2(), -B1(), -R);

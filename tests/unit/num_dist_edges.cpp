@@ -118,6 +118,15 @@ TEST_F(DistEdges, BivariateNormal) {
        NORMAL_CDF((0.8 - 0.1) / 0.5) - NORMAL_CDF((-0.5 - 0.1) / 0.5), 1e-15},
       {"segment in the other coordinate", BIV_NORMAL_RECT(-0.5, 7, 0.8, 7, 0.1, 0.5, 0.2, 2, 0),
        NORMAL_CDF((0.8 - 0.1) / 0.5) - NORMAL_CDF((-0.5 - 0.1) / 0.5), 1e-15},
+      // sides at the sentinels with deviations below 1: the limits, not an
+      // overflow of the standardisation
+      {"unobserved x, y above 0, SX = 0.5", BIV_NORMAL_RECT(N, 0, I, I, 0, 0.5, 0, 1, 0.3), BI_VAR_ZNORMAL(45, 0, -0.3), 0},
+      {"x below 1, y unobserved, SY = 0.5", BIV_NORMAL_RECT(N, N, 1, I, 0, 0.5, 0, 0.5, 0.3), BI_VAR_ZNORMAL(2, 45, 0.3), 0},
+      {"x unobserved, y below 1, SX = 0.1", BIV_NORMAL_RECT(N, N, I, 1, 0, 0.1, 0, 0.5, 0.3), BI_VAR_ZNORMAL(45, 2, 0.3), 0},
+      {"exact x, y right-censored, SY = 0.3", BIV_NORMAL_RECT(1, 0.2, 1, I, 0, 1, 0, 0.3, 0.5),
+       1 - NORMAL_CDF((0.2 - 0.15) / (0.3 * std::sqrt(0.75))), 1e-15},
+      {"exact y, x left-censored, SX = 0.2", BIV_NORMAL_RECT(N, 1, 0.5, 1, 0, 0.2, 0, 1, 0),
+       NORMAL_CDF(0.5 / 0.2), 1e-15},
       {"point at the means, R = 0: not divided by SX SY", BIV_NORMAL_RECT(1, 2, 1, 2, 1, 3, 2, 5, 0), 1 / (2 * M_PI), 1e-15},
       {"density", BI_VAR_PDF(0.5, -0.2, 0.4),
        std::exp(-(0.25 + 2 * 0.4 * 0.5 * 0.2 + 0.04) / (2 * 0.84)) / (2 * M_PI * std::sqrt(0.84)), 1e-15},
