@@ -83,7 +83,8 @@ size_t ext_start(std::string_view n) {
   return (p == std::string_view::npos || p < b) ? std::string_view::npos : p;
 }
 
-bool is_dir_list_sep(char c) { return c == ':' || c == ';'; }
+// Directory lists (PATH, -I, ZAVLIBS, FSEARCH) use the platform's ':'.
+bool is_dir_list_sep(char c) { return c == ':'; }
 
 // dir + '/' + name, without a doubled separator.
 std::string join_path(std::string_view dir, std::string_view name) {
@@ -93,7 +94,7 @@ std::string join_path(std::string_view dir, std::string_view name) {
   return r;
 }
 
-// Calls fn(dir) for each non-empty entry of a ':'- or ';'-separated list
+// Calls fn(dir) for each non-empty entry of a ':'-separated list
 // until fn returns true.
 template <class FN>
 void for_each_dir(std::string_view list, FN fn) {

@@ -63,37 +63,27 @@ int multiplying_code(STATE_TYPE k) {
   }
 }
 
+int power_code(STATE_TYPE k) { return k == _CAROT ? IFN_POWER : 0; }
+
+// One left-associative two-operand level: operands of the next level up
+// joined by the operators CODE names (0: not an operator of this level).
+template <void (*OPERAND)(FUNC_PTR&), int (*CODE)(STATE_TYPE)>
+void binary_level(FUNC_PTR& F) {
+  OPERAND(F);
+  for (int code; (code = CODE(NEXT())) != 0;) {
+    EATTOK();
+    FUNC_PTR right = nullptr;
+    OPERAND(right);
+    F = make_op(static_cast<IFN_TYPES>(code), F, right);
+  }
+}
+
 void subfactor(FUNC_PTR& F);
-
-void factor(FUNC_PTR& F) {
-  subfactor(F);
-  while (NEXT() == _CAROT) {
-    EATTOK();
-    FUNC_PTR right = nullptr;
-    subfactor(right);
-    F = make_op(IFN_POWER, F, right);
-  }
-}
-
-void term(FUNC_PTR& F) {
-  factor(F);
-  for (int code; (code = multiplying_code(NEXT())) != 0;) {
-    EATTOK();
-    FUNC_PTR right = nullptr;
-    factor(right);
-    F = make_op(static_cast<IFN_TYPES>(code), F, right);
-  }
-}
-
-void simple_expression(FUNC_PTR& F) {
-  term(F);
-  for (int code; (code = adding_code(NEXT())) != 0;) {
-    EATTOK();
-    FUNC_PTR right = nullptr;
-    term(right);
-    F = make_op(static_cast<IFN_TYPES>(code), F, right);
-  }
-}
+// factor = subfactor { ^ subfactor }; term = factor { * factor };
+// simple expression = term { + term }; expression = simple { relation simple }.
+constexpr void (*factor)(FUNC_PTR&) = binary_level<subfactor, power_code>;
+constexpr void (*term)(FUNC_PTR&) = binary_level<factor, multiplying_code>;
+constexpr void (*simple_expression)(FUNC_PTR&) = binary_level<term, adding_code>;
 
 void subfactor(FUNC_PTR& F) {
   ENTER_NESTING();
@@ -140,15 +130,7 @@ bool has(SYM_TYPE_SET s, SYM_TYPE t) { return (s & TSET(t)) != 0; }
 
 void SIMPLE_EXPRESSION(FUNC_PTR& F) { simple_expression(F); }
 
-void PARSE_EXPR(FUNC_PTR& F) {
-  simple_expression(F);
-  for (int code; (code = relation_code(NEXT())) != 0;) {
-    EATTOK();
-    FUNC_PTR right = nullptr;
-    simple_expression(right);
-    F = make_op(static_cast<IFN_TYPES>(code), F, right);
-  }
-}
+void PARSE_EXPR(FUNC_PTR& F) { binary_level<simple_expression, relation_code>(F); }
 
 void PARSE_BEXPR(FUNC_PTR& F) {
   PARSE_EXPR(F);

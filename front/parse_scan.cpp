@@ -281,12 +281,11 @@ void SCAN() {
         } else if (is_letter(c)) {
           append_char();
           STATE = _INIDENT;
-        } else if (c == '{') {
-          GETCH();
-          STATE = _INCOMMENT;
-        } else if (c == '#') {
-          GETCH();
-          STATE = _INLCOMMENT;
+        } else if (c == '{' || c == '#') {
+          // Only the opening character is skipped (by the step's closing
+          // GETCH): skipping the one after it too would let "{}" run on to
+          // the next brace and a "#" ending a line swallow the next line.
+          STATE = (c == '{') ? _INCOMMENT : _INLCOMMENT;
         } else if (c == '\\') {
           NEXTCHAR = CR;
           GETCH();

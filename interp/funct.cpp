@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "front/hardware.h"
 #include "front/init_zav.h"
@@ -366,6 +367,34 @@ void ADD_FORMAL_ARRAY_SUB(SUBDEF_PTR& SUBDEF, int32_t LOW, int32_t HIGH) {
   SUBDEF = d;
 }
 
+// ---------------------------------------------------------------- operands
+
+namespace {
+
+inline POSINT ident_idx(FUNC_PTR F) { return scalar_ident(F) ? 1 : GET_IDX(F); }
+
+// A plain numeric scalar (a variable or a literal): most operands are one.
+inline bool numeric_scalar(FUNC_PTR F) {
+  return F->FUNC == P_IDENT && (F->FTYPE == S_REAL_ || F->FTYPE == S_INTEGER) && scalar_ident(F);
+}
+
+// An operand read in place when it is a numeric scalar, as RFUNC would read
+// it (trace included); a call per leaf would cost more than the read.
+[[gnu::always_inline]] inline double real_operand(FUNC_PTR A) {
+  if (!numeric_scalar(A)) return RFUNC(A);
+  double r = A->FTYPE == S_REAL_ ? GET_R_VALUE(A->V, 1) : double(GET_I_VALUE(A->V, 1));
+  if (DEBUG > 10) [[unlikely]] trace_node(A);
+  return r;
+}
+
+// The same for IFUNC (which traces nothing).
+[[gnu::always_inline]] inline int32_t int_operand(FUNC_PTR A) {
+  if (A->FUNC == P_IDENT && A->FTYPE == S_INTEGER && scalar_ident(A)) return GET_I_VALUE(A->V, 1);
+  return IFUNC(A);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- RFUNC
 
 namespace {
@@ -375,13 +404,32 @@ namespace {
                   type_str(F->FTYPE));
 }
 
+// The binary arithmetic operators on reals, evaluated here without the
+// intrinsic family's dispatch (they are most nodes of an expression); any
+// other code goes to rfunc_ifn.
+[[gnu::always_inline]] inline double rfunc_intrinsic(FUNC_PTR F) {
+  if (F->NARGS == 2) {
+    switch (uint8_t(F->SUBFUNC)) {
+      case IFN_ADD: { double a = real_operand(arg(F, 1)); return a + real_operand(arg(F, 2)); }
+      case IFN_SUBTRACT: { double a = real_operand(arg(F, 1)); return a - real_operand(arg(F, 2)); }
+      case IFN_MULTIPLY: { double a = real_operand(arg(F, 1)); return a * real_operand(arg(F, 2)); }
+      case IFN_DIVIDE: { double a = real_operand(arg(F, 1)); return DIVIDE(a, real_operand(arg(F, 2))); }
+      default: break;
+    }
+  }
+  return rfunc_ifn(F);
+}
+
 [[gnu::always_inline]] inline double rfunc_node(FUNC_PTR F) {
+  if (F->FUNC == P_IDENT) {
+    // An integer identifier widens, as IFUNC would read it.
+    if (F->FTYPE == S_INTEGER) return double(GET_I_VALUE(F->V, ident_idx(F)));
+    if (F->FTYPE != S_REAL_) bad_real_ident(F);
+    return GET_R_VALUE(F->V, ident_idx(F));
+  }
   if (F->FTYPE == S_INTEGER) return double(IFUNC(F));
   switch (F->FUNC) {
-    case P_IDENT:
-      if (F->FTYPE != S_REAL_) bad_real_ident(F);
-      return GET_R_VALUE(F->V, GET_IDX(F));
-    case P_IFN: return rfunc_ifn(F);
+    case P_IFN: return rfunc_intrinsic(F);
     case P_UFUNCTION: {
       double r = 0;
       RETURN_PTR slot;
@@ -438,7 +486,7 @@ namespace {
   switch (F->FUNC) {
     case P_IDENT:
       if (F->FTYPE != S_COMPLEX) bad_complex_ident(F);
-      return GET_CX_VALUE(F->V, GET_IDX(F));
+      return GET_CX_VALUE(F->V, ident_idx(F));
     case P_IFN: return cxfunc_ifn(F);
     case P_UFUNCTION: {
       SCOMPLEX r = C_0;
@@ -477,14 +525,26 @@ namespace {
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_int_ident() {
   funct_run_error("Wrong identifier type, expected an INTEGER");
 }
+
+// The wrapping integer operators, here without the family's dispatch (as
+// for RFUNC); any other code goes to ifunc_ifn.
+[[gnu::always_inline]] inline int32_t ifunc_intrinsic(FUNC_PTR F) {
+  switch (uint8_t(F->SUBFUNC)) {
+    case IFN_ADD: { int32_t a = int_operand(arg(F, 1)); return wrap_add(a, int_operand(arg(F, 2))); }
+    case IFN_SUBTRACT: { int32_t a = int_operand(arg(F, 1)); return wrap_sub(a, int_operand(arg(F, 2))); }
+    case IFN_MULTIPLY: { int32_t a = int_operand(arg(F, 1)); return wrap_mul(a, int_operand(arg(F, 2))); }
+    default: return ifunc_ifn(F);
+  }
+}
+
 }  // namespace
 
 int32_t IFUNC(FUNC_PTR F) {
   switch (F->FUNC) {
     case P_IDENT:
       if (F->FTYPE != S_INTEGER) bad_int_ident();
-      return GET_I_VALUE(F->V, GET_IDX(F));
-    case P_IFN: return ifunc_ifn(F);
+      return GET_I_VALUE(F->V, ident_idx(F));
+    case P_IFN: return ifunc_intrinsic(F);
     case P_UFUNCTION: {
       int32_t r = 0;
       RETURN_PTR slot;
@@ -506,10 +566,71 @@ int32_t IFUNC(FUNC_PTR F) {
 
 // ---------------------------------------------------------------- BFUNC
 
+namespace {
+
+// The comparisons of integers, reals and plain string variables, here
+// without the family's dispatch (conditions of loops and IFs are mostly
+// these); reals compare quietly, as in funct_bool.cpp. Anything else goes
+// to bfunc_ifn.
+[[gnu::always_inline]] inline bool bfunc_intrinsic(FUNC_PTR F) {
+  uint8_t c = uint8_t(F->SUBFUNC);
+  switch (F->ATYPE) {
+    case S_INTEGER: {
+      if (c != IFN_ISEQ && c != IFN_ISNE && c != IFN_ISLT && c != IFN_ISLE && c != IFN_ISGT &&
+          c != IFN_ISGE)
+        break;
+      int32_t a = int_operand(arg(F, 1));
+      int32_t b = int_operand(arg(F, 2));
+      switch (c) {
+        case IFN_ISEQ: return a == b;
+        case IFN_ISNE: return a != b;
+        case IFN_ISLT: return a < b;
+        case IFN_ISLE: return a <= b;
+        case IFN_ISGT: return a > b;
+        default: return a >= b;
+      }
+    }
+    case S_REAL_: {
+      if (c != IFN_ISEQ && c != IFN_ISNE && c != IFN_ISLT && c != IFN_ISLE && c != IFN_ISGT &&
+          c != IFN_ISGE)
+        break;
+      double a = real_operand(arg(F, 1));
+      double b = real_operand(arg(F, 2));
+      switch (c) {
+        case IFN_ISEQ: return a == b;
+        case IFN_ISNE: return !(a == b);
+        case IFN_ISLT: return __builtin_isless(a, b);
+        case IFN_ISLE: return __builtin_islessequal(a, b);
+        case IFN_ISGT: return __builtin_isgreater(a, b);
+        default: return __builtin_isgreaterequal(a, b);
+      }
+    }
+    case S_CHAR:
+    case S_STRING: {
+      if (!string_scalar(arg(F, 1)) || !string_scalar(arg(F, 2))) break;
+      std::string_view a = string_operand(arg(F, 1)), b = string_operand(arg(F, 2));
+      switch (c) {
+        case IFN_ISEQ: return a == b;
+        case IFN_ISNE: return a != b;
+        case IFN_ISLT: return a < b;
+        case IFN_ISLE: return a <= b;
+        case IFN_ISGT: return a > b;
+        case IFN_ISGE: return a >= b;
+        default: break;
+      }
+      break;
+    }
+    default: break;
+  }
+  return bfunc_ifn(F);
+}
+
+}  // namespace
+
 bool BFUNC(FUNC_PTR F) {
   switch (F->FUNC) {
-    case P_IDENT: return GET_B_VALUE(F->V, GET_IDX(F));
-    case P_IFN: return bfunc_ifn(F);
+    case P_IDENT: return GET_B_VALUE(F->V, ident_idx(F));
+    case P_IFN: return bfunc_intrinsic(F);
     case P_UFUNCTION: {
       bool r = false;
       RETURN_PTR slot;
@@ -545,8 +666,8 @@ namespace {
 MSTRING SFUNC(FUNC_PTR F) {
   switch (F->FUNC) {
     case P_IDENT:
-      if (F->FTYPE == S_STRING) return MSTRING(get_s_view(F->V, GET_IDX(F)));
-      if (F->FTYPE == S_CHAR) return MSTRING(GET_C_VALUE(F->V, GET_IDX(F)));
+      if (F->FTYPE == S_STRING) return MSTRING(get_s_view(F->V, ident_idx(F)));
+      if (F->FTYPE == S_CHAR) return MSTRING(GET_C_VALUE(F->V, ident_idx(F)));
       bad_string_ident();
     case P_IFN: return sfunc_ifn(F);
     case P_UFUNCTION: {
@@ -573,9 +694,9 @@ MSTRING SFUNC(FUNC_PTR F) {
 char CFUNC(FUNC_PTR F) {
   switch (F->FUNC) {
     case P_IDENT:
-      if (F->FTYPE == S_CHAR) return GET_C_VALUE(F->V, GET_IDX(F));
+      if (F->FTYPE == S_CHAR) return GET_C_VALUE(F->V, ident_idx(F));
       if (F->FTYPE == S_STRING) {
-        std::string_view s = get_s_view(F->V, GET_IDX(F));
+        std::string_view s = get_s_view(F->V, ident_idx(F));
         if (s.size() != 1) char_length_error();
         return s[0];
       }
@@ -606,7 +727,7 @@ FILE_PTR FFUNC(FUNC_PTR F) {
   switch (F->FUNC) {
     case P_IDENT:
       if (F->FTYPE != S_FILE) funct_run_error("Bad file identifier type found");
-      return static_cast<FILE_PTR>(GET_F_VALUE(F->V, GET_IDX(F)));
+      return static_cast<FILE_PTR>(GET_F_VALUE(F->V, ident_idx(F)));
     case P_IF: return FFUNC(if_choice(F));
     case P_PREASSIGN: run_slot(F, 1); return FFUNC(F->ARG[2].F);
     case P_POSTASSIGN: {

@@ -133,7 +133,10 @@ int32_t ifunc_ifn(FUNC_PTR F) {
     case IFN_ROUND: return to_integer(F, true);
     case IFN_TRUNC: return to_integer(F, false);
     case IFN_ORD: return int32_t(uint8_t(CFUNC(arg(F, 1))));
-    case IFN_STRINGLEN_: return SFUNC(arg(F, 1)).length();
+    case IFN_STRINGLEN_:
+      // A plain string variable's length needs no copy of its text.
+      if (string_scalar(arg(F, 1))) return int32_t(string_operand(arg(F, 1)).size());
+      return SFUNC(arg(F, 1)).length();
     case IFN_STRING2INT: return string_to_int(F);
     case IFN_ARGCOUNT_: return ARGCOUNT;
     case IFN_CLOCKSEED: return CLOCKSEED();

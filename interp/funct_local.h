@@ -39,6 +39,20 @@ inline const char* ifn_name(FUNC_PTR F) {
 // Argument slot i of F.
 inline FUNC_PTR arg(FUNC_PTR F, int i) { return F->ARG[i].F; }
 
+// A scalar identifier (no bounds, no subscripts) is element 1: no GET_IDX.
+inline bool scalar_ident(FUNC_PTR F) { return F->ARG == nullptr && F->V->SUBDEF == nullptr; }
+
+// A plain string variable or literal, whose text is read in place.
+inline bool string_scalar(FUNC_PTR F) {
+  return F->FUNC == P_IDENT && F->FTYPE == S_STRING && scalar_ident(F);
+}
+// Its text as SFUNC gives it (the first 255 characters), without the copy;
+// valid until the variable is next assigned.
+inline std::string_view string_operand(FUNC_PTR F) {
+  std::string_view v = get_s_view(F->V, 1);
+  return v.size() > size_t(MSTRING::CAP) ? v.substr(0, size_t(MSTRING::CAP)) : v;
+}
+
 // The weight node of a vector statistic (slot 2; nil when absent).
 inline FUNC_PTR weights(FUNC_PTR F) { return F->NARGS >= 2 ? F->ARG[2].F : nullptr; }
 

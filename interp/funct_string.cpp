@@ -47,6 +47,12 @@ MSTRING sfunc_ifn(FUNC_PTR F) {
   switch (uint8_t(F->SUBFUNC)) {
     case IFN_ADD:
     case IFN_CONCAT: {
+      // Plain string operands are joined from their storage: no copy of each.
+      if (string_scalar(arg(F, 1)) && string_scalar(arg(F, 2))) {
+        MSTRING r(string_operand(arg(F, 1)));
+        r += string_operand(arg(F, 2));
+        return r;
+      }
       MSTRING a = s1(F);
       return CONCAT(a, SFUNC(arg(F, 2)));
     }

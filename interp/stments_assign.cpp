@@ -40,38 +40,13 @@ bool complex_less(SCOMPLEX a, SCOMPLEX b) { return a.R < b.R || (a.R == b.R && a
 
 }  // namespace
 
-XRESULT EXECUTE_ASSIGNMENT(ASS_PTR A, int32_t LINE) {
-  FUNC_PTR value = A->FUNC;
-  if (value == nullptr) return X_OK;
-  FUNC_PTR target = A->SYF;
-  SYM_PTR s = target->V;
-  switch (target->FUNC) {
-    case P_IDENT: {
-      if (DEBUG_X) stments_trace(LINE, MSTRING(": Assign ") + SYMNAME(s) + " = ...");
-      // A scalar without subscripts is element 1 (what GET_IDX gives it).
-      POSINT i = (target->ARG == nullptr && s->SUBDEF == nullptr) ? 1 : GET_IDX(target);
-      DO_ASSIGN(s, i, i, value);
-      break;
-    }
-    case P_ARRAY: {
-      if (DEBUG_X) stments_trace(LINE, MSTRING(": Assign ") + SYMNAME(s) + "[] = ...");
-      POSINT n = SYMSIZE(s);
-      if (value->FUNC == P_ARRAY) {
-        for (POSINT i = 1; i <= n; i++) DO_ASSIGN_S(s, i, value->V, i);
-      } else if (value->FUNC == P_DATAARRAY) {
-        ASSIGN_DATAARRAY(s, SYMSUBDEF(s), value, 1, 1, 0);
-      } else {
-        DO_ASSIGN(s, 1, n, value);
-      }
-      break;
-    }
-    default: break;
-  }
-  return X_OK;
-}
+namespace {
 
-void DO_ASSIGN(SYM_PTR TARGET, POSINT FIRST, POSINT LAST, FUNC_PTR F) {
-  if (DEBUG_X)
+// DO_ASSIGN's body, inlined into EXECUTE_ASSIGNMENT: an assignment statement
+// is the commonest statement, and the call per statement is measurable.
+[[gnu::always_inline]] inline void assign_elems(SYM_PTR TARGET, POSINT FIRST, POSINT LAST,
+                                                FUNC_PTR F) {
+  if (DEBUG_X) [[unlikely]]
     trace_text(MSTRING("In do_assign: sym ") + SYMNAME(TARGET) + "[" + num(FIRST) + ".." + num(LAST) +
                "] is type " + SYMTYPESTR(TARGET) + " func is type " + type_name(F->FTYPE));
   if (MATCH_SPECIAL(TARGET, SP_CONST)) run_error(MSTRING("Can't assign to CONSTANT ") + SYMNAME(TARGET));
@@ -111,6 +86,42 @@ void DO_ASSIGN(SYM_PTR TARGET, POSINT FIRST, POSINT LAST, FUNC_PTR F) {
     case S_FILE: run_error(MSTRING("Can't assign a file type: ") + SYMNAME(TARGET));
     default: run_error(MSTRING("Couldn't determine the type when assigning ") + SYMNAME(TARGET));
   }
+}
+
+}  // namespace
+
+void DO_ASSIGN(SYM_PTR TARGET, POSINT FIRST, POSINT LAST, FUNC_PTR F) {
+  assign_elems(TARGET, FIRST, LAST, F);
+}
+
+XRESULT EXECUTE_ASSIGNMENT(ASS_PTR A, int32_t LINE) {
+  FUNC_PTR value = A->FUNC;
+  if (value == nullptr) return X_OK;
+  FUNC_PTR target = A->SYF;
+  SYM_PTR s = target->V;
+  switch (target->FUNC) {
+    case P_IDENT: {
+      if (DEBUG_X) [[unlikely]] stments_trace(LINE, MSTRING(": Assign ") + SYMNAME(s) + " = ...");
+      // A scalar without subscripts is element 1 (what GET_IDX gives it).
+      POSINT i = (target->ARG == nullptr && s->SUBDEF == nullptr) ? 1 : GET_IDX(target);
+      assign_elems(s, i, i, value);
+      break;
+    }
+    case P_ARRAY: {
+      if (DEBUG_X) stments_trace(LINE, MSTRING(": Assign ") + SYMNAME(s) + "[] = ...");
+      POSINT n = SYMSIZE(s);
+      if (value->FUNC == P_ARRAY) {
+        for (POSINT i = 1; i <= n; i++) DO_ASSIGN_S(s, i, value->V, i);
+      } else if (value->FUNC == P_DATAARRAY) {
+        ASSIGN_DATAARRAY(s, SYMSUBDEF(s), value, 1, 1, 0);
+      } else {
+        DO_ASSIGN(s, 1, n, value);
+      }
+      break;
+    }
+    default: break;
+  }
+  return X_OK;
 }
 
 void DO_ASSIGN_S(SYM_PTR TARGET, POSINT I, SYM_PTR SOURCE, POSINT J) {

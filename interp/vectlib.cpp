@@ -500,8 +500,10 @@ void DO_VSORT(FUNC_PTR CALL) {
     SYM_PTR s = f ? f->V : nullptr;
     if (s != nullptr && MATCH_SPECIAL(s, SP_ISDATA)) {
       was_data[size_t(k)] = true;
+      // An array of its observations for the sort (the flag alone: the
+      // element readers then take element i, and no bounds record is made).
       int32_t obs = data_var_nobs(s);
-      CONVERT_DATA_TO_ARRAY(s);
+      RM_SPECIAL(s, SPSET(SP_ISDATA));
       SET_SYM_SIZE(s, obs);
     } else if (f == nullptr || f->FUNC != P_ARRAY || s == nullptr) {
       data_error(MSTRING("Argument ") + INT2STR(k, 1) + " to VSORT  was not an array; it was a " +
@@ -516,6 +518,6 @@ void DO_VSORT(FUNC_PTR CALL) {
     if (!was_data[size_t(k)]) continue;
     SYM_PTR s = CALL->ARG[k].F->V;
     SET_SYM_SIZE(s, s->SIZE + N_DSTATS);
-    CONVERT_ARRAY_TO_DATA(s);
+    ADD_SPECIAL(s, SPSET(SP_ISDATA));
   }
 }

@@ -52,6 +52,13 @@ double irpwr64(double x, int64_t n) {
   return r;
 }
 
+// 1/x for the inverse functions taken through their reciprocal's; x = 0
+// ends the run with the caller's "cannot be =0" message.
+double reciprocal(double x, const char* name) {
+  CHECKNE0(x, name);
+  return 1 / x;
+}
+
 [[noreturn]] void log_of_negative(double x) {
   MATHERROR(MSTRING("Attempted log of negative number: ") + REALSTRING(x, 6, 15));
 }
@@ -268,18 +275,9 @@ double ARCCOS(double x) {
   double a = masked_arctan(ESQRT(1 - x * x) / x);
   return x < 0 ? a + PI : a;
 }
-double ARCCOT(double x) {
-  CHECKNE0(x, "ARCCOT arg");
-  return masked_arctan(1 / x);
-}
-double ARCSEC(double x) {
-  CHECKNE0(x, "ARCSEC arg");
-  return ARCCOS(1 / x);
-}
-double ARCCSC(double x) {
-  CHECKNE0(x, "ARCCSC arg");
-  return ARCSIN(1 / x);
-}
+double ARCCOT(double x) { return masked_arctan(reciprocal(x, "ARCCOT arg")); }
+double ARCSEC(double x) { return ARCCOS(reciprocal(x, "ARCSEC arg")); }
+double ARCCSC(double x) { return ARCSIN(reciprocal(x, "ARCCSC arg")); }
 
 // ---- Hyperbolic functions ----------------------------------------------------
 
@@ -340,18 +338,9 @@ double ARCTANH(double x) {
   double a = x < 0 ? -x : x;
   return s * masked_ln((1 + a) / (1 - a)) / 2;
 }
-double ARCCOTH(double x) {
-  CHECKNE0(x, "ARCCOTH arg");
-  return ARCTANH(1 / x);
-}
-double ARCSECH(double x) {
-  CHECKNE0(x, "ARCSECH arg");
-  return ARCCOSH(1 / x);
-}
-double ARCCSCH(double x) {
-  CHECKNE0(x, "ARCCSCH arg");
-  return ARCSINH(1 / x);
-}
+double ARCCOTH(double x) { return ARCTANH(reciprocal(x, "ARCCOTH arg")); }
+double ARCSECH(double x) { return ARCCOSH(reciprocal(x, "ARCSECH arg")); }
+double ARCCSCH(double x) { return ARCSINH(reciprocal(x, "ARCCSCH arg")); }
 
 // ---- Angles and coordinates --------------------------------------------------
 

@@ -83,6 +83,10 @@ extern int32_t IDUM_;
 extern int32_t GLIX1, GLIX2, GLIX3;
 extern double GLR[RND_SIZE + 1];  // the shuffle table, used from 1
 
+// The storage of the setting RANDOMSEED (default -1), which the predefined
+// symbol shares; the interpreter's CHECKSEED hands it to SEED when it has
+// changed since the last reseeding.
+extern int32_t RANDSEED;
 double RAND();                            // next value, in [0, 1 + 2.2e-9] (see .cpp)
 double RRAND(double A, double B);         // A + (B - A) RAND
 int32_t IRAND(int32_t A, int32_t B);      // an integer from A to B

@@ -12,6 +12,7 @@
 int32_t IDUM_ = 0;
 int32_t GLIX1 = 0, GLIX2 = 0, GLIX3 = 0;
 double GLR[RND_SIZE + 1];
+int32_t RANDSEED = -1;  // the setting RANDOMSEED
 
 namespace {
 

@@ -150,7 +150,12 @@ TEST_F(HardwareTest, SearchAlongADirectoryList) {
   touch("here.zav");
   std::string cwd = S(GETDIRZAV());
   EXPECT_EQ(S(ZAV_FSEARCH("inc.zav", "lib1:lib2")), cwd + "/lib2/inc.zav");
-  EXPECT_EQ(S(ZAV_FSEARCH("inc.zav", "lib1;" + cwd + "/lib2/")), cwd + "/lib2/inc.zav");
+  EXPECT_EQ(S(ZAV_FSEARCH("inc.zav", "lib1::" + cwd + "/lib2/")), cwd + "/lib2/inc.zav");
+  // ':' alone separates: a ';' is part of a directory's name.
+  EXPECT_EQ(S(ZAV_FSEARCH("inc.zav", "lib1;lib2")), "");
+  mkdir("lib;3", 0755);
+  touch("lib;3/semi.zav");
+  EXPECT_EQ(S(ZAV_FSEARCH("semi.zav", "lib1:lib;3")), cwd + "/lib;3/semi.zav");
   EXPECT_EQ(S(ZAV_FSEARCH("here.zav", "lib1")), cwd + "/here.zav");  // current directory first
   EXPECT_EQ(S(ZAV_FSEARCH("none.zav", "lib1:lib2")), "");
   EXPECT_EQ(S(ZAV_FSEARCH("lib1", ".")), "");  // directories are not hits

@@ -54,6 +54,9 @@ TEST(ProblibRand, ReseedingRestarts) {
 }
 
 TEST(ProblibRand, SeedCheck) {
+  // RANDOMSEED's storage starts at -1, so the first seeded draw of a run
+  // that never set it stops with the message below.
+  EXPECT_EQ(RANDSEED, -1);
   EXPECT_MATH_ERROR(SEED(0), "Bad random seed: 0");
   EXPECT_MATH_ERROR(SEED(-1), "Bad random seed: -1");
   EXPECT_MATH_ERROR(SEED(std::numeric_limits<int32_t>::min()), "Bad random seed: -2147483648");

@@ -140,7 +140,17 @@ TEST_F(Scan, NameTableCodes) {
 }
 
 TEST_F(Scan, CommentsAndLineJoins) {
-  EXPECT_EQ(texts("a { b\n c } d # e f\ng"), (V{"a", "d", "g"}));
+  struct { const char* text; V tokens; } rows[] = {
+      {"a { b\n c } d # e f\ng", {"a", "d", "g"}},
+      // an empty comment ends at its own brace
+      {"a {} b { } c", {"a", "b", "c"}},
+      {"a {}} b", {"a", "}", "b"}},
+      // a # ending its line comments out nothing of the next line
+      {"a #\nb\n#\nc", {"a", "b", "c"}},
+      {"a #\r\nb", {"a", "b"}},
+      {"#x\n#\n#\nd", {"d"}},
+  };
+  for (auto& r : rows) EXPECT_EQ(texts(r.text), r.tokens) << r.text;
   EXPECT_EQ(texts("a \\\nb"), (V{"a", "b"}));
   EXPECT_EQ(texts("a \\xb"), (V{"a", "b"}));  // the backslash and the character after it
 }

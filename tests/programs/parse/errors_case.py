@@ -43,6 +43,10 @@ bad("IF expression without ELSE", Z % "  x = IF TRUE THEN 1 END", "END", 2, 22, 
 bad("the word IDENTIFIER starts no factor", Z % "  x = IDENTIFIER", "IDENTIFIER", 2, 7, BAD_EXPR_SET)
 bad("a mode name that is none", Z % "  x = DATA FORM = BAD 1 END", "BAD", 2, 19, ["DATA FORM"])
 bad("a second DATA block needs BEGIN", Z % "  x = DATA 1, 2 END", "2", 2, 15, ["BEGIN"])
+bad("a missing closing parenthesis", Z % "  x = (1 + 2", "END", 3, 1, [")"])
+syn("an intrinsic cut off by the end of the file", "ZAV\n  x = SIN\n",
+    "Wrong number of parameters. Called with 0, expected 1", None, 2, 10)
+bad("an operand cut off by the end of the file", "ZAV\n  x = 1 +\n", None, 2, 10, BAD_EXPR_SET)
 # declarations and assignments
 syn("element of an unknown array", Z % "  a[1] = 2", 'Subscripted variable "a" doesn\'t exist', "[", 2, 4)
 syn("FILE formal by value", Z % "  PROCEDURE p(f: FILE) END", "FILE arguments must be VAR parameters", "FILE", 2, 18)
@@ -76,7 +80,13 @@ syn("bound from a local variable", Z % "  n = 3\n  a : REAL[1 TO n]", "Array bou
 syn("real bound", Z % "  a : REAL[1 TO 2.5]", "Array bounds must be INTEGER. Type was REAL", "]", 2, 20)
 syn("STATIC formal", Z % "  PROCEDURE p(x: STATIC REAL) END", "Formal parameter x cannot be STATIC", "STATIC", 2, 18)
 # statements
-syn("statement not yet in the language", Z % "  x = 1\n  DATA", "Unknown statement beginning DATA", "DATA", 3, 3)
+syn("a PREASSIGN needs a statement", Z % "  x = PREASSIGN 1, 2 END", "Unknown statement beginning 1", "1", 2, 17)
+bad("FOR without DO", Z % "  FOR i = 1 TO 3 x = i END", "x", 2, 18, ["DO"])
+bad("REPEAT without UNTIL", Z % "  REPEAT x = 1 END", "END", 2, 16,
+    STMT_END_SET[:12] + ["UNTIL"] + STMT_END_SET[12:20] + ["IDENTIFIER"])
+bad("a FUNCTION without its type", Z % "  FUNCTION f RETURN = 1 END", "RETURN", 2, 14, [":"])
+bad("a type that is none", Z % "  x : FOO", "FOO", 2, 7, ["INTEGER", "REAL", "BOOLEAN", "STRING", "CHAR", "FILE"])
+bad("INCLUDE of a character literal", Z % "  INCLUDE 'a'", "a", 2, 11, ["QUOTED STR"])
 syn("STEPS of a real", Z % "  FOR i = 1 TO 10 STEPS 2.0 DO END", "STEPS variable must be integer", "DO", 2, 29)
 syn("STEPS over an INTEGER variable", Z % "  n : INTEGER\n  FOR n = 1 TO 10 STEPS 2 DO END", "FOR variable (n) with STEPS must be type REAL", "DO", 3, 27)
 syn("PROFILEBEGIN size of a real", Z % "  PROFILEBEGIN (2.5) END", "Integer expression was expected for PROFILE size", ")", 2, 20)
@@ -84,6 +94,9 @@ bad("a user function is no statement", Z % "  FUNCTION f: REAL RETURN = 1 END\n 
 # form variables
 syn("DERIVATIVE over an INTEGER", Z % "  n : INTEGER\n  x = DERIVATIVE n = 1, n^2 END", "Can't assign value of type REAL to variable of type INTEGER", "n", 3, 18)
 syn("INTEGRATE over a constant", Z % "  x = INTEGRATE PI (0, 1) PI END", "Can't assign to constant PI", "PI", 2, 17)
+bad("DERIVATIVE without its variable", Z % "  x = DERIVATIVE 1 END", "1", 2, 18, ["IDENTIFIER"])
+syn("INTEGRATE over a data variable", Z % "  DATA x FIELD 1 END\n  y = INTEGRATE x (0, 1) x END",
+    "Can't use data variable x as the variable of INTEGRATE", "x", 3, 17)
 syn("SUMMATION over a REAL", Z % "  y = 1.5\n  x = SUMMATION y (1, 3) y END", "Can't assign value of type INTEGER to variable of type REAL", "y", 3, 17)
 
 with open(sys.argv[1], "w") as f:
