@@ -41,16 +41,18 @@ double declare_and_find(int n) {
 
 volatile double sink;
 
-// ns per read and per write of element i of the symbol behind *sp.
+// ns per read and per write of element i of the symbol behind *sp; the
+// elements 1..elems are visited in turn (elems a power of two).
 void time_access(const char* label, SYM_PTR const volatile* sp, POSINT elems) {
+  const int64_t mask = elems - 1;
   constexpr int64_t rounds = 20000000;
   auto t0 = clock_type::now();
   double acc = 0;
-  for (int64_t k = 0; k < rounds; ++k) acc += GET_R_VALUE(*sp, POSINT(k % elems) + 1);
+  for (int64_t k = 0; k < rounds; ++k) acc += GET_R_VALUE(*sp, POSINT(k & mask) + 1);
   double get_ns = seconds_since(t0) * 1e9 / double(rounds);
   sink = acc;
   t0 = clock_type::now();
-  for (int64_t k = 0; k < rounds; ++k) PUT_R_VALUE(*sp, POSINT(k % elems) + 1, double(k));
+  for (int64_t k = 0; k < rounds; ++k) PUT_R_VALUE(*sp, POSINT(k & mask) + 1, double(k));
   double put_ns = seconds_since(t0) * 1e9 / double(rounds);
   std::printf("symbols_get_r_%s %.2f ns\n", label, get_ns);
   std::printf("symbols_put_r_%s %.2f ns\n", label, put_ns);
@@ -79,9 +81,9 @@ int main() {
   TABLE = PUSH_T(GLOBAL_TABLE);
   SYM_PTR stat = DIMENSIONP("s", S_REAL_, nullptr, SP_NONE);
   SYM_PTR local = DIMENSIONP_VAR("l", S_REAL_, nullptr, SP_NONE, false);
-  SYM_PTR arr = MAKE_R_ARRAY("a", 1000, 0);
+  SYM_PTR arr = MAKE_R_ARRAY("a", 1024, 0);
   SYM_PTR data = DIMENSIONP("d", S_REAL_, nullptr, SPSET(SP_ISDATA));
-  STATIC_ALLOCATE_MEM(data, S_REAL_, 1000, SPSET(SP_ISDATA));
+  STATIC_ALLOCATE_MEM(data, S_REAL_, 1024, SPSET(SP_ISDATA));
   ACTIVATE(TABLE);
   DATA_IDX = 500;
   SYM_PTR volatile handle = stat;
@@ -89,9 +91,9 @@ int main() {
   handle = local;
   time_access("local_scalar", &handle, 1);
   handle = arr;
-  time_access("array_element", &handle, 1000);
+  time_access("array_element", &handle, 1024);
   handle = data;
-  time_access("data_variable", &handle, 1000);
+  time_access("data_variable", &handle, 1024);
   DEACTIVATE(TABLE);
   return 0;
 }

@@ -676,9 +676,11 @@ int32_t PARAMCOUNT() {
   return n > 255 ? 255 : n;
 }
 
-MSTRING PARAMSTR(int32_t i) {
-  if (i < 0 || i > PARAMCOUNT() || !param_argv || !param_argv[i]) return MSTRING();
-  return MSTRING(param_argv[i]);
+MSTRING PARAMSTR(int32_t i) { return MSTRING(PARAMTEXT(i)); }
+
+std::string_view PARAMTEXT(int32_t i) {
+  if (i < 0 || i > PARAMCOUNT() || !param_argv || !param_argv[i]) return std::string_view();
+  return std::string_view(param_argv[i]);
 }
 
 // ================================================================ errors, start file

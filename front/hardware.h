@@ -84,6 +84,7 @@ MSTRING ZAV_GETLINUXERRORSTR();  // "Unknown error"
 void SET_PARAMS(int argc, char** argv);
 int32_t PARAMCOUNT();          // the number of arguments after the program's name
 MSTRING PARAMSTR(int32_t i);   // argument i; '' out of range
+std::string_view PARAMTEXT(int32_t i);  // argument i whole (not cut at 255); '' out of range
 
 // Errors and start file.
 MSTRING ERROR_STR(int32_t code);

@@ -236,7 +236,6 @@ extern SYM_PTR FALSE_SYM;
 extern MODEL_PTR CURM;      // the current model, nil outside MODEL
 extern DATA_VARS_PTR HEAD_VARS;  // first data set of the run
 extern DATA_VARS_PTR CUR_VARS;   // the newest data set
-extern bool DATA_SQUASH;    // while set, every data variable reads element 1
 extern int32_t TMP_N_OBS;   // the newest set's observation count
 extern int32_t MODELNUMBER; // MODEL statements parsed so far
 extern int32_t RUNNUMBER;   // run entries of the model being parsed

@@ -322,9 +322,7 @@ void CREATE_INTERNAL_VARS() {
       shR("LARGEST_LLIKELIHOOD", LARGEST_LLIKELIHOOD, std::log(largest_lik)),
       shR("SMALLEST_LLIKELIHOOD", SMALLEST_LLIKELIHOOD, -std::log(largest_lik)),
       shR("LNINFINITY", LNINFIN, LNINFIN),
-      // unfinished: RANDOMSEED shares RANDSEED of numeric/problib.h once it
-      // is declared there; until then it has its own storage.
-      ownI("RANDOMSEED", -1),
+      shI("RANDOMSEED", RANDSEED, -1),
       shR("DX_START", DX_START, 0.05),
       shI("DX_MAXITS", DX_MAXITS, 12),
       shR("DX_TOOBIG", DX_TOOBIG, 0.3),

@@ -172,6 +172,10 @@ void CHECK_SUBSCRIPTS(const MSTRING& TEXT, SYM_PTR A, SYM_PTR B);
 void USER_ARG_TYPE_CHECK(STATEMENT_PTR DEF, FUNC_PTR F);
 void CHECK_ARG_SIZE(SYM_PTR FORMAL, SYM_PTR ACTUAL);
 int32_t PARSE_DATAARRAY(FUNC_PTR& F);
+// True when the expression can be evaluated while parsing: constants and
+// STATIC symbols with storage, joined by operators and intrinsic functions
+// (array bounds, the DATA statement's FIELD and LINE numbers).
+bool PARSE_TIME_CONSTANT(FUNC_PTR F);
 
 // ---------------------------------------------------------------- statements
 STATEMENT_PTR GET_STATEMENTS();

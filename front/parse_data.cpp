@@ -62,29 +62,6 @@ T* grow(T* old, int32_t n) {
   return a;
 }
 
-// FIELD and LINE numbers are read before anything runs: only constants and
-// static symbols have a value then (a local variable has no storage yet, a
-// data variable no observations).
-bool is_static_tree(FUNC_PTR f) {
-  if (f == nullptr) return false;
-  switch (f->FUNC) {
-    case P_IDENT: {
-      SYM_PTR s = f->V;
-      if (s == nullptr || !MATCH_SPECIAL(s, SP_STATIC) || MATCH_SPECIAL(s, SP_ISDATA)) return false;
-      if (s->TP == nullptr) return false;
-      for (int i = 1; i <= f->NARGS; i++)
-        if (!is_static_tree(f->ARG[i].F)) return false;
-      return true;
-    }
-    case P_IFN:
-      for (int i = 1; i <= f->NARGS; i++)
-        if (!is_static_tree(f->ARG[i].F)) return false;
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 void INIT_DATA_VARIABLES(DATA_VARS_PTR& DV) {
@@ -194,7 +171,10 @@ void KEEPSPEC(KEEP_PTR& K) {
 int32_t POSINTCONSTANT() {
   FUNC_PTR f = nullptr;
   SIMPLE_EXPRESSION(f);
-  if (!is_static_tree(f)) SYNTAXERROR("FIELD and LINE numbers may use only constants and STATIC variables");
+  // Read before anything runs: only constants and static symbols have a
+  // value then (a local variable has no storage yet, a data variable no
+  // observations).
+  if (!PARSE_TIME_CONSTANT(f)) SYNTAXERROR("FIELD and LINE numbers may use only constants and STATIC variables");
   if (f->FTYPE != S_INTEGER)
     SYNTAXERROR(MSTRING("Expected a positive constant instead of a ") +
                 (f->FTYPE <= S_FILE ? SYM_TYPE_STR[f->FTYPE] : "") + " expression");

@@ -21,30 +21,6 @@ MSTRING num(int32_t n) { return INT2STR(n, 1); }
 
 const char* type_name(SYM_TYPE t) { return t <= S_FILE ? SYM_TYPE_STR[t] : "undef type"; }
 
-// Array bounds are read before anything runs: only constants and static
-// symbols have a value then (a local variable has no storage yet, a data
-// variable no observations, a function no call). Bound expressions must be
-// INTEGER, the type the integer evaluator reads.
-bool bound_is_static(FUNC_PTR f) {
-  if (f == nullptr) return false;
-  switch (f->FUNC) {
-    case P_IDENT: {
-      SYM_PTR s = f->V;
-      if (s == nullptr || !MATCH_SPECIAL(s, SP_STATIC) || MATCH_SPECIAL(s, SP_ISDATA)) return false;
-      if (s->TP == nullptr) return false;
-      for (int i = 1; i <= f->NARGS; i++)
-        if (!bound_is_static(f->ARG[i].F)) return false;
-      return true;
-    }
-    case P_IFN:
-      for (int i = 1; i <= f->NARGS; i++)
-        if (!bound_is_static(f->ARG[i].F)) return false;
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A bound's tree is used once: its nodes (identifiers and operators, as
 // bound_is_static ensures) go back to the allocator of the node constructor.
 void free_bound_tree(FUNC_PTR f) {
@@ -59,7 +35,7 @@ int32_t parse_bound() {
   PARSE_EXPR(f);
   if (f->FTYPE != S_INTEGER)
     SYNTAXERROR(MSTRING("Array bounds must be INTEGER. Type was ") + type_name(f->FTYPE));
-  if (!bound_is_static(f)) SYNTAXERROR("Array bounds may use only constants and STATIC variables");
+  if (!PARSE_TIME_CONSTANT(f)) SYNTAXERROR("Array bounds may use only constants and STATIC variables");
   int32_t v = IFUNC(f);
   free_bound_tree(f);
   return v;
@@ -114,6 +90,27 @@ void back_patch_array(FUNC_PTR f, int32_t count) {
 }
 
 }  // namespace
+
+// Array bounds (and the DATA statement's FIELD and LINE numbers) are read
+// before anything runs: only constants and static symbols have a value then
+// (a local variable has no storage yet, a data variable no observations, a
+// function no call).
+bool PARSE_TIME_CONSTANT(FUNC_PTR F) {
+  if (F == nullptr) return false;
+  switch (F->FUNC) {
+    case P_IDENT: {
+      SYM_PTR s = F->V;
+      if (s == nullptr || !MATCH_SPECIAL(s, SP_STATIC) || MATCH_SPECIAL(s, SP_ISDATA)) return false;
+      if (s->TP == nullptr) return false;
+      break;
+    }
+    case P_IFN: break;
+    default: return false;
+  }
+  for (int i = 1; i <= F->NARGS; i++)
+    if (!PARSE_TIME_CONSTANT(F->ARG[i].F)) return false;
+  return true;
+}
 
 void INIT_ASSIGN(ASS_PTR& A) {
   A = new ASS_TYPE();

@@ -261,32 +261,37 @@ void READ_ACTUAL_PARAMS(FUNC_PTR F, int16_t MIN, int16_t MAX) {
 
 // ---------------------------------------------------------------- literals
 
+// A static symbol of the type under the next temporary name.
+static SYM_PTR new_temp(SYM_TYPE type, SPECIAL_TYPE SPCL) {
+  return DIMENSIONP(MAKE_NEXT_TEMP_NAME().view(), type, nullptr, SPCL);
+}
+
 SYM_PTR ASSIGN_REAL_TEMP(double X, SPECIAL_TYPE SPCL) {
-  SYM_PTR s = DIMENSIONP(MAKE_NEXT_TEMP_NAME().view(), S_REAL_, nullptr, SPCL);
+  SYM_PTR s = new_temp(S_REAL_, SPCL);
   PUT_R_VALUE(s, 1, X);
   return s;
 }
 
 SYM_PTR ASSIGN_COMPLEX_TEMP(SCOMPLEX X, SPECIAL_TYPE SPCL) {
-  SYM_PTR s = DIMENSIONP(MAKE_NEXT_TEMP_NAME().view(), S_COMPLEX, nullptr, SPCL);
+  SYM_PTR s = new_temp(S_COMPLEX, SPCL);
   PUT_CX_VALUE(s, 1, X);
   return s;
 }
 
 SYM_PTR ASSIGN_INT_TEMP(int32_t X, SPECIAL_TYPE SPCL) {
-  SYM_PTR s = DIMENSIONP(MAKE_NEXT_TEMP_NAME().view(), S_INTEGER, nullptr, SPCL);
+  SYM_PTR s = new_temp(S_INTEGER, SPCL);
   PUT_I_VALUE(s, 1, X);
   return s;
 }
 
 SYM_PTR ASSIGN_CHAR_TEMP(char X, SPECIAL_TYPE SPCL) {
-  SYM_PTR s = DIMENSIONP(MAKE_NEXT_TEMP_NAME().view(), S_CHAR, nullptr, SPCL);
+  SYM_PTR s = new_temp(S_CHAR, SPCL);
   PUT_C_VALUE(s, 1, X);
   return s;
 }
 
 SYM_PTR ASSIGN_STRING_TEMP(const MSTRING& X, SPECIAL_TYPE SPCL) {
-  SYM_PTR s = DIMENSIONP(MAKE_NEXT_TEMP_NAME().view(), S_STRING, nullptr, SPCL);
+  SYM_PTR s = new_temp(S_STRING, SPCL);
   PUT_PS_VALUE(s, 1, X.view());
   return s;
 }

@@ -5,7 +5,9 @@
 // above asks for tokens only through NEXT, EATTOK, MATCH and OPTCOMMA.
 #include "front/parse.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "front/hardware.h"
 #include "front/zav.h"
@@ -70,11 +72,14 @@ constexpr char ENDOFFILE = 4;
 constexpr char CR = 13;
 constexpr char LF = 10;
 
-// The line buffer: BUF[1..BUFLEN] holds the line and its end marker (CR);
-// P indexes the current character. Reads at P + 1 and P + 2 wrap at 256.
-char BUF[256];
-int BUFLEN = 0;
-int16_t P = 0;
+// The line buffer: BUF[1..BUFLEN] holds the whole line and its end marker
+// (CR); P indexes the current character. A line is read whole, however long
+// (up to MAX_LINE characters), so no program text is dropped; reads past the
+// end marker give 0.
+constexpr size_t MAX_LINE = size_t(1) << 20;
+std::string BUF(1, '\0');
+int32_t BUFLEN = 0;
+int32_t P = 0;
 // Command-line text is one line: once it has been read, the reader reports
 // the end of input (reading the argument again would never end).
 bool cl_line_read = false;
@@ -85,7 +90,7 @@ STATE_TYPE STATE = _ZERO;
 int32_t YYCOLUMN = 0;
 int32_t Y_DFN = 0, Y_PART = 0, Y_IFN = 0, Y_IPR = 0, Y_FORM = 0, Y_DATF = 0;
 
-char buf_at(int i) { return BUF[i & 255]; }
+char buf_at(int32_t i) { return (i >= 0 && size_t(i) < BUF.size()) ? BUF[size_t(i)] : 0; }
 
 void append_char() {
   YYTEXT += CURCHAR;
@@ -104,34 +109,32 @@ bool in_number_set(char c) {
   return u == 230 || u == 248;
 }
 
-// Sets the buffer to a new line and the reader to its first character.
-void load_line(const MSTRING& line) {
-  int n = line.length();
-  if (n > 254) n = 254;  // keep room for the end marker
-  for (int i = 0; i < n; i++) BUF[i + 1] = line[i];
-  BUF[n + 1] = CR;
-  BUFLEN = n + 1;
-  if (BUFLEN < 255) BUF[BUFLEN + 1] = 0;
-  BUF[0] = static_cast<char>(BUFLEN);
-}
-
-// The top source's next line, or the command-line argument once.
+// The top source's next line, or the command-line argument once, into the
+// buffer with its end marker.
 void read_next_line() {
-  MSTRING line;
+  BUF.assign(1, '\0');
   if (COMMANDLINEEXE != 0) {
-    line = PARAMSTR(COMMANDLINEEXE);
+    // The whole argument: a text longer than 255 characters is not cut.
+    std::string_view line = PARAMTEXT(COMMANDLINEEXE);
     if (VERBOSE) {
       std::fputs("Doing: ", stdout);
-      std::fwrite(line.c_str(), 1, line.length(), stdout);
+      std::fwrite(line.data(), 1, line.size(), stdout);
       std::fputc('\n', stdout);
     }
-    line += ENDOFFILE;
+    BUF.append(line.data(), line.size());
+    BUF.push_back(ENDOFFILE);
     cl_line_read = true;
   } else {
-    int err = 0;
-    TF_READ_LINE(FHEAD->F, line, &err);
+    char piece[256];
+    for (;;) {
+      int n = 0, err = 0;
+      bool ended = TF_READ_LINE_PART(FHEAD->F, piece, int(sizeof piece), n, &err);
+      if (BUF.size() <= MAX_LINE) BUF.append(piece, size_t(n));
+      if (ended || err != 0) break;
+    }
   }
-  load_line(line);
+  BUF.push_back(CR);
+  BUFLEN = int32_t(BUF.size()) - 1;
   P = 1;
   FHEAD->LINE = FHEAD->LINE + 1;
   C = 1;
@@ -169,6 +172,7 @@ void RESET_READER() {
   C = 0;
   P = 0;
   BUFLEN = 0;
+  BUF.assign(1, '\0');
   cl_line_read = false;
 }
 
@@ -222,10 +226,10 @@ void CLOSEPARSEFILES() {
 void GETCH() {
   if (!FIRSTTIME && buf_at(P) != CR) {
     if (BUFLEN > 0) {
-      C = static_cast<int16_t>(C + 1);
+      if (C < INT16_MAX) C = static_cast<int16_t>(C + 1);  // columns stop at 32767
       NEXTCHAR = buf_at(P + 2);
       CURCHAR = buf_at(P + 1);
-      P = static_cast<int16_t>(P + 1);
+      P = P + 1;
     } else {
       CURCHAR = NEXTCHAR;
       NEXTCHAR = ENDOFFILE;
@@ -300,29 +304,23 @@ void SCAN() {
         }
         break;
       case _INSQUOTE:
-        if (c == '\'') {
-          STATE = (YYTEXT.length() == 1) ? _CH : _STR;
+      case _INDQUOTE: {
+        // A literal runs to its own quote on the same line; only a
+        // one-character literal in single quotes is a character.
+        bool single = STATE == _INSQUOTE;
+        if (c == (single ? '\'' : '"')) {
+          STATE = (single && YYTEXT.length() == 1) ? _CH : _STR;
           GETCH();
           done = true;
         } else if (c == ENDOFFILE || c == LF || c == CR) {
           STATE = _BAD;
-          SYNTAXERROR("Unclosed ' at end of a line or file");
+          SYNTAXERROR(single ? "Unclosed ' at end of a line or file"
+                             : "Unclosed \" at the end of a line or file");
         } else {
           append_char();
         }
         break;
-      case _INDQUOTE:
-        if (c == '"') {
-          STATE = _STR;
-          GETCH();
-          done = true;
-        } else if (c == ENDOFFILE || c == LF || c == CR) {
-          STATE = _BAD;
-          SYNTAXERROR("Unclosed \" at the end of a line or file");
-        } else {
-          append_char();
-        }
-        break;
+      }
       case _INCOMMENT:
         if (c == '}') STATE = _START_;
         else if (c == ENDOFFILE) SYNTAXERROR("Unclosed comment at end of file");

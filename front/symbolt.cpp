@@ -332,8 +332,6 @@ void INIT_GLOBAL_TABLE() {
 
 TABLE_PTR PUSH_T(TABLE_PTR enclosing) {
   if (DEBUG_S) outln("Pushing a symbol table");
-  // Large and zero: calloc maps fresh pages, and the chains past 35 are
-  // never touched.
   TABLE_PTR t = static_cast<TABLE_PTR>(zalloc(sizeof(TABLE_TYPE)));
   t->NEXT = enclosing;
   return t;
@@ -411,7 +409,8 @@ POSINT COMPUTE_SIZE(SYM_TYPE t, SUBDEF_PTR sub) {
 void* CREATE_V_PTR(POSINT n, SYM_TYPE t) {
   if (DEBUG_S)
     outln(MSTRING("Create ") + SYM_TYPE_STR[t] + "[" + num(n) + " x " + num(SYM_SIZE[t]) + "]");
-  if (n < 1) return nullptr;
+  // A procedure or function keeps its definition pointer in TP itself.
+  if (n < 1 || t == S_PROC || t == S_FUNC) return nullptr;
   return zalloc(size_t(n) * size_t(SYM_SIZE[t]));
 }
 

@@ -103,7 +103,11 @@ struct AR_STACK {
   AR_STACK_PTR PREV_AR;
 };
 
-constexpr int HASHRANGE = 19997;
+constexpr int HASHRANGE = 19997;  // the hash's final modulus
+// Every step of the hash keeps it in 1..35 (the empty name gives 0), so a
+// table keeps only the chain heads 0..35; chains 36..HASHRANGE would always
+// be empty and listings are the same.
+constexpr int HASH_CHAINS = 36;
 
 struct ar_block;     // a recycled activation record (symbolt.cpp)
 struct index_entry;  // one entry of a table's name index (symbolt.cpp)
@@ -113,7 +117,7 @@ struct TABLE_TYPE {
   uint16_t AR_SIZE;
   void** ARR;              // current record: slots 1..AR_SIZE (entry 0: the count), or nil
   AR_STACK_PTR PREV_AR;    // saved records
-  SYM_PTR SYM[HASHRANGE + 1];
+  SYM_PTR SYM[HASH_CHAINS];  // chain heads 0..35
   TABLE_PTR NEXT;          // enclosing table, nil for a root table
   // ---- kept beside the specified fields (see symbolt.cpp)
   index_entry* index;      // open-addressing index by name, or nil
@@ -144,6 +148,8 @@ extern TABLE_PTR GLOBAL_TABLE; // the table INIT_GLOBAL_TABLE made
 extern bool GLOBALSTATIC;      // while true MK_SYM makes static symbols
 extern bool DEBUG_S;           // symbol-table trace (setting DEBUG_SYM)
 extern int32_t DATA_IDX;       // current observation (setting D_IDX)
+extern bool DATA_SQUASH;       // while set, every data variable reads element 1
+                               // (the data reader's transforms; init_zav.cpp)
 
 // ---------------------------------------------------------------- errors
 
@@ -249,9 +255,14 @@ inline void* GIVE_SYM_PTR(SYM_PTR s) {
 void ASSIGN_PTR(SYM_PTR s, void* p);
 void* GET_POINTER(std::string_view name);
 
-// The element a GET_* reads: DATA_IDX for a data variable, else i.
+// The element a GET_* reads: for a data variable the observation DATA_IDX
+// (element 1 while DATA_SQUASH is set, and element 1 when DATA_IDX is not
+// one of its observations, as before its data are read or for a shorter,
+// older data set), else i.
 inline POSINT data_elem(SYM_PTR s, POSINT i) {
-  return (s->SPCL & SPSET(SP_ISDATA)) ? DATA_IDX : i;
+  if (!(s->SPCL & SPSET(SP_ISDATA))) return i;
+  if (DATA_SQUASH) return 1;
+  return uint32_t(DATA_IDX - 1) < uint32_t(s->SIZE) ? DATA_IDX : 1;
 }
 inline double* GIVE_R_POINTER(SYM_PTR s, POSINT i) {
   double* p = static_cast<double*>(GIVE_SYM_PTR(s));

@@ -275,7 +275,7 @@ void DUMP_SYM_TABLE_SEARCH(std::string_view pattern, TABLE_PTR t, bool& stop) {
   MSTRING p = pattern.empty() ? MSTRING() : TOUPPER(MSTRING(pattern));
   for (; t; t = t->NEXT) {
     if (p.empty()) out("-------- BEGIN TABLE ------------\n");
-    for (int h = 1; h <= HASHRANGE; ++h) {
+    for (int h = 1; h < HASH_CHAINS; ++h) {
       for (SYM_PTR s = t->SYM[h]; s; s = s->NEXT) {
         if (stop) return;
         if (MATCH_STRING(p, SYMNAME(s), true)) DUMP_SYM(s, false);

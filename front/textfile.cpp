@@ -190,26 +190,43 @@ char TF_READ_CHAR(TEXT_FILE& f, int* err) {
   return char(c);
 }
 
-void TF_READLN(TEXT_FILE& f, int* err) {
+namespace {
+// Reads the rest of the line and its line end, keeping the characters in
+// *line when it is given.
+void read_rest_of_line(TEXT_FILE& f, MSTRING* line, int* err) {
   std::FILE* s = reader(f, err);
   if (!s) return;
   for (;;) {
     int c = take(f, s);
     if (c == EOF) { read_failed(s, err); return; }
     if (c == '\n' || c == '\r') return;
+    if (line) *line += char(c);
   }
+}
+}  // namespace
+
+void TF_READLN(TEXT_FILE& f, int* err) { read_rest_of_line(f, nullptr, err); }
+
+bool TF_READ_LINE_PART(TEXT_FILE& f, char* buf, int cap, int& n, int* err) {
+  n = 0;
+  std::FILE* s = reader(f, err);
+  if (!s) return true;
+  while (n < cap) {
+    int c = take(f, s);
+    if (c == EOF) { read_failed(s, err); return true; }
+    if (c == '\n' || c == '\r') return true;
+    buf[n++] = char(c);
+  }
+  // A full piece: the line has ended only when its end comes next.
+  int c = peek(f, s);
+  if (c == EOF) { read_failed(s, err); return true; }
+  if (c == '\n' || c == '\r') { take(f, s); return true; }
+  return false;
 }
 
 void TF_READ_LINE(TEXT_FILE& f, MSTRING& line, int* err) {
   line.set_length(0);
-  std::FILE* s = reader(f, err);
-  if (!s) return;
-  for (;;) {
-    int c = take(f, s);
-    if (c == EOF) { read_failed(s, err); return; }
-    if (c == '\n' || c == '\r') return;
-    line += char(c);
-  }
+  read_rest_of_line(f, &line, err);
 }
 
 void TF_FLUSH_ALL() { std::fflush(nullptr); }

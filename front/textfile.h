@@ -71,6 +71,10 @@ bool TF_EOLN(TEXT_FILE& f, int* err = nullptr);
 char TF_READ_CHAR(TEXT_FILE& f, int* err = nullptr);
 // TF_READLN: skips the rest of the line and its line end.
 void TF_READLN(TEXT_FILE& f, int* err = nullptr);
+// TF_READ_LINE_PART: at most cap characters of the rest of the line into buf
+// (their count in n); true when the line has ended (its line end, or the end
+// of the file, is consumed), false when more of the line follows.
+bool TF_READ_LINE_PART(TEXT_FILE& f, char* buf, int cap, int& n, int* err = nullptr);
 // TF_READ_LINE: the rest of the line (its first 255 characters are kept; the
 // rest is read and dropped) and its line end is consumed.
 void TF_READ_LINE(TEXT_FILE& f, MSTRING& line, int* err = nullptr);

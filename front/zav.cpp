@@ -88,19 +88,29 @@ OPTION option_of(const MSTRING& a) {
   return OPT_NONE;
 }
 
-// -pn: how VALNUM reads one argument.
-void number_report(const MSTRING& arg) {
+// What VALNUM makes of one argument.
+struct NUMBER_READ {
   int32_t n = 0;
   double x = 0;
   SCOMPLEX c{};
   NUM_TYPE kind = IS_INT;
   bool ok = false;
-  VALNUM(arg, n, x, c, kind, ok);
+};
+
+NUMBER_READ read_number(const MSTRING& text) {
+  NUMBER_READ r;
+  VALNUM(text, r.n, r.x, r.c, r.kind, r.ok);
+  return r;
+}
+
+// -pn: how VALNUM reads one argument.
+void number_report(const MSTRING& arg) {
+  const NUMBER_READ r = read_number(arg);
   MSTRING line = MSTRING("\"") + arg + "\" is ";
-  if (!ok) line += "bad";
-  else if (kind == IS_INT) line += MSTRING("integer ") + INT2STR(n, 1);
-  else if (kind == IS_REAL) line += MSTRING("real ") + REALSTRING(x, 15, 8);
-  else line += MSTRING("complex ") + CXSTRING(c, 15, 8);
+  if (!r.ok) line += "bad";
+  else if (r.kind == IS_INT) line += MSTRING("integer ") + INT2STR(r.n, 1);
+  else if (r.kind == IS_REAL) line += MSTRING("real ") + REALSTRING(r.x, 15, 8);
+  else line += MSTRING("complex ") + CXSTRING(r.c, 15, 8);
   put_line(line);
 }
 
@@ -174,15 +184,10 @@ void DO_COMMANDLINE() {
     OPTION opt = option_of(arg);
     switch (opt) {
       case OPT_D: {
-        int32_t n = 0;
-        double x = 0;
-        SCOMPLEX c{};
-        NUM_TYPE kind = IS_INT;
-        bool ok = false;
-        VALNUM(next, n, x, c, kind, ok);
-        if (!ok || kind != IS_INT)
+        const NUMBER_READ r = read_number(next);
+        if (!r.ok || r.kind != IS_INT)
           USAGE(MSTRING("Couldn't set debug level: \"") + next + "\".");
-        DEBUG = n;
+        DEBUG = r.n;
         if (VERBOSE) put_line(MSTRING("Debug level = ") + INT2STR(DEBUG, 1));
         i += 2;
         continue;

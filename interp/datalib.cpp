@@ -12,6 +12,7 @@
 // in full at the same time.
 #include "interp/datalib.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -314,23 +315,21 @@ void DOREADDATA(int32_t L) {
     data_error(MSTRING("Can't have ") + num(L) + " lines per observation.  Max is " + num(65535));
   if (L < 1) L = 1;
 
-  // Fields to read per line, and the text slot of each field a variable uses.
+  // Fields to read per line, and per line the fields some variable uses
+  // (ascending, each with its text slot): a FIELD number costs nothing in
+  // memory, however large.
   std::vector<int32_t> nfields(size_t(L) + 1, 0);
-  for (int32_t v = 1; v <= m; v++) {
-    int32_t l = d->ON_LINE[v], f = d->IN_FIELD[v];
-    if (l >= 1 && l <= L && f > nfields[size_t(l)]) nfields[size_t(l)] = f;
-  }
-  std::vector<size_t> first(size_t(L) + 2, 0);  // slot map offset of each line
-  for (int32_t l = 1; l <= L; l++) first[size_t(l) + 1] = first[size_t(l)] + size_t(nfields[size_t(l)]);
-  std::vector<int32_t> slot_of(first[size_t(L) + 1] + 1, -1);
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> used(size_t(L) + 1);
   std::vector<int32_t> var_slot(size_t(m) + 1, -1);
   int32_t nslots = 0;
   for (int32_t v = 1; v <= m; v++) {
     int32_t l = d->ON_LINE[v], f = d->IN_FIELD[v];
-    if (l < 1 || f < 1) continue;
-    int32_t& s = slot_of[first[size_t(l)] + size_t(f - 1)];
-    if (s < 0) s = nslots++;
-    var_slot[size_t(v)] = s;
+    if (l < 1 || l > L || f < 1) continue;
+    if (f > nfields[size_t(l)]) nfields[size_t(l)] = f;
+    auto& u = used[size_t(l)];
+    auto it = std::lower_bound(u.begin(), u.end(), std::make_pair(f, int32_t(-1)));
+    if (it == u.end() || it->first != f) it = u.insert(it, {f, nslots++});
+    var_slot[size_t(v)] = it->second;
   }
   std::vector<MSTRING> texts(size_t(nslots > 0 ? nslots : 1));
   if (DEBUG_D) {
@@ -367,11 +366,13 @@ void DOREADDATA(int32_t L) {
     DATA_PTR r = pool.fresh();
     for (int32_t l = 1; l <= L; l++) {
       int32_t F = nfields[size_t(l)];
+      const auto& u = used[size_t(l)];
+      size_t next = 0;
       for (int32_t f = 1; f <= F; f++) {
         field_pos p{d->LINE, l, L, f, F};
         if (src.eoln()) end_of_line(p);
-        int32_t s = slot_of[first[size_t(l)] + size_t(f - 1)];
-        MSTRING* out = s >= 0 ? &texts[size_t(s)] : nullptr;
+        MSTRING* out = nullptr;
+        if (next < u.size() && u[next].first == f) out = &texts[size_t(u[next++].second)];
         if (trace_field && out == nullptr) {
           MSTRING tmp;
           GET_DATA_TOKEN(src, delim, fname, p, &tmp);

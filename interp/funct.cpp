@@ -228,7 +228,7 @@ namespace {
 
 // A whole array handed to a formal that is not VAR: the formal gets a copy
 // of as many leading elements as both hold (strings as fresh copies).
-void copy_array_arg(void* slot, SYM_PTR formal, FUNC_PTR actual) {
+[[gnu::noinline]] void copy_array_arg(void* slot, SYM_PTR formal, FUNC_PTR actual) {
   SYM_PTR a = actual->V;
   const void* src = GIVE_SYM_PTR(a);
   if (src == nullptr || slot == nullptr) return;
@@ -243,6 +243,12 @@ void copy_array_arg(void* slot, SYM_PTR formal, FUNC_PTR actual) {
     funct_run_error(MSTRING("Array ") + SYMNAME(a) + " cannot be passed by value to " +
                     SYMNAME(formal));
   }
+}
+
+// A string argument goes through one MSTRING: out of line, as it is 256 bytes.
+[[gnu::noinline]] void pass_string(void* slot, FUNC_PTR a) {
+  MSTRING s = SFUNC(a);
+  MKSSTRING(s.view(), *static_cast<STRING_TYPE*>(slot));
 }
 
 }  // namespace
@@ -267,11 +273,7 @@ void PASS_U_ARGUMENTS(STATEMENT_PTR DEF, FUNC_PTR F) {
     }
     switch (f->STYPE) {
       case S_CHAR: *static_cast<char*>(slot) = CFUNC(a); break;
-      case S_STRING: {
-        MSTRING s = SFUNC(a);
-        MKSSTRING(s.view(), *static_cast<STRING_TYPE*>(slot));
-        break;
-      }
+      case S_STRING: pass_string(slot, a); break;
       case S_INTEGER: *static_cast<int32_t*>(slot) = IFUNC(a); break;
       case S_REAL_: *static_cast<double*>(slot) = RFUNC(a); break;
       case S_COMPLEX: *static_cast<SCOMPLEX*>(slot) = CXFUNC(a); break;
@@ -286,6 +288,13 @@ namespace {
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void char_length_error() {
   funct_run_error("assigning a STRING with length <> 1 to a CHAR");
+}
+
+// A STRING result (or a CHAR result read as one): out of line, as an
+// MSTRING is 256 bytes.
+[[gnu::noinline]] void string_result(SYM_PTR r, MSTRING* out) {
+  if (r->STYPE == S_CHAR) *out = MSTRING(GET_C_VALUE(r, 1));
+  else *out = MSTRING(get_s_view(r, 1));
 }
 
 }  // namespace
@@ -315,10 +324,7 @@ void USERFUNC(FUNC_PTR F, RETURN_PTR SLOT, SYM_TYPE T) {
     case S_INTEGER: *SLOT.IP = GET_I_VALUE(r, 1); break;
     case S_REAL_: *SLOT.RP = GET_R_VALUE(r, 1); break;
     case S_COMPLEX: *SLOT.CXP = GET_CX_VALUE(r, 1); break;
-    case S_STRING:
-      if (r->STYPE == S_CHAR) *SLOT.SP = MSTRING(GET_C_VALUE(r, 1));
-      else *SLOT.SP = MSTRING(get_s_view(r, 1));
-      break;
+    case S_STRING: string_result(r, SLOT.SP); break;
     case S_FILE: *SLOT.FP = static_cast<FILE_PTR>(GET_F_VALUE(r, 1)); break;
     default: break;
   }
@@ -378,19 +384,32 @@ inline bool numeric_scalar(FUNC_PTR F) {
   return F->FUNC == P_IDENT && (F->FTYPE == S_REAL_ || F->FTYPE == S_INTEGER) && scalar_ident(F);
 }
 
+// Element 1 of a numeric scalar, read as RFUNC reads an identifier
+// (GET_R_VALUE for a REAL node, GET_I_VALUE for an INTEGER one), spelled
+// out so that every copy is inlined.
+[[gnu::always_inline]] inline double scalar_value(FUNC_PTR A) {
+  SYM_PTR v = A->V;
+  const void* p = GIVE_SYM_PTR(v);
+  POSINT k = data_elem(v, 1) - 1;
+  if (A->FTYPE == S_REAL_ && v->STYPE != S_INTEGER) return static_cast<const double*>(p)[k];
+  return double(static_cast<const int32_t*>(p)[k]);
+}
+
 // An operand read in place when it is a numeric scalar, as RFUNC would read
 // it (trace included); a call per leaf would cost more than the read.
 [[gnu::always_inline]] inline double real_operand(FUNC_PTR A) {
   if (!numeric_scalar(A)) return RFUNC(A);
-  double r = A->FTYPE == S_REAL_ ? GET_R_VALUE(A->V, 1) : double(GET_I_VALUE(A->V, 1));
+  double r = scalar_value(A);
   if (DEBUG > 10) [[unlikely]] trace_node(A);
   return r;
 }
 
-// The same for IFUNC (which traces nothing).
+// The same for IFUNC (which traces nothing): GET_I_VALUE's read of element
+// 1, spelled out so that every copy is inlined.
 [[gnu::always_inline]] inline int32_t int_operand(FUNC_PTR A) {
-  if (A->FUNC == P_IDENT && A->FTYPE == S_INTEGER && scalar_ident(A)) return GET_I_VALUE(A->V, 1);
-  return IFUNC(A);
+  if (A->FUNC != P_IDENT || A->FTYPE != S_INTEGER || !scalar_ident(A)) return IFUNC(A);
+  SYM_PTR v = A->V;
+  return static_cast<const int32_t*>(GIVE_SYM_PTR(v))[data_elem(v, 1) - 1];
 }
 
 }  // namespace
@@ -404,16 +423,23 @@ namespace {
                   type_str(F->FTYPE));
 }
 
-// The binary arithmetic operators on reals, evaluated here without the
+// The arithmetic operators on reals (and SQR), evaluated here without the
 // intrinsic family's dispatch (they are most nodes of an expression); any
 // other code goes to rfunc_ifn.
 [[gnu::always_inline]] inline double rfunc_intrinsic(FUNC_PTR F) {
+  // rfunc_ifn's order: the slots left to right, then the operator.
   if (F->NARGS == 2) {
     switch (uint8_t(F->SUBFUNC)) {
       case IFN_ADD: { double a = real_operand(arg(F, 1)); return a + real_operand(arg(F, 2)); }
       case IFN_SUBTRACT: { double a = real_operand(arg(F, 1)); return a - real_operand(arg(F, 2)); }
       case IFN_MULTIPLY: { double a = real_operand(arg(F, 1)); return a * real_operand(arg(F, 2)); }
       case IFN_DIVIDE: { double a = real_operand(arg(F, 1)); return DIVIDE(a, real_operand(arg(F, 2))); }
+      default: break;
+    }
+  } else if (F->NARGS == 1) {
+    switch (uint8_t(F->SUBFUNC)) {
+      case IFN_NEGATE: return -real_operand(arg(F, 1));
+      case IFN_SQR: { double a = real_operand(arg(F, 1)); return a * a; }
       default: break;
     }
   }
@@ -576,9 +602,7 @@ namespace {
   uint8_t c = uint8_t(F->SUBFUNC);
   switch (F->ATYPE) {
     case S_INTEGER: {
-      if (c != IFN_ISEQ && c != IFN_ISNE && c != IFN_ISLT && c != IFN_ISLE && c != IFN_ISGT &&
-          c != IFN_ISGE)
-        break;
+      if (!comparison_code(c)) break;
       int32_t a = int_operand(arg(F, 1));
       int32_t b = int_operand(arg(F, 2));
       switch (c) {
@@ -591,9 +615,7 @@ namespace {
       }
     }
     case S_REAL_: {
-      if (c != IFN_ISEQ && c != IFN_ISNE && c != IFN_ISLT && c != IFN_ISLE && c != IFN_ISGT &&
-          c != IFN_ISGE)
-        break;
+      if (!comparison_code(c)) break;
       double a = real_operand(arg(F, 1));
       double b = real_operand(arg(F, 2));
       switch (c) {
@@ -607,6 +629,7 @@ namespace {
     }
     case S_CHAR:
     case S_STRING: {
+      if (!comparison_code(c)) break;
       if (!string_scalar(arg(F, 1)) || !string_scalar(arg(F, 2))) break;
       std::string_view a = string_operand(arg(F, 1)), b = string_operand(arg(F, 2));
       switch (c) {
@@ -615,10 +638,8 @@ namespace {
         case IFN_ISLT: return a < b;
         case IFN_ISLE: return a <= b;
         case IFN_ISGT: return a > b;
-        case IFN_ISGE: return a >= b;
-        default: break;
+        default: return a >= b;
       }
-      break;
     }
     default: break;
   }

@@ -53,6 +53,17 @@ inline std::string_view string_operand(FUNC_PTR F) {
   return v.size() > size_t(MSTRING::CAP) ? v.substr(0, size_t(MSTRING::CAP)) : v;
 }
 
+// True for the six comparison codes (= <> < <= > >=): one range test and a
+// bit mask, as the codes lie between ISEQ and ISNE.
+inline bool comparison_code(uint8_t c) {
+  constexpr uint32_t mask = (1u << (IFN_ISEQ - IFN_ISEQ)) | (1u << (IFN_ISNE - IFN_ISEQ)) |
+                            (1u << (IFN_ISLT - IFN_ISEQ)) | (1u << (IFN_ISLE - IFN_ISEQ)) |
+                            (1u << (IFN_ISGT - IFN_ISEQ)) | (1u << (IFN_ISGE - IFN_ISEQ));
+  static_assert(IFN_ISNE - IFN_ISEQ < 32 && IFN_ISGE > IFN_ISEQ && IFN_ISLT > IFN_ISEQ);
+  unsigned d = unsigned(c) - unsigned(IFN_ISEQ);
+  return d < 32 && ((mask >> d) & 1u);
+}
+
 // The weight node of a vector statistic (slot 2; nil when absent).
 inline FUNC_PTR weights(FUNC_PTR F) { return F->NARGS >= 2 ? F->ARG[2].F : nullptr; }
 

@@ -72,7 +72,8 @@ XRESULT EXECUTE_CALLIPROC(uint8_t PROC, FUNC_PTR CALL, int32_t LINE);
 // ---------------------------------------------------------------- write, read
 
 // WRITE and its kin: every argument's text followed by WRITEDELIMITER; a
-// FILE argument switches the file. LINEEND adds a line end at the end.
+// FILE argument switches the file. LINEEND adds a line end at the end. A
+// whole array stops the run ("Can't write a whole array: " + name).
 void DO_WRITE(FILE_PTR F, FUNC_PTR CALL, bool LINEEND);
 // READ and READLN into the variables of CALL; a FILE argument switches the
 // file. LINEEND skips the rest of the line at the end.

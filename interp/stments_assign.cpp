@@ -40,87 +40,50 @@ bool complex_less(SCOMPLEX a, SCOMPLEX b) { return a.R < b.R || (a.R == b.R && a
 
 }  // namespace
 
-namespace {
+// ---------------------------------------------------------------- assignment fast path
+// (the inline part is in stments_local.h)
 
-// DO_ASSIGN's body, inlined into EXECUTE_ASSIGNMENT: an assignment statement
-// is the commonest statement, and the call per statement is measurable.
-[[gnu::always_inline]] inline void assign_elems(SYM_PTR TARGET, POSINT FIRST, POSINT LAST,
-                                                FUNC_PTR F) {
-  if (DEBUG_X) [[unlikely]]
-    trace_text(MSTRING("In do_assign: sym ") + SYMNAME(TARGET) + "[" + num(FIRST) + ".." + num(LAST) +
-               "] is type " + SYMTYPESTR(TARGET) + " func is type " + type_name(F->FTYPE));
-  if (MATCH_SPECIAL(TARGET, SP_CONST)) run_error(MSTRING("Can't assign to CONSTANT ") + SYMNAME(TARGET));
-  switch (TARGET->STYPE) {
-    case S_CHAR:
-      for (POSINT e = FIRST; e <= LAST; e++) PUT_C_VALUE(TARGET, e, CFUNC(F));
-      break;
-    case S_BOOL:
-      for (POSINT e = FIRST; e <= LAST; e++) PUT_B_VALUE(TARGET, e, BFUNC(F));
-      break;
-    case S_INTEGER:
-      for (POSINT e = FIRST; e <= LAST; e++) PUT_I_VALUE(TARGET, e, IFUNC(F));
-      break;
-    case S_REAL_:
-      if (MATCH_SPECIAL(TARGET, SP_ISDATA)) FIRST = LAST = DATA_IDX;
-      if (F->FTYPE == S_REAL_) {
-        for (POSINT e = FIRST; e <= LAST; e++) PUT_R_VALUE(TARGET, e, RFUNC(F));
-      } else {
-        for (POSINT e = FIRST; e <= LAST; e++) PUT_R_VALUE(TARGET, e, double(IFUNC(F)));
-      }
-      break;
-    case S_COMPLEX:
-      for (POSINT e = FIRST; e <= LAST; e++) {
-        SCOMPLEX z;
-        if (F->FTYPE == S_COMPLEX) z = CXFUNC(F);
-        else if (F->FTYPE == S_REAL_) z = CDEF(RFUNC(F), 0.0);
-        else z = CDEF(double(IFUNC(F)), 0.0);
-        PUT_CX_VALUE(TARGET, e, z);
-      }
-      break;
-    case S_STRING:
-      for (POSINT e = FIRST; e <= LAST; e++) {
-        MSTRING v = SFUNC(F);
-        store_string(TARGET, e, v.view());
-      }
-      break;
-    case S_FILE: run_error(MSTRING("Can't assign a file type: ") + SYMNAME(TARGET));
-    default: run_error(MSTRING("Couldn't determine the type when assigning ") + SYMNAME(TARGET));
+// The texts of the trace and the errors are built out of line, so the
+// assignment's own frame stays small.
+void assign_trace(SYM_PTR TARGET, POSINT FIRST, POSINT LAST, FUNC_PTR F) {
+  trace_text(MSTRING("In do_assign: sym ") + SYMNAME(TARGET) + "[" + num(FIRST) + ".." + num(LAST) +
+             "] is type " + SYMTYPESTR(TARGET) + " func is type " + type_name(F->FTYPE));
+}
+void assign_error(const char* what, SYM_PTR TARGET) { run_error(MSTRING(what) + SYMNAME(TARGET)); }
+void assign_statement_trace(int32_t LINE, SYM_PTR s, const char* tail) {
+  stments_trace(LINE, MSTRING(": Assign ") + SYMNAME(s) + tail);
+}
+
+// A string value goes through one MSTRING: out of line, as it is 256 bytes.
+void assign_strings(SYM_PTR TARGET, POSINT FIRST, POSINT LAST, FUNC_PTR F) {
+  for (POSINT e = FIRST; e <= LAST; e++) {
+    MSTRING v = SFUNC(F);
+    store_string(TARGET, e, v.view());
   }
 }
 
-}  // namespace
+// The assignment to a whole array: a copy of another array's elements, a
+// nested list, or one value broadcast to every element.
+void assign_whole_array(ASS_PTR A, int32_t LINE) {
+  FUNC_PTR value = A->FUNC;
+  SYM_PTR s = A->SYF->V;
+  if (DEBUG_X) assign_statement_trace(LINE, s, "[] = ...");
+  POSINT n = SYMSIZE(s);
+  if (value->FUNC == P_ARRAY) {
+    for (POSINT i = 1; i <= n; i++) DO_ASSIGN_S(s, i, value->V, i);
+  } else if (value->FUNC == P_DATAARRAY) {
+    ASSIGN_DATAARRAY(s, SYMSUBDEF(s), value, 1, 1, 0);
+  } else {
+    DO_ASSIGN(s, 1, n, value);
+  }
+}
 
 void DO_ASSIGN(SYM_PTR TARGET, POSINT FIRST, POSINT LAST, FUNC_PTR F) {
   assign_elems(TARGET, FIRST, LAST, F);
 }
 
 XRESULT EXECUTE_ASSIGNMENT(ASS_PTR A, int32_t LINE) {
-  FUNC_PTR value = A->FUNC;
-  if (value == nullptr) return X_OK;
-  FUNC_PTR target = A->SYF;
-  SYM_PTR s = target->V;
-  switch (target->FUNC) {
-    case P_IDENT: {
-      if (DEBUG_X) [[unlikely]] stments_trace(LINE, MSTRING(": Assign ") + SYMNAME(s) + " = ...");
-      // A scalar without subscripts is element 1 (what GET_IDX gives it).
-      POSINT i = (target->ARG == nullptr && s->SUBDEF == nullptr) ? 1 : GET_IDX(target);
-      assign_elems(s, i, i, value);
-      break;
-    }
-    case P_ARRAY: {
-      if (DEBUG_X) stments_trace(LINE, MSTRING(": Assign ") + SYMNAME(s) + "[] = ...");
-      POSINT n = SYMSIZE(s);
-      if (value->FUNC == P_ARRAY) {
-        for (POSINT i = 1; i <= n; i++) DO_ASSIGN_S(s, i, value->V, i);
-      } else if (value->FUNC == P_DATAARRAY) {
-        ASSIGN_DATAARRAY(s, SYMSUBDEF(s), value, 1, 1, 0);
-      } else {
-        DO_ASSIGN(s, 1, n, value);
-      }
-      break;
-    }
-    default: break;
-  }
+  assign_statement(A, LINE);
   return X_OK;
 }
 

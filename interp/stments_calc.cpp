@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "front/init_zav.h"
+#include "front/symbolt.h"
 #include "interp/files.h"
 #include "interp/funct.h"
 #include "interp/stments.h"
@@ -14,6 +15,8 @@
 
 void EXECUTE_AN_EXPRESSION(FUNC_PTR F) {
   if (F == nullptr) return;
+  // A whole array (a predefined one such as PROFILE) has no value to write.
+  if (F->FUNC == P_ARRAY) FATALERROR(E_RUN, MSTRING("Can't write a whole array: ") + SYMNAME(F->V));
   switch (F->FTYPE) {
     case S_CHAR: WRITELN_FILE(FOUT, MSTRING(CFUNC(F)).view()); break;
     case S_BOOL: WRITELN_FILE(FOUT, BOOLTOSTR(BFUNC(F)).view()); break;

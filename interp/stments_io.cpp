@@ -19,6 +19,7 @@
 namespace {
 
 [[noreturn]] [[gnu::cold]] void data_error(const MSTRING& message) { FATALERROR(E_DAT, message); }
+[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 
 std::string_view setting_text(const STRING_TYPE& s) {
   return s.LEN > 0 && s.S ? std::string_view(s.S, size_t(s.LEN)) : std::string_view("", 0);
@@ -65,6 +66,9 @@ void DO_WRITE(FILE_PTR F, FUNC_PTR CALL, bool LINEEND) {
   uint16_t n = CALL ? CALL->NARGS : 0;
   for (uint16_t i = 1; i <= n; i++) {
     FUNC_PTR a = CALL->ARG[i].F;
+    // A whole array has no value of its own (the evaluators give none); the
+    // parser lets it through as an argument, so it is refused here by name.
+    if (a->FUNC == P_ARRAY) run_error(MSTRING("Can't write a whole array: ") + SYMNAME(a->V));
     MSTRING text;
     switch (a->FTYPE) {
       case S_CHAR: text = MSTRING(CFUNC(a)); break;

@@ -27,12 +27,29 @@ constexpr SPECIAL_TYPE CONST_FLAG = SPSET(SP_CONST);
 
 [[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 
-// One pass of a FOR body: the variable is a constant while the body runs.
+// Runs the passes of a FOR body, calling step(x) after each pass that did
+// not end the loop. The variable is a constant while the loop runs; it is marked once
+// for the whole loop (only the step changes it between passes).
+// One pass of a FOR list's body: the variable is a constant while it runs
+// (and assignable between passes, where the next element is stored).
 inline XRESULT for_pass(SYM_PTR x, STATEMENT_PTR body) {
   x->SPCL |= CONST_FLAG;
   XRESULT r = RUN_STATEMENTS(body, false);
   x->SPCL &= ~CONST_FLAG;
   return r;
+}
+
+template <typename Step>
+inline XRESULT for_passes(SYM_PTR x, STATEMENT_PTR body, int64_t count, Step step) {
+  XRESULT r = X_OK;
+  x->SPCL |= CONST_FLAG;
+  for (int64_t i = 1; i <= count; i++) {
+    r = RUN_STATEMENTS(body, false);
+    if (r == X_BREAK || r == X_EXIT) break;
+    step(x);
+  }
+  x->SPCL &= ~CONST_FLAG;
+  return r == X_EXIT ? X_EXIT : X_OK;
 }
 
 // INTEGER variable: the trip count is kept in 64 bits, so a range wider than
@@ -48,14 +65,10 @@ XRESULT for_integer(SYM_PTR x, FUNC_PTR init_f, FOR_STYLE style, FUNC_PTR end_f,
   }
   int64_t count = (int64_t(end) - int64_t(init)) / int64_t(step) + 1;
   PUT_I_VALUE(x, 1, init);
-  for (int64_t i = 1; i <= count; i++) {
-    XRESULT r = for_pass(x, body);
-    if (r == X_BREAK) break;
-    if (r == X_EXIT) return X_EXIT;
-    int32_t* p = static_cast<int32_t*>(GIVE_SYM_PTR(x));
+  return for_passes(x, body, count, [step](SYM_PTR v) {
+    int32_t* p = static_cast<int32_t*>(GIVE_SYM_PTR(v));
     *p = wrap_add(*p, step);
-  }
-  return X_OK;
+  });
 }
 
 // REAL variable: the count is truncated toward zero; the value grows by
@@ -85,14 +98,10 @@ XRESULT for_real(SYM_PTR x, FUNC_PTR init_f, FOR_STYLE style, FUNC_PTR end_f, FU
     else count = int64_t(c);
   }
   PUT_R_VALUE(x, 1, init);
-  for (int64_t i = 1; i <= count; i++) {
-    XRESULT r = for_pass(x, body);
-    if (r == X_BREAK) break;
-    if (r == X_EXIT) return X_EXIT;
-    double* p = static_cast<double*>(GIVE_SYM_PTR(x));
+  return for_passes(x, body, count, [step](SYM_PTR v) {
+    double* p = static_cast<double*>(GIVE_SYM_PTR(v));
     *p = *p + step;
-  }
-  return X_OK;
+  });
 }
 
 // FOR v = [e1, e2, ...] or FOR v = array: each element is stored into the
@@ -138,7 +147,7 @@ XRESULT RUN_STATEMENTS(STATEMENT_PTR S, bool PARALLEL) {
     if (PARSEONLY) continue;
     XRESULT r = X_OK;
     switch (S->WHATSTA) {
-      case ST_ASSIGN: EXECUTE_ASSIGNMENT(S->ASS, S->LINENO); break;
+      case ST_ASSIGN: assign_statement(S->ASS, S->LINENO); break;
       case ST_CALLPROC: EXECUTE_CALLIPROC(S->PROC, S->PROCARGS, S->LINENO); break;
       case ST_IF: r = EXECUTE_IF(S->IFFUNC, S->S_IF, S->S_ELSE, S->LINENO); break;
       case ST_REPEAT: r = EXECUTE_REPEAT(S->WR_FUNC, S->S_WHILE, S->LINENO); break;
@@ -205,21 +214,40 @@ XRESULT EXECUTE_WHILE(FUNC_PTR COND, STATEMENT_PTR BODY, int32_t LINE) {
   return X_OK;
 }
 
+namespace {
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void step_is_zero() { run_error("FOR loop step size is zero"); }
+}  // namespace
+
 void CHECKSTEP(double STEP) {
-  if (STEP == 0.0) run_error("FOR loop step size is zero");
+  if (STEP == 0.0) [[unlikely]] step_is_zero();
 }
+
+namespace {
+// The FOR texts are built out of line, so the loop's frame stays small.
+[[gnu::cold]] [[gnu::noinline]] void trace_for(int32_t LINE, SYM_PTR X) {
+  stments_trace(LINE, MSTRING(": FOR ") + SYMNAME(X) + " = ...");
+}
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_for_variable(SYM_PTR X) {
+  run_error(MSTRING("Can't use ") + SYMNAME(X) + " as a FOR variable");
+}
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_for_type(SYM_PTR X) {
+  run_error(SYMNAME(X) + " is wrong type [" + SYMTYPESTR(X) + "] for FOR loop variable");
+}
+[[gnu::cold]] [[gnu::noinline]] void trace_uproc(int32_t LINE, SYM_PTR PROC) {
+  stments_trace(LINE, MSTRING(": Call user procedure ") + SYMNAME(PROC) + "()");
+}
+}  // namespace
 
 XRESULT EXECUTE_FOR(SYM_PTR X, FUNC_PTR INIT, FOR_STYLE STYLE, FUNC_PTR END, FUNC_PTR STEP,
                     STATEMENT_PTR BODY, bool PFOR, int32_t LINE) {
   (void)PFOR;  // parallel loops run serially
-  if (DEBUG_X) stments_trace(LINE, MSTRING(": FOR ") + SYMNAME(X) + " = ...");
-  if (MATCH_SPECIAL(X, SP_CONST)) run_error(MSTRING("Can't use ") + SYMNAME(X) + " as a FOR variable");
+  if (DEBUG_X) trace_for(LINE, X);
+  if (MATCH_SPECIAL(X, SP_CONST)) bad_for_variable(X);
   if (STYLE == FOR_ARRAY) return for_list(X, INIT, BODY);
   switch (X->STYPE) {
     case S_INTEGER: return for_integer(X, INIT, STYLE, END, STEP, BODY);
     case S_REAL_: return for_real(X, INIT, STYLE, END, STEP, BODY);
-    default:
-      run_error(SYMNAME(X) + " is wrong type [" + SYMTYPESTR(X) + "] for FOR loop variable");
+    default: bad_for_type(X);
   }
 }
 
@@ -270,7 +298,7 @@ XRESULT EXECUTE_PROFILENEXT(int32_t LINE) {
 // ---------------------------------------------------------------- procedures
 
 XRESULT EXECUTE_CALLUPROC(SYM_PTR PROC, FUNC_PTR CALL, int32_t LINE) {
-  if (DEBUG_X) stments_trace(LINE, MSTRING(": Call user procedure ") + SYMNAME(PROC) + "()");
+  if (DEBUG_X) trace_uproc(LINE, PROC);
   STATEMENT_PTR def = static_cast<STATEMENT_PTR>(GET_PROC_VALUE(PROC));
   ACTIVATE(def->STABLE);
   PASS_U_ARGUMENTS(def, CALL);

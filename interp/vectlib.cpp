@@ -358,7 +358,7 @@ void put_values(SYM_PTR s, const double* v, int32_t n) {
 
 double VECTOR_QUANTILE(FUNC_PTR F, double Q, uint8_t CODE) {
   keep_idx keep;
-  CHECKPROB(Q, MSTRING("quantile argument to ") + ifn_name(CODE));
+  if (!(Q >= 0 && Q <= 1)) CHECKPROB(Q, MSTRING("quantile argument to ") + ifn_name(CODE));
   FUNC_PTR X = F->ARG[1].F;
   FUNC_PTR W = F->NARGS >= 2 ? F->ARG[2].F : nullptr;
   int32_t n = CHECKVARG(X, CODE);

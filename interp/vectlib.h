@@ -5,7 +5,7 @@
 //
 // Callers: the evaluators (RFUNC, CXFUNC, IFUNC, SFUNC, CFUNC give the
 // argument nodes or the whole call node), EXECUTE_CALLIPROC (DO_VSORT).
-// Every routine leaves DATA_IDX as it found it.
+// The statistics and the sort leave DATA_IDX as they found it.
 #pragma once
 #include <cstdint>
 

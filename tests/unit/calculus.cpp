@@ -304,13 +304,14 @@ TEST_F(Calculus, ZeroIntegralsConverge) {
     });
     EXPECT_EQ(out, "");
   }
-  for (auto method : {0, 1, 2, 3, 4}) {
-    double r = method == 0   ? ROMBERG(xv(), 2, 2, 1e-8, 100, odd)
-               : method == 1 ? QUANC8(xv(), 2, 2, 1e-8, odd)
-               : method == 2 ? INTEGRATE_TC(xv(), 2, 2, 50, odd)
-               : method == 3 ? INTEGRATE_TO(xv(), 2, 2, 50, odd)
-                             : SINTEGRATE(xv(), 2, 2, 1e-8, odd);
-    EXPECT_EQ(r, 0) << method;
+  // Equal limits give 0 for every method.
+  for (int32_t method : {I_SIMPSON, I_TRAP_CLOSED, I_TRAP_OPEN, I_AQUAD, I_ROMBERG}) {
+    double r = method == I_ROMBERG       ? ROMBERG(xv(), 2, 2, 1e-8, 100, odd)
+               : method == I_AQUAD       ? QUANC8(xv(), 2, 2, 1e-8, odd)
+               : method == I_TRAP_CLOSED ? INTEGRATE_TC(xv(), 2, 2, 50, odd)
+               : method == I_TRAP_OPEN   ? INTEGRATE_TO(xv(), 2, 2, 50, odd)
+                                         : SINTEGRATE(xv(), 2, 2, 1e-8, odd);
+    EXPECT_EQ(r, 0) << "method " << method;
   }
 }
 

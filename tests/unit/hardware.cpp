@@ -447,6 +447,12 @@ TEST(HardwareTexts, PlatformValuesAndArguments) {
   EXPECT_EQ(S(PARAMSTR(2)), "prog.zav");
   EXPECT_EQ(S(PARAMSTR(3)), "");
   EXPECT_EQ(S(PARAMSTR(-1)), "");
+  std::string long_arg(300, 'x');
+  char* argv2[] = {a0, long_arg.data(), nullptr};
+  SET_PARAMS(2, argv2);
+  EXPECT_EQ(PARAMSTR(1).length(), 255);
+  EXPECT_EQ(PARAMTEXT(1), long_arg);
+  EXPECT_EQ(PARAMTEXT(2), "");
   std::vector<char*> many(400, a1);
   many.push_back(nullptr);
   SET_PARAMS(400, many.data());

@@ -10,6 +10,7 @@
 #include "front/parse_nodes.h"
 #include "front/textfile.h"
 #include "interp/files.h"
+#include "numeric/problib.h"
 #include "symbolt_capture.h"
 
 namespace {
@@ -216,7 +217,7 @@ std::vector<expect_row> expected_rows() {
       {"LARGEST_LLIKELIHOOD", R, false, &LARGEST_LLIKELIHOOD, std::log(largest), ""},
       {"SMALLEST_LLIKELIHOOD", R, false, &SMALLEST_LLIKELIHOOD, -std::log(largest), ""},
       {"LNINFINITY", R, false, &LNINFIN, 1023 * std::log(2.0), ""},
-      {"RANDOMSEED", I, false, nullptr, -1, ""},
+      {"RANDOMSEED", I, false, &RANDSEED, -1, ""},
       {"DX_START", R, false, &DX_START, 0.05, ""},
       {"DX_MAXITS", I, false, &DX_MAXITS, 12, ""},
       {"DX_TOOBIG", R, false, &DX_TOOBIG, 0.3, ""},
@@ -302,7 +303,7 @@ TEST_F(Startup, ListingsShowTheCreationOrder) {
   for (const expect_row& w : rows) want[chain_of(w.name)].push_back(w.name);
   std::map<int, std::vector<std::string>> got;
   size_t total = 0;
-  for (int h = 0; h <= HASHRANGE; ++h) {
+  for (int h = 0; h < HASH_CHAINS; ++h) {
     std::vector<std::string> chain;
     for (SYM_PTR s = GLOBAL_TABLE->SYM[h]; s; s = s->NEXT) chain.insert(chain.begin(), SYMNAME(s).c_str());
     // Names other tests add later (settings they create) come after ours.

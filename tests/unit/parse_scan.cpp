@@ -42,7 +42,7 @@ class Scan : public ::testing::Test {
     RESET_READER();
     PUSHPARSEFILE(MSTRING(name.c_str()));
     std::vector<tok> out;
-    for (int guard = 0; guard < 1000; guard++) {
+    for (int guard = 0; guard < 5000; guard++) {
       STATE_TYPE k = NEXT();
       if (k == _EOF) break;
       EATTOK();
@@ -166,12 +166,28 @@ TEST_F(Scan, LinesAndColumns) {
   EXPECT_EQ(t[5].col, 5);
 }
 
-TEST_F(Scan, LongLinesKeepTheirEndMarker) {
-  std::string longline(400, 'a');
-  auto t = tokens(longline + "\nb\n");
-  ASSERT_EQ(t.size(), 2u);
-  EXPECT_EQ(t[1].text, "b");
-  EXPECT_EQ(t[1].line, 2);
+TEST_F(Scan, LongLinesAreReadWhole) {
+  // A token longer than 255 characters keeps its first 255; the line goes on.
+  std::string longname(400, 'a');
+  auto t = tokens(longname + " c\nb\n");
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[0].text, std::string(255, 'a'));
+  EXPECT_EQ(t[1].text, "c");
+  EXPECT_EQ(t[1].col, 402);
+  EXPECT_EQ(t[2].text, "b");
+  EXPECT_EQ(t[2].line, 2);
+  // Nothing of a long line is dropped, also across the reader's pieces and
+  // with CR LF line ends.
+  for (int n : {200, 254, 255, 256, 300, 1000}) {
+    std::string line;
+    int count = 0;
+    while (int(line.size()) < n) { line += "1 + "; count++; }
+    t = tokens(line + "'end'\r\nz");
+    ASSERT_EQ(t.size(), size_t(2 * count + 2)) << n;
+    EXPECT_EQ(t[2 * count].text, "end") << n;
+    EXPECT_EQ(t[2 * count].kind, _STR) << n;
+    EXPECT_EQ(t[2 * count + 1].line, 2) << n;
+  }
 }
 
 TEST_F(Scan, TemporaryNames) {

@@ -148,6 +148,24 @@ TEST_F(Stmt, AssignmentsAndCalls) {
   EXPECT_EQ(s->PROCARGS->NARGS, 0);
 }
 
+// A routine of the program hides the intrinsic procedure of its name, and a
+// FOR over a whole array takes the array's element type.
+TEST_F(Stmt, ProgramNamesHideIntrinsicsAndArraysTypeTheirLoops) {
+  STATEMENT_PTR s = parse(
+      "PROCEDURE SEED(n: INTEGER) END\n"
+      "SEED(3)\n"
+      "cm : COMPLEX[1 TO 2]\n"
+      "FOR fa = cm DO END\n");
+  ASSERT_EQ(length(s), 4);
+  s = s->NEXT;
+  EXPECT_EQ(s->WHATSTA, ST_CALL_USERPROC);
+  s = s->NEXT->NEXT;
+  ASSERT_EQ(s->WHATSTA, ST_FOR);
+  EXPECT_EQ(s->STYLE, FOR_ARRAY);
+  EXPECT_EQ(SYMTYPE(s->X), S_COMPLEX);
+  EXPECT_EQ(SYMDIMS(s->X), 0);
+}
+
 TEST_F(Stmt, StructuredStatementsRecordTheirEnd) {
   STATEMENT_PTR s = parse("WHILE FALSE DO\n  w1 = 1\nEND\nREPEAT w1 = 2 UNTIL TRUE\nBREAK");
   ASSERT_EQ(length(s), 3);

@@ -74,6 +74,7 @@ TEST_F(Tree, PrecedenceAndGrouping) {
       {"NOT a", "NOTF ( a )"},
       {"MAX(1 2)", "MAX ( 1 ,  2 )"},
       {"NOW", "NOW "},
+      {"NOW()", "NOW "},
   };
   for (auto& r : rows) EXPECT_EQ(dump(parse(r.text)), r.tree) << r.text;
 }
@@ -107,6 +108,9 @@ TEST_F(Tree, WidenedTypes) {
       {"IF a THEN 1 ELSE 2.5 END", S_REAL_, S_REAL_},
       {"IF a THEN 'a' ELSE 'b' END", S_STRING, S_STRING},
       {"IF a THEN 1 ELSEIF b THEN z ELSE 2 END", S_COMPLEX, S_COMPLEX},
+      {"IF a THEN 1 ELSEIF b THEN 2.5 ELSE 3 END", S_REAL_, S_REAL_},
+      {"DELTA('a', 'a')", S_INTEGER, S_STRING},
+      {"DELTA(n, r)", S_INTEGER, S_REAL_},
       {"SUMMATION i (1, 10) i^2 END", S_REAL_, S_REAL_},
       {"PREASSIGN n = 3, n * 2 END", S_INTEGER, S_INTEGER},
   };

@@ -139,4 +139,22 @@ TEST(CopyElements, StringsKeepTheirWholeLength) {
   EXPECT_EQ(std::string(get_s_view(s, 1)), text);
 }
 
+// A CHAR element copied from a STRING one takes its one character, and a
+// STRING element copied from a CHAR one becomes a text of length 1 (FOR c =
+// a and whole-array copies reach DO_ASSIGN_S with these pairs). Reading the
+// other type's storage as is gives a wrong character, or a string record
+// made of character bytes.
+TEST(CopyElements, CharAndStringConvertBetweenEachOther) {
+  GTEST_SKIP() << "pending: DO_ASSIGN_S between CHAR and STRING elements (requests.md, to PERF)";
+  start_up();
+  SYM_PTR s = array_of("stments_cs_s", S_STRING, 2);
+  SYM_PTR c = array_of("stments_cs_c", S_CHAR, 2);
+  PUT_PS_VALUE(s, 1, "x");
+  PUT_C_VALUE(c, 2, 'q');
+  DO_ASSIGN_S(c, 1, s, 1);
+  EXPECT_EQ(GET_C_VALUE(c, 1), 'x');
+  DO_ASSIGN_S(s, 2, c, 2);
+  EXPECT_EQ(std::string(get_s_view(s, 2)), "q");
+}
+
 }  // namespace

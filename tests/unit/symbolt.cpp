@@ -334,6 +334,17 @@ TEST_F(SymbolTest, ElementFamilyAndTheDataVariableRule) {
   EXPECT_EQ(GET_R_VALUE(x, 4), 30.0);
   EXPECT_EQ(GET_CX_VALUE(x, 1).R, 30.0);
   EXPECT_EQ(*GIVE_R_POINTER(x, 2), 20.0);  // the pointer follows i
+  // Outside its observations (before its data are read, or a later data
+  // set's row), and while the data reader squashes, element 1 is read.
+  for (int32_t idx : {0, 5, -3}) {
+    DATA_IDX = idx;
+    EXPECT_EQ(GET_R_VALUE(x, 3), 10.0) << idx;
+  }
+  DATA_IDX = 3;
+  DATA_SQUASH = true;
+  EXPECT_EQ(GET_R_VALUE(x, 3), 10.0);
+  DATA_SQUASH = false;
+  EXPECT_EQ(GET_R_VALUE(x, 3), 30.0);
   SYM_PTR n = DIMENSIONP("n", S_INTEGER, nullptr, SP_NONE);
   PUT_I_VALUE(n, 1, 7);
   EXPECT_EQ(GET_R_VALUE(n, 1), 7.0);
@@ -514,6 +525,11 @@ TEST_F(SymbolTest, DumpSymLayouts) {
   SYM_PTR q = DIMENSIONP("q", S_POINTER, nullptr, SP_NONE);
   SYM_PTR f = DIMENSIONP("f", S_FUNC, nullptr, SP_NONE);
   SYM_PTR pr = DIMENSIONP("pr", S_PROC, nullptr, SP_NONE);
+  EXPECT_EQ(GET_FUNC_VALUE(f), nullptr);  // no storage: TP is the definition
+  STATEMENT_TYPE def{};
+  PUT_FUNC_VALUE(f, &def);
+  PUT_PROC_VALUE(pr, &def);
+  EXPECT_EQ(GET_PROC_VALUE(pr), &def);
   SYM_PTR fl = DIMENSIONP("fl", S_FILE, nullptr, SP_NONE);
   SYM_PTR v = DIMENSIONP_VAR("v", S_INTEGER, nullptr, SP_NONE, false);
   EXPECT_EQ(capture_stdout([&] {

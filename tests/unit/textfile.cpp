@@ -126,6 +126,25 @@ TEST_F(TextFileTest, LongLineKeepsItsFirst255Characters) {
   TF_CLOSE(f);
 }
 
+// A line read in pieces: a piece that fills up exactly before the line end
+// still ends the line, so no empty line appears between the pieces.
+TEST_F(TextFileTest, LinesReadInPieces) {
+  write_raw("in.txt", "abcdef\r\ngh\nijk");
+  TEXT_FILE f{};
+  ASSERT_EQ(TF_ASSIGN_OPEN(f, path("in.txt"), TF_OPEN_READ), 0);
+  struct { const char* text; bool ended; } expect[] = {
+      {"abc", false}, {"def", true}, {"gh", true}, {"ijk", true}, {"", true}};
+  for (auto& e : expect) {
+    char buf[3];
+    int n = -1;
+    bool ended = TF_READ_LINE_PART(f, buf, 3, n, nullptr);
+    EXPECT_EQ(std::string(buf, size_t(n)), e.text);
+    EXPECT_EQ(ended, e.ended) << e.text;
+  }
+  EXPECT_TRUE(TF_EOF(f));
+  TF_CLOSE(f);
+}
+
 TEST_F(TextFileTest, WriteAppendAndReopen) {
   TEXT_FILE f{};
   ASSERT_EQ(TF_ASSIGN_OPEN(f, path("out.txt"), TF_OPEN_WRITE), 0);

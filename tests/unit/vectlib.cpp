@@ -229,6 +229,33 @@ TEST_F(Vect, IntegerAndStringExtremes) {
   EXPECT_EQ(VECTOR_MAX(parse("RN")), 2);
 }
 
+// The complex twins: the same formulas in complex arithmetic, x^2 the
+// complex square. z = 1+i, 2, 3i: Σz = 3+4i, Σz² = -5+2i, mean 1+4i/3,
+// variance ((Σz² - (Σz)²/3) / 2) = -4/3 - 3i.
+TEST_F(Vect, ComplexTwins) {
+  SYM_PTR z = DIMENSIONP("ZC", S_COMPLEX, bounds(3), SPSET(SP_STATIC));
+  PUT_CX_VALUE(z, 1, CDEF(1, 1));
+  PUT_CX_VALUE(z, 2, CDEF(2, 0));
+  PUT_CX_VALUE(z, 3, CDEF(0, 3));
+  FUNC_PTR f = parse("VSUM(ZC, 1)");
+  SCOMPLEX s = VECTOR_SUM_CX(a1(f), a2(f));
+  EXPECT_DOUBLE_EQ(s.R, 3);
+  EXPECT_DOUBLE_EQ(s.I, 4);
+  s = VECTOR_SUMSQ_CX(a1(f), a2(f));
+  EXPECT_DOUBLE_EQ(s.R, -5);
+  EXPECT_DOUBLE_EQ(s.I, 2);
+  s = VECTOR_MEAN_CX(a1(f), a2(f));
+  EXPECT_DOUBLE_EQ(s.R, 1);
+  EXPECT_DOUBLE_EQ(s.I, 4.0 / 3);
+  s = VECTOR_VARIANCE_CX(a1(f), a2(f), IFN_VVARIANCE);
+  EXPECT_NEAR(s.R, -4.0 / 3, 1e-15);
+  EXPECT_NEAR(s.I, -3, 1e-15);
+  // Complex weights: 2i on every element doubles and rotates the sum.
+  s = VECTOR_SUM_CX(a1(f), parse("2i"));
+  EXPECT_DOUBLE_EQ(s.R, -8);
+  EXPECT_DOUBLE_EQ(s.I, 6);
+}
+
 // An older data set's variable is walked over its own observations, not the
 // newest set's count.
 TEST_F(Vect, DataVariableUsesItsOwnCount) {

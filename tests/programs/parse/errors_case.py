@@ -39,9 +39,16 @@ syn("IF expression of mixed values", Z % "  x = IF TRUE THEN 1 ELSE TRUE END",
     "Bad argument type to IF. Found:  BOOLEAN INTEGER . Expected:  BOOLEAN INTEGER REAL COMPLEX STRING ", "END", 2, 32)
 syn("a number and a string do not add", Z % "  x = 1 + 'a'",
     "Bad argument type to function ADD. Found:  CHAR INTEGER . Expected:  BOOLEAN INTEGER REAL COMPLEX STRING ", "END", 3, 1)
+bad("a keyword is no variable name", Z % "  begin = 1", "=", 2, 9, STMT_END_SET)
+bad("a variable hides the intrinsic of its name", Z % "  SIN = 1\n  x = SIN(1)", "(", 3, 10, STMT_END_SET)
+# Numbers widen to COMPLEX only with other numbers: a character (or a string,
+# a boolean) among them would reach a numeric evaluator.
+syn("DELTA of a number and a character", Z % "  x = DELTA(1, 'a')",
+    "Bad argument type to function DELTA. Found:  CHAR INTEGER . Expected:  CHAR BOOLEAN INTEGER REAL COMPLEX STRING ", ")", 2, 19)
 bad("IF expression without ELSE", Z % "  x = IF TRUE THEN 1 END", "END", 2, 22, ["ELSE"])
 bad("the word IDENTIFIER starts no factor", Z % "  x = IDENTIFIER", "IDENTIFIER", 2, 7, BAD_EXPR_SET)
 bad("a mode name that is none", Z % "  x = DATA FORM = BAD 1 END", "BAD", 2, 19, ["DATA FORM"])
+bad("a DATA mode clause before its BEGIN block", Z % "  x = DATA FORM = SUM BEGIN n = 1 END n END", "BEGIN", 2, 23, BAD_EXPR_SET)
 bad("a second DATA block needs BEGIN", Z % "  x = DATA 1, 2 END", "2", 2, 15, ["BEGIN"])
 bad("a missing closing parenthesis", Z % "  x = (1 + 2", "END", 3, 1, [")"])
 syn("an intrinsic cut off by the end of the file", "ZAV\n  x = SIN\n",
@@ -51,6 +58,7 @@ bad("an operand cut off by the end of the file", "ZAV\n  x = 1 +\n", None, 2, 10
 syn("element of an unknown array", Z % "  a[1] = 2", 'Subscripted variable "a" doesn\'t exist', "[", 2, 4)
 syn("FILE formal by value", Z % "  PROCEDURE p(f: FILE) END", "FILE arguments must be VAR parameters", "FILE", 2, 18)
 syn("subscript on a scalar", Z % "  n : INTEGER\n  x = n[1]", '"n" is not an array and cannot be subscripted', "[", 3, 8)
+bad("one subscript of two", Z % "  a : REAL[1 TO 2, 1 TO 2]\n  x = a[1]", "]", 3, 10, BAD_EXPR_SET)
 syn("real subscript", Z % "  a : REAL[1 TO 3]\n  a[1.0] = 2", "Non-integer subscripts found for variable a. Type was REAL", "]", 3, 8)
 syn("a character into a REAL", Z % "  y = 2.5\n  y = 'a'", "Can't assign value of type CHAR to variable of type REAL", "END", 4, 1)
 syn("a procedure as a value", Z % "  PROCEDURE p END\n  x = p", "Bad type assigned in statement", "END", 4, 1)
