@@ -137,6 +137,22 @@ void stments_trace(int32_t line, const MSTRING& text) {
 
 // ---------------------------------------------------------------- the loop
 
+namespace {
+// EXECUTE_IF's body, inlined into RUN_STATEMENTS: IF is the commonest
+// statement after the assignment.
+[[gnu::always_inline]] inline XRESULT if_statement(FUNC_PTR COND, STATEMENT_PTR S_THEN,
+                                                   STATEMENT_PTR S_ELSE, int32_t LINE) {
+  if (DEBUG_X) [[unlikely]] stments_trace(LINE, ": IF");
+  if (BFUNC(COND)) {
+    if (DEBUG_X) [[unlikely]] stments_trace(LINE, ": THEN");
+    return RUN_STATEMENTS(S_THEN, false);
+  }
+  if (S_ELSE == nullptr) return X_OK;
+  if (DEBUG_X) [[unlikely]] stments_trace(LINE, ": ELSE");
+  return RUN_STATEMENTS(S_ELSE, false);
+}
+}  // namespace
+
 XRESULT RUN_STATEMENTS(STATEMENT_PTR S, bool PARALLEL) {
   (void)PARALLEL;  // parallel blocks run serially
   if (S == nullptr) return X_OK;
@@ -149,7 +165,7 @@ XRESULT RUN_STATEMENTS(STATEMENT_PTR S, bool PARALLEL) {
     switch (S->WHATSTA) {
       case ST_ASSIGN: assign_statement(S->ASS, S->LINENO); break;
       case ST_CALLPROC: EXECUTE_CALLIPROC(S->PROC, S->PROCARGS, S->LINENO); break;
-      case ST_IF: r = EXECUTE_IF(S->IFFUNC, S->S_IF, S->S_ELSE, S->LINENO); break;
+      case ST_IF: r = if_statement(S->IFFUNC, S->S_IF, S->S_ELSE, S->LINENO); break;
       case ST_REPEAT: r = EXECUTE_REPEAT(S->WR_FUNC, S->S_WHILE, S->LINENO); break;
       case ST_WHILE: r = EXECUTE_WHILE(S->WR_FUNC, S->S_WHILE, S->LINENO); break;
       case ST_FOR:
@@ -184,14 +200,7 @@ XRESULT RUN_STATEMENTS(STATEMENT_PTR S, bool PARALLEL) {
 // ---------------------------------------------------------------- control
 
 XRESULT EXECUTE_IF(FUNC_PTR COND, STATEMENT_PTR S_THEN, STATEMENT_PTR S_ELSE, int32_t LINE) {
-  if (DEBUG_X) stments_trace(LINE, ": IF");
-  if (BFUNC(COND)) {
-    if (DEBUG_X) stments_trace(LINE, ": THEN");
-    return RUN_STATEMENTS(S_THEN, false);
-  }
-  if (S_ELSE == nullptr) return X_OK;
-  if (DEBUG_X) stments_trace(LINE, ": ELSE");
-  return RUN_STATEMENTS(S_ELSE, false);
+  return if_statement(COND, S_THEN, S_ELSE, LINE);
 }
 
 XRESULT EXECUTE_REPEAT(FUNC_PTR UNTIL, STATEMENT_PTR BODY, int32_t LINE) {
