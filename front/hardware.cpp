@@ -29,6 +29,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -295,6 +296,7 @@ const char* fault_text(ZAV_FAULT f) {
     case FAULT_INT_DIVZERO: return "Run-time fault: integer division by zero\n";
     case FAULT_INT_OVERFLOW: return "Run-time fault: integer overflow\n";
     case FAULT_NO_MEMORY: return "Run-time fault: out of memory\n";
+    case FAULT_STACK_OVERFLOW: return "Run-time fault: stack overflow (recursion too deep)\n";
   }
   return "Run-time fault\n";
 }
@@ -313,6 +315,40 @@ void fpe_handler(int, siginfo_t* info, void*) {
 }
 
 void no_memory() { ZAV_RUNFAULT(FAULT_NO_MEMORY); }
+
+// Stack overflow: endless recursion of a user function or a very deep
+// expression runs the main stack into its guard page. The handler runs on a
+// stack of its own and turns a fault inside the stack's reach into the
+// run-time fault; any other segmentation fault keeps the default action.
+char* stack_top = nullptr;
+size_t stack_reach = 0;
+alignas(16) char fault_stack[64 * 1024];
+
+void segv_handler(int, siginfo_t* info, void*) {
+  char* addr = static_cast<char*>(info ? info->si_addr : nullptr);
+  if (stack_top && addr && addr < stack_top && size_t(stack_top - addr) <= stack_reach)
+    ZAV_RUNFAULT(FAULT_STACK_OVERFLOW);
+  signal(SIGSEGV, SIG_DFL);  // the faulting instruction runs again and ends the program
+}
+
+void init_stack_fault() {
+  struct rlimit rl;
+  size_t limit = 8u << 20;
+  if (getrlimit(RLIMIT_STACK, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) limit = size_t(rl.rlim_cur);
+  stack_top = static_cast<char*>(__builtin_frame_address(0));
+  stack_reach = limit + (1u << 20);  // the guard area lies just beyond the limit
+  stack_t ss;
+  std::memset(&ss, 0, sizeof ss);
+  ss.ss_sp = fault_stack;
+  ss.ss_size = sizeof fault_stack;
+  if (sigaltstack(&ss, nullptr) != 0) return;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_sigaction = segv_handler;
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGSEGV, &sa, nullptr);
+}
 
 // ---------------------------------------------------------------- arguments
 
@@ -766,6 +802,7 @@ void ZAV_INIT_TRAPS() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGFPE, &sa, nullptr);
   std::set_new_handler(no_memory);
+  init_stack_fault();
 }
 
 // Ends the program after a fault: one line naming it on standard error, the

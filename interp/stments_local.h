@@ -7,6 +7,7 @@
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "interp/funct.h"
+#include "interp/stments.h"
 #include "numeric/mstring.h"
 
 // Writes the line number as bare digits followed by the text, as one line of
