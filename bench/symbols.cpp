@@ -21,8 +21,9 @@ double seconds_since(clock_type::time_point t0) {
   return std::chrono::duration<double>(clock_type::now() - t0).count();
 }
 
-// Declares n names in a fresh table and finds each ten times; seconds.
-double declare_and_find(int n) {
+// Declares n names in a fresh table and finds each ten times; seconds in
+// all, and in declare_s the part spent declaring.
+double declare_and_find(int n, double& declare_s) {
   std::vector<std::string> names;
   names.reserve(size_t(n));
   for (int i = 0; i < n; ++i) names.push_back("name_" + std::to_string(i * 7919));
@@ -30,6 +31,7 @@ double declare_and_find(int n) {
   TABLE = PUSH_T(nullptr);
   auto t0 = clock_type::now();
   for (int i = 0; i < n; ++i) DIMENSIONP(names[size_t(i)], S_REAL_, nullptr, SP_NONE);
+  declare_s = seconds_since(t0);
   size_t found = 0;
   for (int k = 0; k < 10; ++k)
     for (int i = 0; i < n; ++i) found += FIND_SYM_P(names[size_t(i)]) != nullptr;
@@ -67,16 +69,20 @@ int main() {
   CREATE_INTERNAL_VARS();
 
   // The best of three runs each: the machine is shared.
-  declare_and_find(1000);  // warm up the allocator
-  double big = 1e30, small = 1e30;
+  double bd, sd;
+  declare_and_find(1000, bd);  // warm up the allocator
+  double big = 1e30, small = 1e30, big_declare = 0, small_declare = 0;
   for (int k = 0; k < 3; ++k) {
-    double b = declare_and_find(100000), s = declare_and_find(10000);
-    if (b < big) big = b;
-    if (s < small) small = s;
+    double b = declare_and_find(100000, bd), s = declare_and_find(10000, sd);
+    if (b < big) big = b, big_declare = bd;
+    if (s < small) small = s, small_declare = sd;
   }
   std::printf("symbols_declare_find10_100000 %.2f ms\n", big * 1e3);
   std::printf("symbols_declare_find10_10000 %.2f ms\n", small * 1e3);
   std::printf("symbols_declare_find10_ratio %.2f x\n", big / small);
+  // The declaring part of the two best runs above (the rest is lookups).
+  std::printf("symbols_declare_part_100000 %.2f ms\n", big_declare * 1e3);
+  std::printf("symbols_declare_part_10000 %.2f ms\n", small_declare * 1e3);
 
   TABLE = PUSH_T(GLOBAL_TABLE);
   SYM_PTR stat = DIMENSIONP("s", S_REAL_, nullptr, SP_NONE);

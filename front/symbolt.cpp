@@ -4,8 +4,12 @@
 //
 // Lookup. Names hash into chains 1..35 (the empty name into 0), newest first,
 // and listings walk the chains in that order. Every table also keeps an
-// open-addressing index keyed by a case-folded FNV hash of the name, so that
-// finding a name costs the same in a table of ten names or of 100,000.
+// open-addressing index keyed by a case-folded hash of the name, so that
+// finding a name costs the same number of steps in a table of ten names or
+// of 100,000. Its entries are eight bytes (the hash and the symbol's number
+// in the table), so the index of 100,000 names stays in a core's cache; the
+// symbol records of a table lie together in declaration order, in blocks
+// of the table, and so do the names DIMENSIONP copies.
 //
 // Activation records. One record is one heap block: a small header, the slot
 // array (AR_SIZE + 1 pointers, slot 0 unused) and the storage of every slot,
@@ -43,6 +47,7 @@ struct ar_block {
   ar_block* next;     // spare-list link
   uint32_t version;   // the table layout it was made for
   uint16_t nslots;
+  uint16_t nstrings;  // STRING slots with storage (DEACTIVATE frees their texts)
   size_t bytes;       // storage bytes
 };
 
@@ -85,98 +90,157 @@ std::string_view view_of(const STRING_TYPE& s) {
   return s.S ? std::string_view(s.S, size_t(s.LEN)) : std::string_view("");
 }
 
-// Case-folded FNV-1a: equal under MY_STRCMP gives equal hashes.
-uint32_t index_hash(std::string_view s) {
-  uint32_t h = 2166136261u;
-  for (unsigned char c : s) {
-    h ^= uint32_t(c | 32u);
-    h *= 16777619u;
+// Names compare with every byte's 32 bit set (so letters match in either
+// case), eight bytes at a time. A name of n bytes is read as words that
+// cover it: its whole words and then its last eight bytes (which overlap);
+// a name shorter than eight as two four-byte halves or three single bytes.
+constexpr uint64_t FOLD8 = 0x2020202020202020ull;
+inline uint64_t word8(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w | FOLD8;
+}
+inline uint64_t short_word(const char* p, size_t n) {  // 1 <= n < 8
+  if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    return (uint64_t(a) << 32 | b) | FOLD8;
   }
-  return h;
+  return (uint64_t(uint8_t(p[0])) << 16 | uint64_t(uint8_t(p[n / 2])) << 8 | uint8_t(p[n - 1])) |
+         0x202020u;
+}
+
+// The index hash, a multiply-xor over those words: names equal under
+// MY_STRCMP give equal hashes.
+uint32_t index_hash(std::string_view s) {
+  constexpr uint64_t K = 0xFF51AFD7ED558CCDull;
+  const char* p = s.data();
+  size_t n = s.size();
+  uint64_t h = uint64_t(n) * 0x9E3779B97F4A7C15ull;
+  if (n >= 8) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) h = (h ^ word8(p + i)) * K;
+    if (i < n) h = (h ^ word8(p + n - 8)) * K;
+  } else if (n > 0) {
+    h = (h ^ short_word(p, n)) * K;
+  }
+  h ^= h >> 32;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return uint32_t(h ^ (h >> 29));
 }
 bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if ((uint8_t(a[i]) | 32u) != (uint8_t(b[i]) | 32u)) return false;
-  return true;
+  size_t n = a.size();
+  if (n != b.size()) return false;
+  const char *p = a.data(), *q = b.data();
+  if (n >= 8) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+      if (word8(p + i) != word8(q + i)) return false;
+    return i == n || word8(p + n - 8) == word8(q + n - 8);
+  }
+  return n == 0 || short_word(p, n) == short_word(q, n);
 }
 
 }  // namespace
 
-// One index entry, half a cache line: the symbol, the name's hash and, for
-// names of up to INLINE_NAME characters, the case-folded name itself, so
-// that a lookup decides without following the symbol pointer.
-constexpr size_t INLINE_NAME = 19;
+// One index entry: the name's index hash and the symbol's record number in
+// its table plus one (0: empty). Eight bytes, so the index of a table of
+// 100,000 names is 1 MB; the name itself is compared in the record.
 struct index_entry {
-  SYM_PTR sym;
   uint32_t hash;
-  uint8_t len;  // the name's length when it is inline, else 255
-  char fold[INLINE_NAME];
+  uint32_t ord;
 };
 
 namespace {
 
-void fill_entry(index_entry& e, SYM_PTR s, std::string_view n, uint32_t h) {
-  e.sym = s;
-  e.hash = h;
-  if (n.size() <= INLINE_NAME) {
-    e.len = uint8_t(n.size());
-    for (size_t k = 0; k < n.size(); ++k) e.fold[k] = char(uint8_t(n[k]) | 32u);
-  } else {
-    e.len = 255;
-  }
-}
-// The entry names n (of hash h).
-bool entry_is(const index_entry& e, std::string_view n, uint32_t h) {
-  if (e.hash != h) return false;
-  if (e.len == 255) return n.size() > INLINE_NAME && same_name(view_of(e.sym->SNAME), n);
-  if (e.len != n.size()) return false;
-  for (size_t k = 0; k < n.size(); ++k)
-    if (e.fold[k] != char(uint8_t(n[k]) | 32u)) return false;
-  return true;
+// Record j of table t (j < sym_count).
+inline SYM_PTR sym_at(TABLE_PTR t, uint32_t j) {
+  int k = 31 - __builtin_clz(j / 4 + 1);
+  return t->sym_block[k] + (j - 4 * ((1u << k) - 1));
 }
 
-void index_insert(TABLE_PTR t, SYM_PTR s, std::string_view n, uint32_t h);
+// A new zero-filled record at the end of t's blocks; its number is
+// sym_count - 1.
+SYM_PTR new_record(TABLE_PTR t) {
+  uint32_t j = t->sym_count;
+  int k = 31 - __builtin_clz(j / 4 + 1);
+  if (k >= SYM_BLOCKS) FATALERROR(E_SYMBOL, "Too many symbols in one table");
+  if (t->sym_block[k] == nullptr)
+    t->sym_block[k] = static_cast<SYM_PTR>(zalloc(sizeof(SYM_ENTRY_TYPE) * (size_t(4) << k)));
+  t->sym_count = j + 1;
+  return sym_at(t, j);
+}
+
+// A copy of the name in t's name blocks (4 KB each; a name longer than a
+// quarter of that gets a block of its own). Nil for the empty name.
+char* table_name(TABLE_PTR t, std::string_view n) {
+  constexpr size_t NAME_BLOCK = 4096;
+  if (n.empty()) return nullptr;
+  if (n.size() > NAME_BLOCK / 4)
+    return static_cast<char*>(std::memcpy(zalloc(n.size()), n.data(), n.size()));
+  if (n.size() > t->name_left) {
+    t->name_next = static_cast<char*>(zalloc(NAME_BLOCK));
+    t->name_left = NAME_BLOCK;
+  }
+  char* p = t->name_next;
+  std::memcpy(p, n.data(), n.size());
+  t->name_next += n.size();
+  t->name_left -= uint32_t(n.size());
+  return p;
+}
+
+// Linear probing at a load of at most 4/5 (100,000 names take 131072
+// entries). Growing moves the entries by their hash alone, without reading
+// the records.
 void index_grow(TABLE_PTR t) {
   uint32_t old_cap = t->index_cap;
   index_entry* old = t->index;
   t->index_cap = old_cap ? old_cap * 2 : 64;
   t->index = static_cast<index_entry*>(zalloc(sizeof(index_entry) * t->index_cap));
-  t->index_count = 0;
-  for (uint32_t i = 0; i < old_cap; ++i)
-    if (old[i].sym) index_insert(t, old[i].sym, view_of(old[i].sym->SNAME), old[i].hash);
+  uint32_t mask = t->index_cap - 1;
+  for (uint32_t i = 0; i < old_cap; ++i) {
+    if (old[i].ord == 0) continue;
+    uint32_t j = old[i].hash & mask;
+    while (t->index[j].ord) j = (j + 1) & mask;
+    t->index[j] = old[i];
+  }
   std::free(old);
 }
-// Enters s; a symbol of the same name already there is replaced (the newest
-// one is the one a chain walk would meet first).
-void index_insert(TABLE_PTR t, SYM_PTR s, std::string_view n, uint32_t h) {
-  if ((t->index_count + 1) * 2 > t->index_cap) index_grow(t);
+// The symbol of t named n (of index hash h), nil when none.
+SYM_PTR index_find_h(TABLE_PTR t, std::string_view n, uint32_t h) {
+  if (t->index_cap == 0) return nullptr;
   uint32_t mask = t->index_cap - 1;
   for (uint32_t i = h & mask;; i = (i + 1) & mask) {
-    index_entry& e = t->index[i];
-    if (e.sym == nullptr) {
-      fill_entry(e, s, n, h);
-      ++t->index_count;
-      return;
-    }
-    if (entry_is(e, n, h)) {
-      e.sym = s;
-      return;
+    index_entry e = t->index[i];
+    if (e.ord == 0) return nullptr;
+    if (e.hash == h) {
+      SYM_PTR s = sym_at(t, e.ord - 1);
+      if (same_name(view_of(s->SNAME), n)) return s;
     }
   }
 }
-void index_put(TABLE_PTR t, SYM_PTR s) {
-  std::string_view n = view_of(s->SNAME);
-  index_insert(t, s, n, index_hash(n));
-}
 SYM_PTR index_find(TABLE_PTR t, std::string_view n) {
-  if (t->index_cap == 0) return nullptr;
-  uint32_t h = index_hash(n);
+  return t->index_cap ? index_find_h(t, n, index_hash(n)) : nullptr;
+}
+// Enters record j of t, named n (of index hash h); a symbol of the same name
+// already there is replaced (the newest one is the one a chain walk would
+// meet first).
+void index_insert(TABLE_PTR t, uint32_t j, std::string_view n, uint32_t h) {
+  if ((uint64_t(t->index_count) + 1) * 5 > uint64_t(t->index_cap) * 4) index_grow(t);
   uint32_t mask = t->index_cap - 1;
   for (uint32_t i = h & mask;; i = (i + 1) & mask) {
-    const index_entry& e = t->index[i];
-    if (e.sym == nullptr) return nullptr;
-    if (entry_is(e, n, h)) return e.sym;
+    index_entry& e = t->index[i];
+    if (e.ord == 0) {
+      e.hash = h;
+      e.ord = j + 1;
+      ++t->index_count;
+      return;
+    }
+    if (e.hash == h && same_name(view_of(sym_at(t, e.ord - 1)->SNAME), n)) {
+      e.ord = j + 1;
+      return;
+    }
   }
 }
 
@@ -381,16 +445,22 @@ SYM_PTR FIND_SYM_L(const STRING_TYPE& name) { return find_in_table(view_of(name)
 
 // ---------------------------------------------------------------- declaration
 
-SYM_PTR ADD_SYM_NODE(const STRING_TYPE& name) {
+namespace {
+// ADD_SYM_NODE with the name's index hash ih already known.
+SYM_PTR add_node(const STRING_TYPE& name, uint32_t ih) {
   int h = HASH_VALUE(name);
   if (DEBUG_S) outln(MSTRING("Adding symbol ") + view_of(name) + " hashv= " + num(h));
-  SYM_PTR s = static_cast<SYM_PTR>(zalloc(sizeof(SYM_ENTRY_TYPE)));
+  TABLE_PTR t = TABLE;
+  SYM_PTR s = new_record(t);
   s->SNAME = name;
-  s->NEXT = TABLE->SYM[h];
-  TABLE->SYM[h] = s;
-  index_put(TABLE, s);
+  s->NEXT = t->SYM[h];
+  t->SYM[h] = s;
+  index_insert(t, t->sym_count - 1, view_of(name), ih);
   return s;
 }
+}  // namespace
+
+SYM_PTR ADD_SYM_NODE(const STRING_TYPE& name) { return add_node(name, index_hash(view_of(name))); }
 
 POSINT COMPUTE_SIZE(SYM_TYPE t, SUBDEF_PTR sub) {
   if (t > S_FILE || SYM_SIZE[t] == 0) return 0;
@@ -431,29 +501,33 @@ void STATIC_ALLOCATE_MEM(SYM_PTR s, SYM_TYPE t, POSINT n, SPECIAL_TYPE spcl) {
 }
 
 SYM_PTR DIMENSION(const STRING_TYPE& name, SYM_TYPE t, SUBDEF_PTR sub, SPECIAL_TYPE spcl) {
-  if (SYM_PTR old = FIND_SYM_L(name))
+  uint32_t ih = index_hash(view_of(name));
+  if (SYM_PTR old = index_find_h(TABLE, view_of(name), ih))
     FATALERROR(E_SYMBOL, MSTRING("Declaring ") + view_of(name) + " (" + SYM_TYPE_STR[t] +
                              "). Symbol exists already (" + SYMTYPESTR(old) + ")");
-  SYM_PTR s = ADD_SYM_NODE(name);
+  SYM_PTR s = add_node(name, ih);
   ALLOCATE_MEM(s, t, sub, spcl);
   return s;
 }
 
+// The name's characters go to the table's name blocks (they live as long
+// as the table, like the symbol).
 SYM_PTR DIMENSIONP(std::string_view name, SYM_TYPE t, SUBDEF_PTR sub, SPECIAL_TYPE spcl) {
-  STRING_TYPE n;
-  MKSSTRING(name, n);
+  trace_string_made(name);
+  STRING_TYPE n{POSINT(name.size()), table_name(TABLE, name)};
   return DIMENSION(n, t, sub, spcl);
 }
 
 SYM_PTR DIMENSION_VAR(const STRING_TYPE& name, SYM_TYPE t, SUBDEF_PTR sub, SPECIAL_TYPE spcl,
                       bool nostorage) {
-  if (SYM_PTR old = FIND_SYM_L(name))
+  uint32_t ih = index_hash(view_of(name));
+  if (SYM_PTR old = index_find_h(TABLE, view_of(name), ih))
     FATALERROR(E_SYMBOL, SYMNAME(old) + " already exists and cannot be declared again");
   TABLE_PTR tab = TABLE;
   uint32_t n = uint32_t(tab->AR_SIZE) + 1;
   // Slot numbers are 16 bits: a 65536th slot would share slot 0's place.
   if (n > 65535) FATALERROR(E_SYMBOL, "Too many variables in one table");
-  SYM_PTR s = ADD_SYM_NODE(name);
+  SYM_PTR s = add_node(name, ih);
   s->STYPE = t;
   s->SUBDEF = sub;
   s->SIZE = (spcl & SPSET(SP_VARPARAM)) ? 0 : COMPUTE_SIZE(t, sub);
@@ -487,8 +561,8 @@ SYM_PTR DIMENSION_VAR(const STRING_TYPE& name, SYM_TYPE t, SUBDEF_PTR sub, SPECI
 
 SYM_PTR DIMENSIONP_VAR(std::string_view name, SYM_TYPE t, SUBDEF_PTR sub, SPECIAL_TYPE spcl,
                        bool nostorage) {
-  STRING_TYPE n;
-  MKSSTRING(name, n);
+  trace_string_made(name);
+  STRING_TYPE n{POSINT(name.size()), table_name(TABLE, name)};
   return DIMENSION_VAR(n, t, sub, spcl, nostorage);
 }
 
@@ -522,25 +596,44 @@ SYM_PTR MAKE_R_MAT(std::string_view name, POSINT r, POSINT c) {
 
 // ---------------------------------------------------------------- activation
 
-void PUSHAR(AR_STACK_PTR node, TABLE_PTR t) {
-  void** carried = node->ARR;
-  node->ARR = t->ARR;
-  node->PREV_AR = t->PREV_AR;
-  t->ARR = carried;
-  t->PREV_AR = node;
+// PUSHAR and POPAR are inline in symbolt.h.
+void nil_record_error() { FATALERROR(E_SYMBOL, "Tried to pop a nil activation record"); }
+
+namespace {
+
+// The -ds trace of ACTIVATE and DEACTIVATE, out of line: only built when
+// DEBUG_S is on, and the calls per user-function call keep a small frame.
+[[gnu::cold]] [[gnu::noinline]] void trace_activate(TABLE_PTR t) {
+  outln(MSTRING("Activate ") + num(t->AR_SIZE) + " vars");
+}
+[[gnu::cold]] [[gnu::noinline]] void trace_slots(TABLE_PTR t, uint16_t n) {
+  for (uint16_t i = 1; i <= n; ++i) outln(MSTRING("Var ") + num(i) + " size: " + num(t->SIZEPROTO[i]));
+}
+[[gnu::cold]] [[gnu::noinline]] void trace_free(int64_t size) {
+  outln(MSTRING("Free object[") + num(size) + "]");
 }
 
-void POPAR(AR_STACK_PTR& node, TABLE_PTR t) {
-  if (t->PREV_AR == nullptr) FATALERROR(E_SYMBOL, "Tried to pop a nil activation record");
-  void** current = t->ARR;
-  node = t->PREV_AR;
-  t->ARR = node->ARR;
-  t->PREV_AR = node->PREV_AR;
-  node->ARR = current;
+// Frees the texts of the STRING slots of record block b (the slots' own
+// storage, even when a slot was pointed elsewhere), with the -ds trace.
+void free_slot_strings(TABLE_PTR t, ar_block* b) {
+  char* storage = block_storage(b);
+  size_t off = 0;
+  for (uint16_t i = 1; i <= b->nslots; ++i) {
+    int32_t size = t->SIZEPROTO[i];
+    if (size <= 0) continue;
+    if (DEBUG_S) trace_free(size);
+    if (t->slot_type[i] == S_STRING) {
+      STRING_TYPE* a = reinterpret_cast<STRING_TYPE*>(storage + off);
+      for (size_t k = 0; k < size_t(size) / sizeof(STRING_TYPE); ++k) FREE_STRING(a[k]);
+    }
+    off += round_slot(size);
+  }
 }
+
+}  // namespace
 
 void ACTIVATE(TABLE_PTR t) {
-  if (DEBUG_S) outln(MSTRING("Activate ") + num(t->AR_SIZE) + " vars");
+  if (DEBUG_S) trace_activate(t);
   PUSHAR(new_node(), t);
   uint16_t n = t->AR_SIZE;
   if (n == 0) return;
@@ -557,15 +650,21 @@ void ACTIVATE(TABLE_PTR t) {
     b->version = t->layout_version;
     b->nslots = n;
     b->bytes = t->record_bytes;
+    uint16_t strings = 0;
+    for (uint16_t i = 1; i <= n; ++i)
+      if (t->SIZEPROTO[i] > 0 && t->slot_type[i] == S_STRING) strings++;
+    b->nstrings = strings;
   }
   b->next = nullptr;
+  if (DEBUG_S) trace_slots(t, n);
+  // The slot pointers are set afresh even in a reused block: a slot may have
+  // been pointed elsewhere (a VAR formal, ASSIGN_PTR) in its last use.
   void** arr = block_arr(b);
   char* storage = block_storage(b);
   arr[0] = reinterpret_cast<void*>(uintptr_t(n));
   size_t off = 0;
   for (uint16_t i = 1; i <= n; ++i) {
     int32_t size = t->SIZEPROTO[i];
-    if (DEBUG_S) outln(MSTRING("Var ") + num(i) + " size: " + num(size));
     if (size > 0) {
       arr[i] = storage + off;
       off += round_slot(size);
@@ -578,23 +677,13 @@ void ACTIVATE(TABLE_PTR t) {
 
 void DEACTIVATE(TABLE_PTR t) {
   if (DEBUG_S) outln("Deactivate vars");
-  if (t->PREV_AR == nullptr) FATALERROR(E_SYMBOL, "Tried to pop a nil activation record");
+  if (t->PREV_AR == nullptr) nil_record_error();
   if (t->ARR) {
     ar_block* b = arr_block(t->ARR);
-    char* storage = block_storage(b);
-    size_t off = 0;
-    for (uint16_t i = 1; i <= b->nslots; ++i) {
-      int32_t size = t->SIZEPROTO[i];
-      if (size <= 0) continue;
-      if (DEBUG_S) outln(MSTRING("Free object[") + num(size) + "]");
-      // The slot's own storage, even when the slot was pointed elsewhere.
-      if (t->slot_type[i] == S_STRING) {
-        STRING_TYPE* a = reinterpret_cast<STRING_TYPE*>(storage + off);
-        for (size_t k = 0; k < size_t(size) / sizeof(STRING_TYPE); ++k) FREE_STRING(a[k]);
-      }
-      off += round_slot(size);
-    }
-    if (DEBUG_S) outln(MSTRING("Free object[") + num(int64_t(b->nslots) * 8) + "]");
+    // Only a record with STRING slots has anything to free; the trace walks
+    // every slot.
+    if (b->nstrings != 0 || DEBUG_S) free_slot_strings(t, b);
+    if (DEBUG_S) trace_free(int64_t(b->nslots) * 8);
     if (b->version == t->layout_version) {
       b->next = t->spare;
       t->spare = b;

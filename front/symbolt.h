@@ -108,6 +108,8 @@ constexpr int HASHRANGE = 19997;  // the hash's final modulus
 // table keeps only the chain heads 0..35; chains 36..HASHRANGE would always
 // be empty and listings are the same.
 constexpr int HASH_CHAINS = 36;
+// A table's symbol records come from blocks of 4, 8, 16, ... records.
+constexpr int SYM_BLOCKS = 24;
 
 struct ar_block;     // a recycled activation record (symbolt.cpp)
 struct index_entry;  // one entry of a table's name index (symbolt.cpp)
@@ -128,6 +130,14 @@ struct TABLE_TYPE {
   uint32_t layout_version; // bumped by every new slot
   size_t record_bytes;     // storage of one record (slots rounded to 16)
   ar_block* spare;         // records freed by DEACTIVATE, kept for reuse
+  // The table's symbol records in declaration order (record j is in block
+  // log2(j / 4 + 1), which holds 4 << k records), and the names DIMENSIONP
+  // made, packed in blocks of their own. Tables are never freed, and
+  // neither are these.
+  SYM_PTR sym_block[SYM_BLOCKS];
+  uint32_t sym_count;      // records made by ADD_SYM_NODE
+  uint32_t name_left;      // free bytes at name_next
+  char* name_next;
 };
 
 // Fatal-error kinds.
@@ -228,8 +238,25 @@ inline POSINT MATSUB(POSINT i, POSINT j, POSINT ncols) { return (i - 1) * ncols 
 
 // ---------------------------------------------------------------- activation
 
-void PUSHAR(AR_STACK_PTR node, TABLE_PTR t);
-void POPAR(AR_STACK_PTR& node, TABLE_PTR t);
+// PUSHAR makes node's record current and keeps t's former one in node;
+// POPAR takes the current record out into node and makes the saved one
+// current. Inline: a user-function call does both once per call.
+inline void PUSHAR(AR_STACK_PTR node, TABLE_PTR t) {
+  void** carried = node->ARR;
+  node->ARR = t->ARR;
+  node->PREV_AR = t->PREV_AR;
+  t->ARR = carried;
+  t->PREV_AR = node;
+}
+[[noreturn]] [[gnu::cold]] void nil_record_error();
+inline void POPAR(AR_STACK_PTR& node, TABLE_PTR t) {
+  if (t->PREV_AR == nullptr) [[unlikely]] nil_record_error();
+  void** current = t->ARR;
+  node = t->PREV_AR;
+  t->ARR = node->ARR;
+  t->PREV_AR = node->PREV_AR;
+  node->ARR = current;
+}
 void ACTIVATE(TABLE_PTR t);
 void DEACTIVATE(TABLE_PTR t);
 

@@ -189,11 +189,13 @@ void TESTEOF(data_source& src, const MSTRING& fname, const field_pos& p) {
 }
 
 // One field: delimiters are skipped, the field ends at a delimiter (taken)
-// or before a line end; at most 255 characters are kept. A line end met
+// or before a line end; at most 255 characters are kept, and the result is
+// false when the field was longer (its text is then no number: a cut text
+// would read as another value). A line end met
 // while skipping delimiters ends the record short: the line has fewer fields
 // than the record needs, and it is reported as such rather than read into
 // the next line.
-void GET_DATA_TOKEN(data_source& src, const bool* delim, const MSTRING& fname,
+bool GET_DATA_TOKEN(data_source& src, const bool* delim, const MSTRING& fname,
                     const field_pos& p, MSTRING* out) {
   int c;
   for (;;) {
@@ -205,6 +207,7 @@ void GET_DATA_TOKEN(data_source& src, const bool* delim, const MSTRING& fname,
   if (c == '\n') end_of_line(p);
   char text[256];
   int n = 0;
+  bool whole = true;
   text[n++] = char(c);
   if (!src.eoln()) {
     for (;;) {
@@ -212,21 +215,25 @@ void GET_DATA_TOKEN(data_source& src, const bool* delim, const MSTRING& fname,
       c = src.get();
       if (delim[c]) break;
       if (n < 255) text[n++] = char(c);
+      else whole = false;
       if (src.eoln()) break;
     }
   }
   if (out) out->assign(std::string_view(text, size_t(n)));
+  return whole;
 }
 
 // Stores the value of a field's text into the row, or stops with the
 // bad-value message.
-void store_field(DATA_VARS_PTR d, int32_t v, const MSTRING& text, double* slot, bool trace) {
+void store_field(DATA_VARS_PTR d, int32_t v, const MSTRING& text, bool whole, double* slot,
+                 bool trace) {
   int32_t n;
   double x;
   SCOMPLEX cx;
   NUM_TYPE kind;
   bool ok = false;
   VALNUM(text, n, x, cx, kind, ok);
+  ok = ok && whole;
   if (trace) {
     out_line(MSTRING("Obs ") + num(d->LINE) + ", var " + num(v) + ", (line " + num(d->ON_LINE[v]) +
              " col " + num(d->IN_FIELD[v]) + "):");
@@ -332,6 +339,8 @@ void DOREADDATA(int32_t L) {
     var_slot[size_t(v)] = it->second;
   }
   std::vector<MSTRING> texts(size_t(nslots > 0 ? nslots : 1));
+  std::vector<uint8_t> complete(texts.size(), 1);  // the slot's field fitted in 255 characters
+  MSTRING scratch;
   if (DEBUG_D) {
     for (int32_t l = 1; l <= L; l++) out_line(num(nfields[size_t(l)]) + " fields for line " + num(l));
     for (int32_t v = 1; v <= m; v++)
@@ -371,16 +380,13 @@ void DOREADDATA(int32_t L) {
       for (int32_t f = 1; f <= F; f++) {
         field_pos p{d->LINE, l, L, f, F};
         if (src.eoln()) end_of_line(p);
-        MSTRING* out = nullptr;
-        if (next < u.size() && u[next].first == f) out = &texts[size_t(u[next++].second)];
-        if (trace_field && out == nullptr) {
-          MSTRING tmp;
-          GET_DATA_TOKEN(src, delim, fname, p, &tmp);
-          out_line(MSTRING("Reading obs ") + num(d->LINE) + " line " + num(l) + " field " + num(f) +
-                   "-->\"" + tmp + "\"");
-          continue;
-        }
-        GET_DATA_TOKEN(src, delim, fname, p, out);
+        // A field no variable uses is read and thrown away (into the
+        // scratch text only when it is traced).
+        int32_t slot = -1;
+        if (next < u.size() && u[next].first == f) slot = u[next++].second;
+        MSTRING* out = slot >= 0 ? &texts[size_t(slot)] : trace_field ? &scratch : nullptr;
+        bool whole = GET_DATA_TOKEN(src, delim, fname, p, out);
+        if (slot >= 0) complete[size_t(slot)] = whole;
         if (trace_field)
           out_line(MSTRING("Reading obs ") + num(d->LINE) + " line " + num(l) + " field " + num(f) +
                    "-->\"" + *out + "\"");
@@ -389,7 +395,7 @@ void DOREADDATA(int32_t L) {
     }
     for (int32_t v = 1; v <= m; v++) {
       int32_t s = var_slot[size_t(v)];
-      if (s >= 0) store_field(d, v, texts[size_t(s)], &r->D[v - 1], trace_var);
+      if (s >= 0) store_field(d, v, texts[size_t(s)], complete[size_t(s)], &r->D[v - 1], trace_var);
     }
     bind_row(d, r);
     keep_or_drop(pool, r);

@@ -50,17 +50,38 @@ SYM_PTR data_arg(FUNC_PTR call, int k, const char* proc) {
 }
 
 // The frequency of an observation: its value rounded, halves to even; a
-// negative value owns no units.
+// negative value owns no units. Values are held to 2^32 (a sum of 2^31 of
+// them fits 64 bits): any sum past 2^31 - 1 is refused by the draws, never
+// silently cut.
 int64_t frequency(const double* a, int32_t i) {
   double r = std::nearbyint(a[i - 1]);
   if (!(r > 0)) return 0;
-  if (r > 2147483647.0) return 2147483647;
+  if (r > 4294967296.0) return int64_t(1) << 32;
   return int64_t(r);
+}
+
+// The draws pick a unit with IRAND(1, W): W must fit its 32-bit range.
+void check_units(int64_t W, const char* proc) {
+  if (W > 2147483647)
+    data_error(MSTRING(proc) + ": the sum of frequencies " + num(W) + " is too large");
 }
 
 void need_data_set(const char* proc) {
   if (CUR_VARS == nullptr)
     run_error(MSTRING(proc) + " needs a data set: no DATA statement has run yet");
+}
+
+// The two data variables of BOOTSTRAP and COPYDATAVAR, which must have the
+// same number of observations (x2 is written at each of x1's); returns it.
+int32_t data_pair(FUNC_PTR call, const char* proc, SYM_PTR& x1, SYM_PTR& x2) {
+  x1 = data_arg(call, 1, proc);
+  x2 = data_arg(call, 2, proc);
+  need_data_set(proc);
+  int32_t n = data_var_nobs(x1);
+  if (data_var_nobs(x2) != n)
+    data_error(SYMNAME(x2) + " has " + num(data_var_nobs(x2)) + " observations and " + SYMNAME(x1) +
+               " has " + num(n) + ": " + proc + " needs the same number");
+  return n;
 }
 
 double* values(SYM_PTR s) { return static_cast<double*>(GIVE_SYM_PTR(s)); }
@@ -84,17 +105,19 @@ void CONVERT_ARRAY_TO_DATA(SYM_PTR S) {
 void DO_ARRAYTODATA(FUNC_PTR CALL) {
   for (int k = 1; k <= CALL->NARGS; k++) {
     SYM_PTR a = arg_sym(CALL, k);
-    if (a == nullptr) continue;
+    if (a == nullptr)
+      data_error(MSTRING("Argument ") + num(k) + " to ARRAYTODATA was not an array variable");
     MSTRING name = SYMNAME(a);
-    // The last seven elements become the statistics: fewer than eight leave
-    // no observation at all.
-    if (a->SIZE < N_DSTATS + 1)
-      run_error(MSTRING("Argument ") + name + " has " + num(a->SIZE) +
-                " elements: ARRAYTODATA needs at least 8 (the observations and 7 statistics)");
     if (TMP_N_OBS != 0) {
       if (a->SIZE != TMP_N_OBS + N_DSTATS)
         data_error(MSTRING("Argument ") + name + " is the wrong length to be converted to a DATAARRAY");
     } else {
+      // The first conversion fixes the observation count from the size: the
+      // last seven elements become the statistics, so fewer than eight
+      // leave no observation (or a negative count).
+      if (a->SIZE < N_DSTATS + 1)
+        run_error(MSTRING("Argument ") + name + " has " + num(a->SIZE) +
+                  " elements: ARRAYTODATA needs at least 8 (the observations and 7 statistics)");
       TMP_N_OBS = a->SIZE - N_DSTATS;
     }
     if (a->STYPE != S_REAL_)
@@ -115,13 +138,8 @@ void DO_DATATOARRAY(FUNC_PTR CALL) {
 // ---------------------------------------------------------------- resampling
 
 void DO_BOOTSTRAP(FUNC_PTR CALL) {
-  SYM_PTR x1 = data_arg(CALL, 1, "BOOTSTRAP");
-  SYM_PTR x2 = data_arg(CALL, 2, "BOOTSTRAP");
-  need_data_set("BOOTSTRAP");
-  int32_t n = data_var_nobs(x1);
-  if (data_var_nobs(x2) != n)
-    data_error(SYMNAME(x2) + " has " + num(data_var_nobs(x2)) + " observations and " + SYMNAME(x1) +
-               " has " + num(n) + ": BOOTSTRAP needs the same number");
+  SYM_PTR x1 = nullptr, x2 = nullptr;
+  int32_t n = data_pair(CALL, "BOOTSTRAP", x1, x2);
   int32_t saved = DATA_IDX;
   const double* a = values(x1);
   // cum[i]: the units owned by observations 1..i; observation i owns the
@@ -129,8 +147,7 @@ void DO_BOOTSTRAP(FUNC_PTR CALL) {
   std::vector<int64_t> cum(size_t(n) + 1, 0);
   for (int32_t i = 1; i <= n; i++) cum[size_t(i)] = cum[size_t(i) - 1] + frequency(a, i);
   int64_t W = cum[size_t(n)];
-  if (W > 2147483647)
-    data_error(MSTRING("BOOTSTRAP: the sum of frequencies ") + num(W) + " is too large");
+  check_units(W, "BOOTSTRAP");
   CHECKSEED();
   std::vector<double> draws(size_t(n) + 1, 0.0);
   // Each of the W draws with replacement lands on one unit; an observation's
@@ -154,11 +171,11 @@ void DO_DRAWDOWN(FUNC_PTR CALL) {
   SYM_PTR x1 = data_arg(CALL, 1, "DRAWDOWN");
   need_data_set("DRAWDOWN");
   FUNC_PTR cnt = CALL->NARGS >= 2 ? CALL->ARG[2].F : nullptr;
-  int32_t k = 0;
+  // Read as an INTEGER: a REAL's storage is not an integer's. A variable, a
+  // literal or any other INTEGER expression gives its value.
   if (cnt == nullptr || cnt->FTYPE != S_INTEGER)
     data_error("DRAWDOWN: the number to remove must be an INTEGER");
-  if (cnt->FUNC == P_IDENT && cnt->NARGS == 0 && cnt->V) k = GET_I_VALUE(cnt->V, 1);
-  else k = IFUNC(cnt);
+  int32_t k = IFUNC(cnt);
   int32_t saved = DATA_IDX;
   int32_t n = data_var_nobs(x1);
   double* a = values(x1);
@@ -171,6 +188,7 @@ void DO_DRAWDOWN(FUNC_PTR CALL) {
     DATA_IDX = saved;
     return;
   }
+  check_units(W, "DRAWDOWN");
   for (int32_t t = 0; t < k; t++) {
     int32_t u = IRAND(1, int32_t(W));
     int64_t run = 0;
@@ -188,13 +206,8 @@ void DO_DRAWDOWN(FUNC_PTR CALL) {
 }
 
 void DO_COPYDATAVAR(FUNC_PTR CALL) {
-  SYM_PTR x1 = data_arg(CALL, 1, "COPYDATAVAR");
-  SYM_PTR x2 = data_arg(CALL, 2, "COPYDATAVAR");
-  need_data_set("COPYDATAVAR");
-  int32_t n = data_var_nobs(x1);
-  if (data_var_nobs(x2) != n)
-    data_error(SYMNAME(x2) + " has " + num(data_var_nobs(x2)) + " observations and " + SYMNAME(x1) +
-               " has " + num(n) + ": COPYDATAVAR needs the same number");
+  SYM_PTR x1 = nullptr, x2 = nullptr;
+  int32_t n = data_pair(CALL, "COPYDATAVAR", x1, x2);
   const double* a = values(x1);
   double* b = values(x2);
   for (int32_t i = 0; i < n; i++) b[i] = a[i];

@@ -3,11 +3,15 @@
 // FUNCTION calls through USERFUNC, IF/PREASSIGN/POSTASSIGN here, intrinsic
 // nodes to the family files (funct_real.cpp, funct_complex.cpp,
 // funct_int.cpp, funct_bool.cpp, funct_string.cpp). Widening happens in two
-// places only: RFUNC evaluates integer-typed nodes through IFUNC, CXFUNC
+// places only: RFUNC evaluates integer-typed nodes as IFUNC does, CXFUNC
 // evaluates integer- and real-typed nodes through RFUNC.
 //
 // Hot path: nothing here allocates or builds text unless an error is raised;
 // the settings read (DEBUG, DEBUG_EXEC) are the globals the settings share.
+// The commonest nodes have fast paths that give the same values, errors and
+// traces as the general route: a scalar identifier skips GET_IDX, plain
+// scalar operands are read in place, and the arithmetic operators and the
+// comparisons are evaluated here without the family files' dispatch.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -218,6 +222,47 @@ POSINT GET_IDX(FUNC_PTR F) {
   return POSINT(index);
 }
 
+// ---------------------------------------------------------------- operands
+
+namespace {
+
+inline POSINT ident_idx(FUNC_PTR F) { return scalar_ident(F) ? 1 : GET_IDX(F); }
+
+// A plain numeric scalar (a variable or a literal): most operands are one.
+inline bool numeric_scalar(FUNC_PTR F) {
+  return F->FUNC == P_IDENT && (F->FTYPE == S_REAL_ || F->FTYPE == S_INTEGER) && scalar_ident(F);
+}
+
+// Element 1 of a numeric scalar, read as RFUNC reads an identifier
+// (GET_R_VALUE for a REAL node, GET_I_VALUE for an INTEGER one), spelled
+// out so that every copy is inlined.
+[[gnu::always_inline]] inline double scalar_value(FUNC_PTR A) {
+  SYM_PTR v = A->V;
+  const void* p = GIVE_SYM_PTR(v);
+  POSINT k = data_elem(v, 1) - 1;
+  if (A->FTYPE == S_REAL_ && v->STYPE != S_INTEGER) return static_cast<const double*>(p)[k];
+  return double(static_cast<const int32_t*>(p)[k]);
+}
+
+// An operand read in place when it is a numeric scalar, as RFUNC would read
+// it (trace included); a call per leaf would cost more than the read.
+[[gnu::always_inline]] inline double real_operand(FUNC_PTR A) {
+  if (!numeric_scalar(A)) return RFUNC(A);
+  double r = scalar_value(A);
+  if (DEBUG > 10) [[unlikely]] trace_node(A);
+  return r;
+}
+
+// The same for IFUNC (which traces nothing): GET_I_VALUE's read of element
+// 1, spelled out so that every copy is inlined.
+[[gnu::always_inline]] inline int32_t int_operand(FUNC_PTR A) {
+  if (A->FUNC != P_IDENT || A->FTYPE != S_INTEGER || !scalar_ident(A)) return IFUNC(A);
+  SYM_PTR v = A->V;
+  return static_cast<const int32_t*>(GIVE_SYM_PTR(v))[data_elem(v, 1) - 1];
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- user functions
 
 namespace {
@@ -274,8 +319,8 @@ void PASS_U_ARGUMENTS(STATEMENT_PTR DEF, FUNC_PTR F) {
     switch (f->STYPE) {
       case S_CHAR: *static_cast<char*>(slot) = CFUNC(a); break;
       case S_STRING: pass_string(slot, a); break;
-      case S_INTEGER: *static_cast<int32_t*>(slot) = IFUNC(a); break;
-      case S_REAL_: *static_cast<double*>(slot) = RFUNC(a); break;
+      case S_INTEGER: *static_cast<int32_t*>(slot) = int_operand(a); break;
+      case S_REAL_: *static_cast<double*>(slot) = real_operand(a); break;
       case S_COMPLEX: *static_cast<SCOMPLEX*>(slot) = CXFUNC(a); break;
       case S_BOOL: *static_cast<bool*>(slot) = BFUNC(a); break;
       default: break;
@@ -372,47 +417,6 @@ void ADD_FORMAL_ARRAY_SUB(SUBDEF_PTR& SUBDEF, int32_t LOW, int32_t HIGH) {
   if (SUBDEF) FREE_SUBDEF(SUBDEF);
   SUBDEF = d;
 }
-
-// ---------------------------------------------------------------- operands
-
-namespace {
-
-inline POSINT ident_idx(FUNC_PTR F) { return scalar_ident(F) ? 1 : GET_IDX(F); }
-
-// A plain numeric scalar (a variable or a literal): most operands are one.
-inline bool numeric_scalar(FUNC_PTR F) {
-  return F->FUNC == P_IDENT && (F->FTYPE == S_REAL_ || F->FTYPE == S_INTEGER) && scalar_ident(F);
-}
-
-// Element 1 of a numeric scalar, read as RFUNC reads an identifier
-// (GET_R_VALUE for a REAL node, GET_I_VALUE for an INTEGER one), spelled
-// out so that every copy is inlined.
-[[gnu::always_inline]] inline double scalar_value(FUNC_PTR A) {
-  SYM_PTR v = A->V;
-  const void* p = GIVE_SYM_PTR(v);
-  POSINT k = data_elem(v, 1) - 1;
-  if (A->FTYPE == S_REAL_ && v->STYPE != S_INTEGER) return static_cast<const double*>(p)[k];
-  return double(static_cast<const int32_t*>(p)[k]);
-}
-
-// An operand read in place when it is a numeric scalar, as RFUNC would read
-// it (trace included); a call per leaf would cost more than the read.
-[[gnu::always_inline]] inline double real_operand(FUNC_PTR A) {
-  if (!numeric_scalar(A)) return RFUNC(A);
-  double r = scalar_value(A);
-  if (DEBUG > 10) [[unlikely]] trace_node(A);
-  return r;
-}
-
-// The same for IFUNC (which traces nothing): GET_I_VALUE's read of element
-// 1, spelled out so that every copy is inlined.
-[[gnu::always_inline]] inline int32_t int_operand(FUNC_PTR A) {
-  if (A->FUNC != P_IDENT || A->FTYPE != S_INTEGER || !scalar_ident(A)) return IFUNC(A);
-  SYM_PTR v = A->V;
-  return static_cast<const int32_t*>(GIVE_SYM_PTR(v))[data_elem(v, 1) - 1];
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- RFUNC
 

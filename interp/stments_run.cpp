@@ -23,13 +23,95 @@
 
 namespace {
 
+// ---------------------------------------------------------------- statement lists
+
+// EXECUTE_IF's body, inlined into RUN_STATEMENTS: IF is the commonest
+// statement after the assignment.
+[[gnu::always_inline]] inline XRESULT if_statement(FUNC_PTR COND, STATEMENT_PTR S_THEN,
+                                                   STATEMENT_PTR S_ELSE, int32_t LINE) {
+  if (DEBUG_X) [[unlikely]] stments_trace(LINE, ": IF");
+  if (BFUNC(COND)) {
+    if (DEBUG_X) [[unlikely]] stments_trace(LINE, ": THEN");
+    return RUN_STATEMENTS(S_THEN, false);
+  }
+  if (S_ELSE == nullptr) return X_OK;
+  if (DEBUG_X) [[unlikely]] stments_trace(LINE, ": ELSE");
+  return RUN_STATEMENTS(S_ELSE, false);
+}
+
+// A statement other than an assignment or an IF: out of line, so the
+// statement loop saves few registers.
+[[gnu::noinline]] XRESULT run_other(STATEMENT_PTR S) {
+  switch (S->WHATSTA) {
+    case ST_CALLPROC: EXECUTE_CALLIPROC(S->PROC, S->PROCARGS, S->LINENO); return X_OK;
+    case ST_REPEAT: return EXECUTE_REPEAT(S->WR_FUNC, S->S_WHILE, S->LINENO);
+    case ST_WHILE: return EXECUTE_WHILE(S->WR_FUNC, S->S_WHILE, S->LINENO);
+    case ST_FOR:
+      return EXECUTE_FOR(S->X, S->FOR_INIT, S->STYLE, S->FOR_END, S->FOR_STEP, S->SFOR, S->PFOR,
+                         S->LINENO);
+    case ST_COMPOUND: return RUN_STATEMENTS(S->S, S->PARALLEL);
+    case ST_PROFILEBEGIN: return EXECUTE_PROFILEBEGIN(S->S2, S->SIZE, S->LINENO);
+    case ST_PROFILENEXT: EXECUTE_PROFILENEXT(S->LINENO); return X_OK;
+    case ST_BREAK_:
+      if (DEBUG_X) stments_trace(S->LINENO, ": BREAK");
+      return X_BREAK;
+    case ST_CONTINUE:
+      if (DEBUG_X) stments_trace(S->LINENO, ": CONTINUE");
+      return X_CONTINUE;
+    case ST_EXIT:
+      if (DEBUG_X) stments_trace(S->LINENO, ": EXIT");
+      return X_EXIT;
+    case ST_DATA:
+    case ST_MODEL:
+    case ST_PLOT:
+    case ST_MULTIPLOT:
+    case ST_CURVE: return later_statement(S);
+    case ST_CALL_USERPROC: EXECUTE_CALLUPROC(S->PROCP, S->PROCUARGS, S->LINENO); return X_OK;
+    default: return X_OK;  // declarations and definitions took effect when parsed
+  }
+}
+
+// RUN_STATEMENTS' body, also inlined into the loops that run a body once per
+// pass (FOR, WHILE, REPEAT): the call per pass is measurable.
+[[gnu::always_inline]] inline XRESULT run_list(STATEMENT_PTR S) {
+  if (S == nullptr) return X_OK;
+  if (DEBUG_X) [[unlikely]] stments_trace(S->LINENO, ": statement block");
+  for (; S != nullptr; S = S->NEXT) {
+    ERR.LINE = S->LINENO;
+    ERR.COL = S->COL;
+    if (PARSEONLY) continue;
+    XRESULT r;
+    switch (S->WHATSTA) {
+      case ST_ASSIGN: assign_statement(S->ASS, S->LINENO); continue;
+      case ST_IF: r = if_statement(S->IFFUNC, S->S_IF, S->S_ELSE, S->LINENO); break;
+      default: r = run_other(S); break;
+    }
+    if (r != X_OK) return r;
+  }
+  return X_OK;
+}
+
+// ---------------------------------------------------------------- FOR
+
 constexpr SPECIAL_TYPE CONST_FLAG = SPSET(SP_CONST);
 
 [[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 
-// Runs the passes of a FOR body, calling step(x) after each pass that did
-// not end the loop. The variable is a constant while the loop runs; it is marked once
-// for the whole loop (only the step changes it between passes).
+// The FOR texts are built out of line, so the loop's frame stays small.
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void step_is_zero() { run_error("FOR loop step size is zero"); }
+[[gnu::cold]] [[gnu::noinline]] void trace_for(int32_t LINE, SYM_PTR X) {
+  stments_trace(LINE, MSTRING(": FOR ") + SYMNAME(X) + " = ...");
+}
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_for_variable(SYM_PTR X) {
+  run_error(MSTRING("Can't use ") + SYMNAME(X) + " as a FOR variable");
+}
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_for_type(SYM_PTR X) {
+  run_error(SYMNAME(X) + " is wrong type [" + SYMTYPESTR(X) + "] for FOR loop variable");
+}
+[[gnu::cold]] [[gnu::noinline]] void trace_uproc(int32_t LINE, SYM_PTR PROC) {
+  stments_trace(LINE, MSTRING(": Call user procedure ") + SYMNAME(PROC) + "()");
+}
+
 // One pass of a FOR list's body: the variable is a constant while it runs
 // (and assignable between passes, where the next element is stored).
 inline XRESULT for_pass(SYM_PTR x, STATEMENT_PTR body) {
@@ -39,12 +121,15 @@ inline XRESULT for_pass(SYM_PTR x, STATEMENT_PTR body) {
   return r;
 }
 
+// Runs the passes of a FOR body, calling step(x) after each pass that did
+// not end the loop. The variable is a constant while the loop runs: it is
+// marked once for the whole loop, as only the step changes it between passes.
 template <typename Step>
 inline XRESULT for_passes(SYM_PTR x, STATEMENT_PTR body, int64_t count, Step step) {
   XRESULT r = X_OK;
   x->SPCL |= CONST_FLAG;
   for (int64_t i = 1; i <= count; i++) {
-    r = RUN_STATEMENTS(body, false);
+    r = run_list(body);
     if (r == X_BREAK || r == X_EXIT) break;
     step(x);
   }
@@ -137,64 +222,9 @@ void stments_trace(int32_t line, const MSTRING& text) {
 
 // ---------------------------------------------------------------- the loop
 
-namespace {
-// EXECUTE_IF's body, inlined into RUN_STATEMENTS: IF is the commonest
-// statement after the assignment.
-[[gnu::always_inline]] inline XRESULT if_statement(FUNC_PTR COND, STATEMENT_PTR S_THEN,
-                                                   STATEMENT_PTR S_ELSE, int32_t LINE) {
-  if (DEBUG_X) [[unlikely]] stments_trace(LINE, ": IF");
-  if (BFUNC(COND)) {
-    if (DEBUG_X) [[unlikely]] stments_trace(LINE, ": THEN");
-    return RUN_STATEMENTS(S_THEN, false);
-  }
-  if (S_ELSE == nullptr) return X_OK;
-  if (DEBUG_X) [[unlikely]] stments_trace(LINE, ": ELSE");
-  return RUN_STATEMENTS(S_ELSE, false);
-}
-}  // namespace
-
 XRESULT RUN_STATEMENTS(STATEMENT_PTR S, bool PARALLEL) {
   (void)PARALLEL;  // parallel blocks run serially
-  if (S == nullptr) return X_OK;
-  if (DEBUG_X) stments_trace(S->LINENO, ": statement block");
-  for (; S != nullptr; S = S->NEXT) {
-    ERR.LINE = S->LINENO;
-    ERR.COL = S->COL;
-    if (PARSEONLY) continue;
-    XRESULT r = X_OK;
-    switch (S->WHATSTA) {
-      case ST_ASSIGN: assign_statement(S->ASS, S->LINENO); break;
-      case ST_CALLPROC: EXECUTE_CALLIPROC(S->PROC, S->PROCARGS, S->LINENO); break;
-      case ST_IF: r = if_statement(S->IFFUNC, S->S_IF, S->S_ELSE, S->LINENO); break;
-      case ST_REPEAT: r = EXECUTE_REPEAT(S->WR_FUNC, S->S_WHILE, S->LINENO); break;
-      case ST_WHILE: r = EXECUTE_WHILE(S->WR_FUNC, S->S_WHILE, S->LINENO); break;
-      case ST_FOR:
-        r = EXECUTE_FOR(S->X, S->FOR_INIT, S->STYLE, S->FOR_END, S->FOR_STEP, S->SFOR, S->PFOR,
-                        S->LINENO);
-        break;
-      case ST_COMPOUND: r = RUN_STATEMENTS(S->S, S->PARALLEL); break;
-      case ST_PROFILEBEGIN: r = EXECUTE_PROFILEBEGIN(S->S2, S->SIZE, S->LINENO); break;
-      case ST_PROFILENEXT: EXECUTE_PROFILENEXT(S->LINENO); break;
-      case ST_BREAK_:
-        if (DEBUG_X) stments_trace(S->LINENO, ": BREAK");
-        return X_BREAK;
-      case ST_CONTINUE:
-        if (DEBUG_X) stments_trace(S->LINENO, ": CONTINUE");
-        return X_CONTINUE;
-      case ST_EXIT:
-        if (DEBUG_X) stments_trace(S->LINENO, ": EXIT");
-        return X_EXIT;
-      case ST_DATA:
-      case ST_MODEL:
-      case ST_PLOT:
-      case ST_MULTIPLOT:
-      case ST_CURVE: r = later_statement(S); break;
-      case ST_CALL_USERPROC: EXECUTE_CALLUPROC(S->PROCP, S->PROCUARGS, S->LINENO); break;
-      default: break;  // declarations and definitions took effect when parsed
-    }
-    if (r != X_OK) return r;
-  }
-  return X_OK;
+  return run_list(S);
 }
 
 // ---------------------------------------------------------------- control
@@ -206,7 +236,7 @@ XRESULT EXECUTE_IF(FUNC_PTR COND, STATEMENT_PTR S_THEN, STATEMENT_PTR S_ELSE, in
 XRESULT EXECUTE_REPEAT(FUNC_PTR UNTIL, STATEMENT_PTR BODY, int32_t LINE) {
   if (DEBUG_X) stments_trace(LINE, ": REPEAT");
   for (;;) {
-    XRESULT r = RUN_STATEMENTS(BODY, false);
+    XRESULT r = run_list(BODY);
     if (r == X_BREAK) return X_OK;
     if (r == X_EXIT) return X_EXIT;
     if (BFUNC(UNTIL)) return X_OK;
@@ -216,36 +246,16 @@ XRESULT EXECUTE_REPEAT(FUNC_PTR UNTIL, STATEMENT_PTR BODY, int32_t LINE) {
 XRESULT EXECUTE_WHILE(FUNC_PTR COND, STATEMENT_PTR BODY, int32_t LINE) {
   if (DEBUG_X) stments_trace(LINE, ": WHILE");
   while (BFUNC(COND)) {
-    XRESULT r = RUN_STATEMENTS(BODY, false);
+    XRESULT r = run_list(BODY);
     if (r == X_BREAK) return X_OK;
     if (r == X_EXIT) return X_EXIT;
   }
   return X_OK;
 }
 
-namespace {
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void step_is_zero() { run_error("FOR loop step size is zero"); }
-}  // namespace
-
 void CHECKSTEP(double STEP) {
   if (STEP == 0.0) [[unlikely]] step_is_zero();
 }
-
-namespace {
-// The FOR texts are built out of line, so the loop's frame stays small.
-[[gnu::cold]] [[gnu::noinline]] void trace_for(int32_t LINE, SYM_PTR X) {
-  stments_trace(LINE, MSTRING(": FOR ") + SYMNAME(X) + " = ...");
-}
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_for_variable(SYM_PTR X) {
-  run_error(MSTRING("Can't use ") + SYMNAME(X) + " as a FOR variable");
-}
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_for_type(SYM_PTR X) {
-  run_error(SYMNAME(X) + " is wrong type [" + SYMTYPESTR(X) + "] for FOR loop variable");
-}
-[[gnu::cold]] [[gnu::noinline]] void trace_uproc(int32_t LINE, SYM_PTR PROC) {
-  stments_trace(LINE, MSTRING(": Call user procedure ") + SYMNAME(PROC) + "()");
-}
-}  // namespace
 
 XRESULT EXECUTE_FOR(SYM_PTR X, FUNC_PTR INIT, FOR_STYLE STYLE, FUNC_PTR END, FUNC_PTR STEP,
                     STATEMENT_PTR BODY, bool PFOR, int32_t LINE) {

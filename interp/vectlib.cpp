@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 #include "front/init_zav.h"
@@ -45,62 +46,71 @@ inline double elem(SYM_PTR s, int32_t i) {
   DATA_IDX = i;
   return GET_R_VALUE(s, i);
 }
-inline SCOMPLEX elem_cx(SYM_PTR s, int32_t i) {
-  DATA_IDX = i;
-  return GET_CX_VALUE(s, i);
-}
-
-bool cx_is(SCOMPLEX z, double re) { return z.R == re && z.I == 0; }
 
 // Reused buffers: a statistic called in a loop allocates nothing once they
 // have grown.
 std::vector<double>& buffer(int which) {
-  static std::vector<double> b[3];
+  static std::vector<double> b[4];
   return b[which];
 }
-std::vector<SCOMPLEX>& cx_buffer() {
-  static std::vector<SCOMPLEX> b;
-  return b;
-}
 
-// Σw, Σw x and Σw x² of the vector, in element order.
-struct sums {
-  double W = 0, S1 = 0, S2 = 0;
-  int32_t n = 0;
+// The two kinds of element the sums run over, real and complex, so that the
+// sums, the mean and the variance are written once: the element and weight
+// readers, the arithmetic, and the weights kept from the first pass.
+struct real_kind {
+  using T = double;
+  static T zero() { return 0; }
+  static T one() { return 1; }
+  static bool is(T z, double r) { return z == r; }
+  static T at(SYM_PTR s, int32_t i) { return elem(s, i); }
+  static T weight(FUNC_PTR W, int32_t i, int32_t n) { return GETWEIGHT(W, i, n); }
+  static T add(T a, T b) { return a + b; }
+  static T sub(T a, T b) { return a - b; }
+  static T mul(T a, T b) { return a * b; }
+  static T div(T a, T b) { return a / b; }
+  static std::vector<T>& weights() { return buffer(0); }
 };
-sums real_sums(FUNC_PTR X, FUNC_PTR W, uint8_t code, bool keep_weights) {
-  sums r;
-  r.n = CHECKVARG(X, code);
-  std::vector<double>& ws = buffer(0);
-  if (keep_weights && ws.size() < size_t(r.n)) ws.resize(size_t(r.n));
-  for (int32_t i = 1; i <= r.n; i++) {
-    double w = GETWEIGHT(W, i, r.n);
-    double x = elem(X->V, i);
-    if (keep_weights) ws[size_t(i - 1)] = w;
-    r.W += w;
-    r.S1 += w * x;
-    r.S2 += w * x * x;
+struct complex_kind {
+  using T = SCOMPLEX;
+  static T zero() { return CDEF(0, 0); }
+  static T one() { return CDEF(1, 0); }
+  static bool is(T z, double r) { return z.R == r && z.I == 0; }
+  static T at(SYM_PTR s, int32_t i) {
+    DATA_IDX = i;
+    return GET_CX_VALUE(s, i);
   }
-  return r;
-}
+  static T weight(FUNC_PTR W, int32_t i, int32_t n) { return GETWEIGHT_CX(W, i, n); }
+  static T add(T a, T b) { return CADD(a, b); }
+  static T sub(T a, T b) { return CSUB(a, b); }
+  static T mul(T a, T b) { return CMUL(a, b); }
+  static T div(T a, T b) { return CDIV(a, b); }
+  static std::vector<T>& weights() {
+    static std::vector<T> b;
+    return b;
+  }
+};
 
-struct cx_sums {
-  SCOMPLEX W = CDEF(0, 0), S1 = CDEF(0, 0), S2 = CDEF(0, 0);
+// Σw, Σw x and Σw x² of the vector, in element order (x² is x · x, for
+// complex elements too).
+template <class K>
+struct sums {
+  typename K::T W = K::zero(), S1 = K::zero(), S2 = K::zero();
   int32_t n = 0;
 };
-cx_sums complex_sums(FUNC_PTR X, FUNC_PTR W, uint8_t code, bool keep_weights) {
-  cx_sums r;
+template <class K>
+sums<K> sums_of(FUNC_PTR X, FUNC_PTR W, uint8_t code, bool keep_weights) {
+  sums<K> r;
   r.n = CHECKVARG(X, code);
-  std::vector<SCOMPLEX>& ws = cx_buffer();
+  auto& ws = K::weights();
   if (keep_weights && ws.size() < size_t(r.n)) ws.resize(size_t(r.n));
   for (int32_t i = 1; i <= r.n; i++) {
-    SCOMPLEX w = GETWEIGHT_CX(W, i, r.n);
-    SCOMPLEX x = elem_cx(X->V, i);
+    typename K::T w = K::weight(W, i, r.n);
+    typename K::T x = K::at(X->V, i);
     if (keep_weights) ws[size_t(i - 1)] = w;
-    SCOMPLEX wx = CMUL(w, x);
-    r.W = CADD(r.W, w);
-    r.S1 = CADD(r.S1, wx);
-    r.S2 = CADD(r.S2, CMUL(wx, x));
+    typename K::T wx = K::mul(w, x);
+    r.W = K::add(r.W, w);
+    r.S1 = K::add(r.S1, wx);
+    r.S2 = K::add(r.S2, K::mul(wx, x));
   }
   return r;
 }
@@ -138,91 +148,78 @@ SCOMPLEX GETWEIGHT_CX(FUNC_PTR W, int32_t I, int32_t N) {
   return CXFUNC(W);
 }
 
-// ---------------------------------------------------------------- real sums
+// ---------------------------------------------------------------- sums
+
+namespace {
+
+template <class K>
+typename K::T vector_mean(FUNC_PTR X, FUNC_PTR W) {
+  keep_idx k;
+  sums<K> s = sums_of<K>(X, W, IFN_VMEAN, false);
+  if (K::is(s.W, 0)) weight_error(IFN_VMEAN, "0");
+  return K::div(s.S1, s.W);
+}
+
+// Σw (x - mean)² / (W - 1): equal to the text's Σw x² - (Σw x)²/W over
+// W - 1 in exact arithmetic. sd = Σw (x - mean) is 0 in exact arithmetic;
+// for real vectors subtracting its square's share corrects the rounding of
+// the mean, and that share can exceed a sum of squares that is itself 0 up
+// to rounding (equal values such as 0.1): not below 0 then.
+template <class K>
+typename K::T vector_variance(FUNC_PTR X, FUNC_PTR W, uint8_t code) {
+  keep_idx k;
+  sums<K> s = sums_of<K>(X, W, code, true);
+  if (K::is(s.W, 0)) weight_error(code, "0");
+  if (K::is(s.W, 1)) weight_error(code, "1");
+  typename K::T mean = K::div(s.S1, s.W), ss = K::zero(), sd = K::zero();
+  const auto& ws = K::weights();
+  for (int32_t i = 1; i <= s.n; i++) {
+    typename K::T e = K::sub(K::at(X->V, i), mean), we = K::mul(ws[size_t(i - 1)], e);
+    ss = K::add(ss, K::mul(we, e));
+    sd = K::add(sd, we);
+  }
+  typename K::T num = ss;
+  if constexpr (std::is_same_v<K, real_kind>) {
+    num = ss - sd * sd / s.W;
+    if (num < 0 && ss >= 0) num = 0;
+  }
+  return K::div(num, K::sub(s.W, K::one()));
+}
+
+}  // namespace
 
 double VECTOR_SUM(FUNC_PTR X, FUNC_PTR W) {
   keep_idx k;
-  return real_sums(X, W, IFN_VSUM, false).S1;
+  return sums_of<real_kind>(X, W, IFN_VSUM, false).S1;
 }
-
 double VECTOR_SUMSQ(FUNC_PTR X, FUNC_PTR W) {
   keep_idx k;
-  return real_sums(X, W, IFN_VSUMSQ, false).S2;
+  return sums_of<real_kind>(X, W, IFN_VSUMSQ, false).S2;
 }
-
-double VECTOR_MEAN(FUNC_PTR X, FUNC_PTR W) {
-  keep_idx k;
-  sums s = real_sums(X, W, IFN_VMEAN, false);
-  if (s.W == 0) weight_error(IFN_VMEAN, "0");
-  return s.S1 / s.W;
-}
-
+double VECTOR_MEAN(FUNC_PTR X, FUNC_PTR W) { return vector_mean<real_kind>(X, W); }
 double VECTOR_VARIANCE(FUNC_PTR X, FUNC_PTR W, uint8_t CODE) {
-  keep_idx k;
-  sums s = real_sums(X, W, CODE, true);
-  if (s.W == 0) weight_error(CODE, "0");
-  if (s.W == 1) weight_error(CODE, "1");
-  double mean = s.S1 / s.W;
-  const std::vector<double>& ws = buffer(0);
-  double ss = 0, sd = 0;
-  for (int32_t i = 1; i <= s.n; i++) {
-    double w = ws[size_t(i - 1)];
-    double e = elem(X->V, i) - mean;
-    ss += w * e * e;
-    sd += w * e;
-  }
-  // sd is 0 in exact arithmetic; subtracting its square's share corrects
-  // the rounding of the mean.
-  return (ss - sd * sd / s.W) / (s.W - 1);
+  return vector_variance<real_kind>(X, W, CODE);
 }
-
 double VECTOR_STDEV(FUNC_PTR X, FUNC_PTR W) {
   double v = VECTOR_VARIANCE(X, W, IFN_VSTDEV);
-  if (v < 0) {
-    // Only negative weights can make it negative.
-    if (v > -1e-300) return 0;
-    data_error(MSTRING("VSTDEV of a vector whose variance is negative: ") + REALSTRING(v, 12, 5));
-  }
+  // Only negative weights (or a total weight below 1) make it negative.
+  if (v < 0) data_error(MSTRING("VSTDEV of a vector whose variance is negative: ") + REALSTRING(v, 12, 5));
   return ESQRT(v);
 }
 
-// ---------------------------------------------------------------- complex sums
-
 SCOMPLEX VECTOR_SUM_CX(FUNC_PTR X, FUNC_PTR W) {
   keep_idx k;
-  return complex_sums(X, W, IFN_VSUM, false).S1;
+  return sums_of<complex_kind>(X, W, IFN_VSUM, false).S1;
 }
-
 SCOMPLEX VECTOR_SUMSQ_CX(FUNC_PTR X, FUNC_PTR W) {
   keep_idx k;
-  return complex_sums(X, W, IFN_VSUMSQ, false).S2;
+  return sums_of<complex_kind>(X, W, IFN_VSUMSQ, false).S2;
 }
-
-SCOMPLEX VECTOR_MEAN_CX(FUNC_PTR X, FUNC_PTR W) {
-  keep_idx k;
-  cx_sums s = complex_sums(X, W, IFN_VMEAN, false);
-  if (cx_is(s.W, 0)) weight_error(IFN_VMEAN, "0");
-  return CDIV(s.S1, s.W);
-}
-
+SCOMPLEX VECTOR_MEAN_CX(FUNC_PTR X, FUNC_PTR W) { return vector_mean<complex_kind>(X, W); }
 SCOMPLEX VECTOR_VARIANCE_CX(FUNC_PTR X, FUNC_PTR W, uint8_t CODE) {
-  keep_idx k;
-  cx_sums s = complex_sums(X, W, CODE, true);
-  if (cx_is(s.W, 0)) weight_error(CODE, "0");
-  if (cx_is(s.W, 1)) weight_error(CODE, "1");
-  SCOMPLEX mean = CDIV(s.S1, s.W);
-  const std::vector<SCOMPLEX>& ws = cx_buffer();
-  SCOMPLEX ss = CDEF(0, 0);
-  for (int32_t i = 1; i <= s.n; i++) {
-    SCOMPLEX e = CSUB(elem_cx(X->V, i), mean);
-    ss = CADD(ss, CMUL(ws[size_t(i - 1)], CMUL(e, e)));
-  }
-  return CDIV(ss, CSUB(s.W, CDEF(1, 0)));
+  return vector_variance<complex_kind>(X, W, CODE);
 }
-
-SCOMPLEX VECTOR_STDEV_CX(FUNC_PTR X, FUNC_PTR W) {
-  return CSQRT(VECTOR_VARIANCE_CX(X, W, IFN_VSTDEV));
-}
+SCOMPLEX VECTOR_STDEV_CX(FUNC_PTR X, FUNC_PTR W) { return CSQRT(VECTOR_VARIANCE_CX(X, W, IFN_VSTDEV)); }
 
 // ---------------------------------------------------------------- extremes
 
@@ -295,21 +292,34 @@ MSTRING VECTOR_MAX_S(FUNC_PTR X) { return string_extreme(X, IFN_VMAX, true); }
 
 // ---------------------------------------------------------------- quantiles
 
+namespace {
+
+// The walk of GETVELEMENT over values and weights already in sorted order:
+// the first element at which the running weight reaches k; past the total
+// weight (q = 1, or k + 1 above W) the last, largest element.
+double value_at(const double* x, const double* w, int32_t n, double k) {
+  double run = 0;
+  for (int32_t i = 0; i < n; i++) {
+    run += w[i];
+    if (run >= k) return x[i];
+  }
+  return x[n - 1];
+}
+
+}  // namespace
+
 double GETVELEMENT(FUNC_PTR X, FUNC_PTR W, double K, int32_t N) {
   keep_idx k;
-  double run = 0, last = 0;
-  bool any = false;
+  if (N < 1) return 0;
+  std::vector<double>& xs = buffer(1);
+  std::vector<double>& ws = buffer(2);
+  xs.resize(size_t(N));
+  ws.resize(size_t(N));
   for (int32_t i = 1; i <= N; i++) {
-    double w = GETWEIGHT(W, i, N);
-    if (w == 0) continue;  // an element of weight 0 is never the answer
-    run += w;
-    last = elem(X->V, i);
-    any = true;
-    if (run >= K) return last;
+    ws[size_t(i - 1)] = GETWEIGHT(W, i, N);
+    xs[size_t(i - 1)] = elem(X->V, i);
   }
-  // Past the total weight (q = 1, or k + 1 above W): the largest element.
-  if (!any && N > 0) return elem(X->V, N);
-  return last;
+  return value_at(xs.data(), ws.data(), N, K);
 }
 
 namespace {
@@ -380,31 +390,23 @@ double VECTOR_QUANTILE(FUNC_PTR F, double Q, uint8_t CODE) {
     xs[size_t(i - 1)] = elem(X->V, i);
     if (sorted_w) ws[size_t(i - 1)] = GETWEIGHT(W, i, n);
   }
-  std::vector<double> orig_x(xs.begin(), xs.end());
+  std::vector<double>& orig_x = buffer(3);
+  orig_x.assign(xs.begin(), xs.end());
   sort_pairs(xs.data(), sorted_w ? ws.data() : nullptr, n);
   // x itself takes the sorted order while the weights are evaluated (an
-  // expression may read x); its own order comes back below.
-  put_values(X->V, xs.data(), n);
+  // expression may read x); its own order comes back below. Not inside a
+  // data transform: every data variable reads element 1 there, and one of
+  // the statement's own variables stands on the row being built, not on
+  // its array.
+  bool in_place = !(DATA_SQUASH && MATCH_SPECIAL(X->V, SP_ISDATA));
+  if (in_place) put_values(X->V, xs.data(), n);
   if (!sorted_w)
     for (int32_t i = 1; i <= n; i++) ws[size_t(i - 1)] = GETWEIGHT(W, i, n);
-  put_values(X->V, orig_x.data(), n);
+  if (in_place) put_values(X->V, orig_x.data(), n);
 
   double Wt = 0;
   for (int32_t i = 0; i < n; i++) Wt += ws[size_t(i)];
-  // The value at cumulative weight k of the sorted vector; zero weights are
-  // skipped and a k past the total weight takes the largest element.
-  auto at = [&](double k) -> double {
-    double run = 0, last = xs[size_t(n - 1)];
-    bool any = false;
-    for (int32_t i = 0; i < n; i++) {
-      if (ws[size_t(i)] == 0) continue;
-      run += ws[size_t(i)];
-      last = xs[size_t(i)];
-      any = true;
-      if (run >= k) return last;
-    }
-    return any ? last : xs[size_t(n - 1)];
-  };
+  auto at = [&](double k) { return value_at(xs.data(), ws.data(), n, k); };
   if (!ALT_QUANTILE) {
     double h = (Wt + 1) * Q;
     double k = std::trunc(h), f = h - k;
@@ -415,17 +417,17 @@ double VECTOR_QUANTILE(FUNC_PTR F, double Q, uint8_t CODE) {
   }
   // Harrell-Davis: the sorted values weighted by the Beta((W+1)q, (W+1)(1-q))
   // probabilities of the intervals ((i-1)/W, i/W].
-  if (Q <= 0 || Q >= 1 || Wt < 1)
-    data_error(MSTRING(ifn_name(CODE)) + ": the Harrell-Davis estimate needs 0 < q < 1 and a total weight of at least 1");
+  // A total weight below 1 leaves the sum without terms: 0, whatever the
+  // data. q = 0 and q = 1 give IBETA a zero shape, which IBETA refuses.
+  if (Wt < 1)
+    data_error(MSTRING(ifn_name(CODE)) + ": the Harrell-Davis estimate needs a total weight of at least 1");
   double a = (Wt + 1) * Q, b = (Wt + 1) * (1 - Q);
   int32_t m = int32_t(std::trunc(Wt));
   double r = 0, prev = 0;
   for (int32_t i = 1; i <= m; i++) {
-    double x = double(i) / Wt;
-    double cur = x >= 1 ? 1.0 : IBETA(x, a, b);
-    double p = cur - prev;
+    double cur = IBETA(double(i) / Wt, a, b);
+    r += (cur - prev) * at(double(i));
     prev = cur;
-    if (p != 0) r += p * at(double(i));
   }
   return r;
 }

@@ -6,9 +6,11 @@
 // a fixed seed. Reports and messages are covered by tests/programs/data.
 #include "tests/unit/funct_fixture.h"
 #include "tests/unit/fpe_env.h"
+#include "tests/unit/symbolt_capture.h"
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,30 @@ TEST_F(Data, FrequencyColumnOfEachSet) {
   EXPECT_EQ(d3->FREQDAT, FIND_SYM_P("FREQ"));
   EXPECT_EQ(d3->TOTAL_OBS, 4);  // 4.0
   EXPECT_EQ(stat("FREQ.SUM"), 4.0);
+  // Halves to even both ways: 3.5 rounds up to 4, 2.5 down to 2.
+  for (auto [text, want] : {std::pair{"1 3.5\n", 4}, std::pair{"1 2.5\n", 2}}) {
+    DATA_VARS_PTR t4 = statement("DATA FREQ FIELD 2 END");
+    EXPECT_EQ(read(t4, text)->TOTAL_OBS, want) << text;
+  }
+}
+
+// The parse traces of DEBUG_PARSE, in order (the scanner's own token lines
+// in between are left out).
+TEST_F(Data, ParseTraces) {
+  if (FIND_SYM_P("FREQ") == nullptr) statement("DATA FREQ FIELD 1 END");  // FREQ exists: "var # "
+  DEBUG_P = true;
+  std::string out = capture_stdout([&] { statement("DATA pa FIELD 2 LINE 3 = pa + 1 FREQ FIELD 1 pb = pa END"); });
+  DEBUG_P = false;
+  std::vector<std::string> ours;
+  std::stringstream ss(out);
+  for (std::string l; std::getline(ss, l);)
+    for (const char* p : {"== ", "created data var", "var # ", "Setup ", "Added transform"})
+      if (l.rfind(p, 0) == 0) ours.push_back(l);
+  EXPECT_EQ(ours, (std::vector<std::string>{
+                      "== Begin DATA stmt", "created data var # 1 \"pa\"", "Setup pa field 2 line 3",
+                      "Added transform that begins FUNCTION", "var # 2 \"FREQ\"", "Setup FREQ field 1 line 1",
+                      "created data var # 3 \"pb\"", "Setup pb field 0 line 1",
+                      "Added transform that begins IDENTIFIER", "== End DATA stmt"}));
 }
 
 // BOOTSTRAP draws W units with replacement: the new frequencies sum to W,

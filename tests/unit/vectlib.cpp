@@ -193,12 +193,27 @@ TEST_F(Vect, TextExamplesAndWeightExpressions) {
   EXPECT_DOUBLE_EQ(VECTOR_MEDIAN(f), 3);
   EXPECT_EQ(GET_R_VALUE(FIND_SYM_P("M3"), 1), 5);
 
-  // A zero weight never gives the answer: weights 0, 1, 1 over 10, 20, 30
-  // have the median of 20 and 30 (W = 2, h = 1.5).
+  // Weights 0, 1, 1 over 10, 20, 30: the median lies between 20 and 30
+  // (W = 2, h = 1.5); q = 0 gives GETVELEMENT(0), the first element even
+  // with its weight 0; q = 1 (h = 3, past W) the last element.
   array("Z3", {10, 20, 30});
   array("Z3W", {0, 1, 1});
   f = parse("VMEDIAN(Z3, Z3W)");
   EXPECT_DOUBLE_EQ(VECTOR_MEDIAN(f), 25);
+  f = parse("VQUANTILE(Z3, Z3W, 0)");
+  EXPECT_DOUBLE_EQ(VECTOR_QUANTILE(f, 0.0, IFN_VQUANTILE), 10);
+  EXPECT_DOUBLE_EQ(VECTOR_QUANTILE(f, 1.0, IFN_VQUANTILE), 30);
+  f = parse("VSUM(Z3, Z3W)");
+  EXPECT_DOUBLE_EQ(GETVELEMENT(a1(f), a2(f), 0, 3), 10);
+  EXPECT_DOUBLE_EQ(GETVELEMENT(a1(f), a2(f), 1, 3), 20);
+  EXPECT_DOUBLE_EQ(GETVELEMENT(a1(f), a2(f), 2.5, 3), 30);
+
+  // Equal values whose mean rounds (0.1 three times): the variance is 0,
+  // never a rounding below 0 that VSTDEV would refuse.
+  array("EQ3", {0.1, 0.1, 0.1});
+  f = parse("VSTDEV(EQ3, 1)");
+  EXPECT_EQ(VECTOR_VARIANCE(a1(f), a2(f), IFN_VVARIANCE), 0.0);
+  EXPECT_EQ(VECTOR_STDEV(a1(f), a2(f)), 0.0);
 }
 
 TEST_F(Vect, IntegerAndStringExtremes) {
@@ -264,6 +279,23 @@ TEST_F(Vect, DataVariableUsesItsOwnCount) {
   FUNC_PTR f = parse("VSUM(OLD3, 1)");
   EXPECT_DOUBLE_EQ(VECTOR_SUM(a1(f), a2(f)), 6);
   TMP_N_OBS = 0;
+}
+
+// Inside a data transform (DATA_SQUASH) a variable of the statement being
+// run stands on the row being built, one double: the quantile must read
+// element 1 only and write nothing back.
+TEST_F(Vect, QuantileInsideATransformWritesNothing) {
+  SYM_PTR s = data_var("SQ3", {1, 2, 3});
+  void* own = s->TP;
+  double row[3] = {5, 99, 99};
+  s->TP = row;
+  DATA_SQUASH = true;
+  FUNC_PTR f = parse("VMEDIAN(SQ3, 1)");
+  EXPECT_DOUBLE_EQ(VECTOR_MEDIAN(f), 5);
+  DATA_SQUASH = false;
+  EXPECT_EQ(row[1], 99);
+  EXPECT_EQ(row[2], 99);
+  s->TP = own;
 }
 
 TEST_F(Vect, SortKeepsRowsTogether) {
