@@ -1,19 +1,3 @@
 #!/usr/bin/env bash
-# Language benchmark: FOR loop of s = s + i * 0.5 (10000000 iterations). Runs
-# bench/lang/loop.zav with the release binary and, when they are installed,
-# the same program in python3 and lua5.4, so the figures read side by side.
-# Prints one line per interpreter: name, time per unit of work, unit.
-set -eu
-cd "$(dirname "$0")/.."
-count=10000000
-run() {  # label, command...
-  local label=$1; shift
-  local t0 t1
-  t0=$(date +%s%N)
-  "$@" >/dev/null
-  t1=$(date +%s%N)
-  awk -v l="$label" -v ns=$((t1 - t0)) -v n=$count 'BEGIN { printf "%-28s %10.1f ns/iteration\n", l, ns / n }'
-}
-run "lang_loop zav" build/zav -q bench/lang/loop.zav
-if command -v python3 >/dev/null; then run "lang_loop python3" python3 bench/lang/loop.py; fi
-if command -v lua5.4 >/dev/null; then run "lang_loop lua5.4" lua5.4 bench/lang/loop.lua; fi
+# Language benchmark: FOR loop of s = s + i * 0.5 (10000000 iterations).
+exec bash "$(dirname "$0")/lang/compare.sh" loop 10000000 iteration
