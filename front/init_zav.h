@@ -86,6 +86,8 @@ struct FUNC_REC {
   ARG_SLOT* ARG;    // NSLOTS + 1 slots, 1..NSLOTS used; nil when none
   uint16_t NSLOTS;  // slots really held: NARGS, except a P_PARAM node
                     // keeps NARGS 2 while it holds 2 + 2k slots
+  uint8_t FAST;     // the evaluator's cached shape code (interp/funct.cpp),
+                    // 0 until the node is first evaluated
 };
 
 // A new node: FUNC := part, SUBFUNC := the low 16 bits of the code, types

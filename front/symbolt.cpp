@@ -113,7 +113,7 @@ inline uint64_t short_word(const char* p, size_t n) {  // 1 <= n < 8
 
 // The index hash, a multiply-xor over those words: names equal under
 // MY_STRCMP give equal hashes.
-uint32_t index_hash(std::string_view s) {
+inline uint32_t index_hash(std::string_view s) {
   constexpr uint64_t K = 0xFF51AFD7ED558CCDull;
   const char* p = s.data();
   size_t n = s.size();
@@ -129,7 +129,7 @@ uint32_t index_hash(std::string_view s) {
   h *= 0xC4CEB9FE1A85EC53ull;
   return uint32_t(h ^ (h >> 29));
 }
-bool same_name(std::string_view a, std::string_view b) {
+inline bool same_name(std::string_view a, std::string_view b) {
   size_t n = a.size();
   if (n != b.size()) return false;
   const char *p = a.data(), *q = b.data();
@@ -208,7 +208,7 @@ void index_grow(TABLE_PTR t) {
   std::free(old);
 }
 // The symbol of t named n (of index hash h), nil when none.
-SYM_PTR index_find_h(TABLE_PTR t, std::string_view n, uint32_t h) {
+inline SYM_PTR index_find_h(TABLE_PTR t, std::string_view n, uint32_t h) {
   if (t->index_cap == 0) return nullptr;
   uint32_t mask = t->index_cap - 1;
   for (uint32_t i = h & mask;; i = (i + 1) & mask) {
@@ -248,10 +248,10 @@ void index_insert(TABLE_PTR t, uint32_t j, std::string_view n, uint32_t h) {
 int chain_of(std::string_view n) {
   int32_t h = 0;
   int16_t count = int16_t(uint16_t(n.size() & 0xFFFFu));
-  for (int16_t i = 0; i < count; ++i) {
-    int32_t m = h % 4 + 1;
-    h = (m < 0 ? -m : m) + int32_t(uint8_t(n[size_t(i)]) % 32);
-  }
+  // h := |h mod 4 + 1| + (c mod 32): h starts at 0 and each step gives
+  // 1..4 plus 0..31, so h is never negative and |h mod 4 + 1| is
+  // (h & 3) + 1.
+  for (int16_t i = 0; i < count; ++i) h = (h & 3) + 1 + (uint8_t(n[size_t(i)]) & 31);
   return h % HASHRANGE;
 }
 
@@ -427,17 +427,20 @@ SYM_PTR find_in_table(std::string_view name, TABLE_PTR t) {
   return t ? index_find(t, name) : nullptr;
 }
 
+// The name is hashed once for all the tables it is looked for in.
 SYM_PTR FIND_SYM(const STRING_TYPE& name) {
   std::string_view n = view_of(name);
+  uint32_t h = index_hash(n);
   for (TABLE_PTR t = TABLE; t; t = t->NEXT)
-    if (SYM_PTR s = index_find(t, n)) return s;
+    if (SYM_PTR s = index_find_h(t, n, h)) return s;
   return nullptr;
 }
 
 SYM_PTR FIND_SYM_P(std::string_view name) {
   trace_string_made(name);
+  uint32_t h = index_hash(name);
   for (TABLE_PTR t = TABLE; t; t = t->NEXT)
-    if (SYM_PTR s = index_find(t, name)) return s;
+    if (SYM_PTR s = index_find_h(t, name, h)) return s;
   return nullptr;
 }
 

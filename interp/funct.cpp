@@ -497,10 +497,98 @@ namespace {
 
 }  // namespace
 
-double RFUNC(FUNC_PTR F) {
+// ---------------------------------------------------------------- RFUNC's shape cache
+//
+// A node's shape (kind, type, argument count, operator) never changes once
+// the parser has built it, so RFUNC works it out once and keeps it in
+// F->FAST; the common shapes are then evaluated without re-testing them. The
+// symbol's side (dimensions, type, storage, observation rule) can change
+// while a program runs, so it is still read on every evaluation. Only used
+// while the evaluator trace is off: the general route writes the trace.
+
+namespace {
+
+enum FAST_SHAPE : uint8_t {
+  FS_UNKNOWN = 0,  // not yet worked out
+  FS_GENERAL,      // anything else: the general route
+  FS_RLEAF,        // P_IDENT without subscripts, REAL typed
+  FS_ILEAF,        // P_IDENT without subscripts, INTEGER typed
+  FS_ADD,          // REAL-typed P_IFN with two slots: ADD, SUBTRACT, MULTIPLY, DIVIDE
+  FS_SUBTRACT,
+  FS_MULTIPLY,
+  FS_DIVIDE,
+};
+
+[[gnu::noinline]] uint8_t work_out_shape(FUNC_PTR F) {
+  uint8_t k = FS_GENERAL;
+  if (F->FUNC == P_IDENT && F->ARG == nullptr && F->FTYPE == S_REAL_) {
+    k = FS_RLEAF;
+  } else if (F->FUNC == P_IDENT && F->ARG == nullptr && F->FTYPE == S_INTEGER) {
+    k = FS_ILEAF;
+  } else if (F->FUNC == P_IFN && F->FTYPE == S_REAL_ && F->NARGS == 2) {
+    switch (uint8_t(F->SUBFUNC)) {
+      case IFN_ADD: k = FS_ADD; break;
+      case IFN_SUBTRACT: k = FS_SUBTRACT; break;
+      case IFN_MULTIPLY: k = FS_MULTIPLY; break;
+      case IFN_DIVIDE: k = FS_DIVIDE; break;
+      default: break;
+    }
+  }
+  F->FAST = k;
+  return k;
+}
+
+inline uint8_t shape(FUNC_PTR F) { return F->FAST != FS_UNKNOWN ? F->FAST : work_out_shape(F); }
+
+// Element 1 of a scalar leaf, as scalar_value reads it, with the node's type
+// already known from its shape.
+[[gnu::always_inline]] inline double rleaf_value(SYM_PTR v) {
+  const void* p = GIVE_SYM_PTR(v);
+  POSINT k = data_elem(v, 1) - 1;
+  if (v->STYPE != S_INTEGER) return static_cast<const double*>(p)[k];
+  return double(static_cast<const int32_t*>(p)[k]);
+}
+[[gnu::always_inline]] inline double ileaf_value(SYM_PTR v) {
+  return double(static_cast<const int32_t*>(GIVE_SYM_PTR(v))[data_elem(v, 1) - 1]);
+}
+
+// An operand of a fast operator: a scalar leaf is read in place (a call per
+// leaf would cost more than the read), anything else goes through RFUNC.
+[[gnu::always_inline]] inline double fast_operand(FUNC_PTR A) {
+  uint8_t k = shape(A);
+  SYM_PTR v = A->V;
+  if (k == FS_RLEAF && v->SUBDEF == nullptr) return rleaf_value(v);
+  if (k == FS_ILEAF && v->SUBDEF == nullptr) return ileaf_value(v);
+  return RFUNC(A);
+}
+
+// The general route, out of line so that the fast shapes' frame stays small.
+[[gnu::noinline]] double rfunc_general(FUNC_PTR F) {
   double r = rfunc_node(F);
   if (DEBUG > 10) [[unlikely]] trace_node(F);
   return r;
+}
+
+}  // namespace
+
+double RFUNC(FUNC_PTR F) {
+  // The cached shapes, while no trace is written (they trace nothing).
+  if (DEBUG <= 10) [[likely]] {
+    switch (shape(F)) {
+      case FS_RLEAF:
+        if (F->V->SUBDEF == nullptr) return rleaf_value(F->V);
+        break;
+      case FS_ILEAF:
+        if (F->V->SUBDEF == nullptr) return ileaf_value(F->V);
+        break;
+      case FS_ADD: { double a = fast_operand(arg(F, 1)); return a + fast_operand(arg(F, 2)); }
+      case FS_SUBTRACT: { double a = fast_operand(arg(F, 1)); return a - fast_operand(arg(F, 2)); }
+      case FS_MULTIPLY: { double a = fast_operand(arg(F, 1)); return a * fast_operand(arg(F, 2)); }
+      case FS_DIVIDE: { double a = fast_operand(arg(F, 1)); return DIVIDE(a, fast_operand(arg(F, 2))); }
+      default: break;
+    }
+  }
+  return rfunc_general(F);
 }
 
 // ---------------------------------------------------------------- CXFUNC
