@@ -172,16 +172,21 @@ SYM_PTR new_record(TABLE_PTR t) {
   return sym_at(t, j);
 }
 
-// A copy of the name in t's name blocks (4 KB each; a name longer than a
-// quarter of that gets a block of its own). Nil for the empty name.
+// A copy of the name in t's name blocks, nil for the empty name. Blocks grow
+// with the table (16 bytes a symbol so far, 64 bytes to 4 KB), so the many
+// small procedure tables stay small; a name longer than 1 KB gets a block
+// of its own.
 char* table_name(TABLE_PTR t, std::string_view n) {
   constexpr size_t NAME_BLOCK = 4096;
   if (n.empty()) return nullptr;
   if (n.size() > NAME_BLOCK / 4)
     return static_cast<char*>(std::memcpy(zalloc(n.size()), n.data(), n.size()));
   if (n.size() > t->name_left) {
-    t->name_next = static_cast<char*>(zalloc(NAME_BLOCK));
-    t->name_left = NAME_BLOCK;
+    size_t bytes = size_t(t->sym_count) * 16;
+    bytes = bytes < 64 ? 64 : bytes > NAME_BLOCK ? NAME_BLOCK : bytes;
+    if (bytes < n.size()) bytes = n.size();
+    t->name_next = static_cast<char*>(zalloc(bytes));
+    t->name_left = uint32_t(bytes);
   }
   char* p = t->name_next;
   std::memcpy(p, n.data(), n.size());
@@ -248,10 +253,10 @@ void index_insert(TABLE_PTR t, uint32_t j, std::string_view n, uint32_t h) {
 int chain_of(std::string_view n) {
   int32_t h = 0;
   int16_t count = int16_t(uint16_t(n.size() & 0xFFFFu));
-  // h := |h mod 4 + 1| + (c mod 32): h starts at 0 and each step gives
-  // 1..4 plus 0..31, so h is never negative and |h mod 4 + 1| is
-  // (h & 3) + 1.
-  for (int16_t i = 0; i < count; ++i) h = (h & 3) + 1 + (uint8_t(n[size_t(i)]) & 31);
+  for (int16_t i = 0; i < count; ++i) {
+    int32_t m = h % 4 + 1;
+    h = (m < 0 ? -m : m) + int32_t(uint8_t(n[size_t(i)]) % 32);
+  }
   return h % HASHRANGE;
 }
 

@@ -517,6 +517,11 @@ enum FAST_SHAPE : uint8_t {
   FS_SUBTRACT,
   FS_MULTIPLY,
   FS_DIVIDE,
+  FS_IADD,         // INTEGER-typed P_IFN with two slots: ADD, SUBTRACT, MULTIPLY
+  FS_ISUBTRACT,
+  FS_IMULTIPLY,
+  FS_ICOMPARE,     // P_IFN comparison of two slots, INTEGER operands
+  FS_RCOMPARE,     // the same, REAL operands
 };
 
 [[gnu::noinline]] uint8_t work_out_shape(FUNC_PTR F) {
@@ -525,12 +530,22 @@ enum FAST_SHAPE : uint8_t {
     k = FS_RLEAF;
   } else if (F->FUNC == P_IDENT && F->ARG == nullptr && F->FTYPE == S_INTEGER) {
     k = FS_ILEAF;
+  } else if (F->FUNC == P_IFN && F->NARGS == 2 && comparison_code(uint8_t(F->SUBFUNC))) {
+    if (F->ATYPE == S_INTEGER) k = FS_ICOMPARE;
+    else if (F->ATYPE == S_REAL_) k = FS_RCOMPARE;
   } else if (F->FUNC == P_IFN && F->FTYPE == S_REAL_ && F->NARGS == 2) {
     switch (uint8_t(F->SUBFUNC)) {
       case IFN_ADD: k = FS_ADD; break;
       case IFN_SUBTRACT: k = FS_SUBTRACT; break;
       case IFN_MULTIPLY: k = FS_MULTIPLY; break;
       case IFN_DIVIDE: k = FS_DIVIDE; break;
+      default: break;
+    }
+  } else if (F->FUNC == P_IFN && F->FTYPE == S_INTEGER && F->NARGS == 2) {
+    switch (uint8_t(F->SUBFUNC)) {
+      case IFN_ADD: k = FS_IADD; break;
+      case IFN_SUBTRACT: k = FS_ISUBTRACT; break;
+      case IFN_MULTIPLY: k = FS_IMULTIPLY; break;
       default: break;
     }
   }
@@ -655,9 +670,16 @@ namespace {
   }
 }
 
-}  // namespace
+// An operand of a fast integer operator or comparison: a scalar leaf is read
+// in place, anything else goes through IFUNC (as int_operand does).
+[[gnu::always_inline]] inline int32_t fast_int_operand(FUNC_PTR A) {
+  SYM_PTR v = A->V;
+  if (shape(A) == FS_ILEAF && v->SUBDEF == nullptr) return GET_I_VALUE(v, 1);
+  return IFUNC(A);
+}
 
-int32_t IFUNC(FUNC_PTR F) {
+// The general route, out of line so that the fast shapes' frame stays small.
+[[gnu::noinline]] int32_t ifunc_general(FUNC_PTR F) {
   switch (F->FUNC) {
     case P_IDENT:
       if (F->FTYPE != S_INTEGER) bad_int_ident();
@@ -680,6 +702,22 @@ int32_t IFUNC(FUNC_PTR F) {
     }
     default: no_case("IFUNC", F);
   }
+}
+
+}  // namespace
+
+int32_t IFUNC(FUNC_PTR F) {
+  // The cached shapes (IFUNC writes no trace).
+  switch (shape(F)) {
+    case FS_ILEAF:
+      if (F->V->SUBDEF == nullptr) return GET_I_VALUE(F->V, 1);
+      break;
+    case FS_IADD: { int32_t a = fast_int_operand(arg(F, 1)); return wrap_add(a, fast_int_operand(arg(F, 2))); }
+    case FS_ISUBTRACT: { int32_t a = fast_int_operand(arg(F, 1)); return wrap_sub(a, fast_int_operand(arg(F, 2))); }
+    case FS_IMULTIPLY: { int32_t a = fast_int_operand(arg(F, 1)); return wrap_mul(a, fast_int_operand(arg(F, 2))); }
+    default: break;
+  }
+  return ifunc_general(F);
 }
 
 // ---------------------------------------------------------------- BFUNC
@@ -738,9 +776,8 @@ namespace {
   return bfunc_ifn(F);
 }
 
-}  // namespace
-
-bool BFUNC(FUNC_PTR F) {
+// The general route, out of line so that the fast shapes' frame stays small.
+[[gnu::noinline]] bool bfunc_general(FUNC_PTR F) {
   switch (F->FUNC) {
     case P_IDENT: return GET_B_VALUE(F->V, ident_idx(F));
     case P_IFN: return bfunc_intrinsic(F);
@@ -763,6 +800,42 @@ bool BFUNC(FUNC_PTR F) {
     default:
       funct_run_error(MSTRING("Calling boolean func ") + (F->FUNC < P_END ? PART_INFO[F->FUNC] : ""));
   }
+}
+
+}  // namespace
+
+bool BFUNC(FUNC_PTR F) {
+  // The cached comparison shapes; the real one only while RFUNC's trace is
+  // off, as its operands are traced on the general route.
+  switch (shape(F)) {
+    case FS_ICOMPARE: {
+      int32_t a = fast_int_operand(arg(F, 1));
+      int32_t b = fast_int_operand(arg(F, 2));
+      switch (uint8_t(F->SUBFUNC)) {
+        case IFN_ISEQ: return a == b;
+        case IFN_ISNE: return a != b;
+        case IFN_ISLT: return a < b;
+        case IFN_ISLE: return a <= b;
+        case IFN_ISGT: return a > b;
+        default: return a >= b;
+      }
+    }
+    case FS_RCOMPARE: {
+      if (DEBUG > 10) break;
+      double a = fast_operand(arg(F, 1));
+      double b = fast_operand(arg(F, 2));
+      switch (uint8_t(F->SUBFUNC)) {
+        case IFN_ISEQ: return a == b;
+        case IFN_ISNE: return !(a == b);
+        case IFN_ISLT: return __builtin_isless(a, b);
+        case IFN_ISLE: return __builtin_islessequal(a, b);
+        case IFN_ISGT: return __builtin_isgreater(a, b);
+        default: return __builtin_isgreaterequal(a, b);
+      }
+    }
+    default: break;
+  }
+  return bfunc_general(F);
 }
 
 // ---------------------------------------------------------------- SFUNC

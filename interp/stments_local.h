@@ -80,6 +80,14 @@ bool later_procedure(uint8_t code, FUNC_PTR call, int32_t line);
   SYM_PTR s = target->V;
   switch (target->FUNC) {
     case P_IDENT: {
+      // A REAL scalar (not a constant, not a data variable) := a REAL value,
+      // the commonest assignment: the general route's tests in one.
+      constexpr SPECIAL_TYPE not_plain = SPSET(SP_CONST) | SPSET(SP_ISDATA);
+      if (!DEBUG_X && target->ARG == nullptr && value->FTYPE == S_REAL_ && s->SUBDEF == nullptr &&
+          s->STYPE == S_REAL_ && !(s->SPCL & not_plain)) {
+        PUT_R_VALUE(s, 1, RFUNC(value));
+        break;
+      }
       if (DEBUG_X) [[unlikely]] assign_statement_trace(LINE, s, " = ...");
       // A scalar without subscripts is element 1 (what GET_IDX gives it).
       POSINT i = (target->ARG == nullptr && s->SUBDEF == nullptr) ? 1 : GET_IDX(target);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "front/textfile.h"
+#include "interp/stments.h"
 #include "tests/unit/fpe_env.h"
 
 namespace {
@@ -118,6 +119,85 @@ TEST_F(Fast, EveryNodeIsTracedOnceBottomUp) {
   EXPECT_EQ(out,
             "IDENTIFIER\nIDENTIFIER\nFUNCTION\n MULTIPLY\nIDENTIFIER\nFUNCTION\n SQR\n"
             "FUNCTION\n SUBTRACT\nIDENTIFIER\nFUNCTION\n NEGATE\n");
+}
+
+// A node's shape is worked out at its first evaluation and kept; what the
+// symbol is (its storage, the observation rule, the trace setting) is read
+// afresh every time, so a kept node still gives what a fresh one gives.
+TEST_F(Fast, KeptShapeReadsTheSymbolAsItIsNow) {
+  SYM_PTR c = var("FAST_C", S_REAL_);
+  SYM_PTR k = var("FAST_CK", S_INTEGER);
+  PUT_R_VALUE(c, 1, 1.0);
+  PUT_I_VALUE(k, 1, 4);
+  FUNC_PTR f = parse("FAST_C * 2.0 + FAST_C - FAST_CK");
+  FUNC_PTR g = parse("FAST_CK - 1 < FAST_CK * 2 - 7");
+  EXPECT_EQ(RFUNC(f), -1.0);
+  EXPECT_FALSE(BFUNC(g));
+  PUT_I_VALUE(k, 1, 9);
+  EXPECT_EQ(RFUNC(f), -6.0);
+  EXPECT_TRUE(BFUNC(g));
+  // The storage moves (as a data set's rebinding moves it).
+  double* moved = static_cast<double*>(CREATE_V_PTR(3, S_REAL_));
+  moved[0] = 5;
+  moved[1] = 7;
+  moved[2] = 11;
+  c->TP = moved;
+  EXPECT_EQ(RFUNC(f), 6.0);
+  // It becomes a data variable: the current observation is read.
+  c->SIZE = 3;
+  ADD_SPECIAL(c, SPSET(SP_ISDATA));
+  const int32_t saved = DATA_IDX;
+  DATA_IDX = 3;
+  EXPECT_EQ(RFUNC(f), 24.0);
+  // With the trace on, the kept node traces as a fresh one does.
+  auto traced = [](FUNC_PTR h) {
+    DEBUG = 11;
+    ::testing::internal::CaptureStdout();
+    double r = RFUNC(h);
+    TF_FLUSH(OUTPUT);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    DEBUG = 0;
+    return std::to_string(r) + "\n" + out;
+  };
+  EXPECT_EQ(traced(f), traced(parse("FAST_C * 2.0 + FAST_C - FAST_CK")));
+  DATA_IDX = saved;
+  RM_SPECIAL(c, SPSET(SP_ISDATA));
+  c->SIZE = 1;
+}
+
+// The plain REAL assignment's short route keeps the general route's checks:
+// a constant refuses the value, a data variable takes it at the current
+// observation.
+TEST_F(Fast, PlainRealAssignmentKeepsTheGeneralChecks) {
+  SYM_PTR s = var("FAST_AR", S_REAL_);
+  PUT_R_VALUE(s, 1, 3.0);
+  ASS_TYPE a{1, parse("FAST_AR"), parse("FAST_AR * 2.0 + 1.0")};
+  EXECUTE_ASSIGNMENT(&a, 1);
+  EXPECT_EQ(GET_R_VALUE(s, 1), 7.0);
+  ADD_SPECIAL(s, SPSET(SP_CONST));
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        EXECUTE_ASSIGNMENT(&a, 1);
+      },
+      ::testing::ExitedWithCode(0), "Can't assign to CONSTANT FAST_AR");
+  RM_SPECIAL(s, SPSET(SP_CONST));
+  double* obs = static_cast<double*>(CREATE_V_PTR(3, S_REAL_));
+  obs[0] = 1;
+  obs[1] = 2;
+  obs[2] = 4;
+  s->TP = obs;
+  s->SIZE = 3;
+  ADD_SPECIAL(s, SPSET(SP_ISDATA));
+  const int32_t saved = DATA_IDX;
+  DATA_IDX = 2;
+  EXECUTE_ASSIGNMENT(&a, 1);
+  EXPECT_EQ(obs[0], 1.0);
+  EXPECT_EQ(obs[1], 5.0);
+  EXPECT_EQ(obs[2], 4.0);
+  DATA_IDX = saved;
+  RM_SPECIAL(s, SPSET(SP_ISDATA));
+  s->SIZE = 1;
 }
 
 }  // namespace

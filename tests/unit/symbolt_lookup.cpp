@@ -36,11 +36,15 @@ TEST_F(LookupTest, EveryLengthIsFoundInAnyCaseAndNearMissesAreNot) {
     SYM_PTR s = DIMENSIONP(name, S_REAL_, nullptr, SP_NONE);
     EXPECT_EQ(FIND_SYM_P(name), s) << len;
     EXPECT_EQ(FIND_SYM_P(flip_case(name)), s) << len;
+    std::string upper = flip_case(name);
+    EXPECT_TRUE(MY_STRCMP(s->SNAME, STRING_TYPE{POSINT(len), upper.data()})) << len;
     EXPECT_EQ(SYMNAME(s), MSTRING(name.substr(0, 255))) << len;
     for (size_t at : {size_t(0), len / 2, len - 1}) {
       std::string other = name;
       other[at] = other[at] == 'q' ? 'r' : 'q';
       EXPECT_EQ(FIND_SYM_P(other), nullptr) << len << " at " << at;
+      STRING_TYPE o{POSINT(other.size()), other.data()};
+      EXPECT_FALSE(MY_STRCMP(s->SNAME, o)) << len << " at " << at;
     }
     EXPECT_EQ(FIND_SYM_P(name + "a"), nullptr) << len;
     if (len > 1) {
