@@ -413,6 +413,40 @@ TEST(HardwareTexts, ErrorTexts) {
   for (const CASE& c : cases) EXPECT_EQ(S(ERROR_STR(c.code)), c.text) << c.code;
 }
 
+// Every text of the code table, byte for byte (the IOERRCHECK messages end with them).
+TEST(HardwareTexts, EveryCodeOfTheTable) {
+  struct CASE { int32_t code; const char* text; };
+  const CASE cases[] = {
+      {3, "Path was not found"},
+      {4, "Too many open files"},
+      {5, "File access denied"},
+      {8, "Not enough memory"},
+      {10, "Invalid environment"},
+      {15, "Invalid drive letter"},
+      {16, "Can't remove current directory"},
+      {17, "Can't rename files across drives"},
+      {100, "Disk read error"},
+      {101, "Disk write error"},
+      {102, "File not assigned"},
+      {104, "File not open for reading"},
+      {105, "File not open for writing"},
+      {106, "reading a bad number"},
+      {150, "Disk is write-protected"},
+      {151, "Unknown device"},
+      {152, "Disk drive is not ready"},
+      {153, "An error has occurred (153)"},
+      {156, "Disk sector, seek or crc error (156)"},
+      {158, "Unknown media"},
+      {159, "Disk sector, seek or crc error (159)"},
+      {160, "The printer is out of paper"},
+      {161, "Error trying to write to the output device"},
+      {162, "Error trying to read an input device"},
+      {7, "An error has occurred (7)"},
+      {164, "An error has occurred (164)"},
+  };
+  for (const CASE& c : cases) EXPECT_EQ(S(ERROR_STR(c.code)), c.text) << c.code;
+}
+
 TEST(HardwareTexts, StartFileNames) {
   INIT_HARDWARE();
   EXPECT_EQ(S(GETSTARTNAME("/work/survival.txt", 2, 1)), "/work/survival_1.2");
