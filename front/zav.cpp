@@ -106,7 +106,11 @@ NUMBER_READ read_number(const MSTRING& text) {
 // -pn: how VALNUM reads one argument.
 void number_report(const MSTRING& arg) {
   const NUMBER_READ r = read_number(arg);
-  MSTRING line = MSTRING("\"") + arg + "\" is ";
+  // The quoted argument is written apart from the verdict, so a long
+  // argument cannot push the verdict past the 255-character cut.
+  TF_WRITE(OUTPUT, "\"");
+  TF_WRITE(OUTPUT, arg.view());
+  MSTRING line = "\" is ";
   if (!r.ok) line += "bad";
   else if (r.kind == IS_INT) line += MSTRING("integer ") + INT2STR(r.n, 1);
   else if (r.kind == IS_REAL) line += MSTRING("real ") + REALSTRING(r.x, 15, 8);

@@ -94,7 +94,17 @@ void DO_ASSIGN_S(SYM_PTR TARGET, POSINT I, SYM_PTR SOURCE, POSINT J) {
                SYMTYPESTR(SOURCE));
   if (MATCH_SPECIAL(TARGET, SP_CONST)) run_error("Can't assign to this variable");
   switch (TARGET->STYPE) {
-    case S_CHAR: PUT_C_VALUE(TARGET, I, GET_C_VALUE(SOURCE, J)); break;
+    case S_CHAR:
+      // A STRING source is read as CFUNC reads a STRING identifier: exactly
+      // one character, never its storage taken for a character's.
+      if (SOURCE->STYPE == S_STRING) {
+        std::string_view t = get_s_view(SOURCE, J);
+        if (t.size() != 1) run_error("assigning a STRING with length <> 1 to a CHAR");
+        PUT_C_VALUE(TARGET, I, t[0]);
+      } else {
+        PUT_C_VALUE(TARGET, I, GET_C_VALUE(SOURCE, J));
+      }
+      break;
     case S_BOOL: PUT_B_VALUE(TARGET, I, GET_B_VALUE(SOURCE, J)); break;
     case S_INTEGER: PUT_I_VALUE(TARGET, I, GET_I_VALUE(SOURCE, J)); break;
     case S_REAL_:
@@ -113,7 +123,12 @@ void DO_ASSIGN_S(SYM_PTR TARGET, POSINT I, SYM_PTR SOURCE, POSINT J) {
       // The whole text, past 255 characters too; copied before the target's
       // old text is freed, as source and target may be the same element.
       STRING_TYPE copy;
-      GET_S_VALUE(SOURCE, J, copy);
+      if (SOURCE->STYPE == S_CHAR) {  // a character becomes a one-character text
+        char c = GET_C_VALUE(SOURCE, J);
+        MKSSTRING(std::string_view(&c, 1), copy);
+      } else {
+        GET_S_VALUE(SOURCE, J, copy);
+      }
       FREE_STRING(string_elem(TARGET, I));
       PUT_S_VALUE(TARGET, I, copy);
       break;

@@ -145,7 +145,6 @@ TEST(CopyElements, StringsKeepTheirWholeLength) {
 // other type's storage as is gives a wrong character, or a string record
 // made of character bytes.
 TEST(CopyElements, CharAndStringConvertBetweenEachOther) {
-  GTEST_SKIP() << "pending: DO_ASSIGN_S between CHAR and STRING elements (requests.md, to PERF)";
   start_up();
   SYM_PTR s = array_of("stments_cs_s", S_STRING, 2);
   SYM_PTR c = array_of("stments_cs_c", S_CHAR, 2);
