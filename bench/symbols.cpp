@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "front/hardware.h"
@@ -38,6 +39,25 @@ double declare_and_find(int n, double& declare_s) {
   double s = seconds_since(t0);
   TABLE = saved;
   if (found != size_t(n) * 10) std::printf("symbols_lookup_error %zu missing\n", size_t(n) * 10 - found);
+  return s;
+}
+
+// The same work on the standard library's hash map, as the machine's own
+// baseline: past the caches a 100,000-name working set costs more per
+// lookup than a 10,000-name one in any hash table, so the ratio of the
+// symbol table reads against this one.
+double baseline_declare_and_find(int n) {
+  std::vector<std::string> names;
+  names.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) names.push_back("name_" + std::to_string(i * 7919));
+  auto t0 = clock_type::now();
+  auto* map = new std::unordered_map<std::string, double*>();  // kept, as tables are
+  for (int i = 0; i < n; ++i) (*map)[names[size_t(i)]] = new double(0);
+  size_t found = 0;
+  for (int k = 0; k < 10; ++k)
+    for (int i = 0; i < n; ++i) found += map->count(names[size_t(i)]);
+  double s = seconds_since(t0);
+  if (found != size_t(n) * 10) std::printf("symbols_baseline_error\n");
   return s;
 }
 
@@ -83,6 +103,16 @@ int main() {
   // The declaring part of the two best runs above (the rest is lookups).
   std::printf("symbols_declare_part_100000 %.2f ms\n", big_declare * 1e3);
   std::printf("symbols_declare_part_10000 %.2f ms\n", small_declare * 1e3);
+  double ubig = 1e30, usmall = 1e30;
+  baseline_declare_and_find(1000);
+  for (int k = 0; k < 3; ++k) {
+    double b = baseline_declare_and_find(100000), s = baseline_declare_and_find(10000);
+    if (b < ubig) ubig = b;
+    if (s < usmall) usmall = s;
+  }
+  std::printf("symbols_baseline_unordered_map_100000 %.2f ms\n", ubig * 1e3);
+  std::printf("symbols_baseline_unordered_map_10000 %.2f ms\n", usmall * 1e3);
+  std::printf("symbols_baseline_unordered_map_ratio %.2f x\n", ubig / usmall);
 
   TABLE = PUSH_T(GLOBAL_TABLE);
   SYM_PTR stat = DIMENSIONP("s", S_REAL_, nullptr, SP_NONE);
