@@ -724,6 +724,31 @@ int32_t IFUNC(FUNC_PTR F) {
 
 namespace {
 
+// The six comparisons by code: integers and texts (byte order) directly,
+// reals quietly, so a NaN gives false instead of the invalid-operation trap.
+template <typename T>
+[[gnu::always_inline]] inline bool compare_ordered(uint8_t code, const T& a, const T& b) {
+  switch (code) {
+    case IFN_ISEQ: return a == b;
+    case IFN_ISNE: return a != b;
+    case IFN_ISLT: return a < b;
+    case IFN_ISLE: return a <= b;
+    case IFN_ISGT: return a > b;
+    default: return a >= b;
+  }
+}
+
+[[gnu::always_inline]] inline bool compare_reals(uint8_t code, double a, double b) {
+  switch (code) {
+    case IFN_ISEQ: return a == b;
+    case IFN_ISNE: return !(a == b);
+    case IFN_ISLT: return __builtin_isless(a, b);
+    case IFN_ISLE: return __builtin_islessequal(a, b);
+    case IFN_ISGT: return __builtin_isgreater(a, b);
+    default: return __builtin_isgreaterequal(a, b);
+  }
+}
+
 // The comparisons of integers, reals and plain string variables, here
 // without the family's dispatch (conditions of loops and IFs are mostly
 // these); reals compare quietly, as in funct_bool.cpp. Anything else goes
@@ -735,41 +760,20 @@ namespace {
       if (!comparison_code(c)) break;
       int32_t a = int_operand(arg(F, 1));
       int32_t b = int_operand(arg(F, 2));
-      switch (c) {
-        case IFN_ISEQ: return a == b;
-        case IFN_ISNE: return a != b;
-        case IFN_ISLT: return a < b;
-        case IFN_ISLE: return a <= b;
-        case IFN_ISGT: return a > b;
-        default: return a >= b;
-      }
+      return compare_ordered(c, a, b);
     }
     case S_REAL_: {
       if (!comparison_code(c)) break;
       double a = real_operand(arg(F, 1));
       double b = real_operand(arg(F, 2));
-      switch (c) {
-        case IFN_ISEQ: return a == b;
-        case IFN_ISNE: return !(a == b);
-        case IFN_ISLT: return __builtin_isless(a, b);
-        case IFN_ISLE: return __builtin_islessequal(a, b);
-        case IFN_ISGT: return __builtin_isgreater(a, b);
-        default: return __builtin_isgreaterequal(a, b);
-      }
+      return compare_reals(c, a, b);
     }
     case S_CHAR:
     case S_STRING: {
       if (!comparison_code(c)) break;
       if (!string_scalar(arg(F, 1)) || !string_scalar(arg(F, 2))) break;
       std::string_view a = string_operand(arg(F, 1)), b = string_operand(arg(F, 2));
-      switch (c) {
-        case IFN_ISEQ: return a == b;
-        case IFN_ISNE: return a != b;
-        case IFN_ISLT: return a < b;
-        case IFN_ISLE: return a <= b;
-        case IFN_ISGT: return a > b;
-        default: return a >= b;
-      }
+      return compare_ordered(c, a, b);
     }
     default: break;
   }
@@ -811,27 +815,13 @@ bool BFUNC(FUNC_PTR F) {
     case FS_ICOMPARE: {
       int32_t a = fast_int_operand(arg(F, 1));
       int32_t b = fast_int_operand(arg(F, 2));
-      switch (uint8_t(F->SUBFUNC)) {
-        case IFN_ISEQ: return a == b;
-        case IFN_ISNE: return a != b;
-        case IFN_ISLT: return a < b;
-        case IFN_ISLE: return a <= b;
-        case IFN_ISGT: return a > b;
-        default: return a >= b;
-      }
+      return compare_ordered(uint8_t(F->SUBFUNC), a, b);
     }
     case FS_RCOMPARE: {
       if (DEBUG > 10) break;
       double a = fast_operand(arg(F, 1));
       double b = fast_operand(arg(F, 2));
-      switch (uint8_t(F->SUBFUNC)) {
-        case IFN_ISEQ: return a == b;
-        case IFN_ISNE: return !(a == b);
-        case IFN_ISLT: return __builtin_isless(a, b);
-        case IFN_ISLE: return __builtin_islessequal(a, b);
-        case IFN_ISGT: return __builtin_isgreater(a, b);
-        default: return __builtin_isgreaterequal(a, b);
-      }
+      return compare_reals(uint8_t(F->SUBFUNC), a, b);
     }
     default: break;
   }
