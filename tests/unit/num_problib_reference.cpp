@@ -1,5 +1,5 @@
 // The special functions and core probability routines against tables
-// computed with R (tests/reference/special.R). Each tolerance states what the
+// computed with R (tests/reference/problib_ref.R). Each tolerance states what the
 // algorithm can reach, not what this build happens to reach.
 #include "tests/unit/num_problib_util.h"
 
@@ -11,7 +11,7 @@ namespace {
 // Cody and Hillstrom's fits and Stirling's series: near double precision
 // (relative), absolute near the zeros of lnGamma at 1 and 2.
 TEST(ProblibReference, LnGammaAndGamma) {
-  auto t = read_table("special_gamma.csv");
+  auto t = read_table("problib_gamma.csv");
   int cx = t.col("x"), cl = t.col("lgamma"), cg = t.col("gamma");
   for (auto& r : t.rows) {
     double x = r[cx];
@@ -26,7 +26,7 @@ TEST(ProblibReference, LnGammaAndGamma) {
 // the prefactor e^(-x + a ln x - lnGamma(a)) loses digits as the shape grows
 // (its exponent is of the order a ln a), so about 1e-14 a relative.
 TEST(ProblibReference, IncompleteGamma) {
-  auto t = read_table("special_pgamma.csv");
+  auto t = read_table("problib_pgamma.csv");
   int ca = t.col("a"), cx = t.col("x"), cp = t.col("p"), cq = t.col("q");
   for (auto& r : t.rows) {
     double a = r[ca], x = r[cx];
@@ -39,7 +39,7 @@ TEST(ProblibReference, IncompleteGamma) {
 // Continued fraction to 1e-14; the prefactor carries lnGamma sums of the
 // order (a + b) ln(a + b).
 TEST(ProblibReference, IncompleteBeta) {
-  auto t = read_table("special_pbeta.csv");
+  auto t = read_table("problib_pbeta.csv");
   int cx = t.col("x"), ca = t.col("a"), cb = t.col("b"), cp = t.col("p");
   for (auto& r : t.rows) {
     double x = r[cx], a = r[ca], b = r[cb];
@@ -54,7 +54,7 @@ TEST(ProblibReference, IncompleteBeta) {
 // the step of I_x between neighbouring doubles where the density is steep
 // (x next to 1 with b = 0.5).
 TEST(ProblibReference, BetaInverseAndRoundTrip) {
-  auto t = read_table("special_qbeta.csv");
+  auto t = read_table("problib_qbeta.csv");
   int cp = t.col("p"), ca = t.col("a"), cb = t.col("b"), cq = t.col("q"), cd = t.col("dens");
   for (auto& r : t.rows) {
     double p = r[cp], a = r[ca], b = r[cb];
@@ -68,7 +68,7 @@ TEST(ProblibReference, BetaInverseAndRoundTrip) {
 
 // Through IBETA with the shapes 1/2 and df/2.
 TEST(ProblibReference, StudentTUpperTail) {
-  auto t = read_table("special_pt.csv");
+  auto t = read_table("problib_pt.csv");
   int ct = t.col("t"), cd = t.col("df"), cu = t.col("upper");
   for (auto& r : t.rows) {
     EXPECT_TRUE(near(STUDENTT(r[ct], r[cd]), r[cu], 1e-14 * (10 + r[cd] / 2), 1e-15))
@@ -77,7 +77,7 @@ TEST(ProblibReference, StudentTUpperTail) {
 }
 
 TEST(ProblibReference, FUpperTail) {
-  auto t = read_table("special_pf.csv");
+  auto t = read_table("problib_pf.csv");
   int cf = t.col("f"), c1 = t.col("df1"), c2 = t.col("df2"), cu = t.col("upper");
   for (auto& r : t.rows) {
     double tol = 1e-14 * (10 + r[c1] + r[c2]);
@@ -89,7 +89,7 @@ TEST(ProblibReference, FUpperTail) {
 // The upper-tail points go through BETAINV: right to about 1e-14 over the
 // density, and the tail area of the point given back.
 TEST(ProblibReference, StudentTAndFPointsRoundTrip) {
-  auto t = read_table("special_qt.csv");
+  auto t = read_table("problib_qt.csv");
   int cp = t.col("p"), cd = t.col("df"), ct = t.col("t"), cf = t.col("dens");
   for (auto& r : t.rows) {
     double p = r[cp], df = r[cd];
@@ -97,7 +97,7 @@ TEST(ProblibReference, StudentTAndFPointsRoundTrip) {
     EXPECT_TRUE(near(x, r[ct], 1e-12, 1e-13 / r[cf])) << "qt(" << p << ", " << df << ")";
     EXPECT_TRUE(near(STUDENTT(x, df), p, 0, 1e-13)) << "round trip " << p << ", " << df;
   }
-  auto f = read_table("special_qf.csv");
+  auto f = read_table("problib_qf.csv");
   int fp = f.col("p"), f1 = f.col("df1"), f2 = f.col("df2"), ff = f.col("f"), fd = f.col("dens");
   for (auto& r : f.rows) {
     double p = r[fp], d1 = r[f1], d2 = r[f2];
@@ -112,7 +112,7 @@ TEST(ProblibReference, StudentTAndFPointsRoundTrip) {
 // its terms (k+1)^-s grow and it loses about a digit per unit of s: 4e-12 at
 // s = -4, 1e-8 at s = -7 (and from about s = -9 on it is no longer close).
 TEST(ProblibReference, Zeta) {
-  auto t = read_table("special_zeta.csv");
+  auto t = read_table("problib_zeta.csv");
   int cs = t.col("s"), cz = t.col("zeta");
   for (auto& r : t.rows) {
     double s = r[cs];
@@ -126,7 +126,7 @@ TEST(ProblibReference, Zeta) {
 // The downward recurrence of I starts at m = 2 (n + trunc(sqrt(40 n))): for x
 // well above m it has not settled, and I2(50) is off by about 1.4e-5.
 TEST(ProblibReference, Bessel) {
-  auto t = read_table("special_bessel.csv");
+  auto t = read_table("problib_bessel.csv");
   int cn = t.col("n"), cx = t.col("x"), ci = t.col("I"), cj = t.col("J"), ck = t.col("K"),
       cy = t.col("Y");
   for (auto& r : t.rows) {
@@ -146,7 +146,7 @@ TEST(ProblibReference, Bessel) {
 // |z| = 7.071) and the five-term continued fraction lose relative accuracy:
 // 5e-11 at 5, 3e-9 at 7, 1e-8 at 7.5.
 TEST(ProblibReference, NormalDistributionFunction) {
-  auto t = read_table("special_pnorm.csv");
+  auto t = read_table("problib_pnorm.csv");
   int cz = t.col("z"), cp = t.col("p"), cu = t.col("upper");
   for (auto& r : t.rows) {
     double z = r[cz];
@@ -162,13 +162,13 @@ TEST(ProblibReference, NormalDistributionFunction) {
 
 // AS 70 is accurate to about 1.5e-8 absolute.
 TEST(ProblibReference, NormalQuantile) {
-  auto t = read_table("special_qnorm.csv");
+  auto t = read_table("problib_qnorm.csv");
   int cp = t.col("p"), cq = t.col("q");
   for (auto& r : t.rows) EXPECT_TRUE(near(INV_NORMAL(r[cp]), r[cq], 0, 1.5e-8)) << "qnorm(" << r[cp] << ")";
 }
 
 TEST(ProblibReference, ChiSquaredUpperTail) {
-  auto t = read_table("special_pchisq.csv");
+  auto t = read_table("problib_pchisq.csv");
   int cx = t.col("x"), cd = t.col("df"), cu = t.col("upper");
   for (auto& r : t.rows)
     EXPECT_TRUE(near(CHISQ(r[cx], r[cd]), r[cu], 1e-14 * (10 + r[cd]), 1e-15))
@@ -178,7 +178,7 @@ TEST(ProblibReference, ChiSquaredUpperTail) {
 // AS 91 stops when a Taylor step changes the value by less than 5e-7
 // relative; the seven-term step leaves an error well below that.
 TEST(ProblibReference, ChiSquaredQuantile) {
-  auto t = read_table("special_qchisq.csv");
+  auto t = read_table("problib_qchisq.csv");
   int cp = t.col("p"), cd = t.col("df"), cq = t.col("q");
   for (auto& r : t.rows)
     EXPECT_TRUE(near(INVCHISQ(r[cp], r[cd]), r[cq], 1e-7, 1e-300))
@@ -188,7 +188,7 @@ TEST(ProblibReference, ChiSquaredQuantile) {
 // Hill's algorithm 518 is designed for 12 digits, by the backward series up
 // to K = 50 and by its corrected normal approximation above.
 TEST(ProblibReference, VonMisesDistributionFunction) {
-  auto t = read_table("special_vonmises.csv");
+  auto t = read_table("problib_vonmises.csv");
   int ct = t.col("t"), ck = t.col("k"), cc = t.col("cdf");
   for (auto& r : t.rows) {
     double k = r[ck];
