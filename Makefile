@@ -27,7 +27,6 @@ test: build asan
 	cd build-asan && ZAV_E2E_TIMEOUT=180 ctest --output-on-failure -j $(JOBS) -L e2e
 
 run: build
-	@bash tools/deps.sh --plot
 	cd examples && ../build/zav $(notdir $(EXAMPLE))
 
 bench: build
