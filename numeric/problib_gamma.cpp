@@ -188,13 +188,17 @@ double LNGAMMA(double x) {
 
 // The sign of Gamma is restored for negative x (it is negative on (-1, 0),
 // (-3, -2), ...). Poles and values beyond the double range give INFPATTERN.
+// The sign of Gamma(x): LNGAMMA is the logarithm of its magnitude, and Gamma
+// is negative between the poles -1 and 0, -3 and -2, and so on.
+static double gamma_sign(double x) {
+  return (x < 0 && std::fmod(std::floor(x), 2.0) != 0) ? -1.0 : 1.0;
+}
+
 double GAMMA(double x) {
   if (x >= 1 && x <= MAX_FACT + 1 && x == std::floor(x)) return FACT_TABLE[int(x) - 1];
   double lg = LNGAMMA(x);
   if (ISINF(lg)) return INFPATTERN;
-  double g = exp_or_inf(lg);
-  if (x < 0 && (int64_t(std::floor(x)) & 1) != 0) g = -g;
-  return g;
+  return gamma_sign(x) * exp_or_inf(lg);
 }
 
 // ---- Incomplete gamma -----------------------------------------------------
@@ -279,7 +283,8 @@ double BETA(double a, double b) {
   double lab = LNGAMMA(a + b);
   if (ISINF(lab)) return 0;
   double e = (std::fabs(la) < 1e307 && std::fabs(lb) < 1e307) ? la + lb - lab : (la - lab) + lb;
-  return exp_or_inf(e);
+  // The signs of the three gammas, as GAMMA keeps its sign for negative x.
+  return gamma_sign(a) * gamma_sign(b) * gamma_sign(a + b) * exp_or_inf(e);
 }
 
 // x = 0 and x = 1 are answered before the shapes are used (the formula gives

@@ -50,6 +50,12 @@ TEST(ProblibGamma, GammaFunction) {
   // The sign is restored for negative arguments: Gamma(-0.5) = -2 sqrt(pi).
   EXPECT_NEAR(GAMMA(-0.5), -2 * SQRTPI, 1e-14);
   EXPECT_NEAR(GAMMA(-1.5), 4 * SQRTPI / 3, 1e-14);
+  EXPECT_NEAR(GAMMA(-2.5), -8 * SQRTPI / 15, 1e-14);
+  // BETA carries the same signs: B(-0.5, 2) = G(-0.5) G(2) / G(1.5) = -4; and
+  // B(-1.5, 0.5) has the pole G(-1) below the line, so it is 0.
+  EXPECT_NEAR(BETA(-0.5, 2), -4, 1e-13);
+  EXPECT_NEAR(BETA(-1.5, 0.5), GAMMA(-1.5) * SQRTPI / GAMMA(-1), 1e-13);
+  EXPECT_NEAR(BETA(2, 3), 1.0 / 12, 1e-15);
   // Poles and values beyond the double range are the sentinel, not a trap.
   EXPECT_EQ(GAMMA(0), INFPATTERN);
   EXPECT_EQ(GAMMA(-2), INFPATTERN);
