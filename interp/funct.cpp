@@ -724,31 +724,6 @@ int32_t IFUNC(FUNC_PTR F) {
 
 namespace {
 
-// The six comparisons by code: integers and texts (byte order) directly,
-// reals quietly, so a NaN gives false instead of the invalid-operation trap.
-template <typename T>
-[[gnu::always_inline]] inline bool compare_ordered(uint8_t code, const T& a, const T& b) {
-  switch (code) {
-    case IFN_ISEQ: return a == b;
-    case IFN_ISNE: return a != b;
-    case IFN_ISLT: return a < b;
-    case IFN_ISLE: return a <= b;
-    case IFN_ISGT: return a > b;
-    default: return a >= b;
-  }
-}
-
-[[gnu::always_inline]] inline bool compare_reals(uint8_t code, double a, double b) {
-  switch (code) {
-    case IFN_ISEQ: return a == b;
-    case IFN_ISNE: return !(a == b);
-    case IFN_ISLT: return __builtin_isless(a, b);
-    case IFN_ISLE: return __builtin_islessequal(a, b);
-    case IFN_ISGT: return __builtin_isgreater(a, b);
-    default: return __builtin_isgreaterequal(a, b);
-  }
-}
-
 // The comparisons of integers, reals and plain string variables, here
 // without the family's dispatch (conditions of loops and IFs are mostly
 // these); reals compare quietly, as in funct_bool.cpp. Anything else goes

@@ -19,48 +19,11 @@ namespace {
   funct_run_error(MSTRING("Calling boolean func ") + ifn_name(F) + args);
 }
 
-// The six comparisons of two values of one ordered type.
-template <typename T>
-inline bool compare(uint8_t code, const T& a, const T& b, bool& known) {
-  known = true;
-  switch (code) {
-    case IFN_ISEQ: return a == b;
-    case IFN_ISNE: return !(a == b);
-    case IFN_ISLT: return a < b;
-    case IFN_ISLE: return a < b || a == b;
-    case IFN_ISGT: return b < a;
-    case IFN_ISGE: return b < a || a == b;
-    default: known = false; return false;
-  }
-}
-
-// Doubles compare quietly: a NaN (LN of a negative number gives one) makes
-// every ordered comparison false instead of raising the invalid-operation
-// trap.
-inline bool compare(uint8_t code, double a, double b, bool& known) {
-  known = true;
-  switch (code) {
-    case IFN_ISEQ: return a == b;
-    case IFN_ISNE: return !(a == b);
-    case IFN_ISLT: return __builtin_isless(a, b);
-    case IFN_ISLE: return __builtin_islessequal(a, b);
-    case IFN_ISGT: return __builtin_isgreater(a, b);
-    case IFN_ISGE: return __builtin_isgreaterequal(a, b);
-    default: known = false; return false;
-  }
-}
-
-inline bool is_comparison(uint8_t c) {
-  return c == IFN_ISEQ || c == IFN_ISNE || c == IFN_ISLT || c == IFN_ISLE || c == IFN_ISGT ||
-         c == IFN_ISGE;
-}
-
 bool real_args(FUNC_PTR F, uint8_t c) {
-  if (is_comparison(c)) {
+  if (comparison_code(c)) {
     double a = RFUNC(arg(F, 1));
     double b = RFUNC(arg(F, 2));
-    bool known;
-    return compare(c, a, b, known);
+    return compare_reals(c, a, b);
   }
   switch (c) {
     case IFN_ISNEAR: {
@@ -91,11 +54,10 @@ bool complex_args(FUNC_PTR F, uint8_t c) {
 }
 
 bool integer_args(FUNC_PTR F, uint8_t c) {
-  if (is_comparison(c)) {
+  if (comparison_code(c)) {
     int32_t a = IFUNC(arg(F, 1));
     int32_t b = IFUNC(arg(F, 2));
-    bool known;
-    return compare(c, a, b, known);
+    return compare_ordered(c, a, b);
   }
   switch (c) {
     case IFN_ISEVEN: return (uint32_t(IFUNC(arg(F, 1))) & 1u) == 0;
@@ -106,11 +68,10 @@ bool integer_args(FUNC_PTR F, uint8_t c) {
 }
 
 bool string_args(FUNC_PTR F, uint8_t c) {
-  if (is_comparison(c)) {
+  if (comparison_code(c)) {
     MSTRING a = SFUNC(arg(F, 1));
     MSTRING b = SFUNC(arg(F, 2));
-    bool known;
-    return compare(c, a, b, known);
+    return compare_ordered(c, a, b);
   }
   switch (c) {
     case IFN_EXISTS: return EXISTS(SFUNC(arg(F, 1)).view());
@@ -135,11 +96,10 @@ bool bool_args(FUNC_PTR F, uint8_t c) {
     }
     default: break;
   }
-  if (is_comparison(c)) {
+  if (comparison_code(c)) {
     int a = BFUNC(arg(F, 1)) ? 1 : 0;  // FALSE < TRUE
     int b = BFUNC(arg(F, 2)) ? 1 : 0;
-    bool known;
-    return compare(c, a, b, known);
+    return compare_ordered(c, a, b);
   }
   no_bool_case(F, " with bool args");
 }

@@ -64,6 +64,33 @@ inline bool comparison_code(uint8_t c) {
   return d < 32 && ((mask >> d) & 1u);
 }
 
+// The six comparisons by code for one ordered type (integers, texts in byte
+// order, booleans as 0 and 1), written with < and == alone.
+template <typename T>
+[[gnu::always_inline]] inline bool compare_ordered(uint8_t code, const T& a, const T& b) {
+  switch (code) {
+    case IFN_ISEQ: return a == b;
+    case IFN_ISNE: return !(a == b);
+    case IFN_ISLT: return a < b;
+    case IFN_ISLE: return !(b < a);
+    case IFN_ISGT: return b < a;
+    default: return !(a < b);
+  }
+}
+
+// Reals compare quietly: a NaN (LN of a negative number gives one) makes every
+// ordered comparison false instead of raising the invalid-operation trap.
+[[gnu::always_inline]] inline bool compare_reals(uint8_t code, double a, double b) {
+  switch (code) {
+    case IFN_ISEQ: return a == b;
+    case IFN_ISNE: return !(a == b);
+    case IFN_ISLT: return __builtin_isless(a, b);
+    case IFN_ISLE: return __builtin_islessequal(a, b);
+    case IFN_ISGT: return __builtin_isgreater(a, b);
+    default: return __builtin_isgreaterequal(a, b);
+  }
+}
+
 // The weight node of a vector statistic (slot 2; nil when absent).
 inline FUNC_PTR weights(FUNC_PTR F) { return F->NARGS >= 2 ? F->ARG[2].F : nullptr; }
 
