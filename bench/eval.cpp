@@ -17,6 +17,7 @@
 #include "interp/funct.h"
 #include "interp/stments.h"
 #include "numeric/mathlib.h"
+#include "tests/support/front_setup.h"
 
 // ---- allocation counter: every malloc of the process passes through here.
 extern "C" void* __libc_malloc(size_t);
@@ -57,13 +58,7 @@ void report(const char* name, const char* alloc_name, long n, F&& f) {
 }  // namespace
 
 int main() {
-  INIT_HARDWARE();
-  INIT_MATH();
-  INIT_GLOBAL_TABLE();
-  CREATE_INTERNAL_VARS();
-  INITPARSER();
-  FHEAD = nullptr;
-  INIT_SPECIAL_SYMBOL_TABLES();
+  zav_test::start_front_end();
   INIT_DF_DUMMIES();
 
   // Locals of the block (slots of the global table's record) and a small

@@ -18,17 +18,13 @@
 #include "interp/calculus.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
+#include "tests/support/front_setup.h"
 
 namespace {
 
 FUNC_PTR parse_text(const std::string& text) {
   std::string name = "/tmp/zav_bench_integrate_" + std::to_string(getpid()) + ".zav";
-  FILE* f = std::fopen(name.c_str(), "wb");
-  std::fputs(text.c_str(), f);
-  std::fclose(f);
-  CLOSEPARSEFILES();
-  RESET_READER();
-  PUSHPARSEFILE(MSTRING(name.c_str()));
+  zav_test::scan_text(name, text);
   FUNC_PTR e = nullptr;
   PARSE_EXPR(e);
   CLOSEPARSEFILES();
@@ -53,13 +49,7 @@ const method methods[] = {
 
 int main() {
   if (!std::freopen("/dev/null", "r", stdin)) return 1;
-  INIT_HARDWARE();
-  INIT_MATH();
-  INIT_GLOBAL_TABLE();
-  CREATE_INTERNAL_VARS();
-  INITPARSER();
-  FHEAD = nullptr;
-  INIT_SPECIAL_SYMBOL_TABLES();
+  zav_test::start_front_end();
   ACTIVATE(GLOBAL_TABLE);
   SYM_PTR x = DIMENSIONP("X", S_REAL_, nullptr, SPSET(SP_STATIC));
   SYM_PTR n = DIMENSIONP("N", S_REAL_, nullptr, SPSET(SP_STATIC));

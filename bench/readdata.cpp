@@ -18,6 +18,7 @@
 #include "interp/datalib.h"
 #include "interp/files.h"
 #include "numeric/mathlib.h"
+#include "tests/support/front_setup.h"
 
 namespace {
 
@@ -42,13 +43,7 @@ int main() {
   long bytes = std::ftell(f);
   std::fclose(f);
 
-  INIT_HARDWARE();
-  INIT_MATH();
-  INIT_GLOBAL_TABLE();
-  CREATE_INTERNAL_VARS();
-  INITPARSER();
-  FHEAD = nullptr;
-  INIT_SPECIAL_SYMBOL_TABLES();
+  zav_test::start_front_end();
   ACTIVATE(GLOBAL_TABLE);
   FILE_STUFF(FOUT, "/dev/null", FS_OPENWRITE, true);
   for (const char* s : {"PRINT_COUNTS", "PRINT_BASIC", "PRINT_DATA_STATS"})

@@ -15,6 +15,7 @@
 #include "front/symbolt.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
+#include "tests/support/front_setup.h"
 
 namespace funct_test {
 
@@ -22,25 +23,14 @@ inline void start_up() {
   static bool done = false;
   if (done) return;
   done = true;
-  INIT_HARDWARE();
-  INIT_MATH();
-  INIT_GLOBAL_TABLE();
-  CREATE_INTERNAL_VARS();
-  INITPARSER();
-  FHEAD = nullptr;
-  INIT_SPECIAL_SYMBOL_TABLES();
+  zav_test::start_front_end();
   ACTIVATE(GLOBAL_TABLE);
 }
 
 // Points the scanner at a fresh source file holding the text.
 inline void source(const std::string& text) {
   std::string name = ::testing::TempDir() + "funct_input.zav";
-  FILE* f = std::fopen(name.c_str(), "wb");
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
-  CLOSEPARSEFILES();
-  RESET_READER();
-  PUSHPARSEFILE(MSTRING(name.c_str()));
+  zav_test::scan_text(name, text);
 }
 
 // The tree of one expression.

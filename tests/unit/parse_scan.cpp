@@ -12,6 +12,7 @@
 #include "front/parse.h"
 #include "front/symbolt.h"
 #include "numeric/mathlib.h"
+#include "tests/support/front_setup.h"
 
 namespace {
 
@@ -24,23 +25,13 @@ struct tok {
 class Scan : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    INIT_MATH();
-    INIT_GLOBAL_TABLE();
-    CREATE_INTERNAL_VARS();
-    INITPARSER();
-    FHEAD = nullptr;
-    INIT_SPECIAL_SYMBOL_TABLES();
+    zav_test::start_front_end();
   }
 
   // Every token of the text, up to and without the end of file.
   std::vector<tok> tokens(const std::string& text) {
     std::string name = ::testing::TempDir() + "scan_input.zav";
-    FILE* f = std::fopen(name.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    CLOSEPARSEFILES();
-    RESET_READER();
-    PUSHPARSEFILE(MSTRING(name.c_str()));
+    zav_test::scan_text(name, text);
     std::vector<tok> out;
     for (int guard = 0; guard < 5000; guard++) {
       STATE_TYPE k = NEXT();

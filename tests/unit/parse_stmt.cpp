@@ -12,6 +12,7 @@
 #include "front/parse.h"
 #include "front/symbolt.h"
 #include "numeric/mathlib.h"
+#include "tests/support/front_setup.h"
 
 namespace {
 
@@ -21,22 +22,12 @@ std::vector<void*>& kept = *new std::vector<void*>;
 class Stmt : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    INIT_MATH();
-    INIT_GLOBAL_TABLE();
-    CREATE_INTERNAL_VARS();
-    INITPARSER();
-    FHEAD = nullptr;
-    INIT_SPECIAL_SYMBOL_TABLES();
+    zav_test::start_front_end();
   }
 
   STATEMENT_PTR parse(const std::string& text) {
     std::string name = ::testing::TempDir() + "stmt_input.zav";
-    FILE* f = std::fopen(name.c_str(), "wb");
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-    CLOSEPARSEFILES();
-    RESET_READER();
-    PUSHPARSEFILE(MSTRING(name.c_str()));
+    zav_test::scan_text(name, text);
     STATEMENT_PTR s = GET_STATEMENTS();
     kept.push_back(s);
     return s;

@@ -14,6 +14,7 @@
 #include "front/pdump.h"
 #include "front/symbolt.h"
 #include "numeric/mathlib.h"
+#include "tests/support/front_setup.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ std::vector<void*>& kept = *new std::vector<void*>;
 class Tree : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    INIT_MATH();
-    INIT_GLOBAL_TABLE();
-    CREATE_INTERNAL_VARS();
-    INITPARSER();
-    FHEAD = nullptr;
-    INIT_SPECIAL_SYMBOL_TABLES();
+    zav_test::start_front_end();
     for (const char* n : {"a", "b", "c", "d"}) DIMENSIONP(n, S_BOOL, nullptr, SP_NONE);
     DIMENSIONP("n", S_INTEGER, nullptr, SP_NONE);
     DIMENSIONP("r", S_REAL_, nullptr, SP_NONE);
@@ -37,12 +33,7 @@ class Tree : public ::testing::Test {
 
   FUNC_PTR parse(const std::string& text) {
     std::string name = ::testing::TempDir() + "tree_input.zav";
-    FILE* f = std::fopen(name.c_str(), "wb");
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-    CLOSEPARSEFILES();
-    RESET_READER();
-    PUSHPARSEFILE(MSTRING(name.c_str()));
+    zav_test::scan_text(name, text);
     FUNC_PTR e = nullptr;
     PARSE_EXPR(e);
     kept.push_back(e);
@@ -155,12 +146,7 @@ TEST_F(Tree, ConstantsPrintAsValues) {
 
 TEST_F(Tree, ListConstructorsAreWidenedOverEveryElement) {
   std::string name = ::testing::TempDir() + "list_input.zav";
-  FILE* f = std::fopen(name.c_str(), "wb");
-  std::fputs("[[1, 2, 3] [4, 5.5, 6]]", f);
-  std::fclose(f);
-  CLOSEPARSEFILES();
-  RESET_READER();
-  PUSHPARSEFILE(MSTRING(name.c_str()));
+  zav_test::scan_text(name, "[[1, 2, 3] [4, 5.5, 6]]");
   FUNC_PTR e = nullptr;
   EXPECT_EQ(PARSE_DATAARRAY(e), 2);
   kept.push_back(e);
