@@ -1,0 +1,113 @@
+// estimate: the routines the estimation modules call across module lines,
+// declared once so that each module can be built and tested on its own.
+// Each block names the module that defines it:
+//   likelihood  estimate/pdfs*.cpp, estimate/likelihood*.cpp, estimate/quantile*.cpp
+//   modellib    estimate/modellib*.cpp (model runs)
+//   hills       estimate/hills*.cpp (the optimisers and their services)
+//   var_cov     estimate/var_cov*.cpp, estimate/cis*.cpp
+//   reports     estimate/reports*.cpp, estimate/select*.cpp
+//   plots       estimate/llik_plots*.cpp (per-row likelihoods, distributions, surfaces)
+// Conventions: a "real array" (REAL_A_PTR) is a double* indexed from 1 (n + 1
+// elements allocated); VCV_MAT is a double* of n*n + 1 elements, element (i, j)
+// at (i-1)*n + j; NP_PWORK_ARRAY is a double** indexed from 1. "var"
+// arguments of the specification are references.
+#pragma once
+#include <cstdint>
+
+#include "front/init_zav.h"
+#include "front/init_zav_df.h"
+#include "front/model.h"
+#include "numeric/mstring.h"
+
+using REAL_A_PTR = double*;
+
+// ---------------------------------------------------------------- likelihood
+double CALLPDF(FUNC_PTR F);
+double XFORM_PARAM(FUNC_PTR F);
+double DATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC);
+double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC);
+double LEVEL_FUNC(FUNC_PTR F, FUNC_PTR S1, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC);
+double DELTA_LEVEL_FUNC(FUNC_PTR F, FUNC_PTR S1, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
+                        uint8_t SUBFUNC);
+double GIVE_LOGLIK(double LIK, uint8_t SF, REAL_A_PTR ILLIKS);
+void COMBINE_LOGLIK(double LOGLIK, double ILIK, double& TOTALLIK, double FREQ, uint8_t SF,
+                    REAL_A_PTR ILLIKS, int32_t R);
+// The model objective: minus the likelihood expression's value; one
+// evaluation counted in EVALS.
+double FUNC(int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M);
+double CALLQUANTILE(FUNC_PTR F);
+double CALLPPDF(FUNC_PTR F, double Q);
+double CALLPPDFFUNC(FUNC_PTR F);
+double CALLQDF(FUNC_PTR F);
+double CALLPHAZARD(FUNC_PTR F);
+double SOLVEQUANTILE(double TARGETP, double LEFT, double RIGHT, DF_TYPES DF,
+                     const PARAM_ARRAY_TYPE& PA, int32_t MAXITER, double TOL);
+
+// ---------------------------------------------------------------- modellib
+void DOMODEL(MODEL_PTR M);
+void GETSTARTTIME(int32_t& SECONDS, int32_t& DAY);
+
+// ---------------------------------------------------------------- hills
+// Stop codes held in CONVERGE_FLAG, and their report texts.
+enum ZSTAT_RANGE : uint8_t {
+  ZSTAT_NOTDONE = 0,
+  ZSTAT_MAXEVALS = 1,
+  ZSTAT_MAXITER = 2,
+  ZSTAT_MAXTIME = 3,
+  ZSTAT_TERMFILE = 4,
+  ZSTAT_CONVERGED = 5,
+  ZSTAT_ZERONOTBOUND = 6,
+  ZSTAT_OUTOFBOUNDS = 7,
+  ZSTAT_BADTEMP = 8,
+  ZSTAT_NOTCONVERGED = 9
+};
+extern const char* const ZSTAT_STR[10];
+
+int32_t RUNNINGTIME(int32_t SECONDS, int32_t DAY);
+// The optimiser entries, with the common argument list of a run.
+#define ZAV_OPTIMISER_ARGS                                                                  \
+  int32_t N, NP_PWORK_ARRAY START, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY P, \
+      double &LL, double &DEL, int32_t &ITER, int32_t &EVALS, int32_t SECONDS, int32_t DAY,  \
+      int32_t &ZFLAG, MODEL_PTR M
+void DO_DIRECT(ZAV_OPTIMISER_ARGS);
+void C_GRADIENT(ZAV_OPTIMISER_ARGS);
+void DO_SIMPLEX(ZAV_OPTIMISER_ARGS);
+void DO_SIMANN(ZAV_OPTIMISER_ARGS);
+
+// ---------------------------------------------------------------- var_cov
+double TESTLIK(double NEWP, int32_t DIM, int32_t NDIM, NP_PWORK_ARRAY PR, int32_t& EVALS, MODEL_PTR M);
+bool COMPUTE_V_COV(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, NP_PWORK_ARRAY MINV,
+                   NP_PWORK_ARRAY MAXV, int32_t& EVALS, MODEL_PTR M);
+bool COMPUTE_V_COV2(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, int32_t& EVALS,
+                    MODEL_PTR M);
+bool INVERT(REAL_A_PTR CV, int32_t N);
+void CALCFG(int32_t N_PARS, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MINV, NP_PWORK_ARRAY MAXV, REAL_A_PTR G,
+            double& LOGLIK, int32_t& EVALS, MODEL_PTR M);
+void GIVEFERROR(FUNC_PTR F, REAL_A_PTR V_CV_MAT, NP_PWORK_ARRAY P, int32_t N, bool INVERTOK,
+                double& FT, double& SEFT);
+void GIVEDISTINFO(double T, FUNC_PTR F, REAL_A_PTR V_CV_MAT, NP_PWORK_ARRAY P, int32_t N,
+                  bool INVERTOK, double& ST, double& SEST, double& FT, double& SEFT, double& HT,
+                  double& SEHT);
+double SETRANSFORM(FUNC_PTR F);
+void COMPUTE_CIS(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY CI_UP,
+                 NP_PWORK_ARRAY CI_LO, double LLIK, int32_t NDIM, int32_t& EVALS, MODEL_PTR M);
+
+// ---------------------------------------------------------------- reports
+void PRINT_BASIC_INFO();
+void PRINT_LIKELIHOOD_REPORT(double& LL, double& DEL, int32_t FREEP, int32_t ITER, int32_t EVALS,
+                             int32_t SECONDS, int32_t DAY, int32_t ZFLAG);
+void PRINT_BLANK_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, MODEL_PTR M);
+void PRINT_SE_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, int32_t VCVEVALS,
+                     NP_PWORK_ARRAY SESQ, bool INVERTED, MODEL_PTR M);
+void PRINT_CI_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, int32_t CIEVALS, MODEL_PTR M);
+void PRINT_VAR_COVAR(REAL_A_PTR VCV_MAT, int32_t N, bool INVERTED);
+void PRINT_FREEPARARRAYS(int32_t N, NP_PWORK_ARRAY START, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX,
+                         NP_PWORK_ARRAY P, NP_PWORK_ARRAY CI_UP, NP_PWORK_ARRAY CI_LO,
+                         NP_PWORK_ARRAY SESQ);
+void IC_REPORTS(int32_t MODEL, int32_t NRUNS);
+
+// ---------------------------------------------------------------- plots
+void PRINTLLIK(int32_t N, NP_PWORK_ARRAY P, MODEL_PTR M);
+void PRINT_DISTRIBUTIONS(FUNC_PTR F, REAL_A_PTR VCV, NP_PWORK_ARRAY P, int32_t N, bool INVERTED);
+void PLOT_DISTRIBUTIONS(FUNC_PTR F, REAL_A_PTR VCV, NP_PWORK_ARRAY P, int32_t N, bool INVERTED);
+void PLOTSURF(int32_t N, NP_PWORK_ARRAY P, MODEL_PTR M, int32_t XSURF, int32_t YSURF, int32_t SLINE);
