@@ -131,10 +131,10 @@ namespace {
 
 [[gnu::cold]] [[gnu::noinline]] void trace_combine(double ilik, double total, uint8_t sf) {
   MSTRING s(sf == DATF_SUMLL ? "illik = " : "f = ");
-  s += REALSTRING(ilik, 8, 8);
+  s += real_fixed_text(ilik, 8, 8);
   s += sf == DATF_SUMLL ? " Sum(illik) = " : (sf == DATF_SUM || sf == DATF_SUMMATION) ? " Sum(f) = "
                                                                                      : " prod(f) = ";
-  s += REALSTRING(total, 8, 8);
+  s += real_fixed_text(total, 8, 8);
   TF_WRITELN(OUTPUT, s.view());
 }
 

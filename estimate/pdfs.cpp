@@ -24,11 +24,11 @@ namespace {
                                                   double rightt) {
   MSTRING s(DF_INFO[fn].NAME);
   s += "=";
-  s += REALSTRING(r, 5, 4);
+  s += real_fixed_text(r, 5, 4);
   s += " leftt=";
-  s += REALSTRING(leftt, 5, 4);
+  s += real_fixed_text(leftt, 5, 4);
   s += " rightt=";
-  s += REALSTRING(rightt, 5, 4);
+  s += real_fixed_text(rightt, 5, 4);
   s += " ";
   TF_WRITE(OUTPUT, s.view());
 }
@@ -194,12 +194,12 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
   const double t[5] = {0.0, T1, T2, T3, T4};
   for (int i = 1; i <= NV && i <= 4; i++) {
     s += " ";
-    s += REALSTRING(t[i], 10, 8);
+    s += real_fixed_text(t[i], 10, 8);
   }
   s += "| ";
   for (int j = 1; j <= DF_INFO[FN].N; j++) {
     s += " ";
-    s += REALSTRING(P[j], 10, 8);
+    s += real_fixed_text(P[j], 10, 8);
   }
   s += ")";
   TF_WRITELN(OUTPUT, s.view());

@@ -50,6 +50,25 @@ inline double span(double b, double a) {
 
 inline bool same_sign(double x, double y) { return (x > 0 && y > 0) || (x < 0 && y < 0); }
 
+// The count returned for the root r of a count law's survival: the
+// smallest count k of the support with S(k) = P(X > k) at most the target
+// 1 - level, the usual lower-tail quantile (the level 0 gives the support's
+// first count). The root lies near the half-way point below that count, so
+// the integer part of r is one short of it; the few steps here make the
+// answer exact whatever side of the step the search ended on.
+double count_quantile(double r, double target, DF_TYPES code, const PARAM_ARRAY_TYPE& P) {
+  double min_t, max_t;
+  SET_MIN_MAX_T(DF_INFO[code].T_CNS, P, min_t, max_t);
+  const double lo = ISNEGINF(min_t) ? 0.0 : std::ceil(min_t);
+  double k = std::floor(r);
+  if (k < lo) k = lo;
+  for (int i = 0; i < 64 && !(ISINF(k) || k >= max_t) && STD_SDF(code, k, P, 1.0) > target; i++)
+    k += 1.0;
+  for (int i = 0; i < 64 && k - 1.0 >= lo && STD_SDF(code, k - 1.0, P, 1.0) <= target; i++)
+    k -= 1.0;
+  return k;
+}
+
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void no_quantile(DF_TYPES code) {
   FATALERROR(E_FUNCT, MSTRING("Cannot call QUANTILE function for ") + DF_INFO[code].NAME);
 }
@@ -165,7 +184,8 @@ double CALLQUANTILE(FUNC_PTR F) {
     }
     case DFQ_QR: return SOLVEQUANTILE(1.0 - level, left, right, code, q.P, maxiter, tol);
     case DFQ_QK:
-      return std::trunc(SOLVEQUANTILE(1.0 - level, left, right, code, q.P, maxiter, tol));
+      return count_quantile(SOLVEQUANTILE(1.0 - level, left, right, code, q.P, maxiter, tol),
+                            1.0 - level, code, q.P);
     case DFQ_NONE: break;
   }
   no_quantile(code < DF_END ? code : DF_UNDEF);
