@@ -188,7 +188,7 @@ void SURFACE_LIST(RUNLIST_PTR& RL) {
   MATCH(_CPAREN);
 }
 
-// block -> BEGIN stats END   (ISBEGIN)   |   THEN stats END   (not ISBEGIN)
+// thenblock -> THEN stats END   (or, for the blocks around the likelihood, BEGIN stats END)
 STATEMENT_PTR THEN_RUNLIST(bool ISBEGIN) {
   if (NEXT() != (ISBEGIN ? _BEGIN : _THEN)) return nullptr;
   EATTOK();
