@@ -449,4 +449,29 @@ TEST_F(Model, AParamOutsideAModelIsAVariableOfTheCurrentTable) {
   EXPECT_EQ(FIND_SYM_P("ya.START"), nullptr);
 }
 
+// With DEBUG_PARSE on, the statement, each parameter slot of a term and the
+// result symbols are announced, in the order they are parsed.
+TEST_F(Model, TheParseTraceNamesTheStatementTermsAndResults) {
+  std::fflush(stdout);
+  ::testing::internal::CaptureStdout();
+  DEBUG_P = true;
+  STATEMENT_PTR s = parse("MODEL PDF NORMAL(x) PARAM za END 1.0 END RUN FULL END");
+  DEBUG_P = false;
+  std::fflush(stdout);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  ASSERT_NE(s, nullptr);
+  std::vector<std::string> want = {"== Begin MODEL stmt", "New func: PDF",
+                                   "Reading arg 1 of 2 for NORMAL", "New func: PARAM",
+                                   "Reading arg 2 of 2 for NORMAL", "Creating model variables",
+                                   "Created model variables", "== End MODEL stmt"};
+  // The wanted lines appear in this order among the token trace.
+  std::vector<std::string> lines;
+  for (size_t b = 0, e; (e = out.find('\n', b)) != std::string::npos; b = e + 1)
+    lines.push_back(out.substr(b, e - b));
+  size_t k = 0;
+  for (const std::string& l : lines)
+    if (k < want.size() && l == want[k]) k++;
+  EXPECT_EQ(k, want.size()) << "missing: " << (k < want.size() ? want[k] : "") << "\n" << out;
+}
+
 }  // namespace
