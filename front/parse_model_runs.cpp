@@ -169,6 +169,8 @@ void WITHLIST(REDUCE_PTR& R, WITH_PTR& W, bool& GROUPED) {
     }
     OPTCOMMA();
   }
+  // A group still open when the names end lacks its ) or ].
+  if (in_group) MATCH(bracket ? _CBRACKET : _CPAREN);
   WITH_TO_REDUCE(W, R, false);
 }
 
