@@ -372,6 +372,13 @@ TEST_F(Model, ExpandedRunsShareTheEntrysSurfaceAndThenBlock) {
   }
   ASSERT_NE(r[1]->STAT, nullptr);
   EXPECT_EQ(r[5]->NUMB, 6);
+  // A TEST value given in the PARAM term is what WITH holds it at.
+  MODEL_PTR t = model("MODEL PARAM vt TEST = 2.5 END + PARAM vu END RUN WITH vu END");
+  ASSERT_NE(t, nullptr);
+  ASSERT_NE(t->RUNLIST->REDUC, nullptr);
+  EXPECT_EQ(t->RUNLIST->REDUC->REDUCEEE, t->PARAMS[1]->P);
+  EXPECT_EQ(GET_R_VALUE(t->RUNLIST->REDUC->REDUCORR, 1), 2.5);
+  EXPECT_EQ(t->RUNLIST->REDUC->NEXT, nullptr);
   EXPECT_EQ(fixed(r[5]), "vc");
   EXPECT_EQ(r[5]->STAT, nullptr);
 }
