@@ -160,11 +160,13 @@ class Likelihood : public ::testing::Test {
     READDATA(head->D);
     return CUR_VARS;
   }
-  DATA_VARS_PTR read_reference_data() {
+  // The reference data set under the names t, cens (or others: a name can
+  // be a data variable of one set only).
+  DATA_VARS_PTR read_reference_data(const std::string& t = "t", const std::string& c = "cens") {
     std::ifstream in(std::string(ZAV_SOURCE_DIR) + "/tests/reference/likelihood_data.csv");
     std::stringstream s;
     s << in.rdbuf();
-    return read("DATA t FIELD 1 cens FIELD 2 FREQ FIELD 3 END", s.str());
+    return read("DATA " + t + " FIELD 1 " + c + " FIELD 2 FREQ FIELD 3 END", s.str());
   }
   // PDF WEIBULL(t, t or +oo when censored) a, b over the reference data.
   FUNC_PTR weibull_row(SYM_PTR a, SYM_PTR b, const std::string& t = "t",
@@ -472,7 +474,7 @@ TEST_F(Likelihood, FreeParamReadsTheModelBeingRun) {
 // ---- parsed models -----------------------------------------------------------
 
 TEST_F(Likelihood, FuncOnParsedModelsMatchesR) {
-  read_reference_data();
+  read_reference_data("mt", "mc");
   auto ref = num_test::read_csv("likelihood_sum.csv")[0];
   auto model = [](const std::string& text) {
     source(text);
@@ -482,7 +484,7 @@ TEST_F(Likelihood, FuncOnParsedModelsMatchesR) {
     return h->M;
   };
   MODEL_PTR m = model(
-      "MODEL DATA PDF WEIBULL(t, IF cens > 0 THEN INFINITY ELSE t END) "
+      "MODEL DATA PDF WEIBULL(mt, IF mc > 0 THEN INFINITY ELSE mt END) "
       "PARAM wa LOW = 0.1 END PARAM wb END END END RUN END");
   ASSERT_EQ(m->NPARAM, 2);
   ACTIVATE(m->TABLE);  // the parameters live in the model's record
@@ -498,12 +500,12 @@ TEST_F(Likelihood, FuncOnParsedModelsMatchesR) {
   // survival (t/(a e^(0.5 c)))^b is (t/a)^b e^(-0.5 b c), a multiplier
   // e^(-0.7 c) for b = 1.4.
   MODEL_PTR m2 = model(
-      "MODEL DATA PDF WEIBULL(t, IF cens > 0 THEN INFINITY ELSE t END) "
-      "PARAM xa COVAR cens PARAM xc END END PARAM xb END END END RUN END");
+      "MODEL DATA PDF WEIBULL(mt, IF mc > 0 THEN INFINITY ELSE mt END) "
+      "PARAM xa COVAR mc PARAM xc END END PARAM xb END END END RUN END");
   ASSERT_EQ(m2->NPARAM, 3);
   MODEL_PTR m3 = model(
-      "MODEL DATA PDF WEIBULL(t, IF cens > 0 THEN INFINITY ELSE t END) "
-      "PARAM ya END PARAM yb END HAZARD COVAR cens PARAM yc END END END RUN END");
+      "MODEL DATA PDF WEIBULL(mt, IF mc > 0 THEN INFINITY ELSE mt END) "
+      "PARAM ya END PARAM yb END HAZARD COVAR mc PARAM yc END END END RUN END");
   ASSERT_EQ(m3->NPARAM, 3);
   auto set = [](MODEL_PTR mm, std::vector<double> v) {
     for (size_t i = 0; i < v.size(); i++) PUT_R_VALUE(mm->PARAMS[i + 1]->P, 1, v[i]);
