@@ -4,6 +4,7 @@
 // plot procedures PLOTFILE and FINISHPLOT (gnuplot output). A module that has
 // not landed yet stops the run here with a clear run-time error; it then
 // replaces its line with its call.
+#include "estimate/estimate.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
@@ -27,7 +28,7 @@ XRESULT later_statement(STATEMENT_PTR s) {
     // DOMODEL(s->M); EXECUTE_PLOT(PRESTR, S_PLOT, LINENO),
     // EXECUTE_MULTIPLOT(MPX, MPY, S_MP, LINENO), EXECUTE_CURVE(CU, LINENO),
     // each returning its result.
-    case ST_MODEL: not_available("The MODEL statement");
+    case ST_MODEL: DOMODEL(s->M); return X_OK;
     case ST_PLOT: not_available("The PLOT statement");
     case ST_MULTIPLOT: not_available("The MULTIPLOT statement");
     case ST_CURVE: not_available("The CURVE statement");
