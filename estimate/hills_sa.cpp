@@ -134,7 +134,9 @@ void SA(sa_state& s, double& FOPT, double& DEL, int32_t& ITER, int32_t& EVALS_, 
           for (int32_t i = 1; i <= n; ++i) *s.p[i] = s.xp[size_t(i)];
           double fp = -FUNC(n, s.p, EVALS_, M);
           if (DEBUG > 2) PRT4(s, f, fp);
-          IS_DONE(M, ITER, EVALS_, SECONDS, DAY, ZFLAG);
+          // Inside a temperature the iteration limit counts the temperatures
+          // already finished, so MAXITER = 1 ends at the end of the first.
+          IS_DONE(M, ITER - 1, EVALS_, SECONDS, DAY, ZFLAG);
           if (ZFLAG != ZSTAT_NOTDONE) return;
           if (fp >= f) {
             s.x = s.xp;

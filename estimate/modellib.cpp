@@ -10,7 +10,9 @@
 
 #include <unistd.h>
 
+#include <cfenv>
 #include <cmath>
+#include <cstdlib>
 
 #include "estimate/est_error.h"
 #include "estimate/hills.h"
@@ -68,6 +70,40 @@ void put_bool(const MSTRING& name, bool v) {
   ssize_t w = ::write(2, msg.c_str(), size_t(msg.length()));
   (void)w;
   ZAV_END(ZAV_FAULT_STATUS);
+}
+
+// A start-file number: an optional sign, digits with an optional point and
+// fraction, an optional exponent (E or e, optional sign, digits). It is
+// converted correctly rounded, so the start file's own text reads back as
+// the double that was written.
+bool start_file_number(const MSTRING& t, double& v) {
+  int i = 0, n = t.length();
+  auto digits = [&] {
+    int s = i;
+    while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
+    return i - s;
+  };
+  if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
+  int mant = digits();
+  if (i < n && t[i] == '.') {
+    ++i;
+    mant += digits();
+  }
+  if (mant == 0) return false;
+  if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+    ++i;
+    if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
+    if (digits() == 0) return false;
+  }
+  if (i != n) return false;
+  // Converted with the traps held, so a value beyond the double range reads
+  // as the infinity sentinel instead of ending the program.
+  fenv_t env;
+  feholdexcept(&env);
+  v = std::strtod(t.c_str(), nullptr);
+  fesetenv(&env);
+  if (!std::isfinite(v)) v = v > 0 ? INFPATTERN : NEGINFPATTERN;
+  return true;
 }
 
 // The free parameters' count in the model.
@@ -271,14 +307,9 @@ void READ_START_FILE(int32_t N, NP_PWORK_ARRAY START) {
     int end = 0;
     while (end < t.length() && t[end] != ' ' && t[end] != '\t') ++end;
     MSTRING token(t.view().substr(0, size_t(end)));
-    int32_t ni = 0;
-    double x = 0;
-    SCOMPLEX c{};
-    NUM_TYPE kind = IS_INT;
-    bool ok = false;
-    VALNUM(token, ni, x, c, kind, ok);
-    if (!ok || kind == IS_COMPLEX) start_file_fault(token);
-    *START[k] = kind == IS_INT ? double(ni) : x;
+    double v = 0;
+    if (!start_file_number(token, v)) start_file_fault(token);
+    *START[k] = v;
     ++k;
   }
   FILE_STUFF(FSTART, STARTNAME.view(), FS_CLOSE, true);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,9 +18,21 @@
 #include "estimate/hills.h"
 #include "estimate/modellib.h"
 #include "front/symbolt.h"
+#include "interp/files.h"
 #include "tests/unit/funct_fixture.h"
 
 namespace hills_test {
+
+// One expression's tree, scanned from a source file of this process's own
+// (test programs run side by side).
+inline FUNC_PTR expr(const std::string& text) {
+  static const std::string name =
+      ::testing::TempDir() + "hills_input_" + std::to_string(::getpid()) + ".zav";
+  zav_test::scan_text(name, text);
+  FUNC_PTR f = nullptr;
+  PARSE_EXPR(f);
+  return f;
+}
 
 struct param_spec {
   std::string name;
@@ -27,6 +41,7 @@ struct param_spec {
 
 // Every setting a test may change, back at its start-up value.
 inline void default_settings() {
+  if (!TF_IS_OPEN(FOUT)) DO_OPEN_OUTFILE(::testing::TempDir() + "hills_out.txt", true);
   MAXITER = 100;
   MAXEVALS = 100000;
   MAXTIME = 0;
@@ -79,16 +94,16 @@ struct hand_model {
       r.SESQ = real(n + ".VAR");
       r.TESTS = r.P;
       r.CLASS = PARAM_FREE;
-      r.MIN_F = funct_test::parse(ps[i].low);
-      r.MAX_F = funct_test::parse(ps[i].high);
-      r.START_F = funct_test::parse(ps[i].start);
+      r.MIN_F = expr(ps[i].low);
+      r.MAX_F = expr(ps[i].high);
+      r.START_F = expr(ps[i].start);
       ptrs[i + 1] = &r;
       for (size_t at; (at = likelihood.find("@" + ps[i].name)) != std::string::npos;)
         likelihood.replace(at, ps[i].name.size() + 1, n);
     }
     m.PARAMS = ptrs.data();
     m.NPARAM = uint16_t(ps.size());
-    m.FUNC = funct_test::parse(likelihood);
+    m.FUNC = expr(likelihood);
   }
 
   // The work arrays of one run, as MAXIMIZE_IT sets them up.
