@@ -244,7 +244,14 @@ void LINEAR_MINIMIZE(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, R
                      MODEL_PTR M) {
   double a, b, c, t = 0;
   BRACKET_MINIMUM(a, b, c, N, P, MIN, MAX, DIR);
-  LL = BRENT(a, b, c, 0.0, t, P, SAVE, DIR, 0, N, EVALS_, LIMIT, M);
+  // The search starts at the current point (T = 0), not at the middle of
+  // the feasible range: started there, it can settle on the flat stretch
+  // where every row's likelihood is held at SMALLEST_LIKELIHOOD and return
+  // a point worse than the one it started from, which the conjugate
+  // gradients would then report as converged. From T = 0 its result is
+  // never worse than the current point.
+  (void)b;
+  LL = BRENT(a, 0.0, c, 0.0, t, P, SAVE, DIR, 0, N, EVALS_, LIMIT, M);
   for (int32_t k = 1; k <= N; ++k) {
     DIR[k] = t * DIR[k];
     *P[k] = *P[k] + DIR[k];

@@ -56,15 +56,34 @@ void C_GRAD(int32_t N, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY P,
     H[k] = G[k];
     XI[k] = H[k];
   }
+  bool steepest = true;  // the search direction is minus the gradient
   for (;;) {
     ++ITER;
     LINEAR_MINIMIZE(P, MIN, MAX, SAVE, XI, N, LL, EVALS_, MAXEVALS, M);
     DEL = std::fabs(LL - fp);
     if (DOPRINT(ITER)) PARTIALOUTPUT(P, N, EVALS_, ITER, LL, DEL);
     if (DEL <= STOPEPS) {
-      ZFLAG = ZSTAT_CONVERGED;
-      return;
+      // A conjugate direction can be all but orthogonal to the gradient, so a
+      // search along it that gains nothing is no proof of a minimum: the
+      // method converges only when a search along minus the gradient gains
+      // nothing too, and restarts from the gradient otherwise.
+      if (steepest) {
+        ZFLAG = ZSTAT_CONVERGED;
+        return;
+      }
+      CALCFG(N, P, MIN, MAX, XI, fp, EVALS_, M);
+      for (int32_t k = 1; k <= N; ++k) {
+        G[k] = -XI[k];
+        H[k] = G[k];
+        XI[k] = H[k];
+      }
+      steepest = true;
+      IS_DONE(M, ITER, EVALS_, SECONDS, DAY, ZFLAG);
+      if (ZFLAG != ZSTAT_NOTDONE) return;
+      if (key_poll()) INSPECTOR((MSTRING("In cgradient iteration ") + INT2STR(ITER, 1)).view());
+      continue;
     }
+    steepest = false;
     CALCFG(N, P, MIN, MAX, XI, fp, EVALS_, M);
     double gg = 0, dgg = 0;
     for (int32_t k = 1; k <= N; ++k) {
