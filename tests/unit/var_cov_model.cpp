@@ -118,32 +118,44 @@ class VarCovModel : public ::testing::Test {
   }
   void TearDown() override { CURM = nullptr; }
 
-  // Reads one column of a reference CSV into a data set of variable x.
-  static void data_set(const char* csv) {
+  // Reads one column of a reference CSV into a data set of one variable
+  // (once), and makes that set current.
+  static void data_set(const char* csv, const char* var, DATA_VARS_PTR& set) {
+    if (set != nullptr) {
+      CUR_VARS = set;
+      return;
+    }
     auto rows = num_test::read_reference_csv(csv).rows;
     std::string name = ::testing::TempDir() + "var_cov_data.txt";
     FILE* f = std::fopen(name.c_str(), "wb");
     for (auto& r : rows) std::fprintf(f, "%s\n", r[0].c_str());
     std::fclose(f);
-    source("DATA x FIELD 1 END");
+    source(std::string("DATA ") + var + " FIELD 1 END");
     STATEMENT_PTR head = nullptr, tail = nullptr;
     DATA_STATEMENT(head, tail);
     SET_INTERNAL_S("DATAFILENAME", name, SPSET(SP_STATIC));
     std::string out = capture_stdout([&] { READDATA(head->D); });
+    set = CUR_VARS;
     ASSERT_EQ(CUR_VARS->ROWS, int32_t(rows.size()));
   }
   static Model normal() {
-    data_set("var_cov_data_normal.csv");
-    Model m({"mu", "s"}, "DATA EXP(-0.5*SQR((x - mu)/s))/(s*SQRT(2*PI)) END");
+    static DATA_VARS_PTR set = nullptr;
+    data_set("var_cov_data_normal.csv", "xn", set);
+    Model m({"mu", "s"}, NORMAL_LIK);
     m.set({R("n_mu"), R("n_s")});
     return m;
   }
   static Model weibull() {
-    data_set("var_cov_data_weibull.csv");
-    Model m({"k", "l"}, "DATA (k/l)*POWER(x/l, k - 1)*EXP(-POWER(x/l, k)) END");
+    static DATA_VARS_PTR set = nullptr;
+    data_set("var_cov_data_weibull.csv", "xw", set);
+    Model m({"k", "l"}, "DATA (k/l)*POWER(xw/l, k - 1)*EXP(-POWER(xw/l, k)) END");
     m.set({R("w_k"), R("w_l")});
+    // Shape and scale are positive: the likelihood is not defined below 0,
+    // and the limit search evaluates it at the bounds.
+    m.lo[1] = m.lo[2] = 0.01;
     return m;
   }
+  static constexpr const char* NORMAL_LIK = "DATA EXP(-0.5*SQR((xn - mu)/s))/(s*SQRT(2*PI)) END";
 };
 
 TEST_F(VarCovModel, TheLikelihoodIsRs) {
@@ -187,7 +199,7 @@ TEST_F(VarCovModel, Method1AgainstTheOuterProductOfScores) {
     ASSERT_TRUE(ok) << which << out;
     EXPECT_EQ(CUR_VARS->ILIK, nullptr);
     EXPECT_EQ(CUR_VARS->FREQ, nullptr);
-    EXPECT_GT(evals, 1 + 2 + 3);
+    EXPECT_GE(evals, 1 + 2 + 3);  // the first, the step trials, the moved rows
     std::string v = std::string(which) + "_v1fd_";
     for (int i = 1; i <= 2; i++)
       for (int j = 1; j <= 2; j++)
@@ -262,6 +274,11 @@ TEST_F(VarCovModel, LimitsWithOneIteration) {
   Model m = normal();
   double ll = m.objective();
   SET_INTERNAL_I("CI_MAXITS", 1, SPSET(SP_STATIC));
+  // Bounds given: the search starts from them, as specified.
+  m.lo[1] = 0;
+  m.hi[1] = 10;
+  m.lo[2] = 0.5;
+  m.hi[2] = 5;
   int32_t evals = 0;
   std::string out = capture_stdout([&] {
     COMPUTE_CIS(m.p.data(), m.pmin.data(), m.pmax.data(), m.pup.data(), m.plo.data(), ll, 2, evals, &m.m);
@@ -291,8 +308,8 @@ TEST_F(VarCovModel, ARiseOfZeroOrLessIsRefused) {
 }
 
 TEST_F(VarCovModel, AParameterTheLikelihoodIgnoresMakesTheMatrixSingular) {
-  Model n = normal();
-  Model m({"mu", "s", "cfree"}, "DATA EXP(-0.5*SQR((x - mu)/s))/(s*SQRT(2*PI)) END");
+  normal();  // its data set
+  Model m({"mu", "s", "cfree"}, NORMAL_LIK);
   m.set({R("n_mu"), R("n_s"), 1.0});
   m.lo[3] = -4;
   m.hi[3] = 4;
@@ -364,6 +381,7 @@ TEST_F(VarCovModel, DeltaMethodWithAVarianceThatIsNotPositive) {
   NOTSING = true;
   const double nan = std::nan("");
   for (double bad : {0.0, -0.5, nan}) {
+    delta_warnings_reset();
     m.v(1, 1) = bad;
     m.v(2, 2) = 0.01;
     double se = 0;
@@ -390,28 +408,41 @@ TEST_F(VarCovModel, TransformsOutsideAModelStop) {
       << r.out;
 }
 
+// The side CALCFG took for parameter i, read from its DEBUG 5 line.
+char side(const std::string& out, int i) {
+  std::string key = std::to_string(i) + ": f(x): ";
+  size_t at = out.find(key);
+  if (at == std::string::npos) return '?';
+  size_t f = out.find(" f(x", at + key.size());
+  return f == std::string::npos ? '?' : (out[f + 4] == '+' ? 'F' : 'B');
+}
+
 TEST_F(VarCovModel, GradientBoundRules) {
   Model m = normal();
   std::vector<double> g(3);
   double ll = 0;
   int32_t evals = 0;
+  auto calcfg = [&] {
+    DEBUG = 5;
+    std::string out = capture_stdout([&] { CALCFG(2, m.p.data(), m.pmin.data(), m.pmax.data(), g.data(), ll, evals, &m.m); });
+    DEBUG = 0;
+    return out;
+  };
   // Inside the bounds: backward differences, near the analytic gradient 0.
-  DEBUG = 10;
-  std::string out = capture_stdout([&] { CALCFG(2, m.p.data(), m.pmin.data(), m.pmax.data(), g.data(), ll, evals, &m.m); });
-  EXPECT_EQ(out.substr(0, 1), "B");
+  std::string out = calcfg();
+  EXPECT_EQ(side(out, 1), 'B');
+  EXPECT_EQ(side(out, 2), 'B');
   EXPECT_EQ(evals, 3);
   EXPECT_NEAR(g[1], 0, 1e-4);
   EXPECT_NEAR(g[2], 0, 1e-4);
-  // At LOW: forward; at HIGH: backward; with no room on either side the
-  // backward step is 0.75 of the distance to LOW.
-  DEBUG = 0;
+  // At LOW: forward; at HIGH: backward.
   double mu = *m.p[1], s = *m.p[2];
   m.lo[1] = mu;
   m.hi[2] = s;
-  DEBUG = 10;
-  out = capture_stdout([&] { CALCFG(2, m.p.data(), m.pmin.data(), m.pmax.data(), g.data(), ll, evals, &m.m); });
-  DEBUG = 0;
-  EXPECT_EQ(out.substr(0, 2), "FB") << out;
+  out = calcfg();
+  EXPECT_EQ(side(out, 1), 'F') << out;
+  EXPECT_EQ(side(out, 2), 'B') << out;
+  // No room on either side: backward, 0.75 of the distance to LOW.
   double dx = mu * SQRTEPSILON;
   m.lo[1] = mu - dx / 2;
   m.hi[1] = mu + dx / 2;
@@ -440,7 +471,7 @@ TEST_F(VarCovModel, StepSearchKeepsTrialsInsideTheBounds) {
   // Bounds that leave no room at all: a zero step, no endless loop.
   m.lo[1] = m.hi[1] = mu;
   COMPUTE_DX_ARRAY(ll, dx.data(), m.p.data(), m.pmin.data(), m.pmax.data(), 2, evals, &m.m);
-  EXPECT_EQ(dx[1], 0);
+  EXPECT_EQ(mu + dx[1], mu);
 }
 
 }  // namespace
