@@ -11,8 +11,8 @@
 #     CI_CHISQ, the other parameter held at its estimate (uniroot);
 #   - delta-method standard errors of exp(a), a*b and a/b, analytic and with
 #     the module's forward differences (step sqrt(v_ii) * DIST_DX_SCALE).
-# Writes var_cov_data_normal.csv, var_cov_data_weibull.csv and
-# var_cov_ref.csv (name, value with 17 significant digits).
+# Writes var_cov_data_normal.csv, var_cov_data_weibull.csv,
+# var_cov_data_wcens.csv and var_cov_ref.csv (name, value with 17 significant digits).
 set.seed(20261216)
 xn <- rnorm(200, 5, 2)
 xw <- rweibull(300, shape = 1.7, scale = 3)
@@ -101,6 +101,26 @@ putmat("w_v2", solve(optimHess(p, fw, control = list(ndeps = c(1e-5, 1e-5)))))
 putmat("w_v1fd", opg_fd(lrow_w, xw, p))
 lrow_name <- "w"
 for (i in 1:2) { l <- limits(fw, p, i); put(sprintf("w_lo_%d", i), l[1]); put(sprintf("w_up_%d", i), l[2]) }
+
+# ---- censored Weibull as a PDF term of a MODEL (scale a, shape b): optim
+# estimates (checked against survreg), optimHess information, limits
+library(survival)
+set.seed(77)
+tt <- rweibull(150, shape = 1.4, scale = 10); cc <- runif(150, 2, 25)
+tw <- pmin(tt, cc); st <- as.numeric(tt <= cc)
+write.csv(data.frame(t = sprintf("%.17g", tw), status = st),
+          "var_cov_data_wcens.csv", row.names = FALSE, quote = FALSE)
+lrow_c <- function(p, x) ifelse(st == 1, dweibull(x, p[2], p[1], log = TRUE), pweibull(x, p[2], p[1], lower.tail = FALSE, log.p = TRUE))
+fc <- nll(lrow_c, tw)
+o <- optim(c(9, 1.2), fc, method = "Nelder-Mead", control = list(reltol = 1e-14, maxit = 5000))
+o <- optim(o$par, fc, method = "BFGS", control = list(reltol = 1e-16, maxit = 1000, ndeps = c(1e-6, 1e-6)))
+sr <- survreg(Surv(tw, st) ~ 1, dist = "weibull")
+stopifnot(abs(exp(coef(sr)[[1]]) / o$par[1] - 1) < 1e-6, abs(1 / sr$scale / o$par[2] - 1) < 1e-6)
+p <- o$par
+put("c_a", p[1]); put("c_b", p[2]); put("c_ll", -o$value)
+putmat("c_v2", solve(optimHess(p, fc, control = list(ndeps = c(1e-5, 1e-5)))))
+lrow_name <- "w"
+for (i in 1:2) { l <- limits(fc, p, i); put(sprintf("c_lo_%d", i), l[1]); put(sprintf("c_up_%d", i), l[2]) }
 
 write.csv(data.frame(name = names(out), value = sprintf("%.17g", unlist(out))), "var_cov_ref.csv",
           row.names = FALSE, quote = FALSE)

@@ -155,6 +155,27 @@ class VarCovModel : public ::testing::Test {
     m.lo[1] = m.lo[2] = 0.01;
     return m;
   }
+  // The censored Weibull data set: the time and the status (1 an event, 0
+  // censored).
+  static void censored_data() {
+    static DATA_VARS_PTR set = nullptr;
+    if (set != nullptr) {
+      CUR_VARS = set;
+      return;
+    }
+    auto rows = num_test::read_reference_csv("var_cov_data_wcens.csv").rows;
+    std::string name = ::testing::TempDir() + "var_cov_wcens.txt";
+    FILE* f = std::fopen(name.c_str(), "wb");
+    for (auto& r : rows) std::fprintf(f, "%s %s\n", r[0].c_str(), r[1].c_str());
+    std::fclose(f);
+    source("DATA ct FIELD 1 cst FIELD 2 END");
+    STATEMENT_PTR head = nullptr, tail = nullptr;
+    DATA_STATEMENT(head, tail);
+    SET_INTERNAL_S("DATAFILENAME", name, SPSET(SP_STATIC));
+    std::string out = capture_stdout([&] { READDATA(head->D); });
+    set = CUR_VARS;
+    ASSERT_EQ(CUR_VARS->ROWS, int32_t(rows.size()));
+  }
   static constexpr const char* NORMAL_LIK = "DATA EXP(-0.5*SQR((xn - mu)/s))/(s*SQRT(2*PI)) END";
 };
 
@@ -472,6 +493,76 @@ TEST_F(VarCovModel, StepSearchKeepsTrialsInsideTheBounds) {
   m.lo[1] = m.hi[1] = mu;
   COMPUTE_DX_ARRAY(ll, dx.data(), m.p.data(), m.pmin.data(), m.pmax.data(), 2, evals, &m.m);
   EXPECT_EQ(mu + dx[1], mu);
+}
+
+// A MODEL statement parsed from text, its table active and its work arrays
+// set up as a run sets them (the free parameters' values, bounds and limit
+// slots): a censored Weibull PDF term against R's optim, optimHess and
+// uniroot.
+TEST_F(VarCovModel, AParsedModelWithACensoredWeibullTerm) {
+  censored_data();
+  // A censored row's upper time is +oo.
+  source("MODEL DATA PDF WEIBULL(ct, IF cst > 0.5 THEN ct ELSE INFINITY END)\n"
+         "  PARAM ca LOW = 0.01 END PARAM cb LOW = 0.01 END END END RUN END");
+  STATEMENT_PTR st = GET_STATEMENTS();
+  ASSERT_NE(st, nullptr);
+  ASSERT_EQ(st->WHATSTA, ST_MODEL);
+  MODEL_PTR m = st->M;
+  ASSERT_EQ(m->NPARAM, 2);
+  ACTIVATE(m->TABLE);
+  const int n = 2;
+  double* P[n + 1] = {};
+  double* MIN[n + 1] = {};
+  double* MAX[n + 1] = {};
+  double* UP[n + 1] = {};
+  double* LO[n + 1] = {};
+  for (int k = 1; k <= n; k++) {
+    MODEL_PARAM_PTR p = m->PARAMS[k];
+    ASSERT_EQ(p->CLASS, PARAM_FREE);
+    P[k] = static_cast<double*>(GIVE_SYM_PTR(p->P));
+    MIN[k] = static_cast<double*>(GIVE_SYM_PTR(p->MIN));
+    MAX[k] = static_cast<double*>(GIVE_SYM_PTR(p->MAX));
+    UP[k] = static_cast<double*>(GIVE_SYM_PTR(p->CI_UP));
+    LO[k] = static_cast<double*>(GIVE_SYM_PTR(p->CI_LO));
+    *MIN[k] = RFUNC(p->MIN_F);
+    *MAX[k] = RFUNC(p->MAX_F);
+  }
+  std::vector<double> vcv(n * n + 1);
+  m->P = P;
+  m->MIN = MIN;
+  m->MAX = MAX;
+  m->CI_UP = UP;
+  m->CI_LO = LO;
+  m->VCV_MAT = vcv.data();
+  CURM = m;
+  *P[1] = R("c_a");
+  *P[2] = R("c_b");
+  int32_t evals = 0;
+  double ll = FUNC(n, P, evals, m);
+  EXPECT_REL(-ll, R("c_ll"), 1e-12);
+  double* V = vcv.data();
+  ASSERT_TRUE(COMPUTE_V_COV2(n, V, P, evals, m));
+  double scale = std::sqrt(R("c_v2_1_1") * R("c_v2_2_2"));
+  for (int i = 1; i <= 2; i++)
+    for (int j = 1; j <= 2; j++)
+      EXPECT_NEAR(vcv[(i - 1) * n + j], R("c_v2_" + std::to_string(i) + "_" + std::to_string(j)), 1e-3 * scale);
+  std::string out = capture_stdout([&] { COMPUTE_CIS(P, MIN, MAX, UP, LO, ll, n, evals, m); });
+  EXPECT_EQ(out, "");
+  for (int i = 1; i <= 2; i++) {
+    EXPECT_REL(*UP[i], R("c_up_" + std::to_string(i)), 1e-5) << i;
+    EXPECT_REL(*LO[i], R("c_lo_" + std::to_string(i)), 1e-5) << i;
+  }
+  // SETRANSFORM of the shape is its own standard error.
+  NOTSING = true;
+  // (parsed on a global name, then pointed at the model's own parameter).
+  var("mu", S_REAL_);
+  FUNC_PTR e = parse("SETRANSFORM(mu)");
+  e->ARG[1].F->V = m->PARAMS[2]->P;
+  EXPECT_REL(RFUNC(e), std::sqrt(vcv[4]), 1e-12);
+  CURM = nullptr;
+  m->P = m->MIN = m->MAX = m->CI_UP = m->CI_LO = nullptr;
+  m->VCV_MAT = nullptr;
+  DEACTIVATE(m->TABLE);
 }
 
 }  // namespace
