@@ -121,6 +121,14 @@ put("c_a", p[1]); put("c_b", p[2]); put("c_ll", -o$value)
 putmat("c_v2", solve(optimHess(p, fc, control = list(ndeps = c(1e-5, 1e-5)))))
 lrow_name <- "w"
 for (i in 1:2) { l <- limits(fc, p, i); put(sprintf("c_lo_%d", i), l[1]); put(sprintf("c_up_%d", i), l[2]) }
+# survival, density and hazard at t = 5 with their delta-method errors
+# (forward differences, step sqrt(v_ii) * 0.25) from R's matrix
+Vc <- solve(optimHess(p, fc, control = list(ndeps = c(1e-5, 1e-5))))
+sfh <- function(q) { S <- pweibull(5, q[2], q[1], lower.tail = FALSE); f <- dweibull(5, q[2], q[1]); c(S, f, f / S) }
+v0 <- sfh(p); h <- sqrt(diag(Vc)) * 0.25
+D <- sapply(1:2, function(i) { q <- p; q[i] <- q[i] + h[i]; (sfh(q) - v0) / h[i] })
+se <- sqrt(rowSums((D %*% Vc) * D))
+for (k in 1:3) { put(paste0("c_dist_", c("s", "f", "h")[k]), v0[k]); put(paste0("c_dist_se_", c("s", "f", "h")[k]), se[k]) }
 
 write.csv(data.frame(name = names(out), value = sprintf("%.17g", unlist(out))), "var_cov_ref.csv",
           row.names = FALSE, quote = FALSE)

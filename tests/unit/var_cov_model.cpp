@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "estimate/var_cov.h"
@@ -28,10 +29,21 @@
 
 namespace {
 
-using funct_test::parse;
-using funct_test::source;
 using funct_test::start_up;
 using funct_test::var;
+
+// A file of this test process's own in the temporary directory, which other
+// test processes share.
+std::string temp_file(const char* name) {
+  return ::testing::TempDir() + "var_cov_" + std::to_string(getpid()) + "_" + name;
+}
+void source(const std::string& text) { zav_test::scan_text(temp_file("input.zav"), text); }
+FUNC_PTR parse(const std::string& text) {
+  source(text);
+  FUNC_PTR f = nullptr;
+  PARSE_EXPR(f);
+  return f;
+}
 
 std::map<std::string, double>& ref() {
   static std::map<std::string, double> m;
@@ -105,6 +117,7 @@ class VarCovModel : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     start_up();
+    INIT_DF_DUMMIES();  // the time nodes of the distribution reports, as a program run has them
     FILE_STUFF(FOUT, "/dev/null", FS_OPENWRITE, true);
   }
   void SetUp() override {
@@ -126,7 +139,7 @@ class VarCovModel : public ::testing::Test {
       return;
     }
     auto rows = num_test::read_reference_csv(csv).rows;
-    std::string name = ::testing::TempDir() + "var_cov_data.txt";
+    std::string name = temp_file("data.txt");
     FILE* f = std::fopen(name.c_str(), "wb");
     for (auto& r : rows) std::fprintf(f, "%s\n", r[0].c_str());
     std::fclose(f);
@@ -164,7 +177,7 @@ class VarCovModel : public ::testing::Test {
       return;
     }
     auto rows = num_test::read_reference_csv("var_cov_data_wcens.csv").rows;
-    std::string name = ::testing::TempDir() + "var_cov_wcens.txt";
+    std::string name = temp_file("wcens.txt");
     FILE* f = std::fopen(name.c_str(), "wb");
     for (auto& r : rows) std::fprintf(f, "%s %s\n", r[0].c_str(), r[1].c_str());
     std::fclose(f);
@@ -552,6 +565,22 @@ TEST_F(VarCovModel, AParsedModelWithACensoredWeibullTerm) {
     EXPECT_REL(*UP[i], R("c_up_" + std::to_string(i)), 1e-5) << i;
     EXPECT_REL(*LO[i], R("c_lo_" + std::to_string(i)), 1e-5) << i;
   }
+  // The term's survival, density and hazard at t = 5 with their errors, from
+  // R's matrix.
+  for (int i = 1; i <= 2; i++)
+    for (int j = 1; j <= 2; j++) vcv[(i - 1) * n + j] = R("c_v2_" + std::to_string(i) + "_" + std::to_string(j));
+  ASSERT_EQ(m->FUNC->FUNC, P_DATA);
+  FUNC_PTR term = m->FUNC->ARG[2].F;
+  ASSERT_EQ(term->FUNC, P_PDF);
+  double s5 = 0, sest = 0, ft = 0, seft = 0, ht = 0, seht = 0;
+  GIVEDISTINFO(5, term, V, P, n, true, s5, sest, ft, seft, ht, seht);
+  EXPECT_REL(s5, R("c_dist_s"), 1e-12);
+  EXPECT_REL(ft, R("c_dist_f"), 1e-12);
+  EXPECT_REL(ht, R("c_dist_h"), 1e-12);
+  EXPECT_REL(sest, R("c_dist_se_s"), 1e-8);
+  EXPECT_REL(seft, R("c_dist_se_f"), 1e-8);
+  EXPECT_REL(seht, R("c_dist_se_h"), 1e-8);
+  EXPECT_EQ(*P[1], R("c_a"));
   // SETRANSFORM of the shape is its own standard error.
   NOTSING = true;
   // (parsed on a global name, then pointed at the model's own parameter).
