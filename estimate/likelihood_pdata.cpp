@@ -47,7 +47,7 @@
 #include "numeric/zavend.h"
 
 int32_t pdata_workers = 0;
-int32_t pdata_min_rows = 20000;
+int32_t pdata_min_rows = 50000;
 
 namespace {
 
