@@ -280,11 +280,16 @@ void READCONFIG() {
 // The output file, the plot script and the data file are closed first and
 // standard output is only flushed: closing it first would lose the buffered
 // tail of an output file that is standard output.
+// A failed close of an output file is a failed write: the run-time fault
+// names the file.
 void CLEANUP() {
-  FILE_STUFF(FOUT, FOUT.NAME, FS_CLOSE, false);
-  FILE_STUFF(FPLO, FPLO.NAME, FS_CLOSE, false);
-  FILE_STUFF(FDAT, FDAT.NAME, FS_CLOSE, false);
-  TF_FLUSH(OUTPUT);
+  for (TEXT_FILE* f : {&FOUT, &FPLO, &FDAT}) {
+    if (!TF_IS_OPEN(*f)) continue;
+    const bool writing = f->MODE == TF_WRITING;
+    const MSTRING name = f->NAME;
+    if (TF_CLOSE(*f) != 0 && writing) ZAV_WRITEFAULT(name, TF_LAST_WRITE_ERRNO());
+  }
+  TF_FLUSH_ALL();
 }
 
 void USAGE(std::string_view message) {
