@@ -823,13 +823,13 @@ void INIT_HARDWARE() {
   GNUPLOTNAME = "gnuplot";
   ZAV_AT_END(flush_hook);
   ZAV_AT_END(terminal_hook);
+  init_end_signals();
 }
 
 void DEINIT_HARDWARE() {}
 
 void ZAV_INIT_TRAPS() {
   hold_standard_files();
-  init_end_signals();
   feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);

@@ -16,6 +16,7 @@
 #include "front/symbolt.h"
 #include "interp/calculus.h"
 #include "interp/calculus_local.h"
+#include "numeric/zavend.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
 
@@ -113,6 +114,7 @@ double index_loop(int32_t* index, int32_t lo, int32_t hi, double eps, bool all, 
     // A sum over D_IDX itself (whose storage is DATA_IDX) steps through the
     // observations; any other index starts each term from the entry row.
     if (*index != DATA_IDX) DATA_IDX = idx;
+    ZAV_POLL_SIGNAL();
     double previous = total;
     if constexpr (K == accumulate::sum) total += RFUNC(t);
     else total *= RFUNC(t);
@@ -142,6 +144,7 @@ double DO_PRODUCT(int32_t* INDEX, int32_t LO, int32_t HI, double EPS, bool ALL, 
 namespace {
 
 inline double f_at(double* v, FUNC_PTR f, double x, int32_t idx) {
+  ZAV_POLL_SIGNAL();  // a long search ends at an end signal
   DATA_IDX = idx;
   *v = x;
   return RFUNC(f);

@@ -344,8 +344,15 @@ class HardwareTerminal : public ::testing::Test {
     INIT_KBCATCH();
     if (mode_restored()) std::_Exit(9);  // the mode was changed
     if (how == 0) ZAV_END(0);
-    if (how == 1) raise(SIGTERM);
+    if (how == 1) {
+      raise(SIGTERM);      // the handler only notes the signal ...
+      ZAV_POLL_SIGNAL();   // ... and the program's next poll ends it
+    }
     if (how == 2) ZAV_RUNFAULT(FAULT_FP_DIVZERO);
+    if (how == 3) {
+      raise(SIGTERM);      // a second signal before any poll ends it at once
+      raise(SIGTERM);
+    }
     std::_Exit(8);
   }
 };
@@ -365,6 +372,8 @@ TEST_F(HardwareTerminal, EveryEndRestoresTheTerminal) {
   EXPECT_EXIT(end_child(1), ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_TRUE(mode_restored());
   EXPECT_EXIT(end_child(2), ::testing::ExitedWithCode(ZAV_FAULT_STATUS), "division by zero");
+  EXPECT_TRUE(mode_restored());
+  EXPECT_EXIT(end_child(3), ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_TRUE(mode_restored());
 }
 
