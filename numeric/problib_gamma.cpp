@@ -326,6 +326,7 @@ double FINV(double p, double df1, double df2) {
   CHECKGE0(df1, "FINV df1 (2nd) parameter");
   CHECKGE0(df2, "FINV df2 (3rd) parameter");
   CHECKPROB(p, "FINV p (1st) parameter");
+  if (p == 0) return INFPATTERN;  // BETAINV(1, ...) stops short of 1
   double y = BETAINV(1 - p, df1 / 2, df2 / 2);
   if (y >= 1) return INFPATTERN;
   return df2 * y / (df1 * (1 - y));
@@ -336,6 +337,10 @@ double FINV(double p, double df1, double df2) {
 double STUDENTTINV(double p, double df) {
   CHECKGE0(df, "FINV df1 (2nd) parameter");
   CHECKPROB(p, "FINV p (1st) parameter");
+  // The ends exactly: BETAINV(1, ...) stops short of 1 and would give a
+  // large finite point.
+  if (p == 0) return INFPATTERN;
+  if (p == 1) return NEGINFPATTERN;
   bool below = p < 0.5;
   if (below) p = 1 - p;
   double y = BETAINV(2 * p - 1, 0.5, df / 2);
