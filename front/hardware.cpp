@@ -739,12 +739,8 @@ void SET_PARAMS(int argc, char** argv) {
   param_argv = argv;
 }
 
-// The command line is read as its first 255 arguments: the driver's argument
-// indexes (COMMANDLINEEXE, ARGCOUNT) are 8 bits wide.
-int32_t PARAMCOUNT() {
-  int32_t n = param_argc > 0 ? param_argc - 1 : 0;
-  return n > 255 ? 255 : n;
-}
+// Every argument is kept: the driver's argument indexes are 32 bits wide.
+int32_t PARAMCOUNT() { return param_argc > 0 ? param_argc - 1 : 0; }
 
 MSTRING PARAMSTR(int32_t i) { return MSTRING(PARAMTEXT(i)); }
 

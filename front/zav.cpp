@@ -20,8 +20,8 @@
 
 bool QUIETMODE = false;
 MSTRING INCLUDEPATH;
-uint8_t COMMANDLINEEXE = 0;
-uint8_t ARGCOUNT = 0;
+int32_t COMMANDLINEEXE = 0;
+int32_t ARGCOUNT = 0;
 
 namespace {
 
@@ -178,7 +178,7 @@ void DO_COMMANDLINE() {
   uint16_t y, mo, d, h, mi, s, hs;
   GETDATETIMEZAV(y, mo, d, h, mi, s, hs);
   const int32_t count = PARAMCOUNT();
-  ARGCOUNT = uint8_t(count);  // what an -e text sees while the scan runs
+  ARGCOUNT = count;  // what an -e text sees while the scan runs
   int32_t i = 1;
   COMMANDLINEEXE = 0;
   bool named = false;  // the program file was named: the rest is the program's
@@ -223,7 +223,7 @@ void DO_COMMANDLINE() {
           DO_OPEN_OUTFILE(GET_INTERNAL_S("OUTFILENAME"), true);
           ZAV_END(0);
         }
-        COMMANDLINEEXE = uint8_t(i + 1);
+        COMMANDLINEEXE = i + 1;
         ERR.LINE = 0;
         ERR.COL = 0;
         DO_OPEN_OUTFILE(GET_INTERNAL_S("OUTFILENAME"), true);
@@ -264,7 +264,7 @@ void DO_COMMANDLINE() {
     i += 1;
   }
   if (!QUIETMODE) write_header(y, mo, d, h, mi, s);
-  ARGCOUNT = uint8_t(count - i + 1);
+  ARGCOUNT = count - i + 1;
   if (!zavfile_exists()) prompt_for_program();
   SET_INTERNAL_S("ZAVFILEBASE", STRIPEXTENSION(GET_INTERNAL_S("ZAVFILE")), STATIC_SETTING);
 }
