@@ -499,8 +499,9 @@ TEST(HardwareTexts, PlatformValuesAndArguments) {
   std::vector<char*> many(400, a1);
   many.push_back(nullptr);
   SET_PARAMS(400, many.data());
-  EXPECT_EQ(PARAMCOUNT(), 255);
-  EXPECT_EQ(S(PARAMSTR(256)), "");
+  EXPECT_EQ(PARAMCOUNT(), 399);  // every argument is kept
+  EXPECT_EQ(S(PARAMSTR(399)), "-q");
+  EXPECT_EQ(S(PARAMSTR(400)), "");
   SET_PARAMS(0, nullptr);
 }
 
