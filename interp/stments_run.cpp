@@ -8,6 +8,7 @@
 // pass unchanged through IF branches, blocks and profiling blocks; the
 // innermost loop ends on X_BREAK, goes on after X_CONTINUE and returns
 // X_EXIT; a procedure call swallows whatever its body returned.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -211,6 +212,12 @@ XRESULT for_real(SYM_PTR x, FUNC_PTR init_f, FOR_STYLE style, FUNC_PTR end_f, FU
   PUT_R_VALUE(x, 1, init);
   return for_passes(x, body, count, [step](SYM_PTR v) {
     double* p = static_cast<double*>(GIVE_SYM_PTR(v));
+    // The step after the last pass of a loop across the double range would
+    // overflow: the variable is then the infinity sentinel of its sign.
+    if ((*p > 0) == (step > 0) && std::fabs(*p) > DBL_MAX - std::fabs(step)) [[unlikely]] {
+      *p = step > 0 ? INFPATTERN : NEGINFPATTERN;
+      return;
+    }
     *p = *p + step;
   });
 }
