@@ -95,8 +95,9 @@ struct complex_kind {
 //
 // Real sums run in double while every element and weight is at most 1e90
 // in size, where no sum of 2^31 terms can overflow; a larger one (BIG) sums
-// again in long double from the kept values, and a sum beyond the double
-// range is the infinity sentinel of its sign, never a fault.
+// again in long double (the elements read again, the weights kept or
+// evaluated again), and a sum beyond the double range is the infinity
+// sentinel of its sign, never a fault.
 template <class K>
 struct sums {
   typename K::T W = K::zero(), S1 = K::zero(), S2 = K::zero(), M = K::zero();
@@ -113,10 +114,6 @@ double saturate(long double v) {
   return double(v);
 }
 
-// The kept elements of a real vector (buffer 1), so the long double pass
-// reads no element twice.
-std::vector<double>& kept_values() { return buffer(1); }
-
 [[noreturn]] [[gnu::cold]] void weight_length_error(uint8_t code, int32_t n, int32_t w) {
   run_error(MSTRING(ifn_name(code)) + ": the weight array has " + INT2STR(w, 1) +
             " elements, the vector " + INT2STR(n, 1));
@@ -129,20 +126,16 @@ sums<K> sums_of(FUNC_PTR X, FUNC_PTR W, uint8_t code, bool keep_weights) {
   if (W != nullptr && W->FUNC == P_ARRAY && W->V != nullptr && W->V->SIZE != r.n)
     weight_length_error(code, r.n, W->V->SIZE);
   constexpr bool real = std::is_same_v<K, real_kind>;
-  if constexpr (real) keep_weights = true;
   auto& ws = K::weights();
   if (keep_weights && ws.size() < size_t(r.n)) ws.resize(size_t(r.n));
-  std::vector<double>& xs = kept_values();
-  if constexpr (real)
-    if (xs.size() < size_t(r.n)) xs.resize(size_t(r.n));
   for (int32_t i = 1; i <= r.n; i++) {
     typename K::T w = K::weight(W, i, r.n);
     typename K::T x = K::at(X->V, i);
     if (keep_weights) ws[size_t(i - 1)] = w;
     if constexpr (real) {
-      xs[size_t(i - 1)] = x;
       if (!(std::fabs(x) <= SAFE_SIZE && std::fabs(w) <= SAFE_SIZE)) [[unlikely]] {
         r.big = true;
+        if (!keep_weights) break;  // the long double pass evaluates every weight again
         continue;
       }
     }
@@ -154,11 +147,12 @@ sums<K> sums_of(FUNC_PTR X, FUNC_PTR W, uint8_t code, bool keep_weights) {
   if constexpr (real) {
     if (r.big) {
       long double sw = 0, s1 = 0, s2 = 0;
-      for (int32_t i = 0; i < r.n; i++) {
-        long double w = ws[size_t(i)], wx = w * (long double)xs[size_t(i)];
+      for (int32_t i = 1; i <= r.n; i++) {
+        long double w = keep_weights ? ws[size_t(i - 1)] : K::weight(W, i, r.n);
+        long double x = K::at(X->V, i), wx = w * x;
         sw += w;
         s1 += wx;
-        s2 += wx * (long double)xs[size_t(i)];
+        s2 += wx * x;
       }
       r.W = saturate(sw);
       r.S1 = saturate(s1);
@@ -231,11 +225,10 @@ typename K::T vector_variance(FUNC_PTR X, FUNC_PTR W, uint8_t code) {
   const auto& ws = K::weights();
   if constexpr (std::is_same_v<K, real_kind>) {
     if (s.big) {
-      // The same sums in long double, from the kept elements.
-      const std::vector<double>& xs = kept_values();
+      // The same sums in long double, with the kept weights.
       long double lss = 0, lsd = 0, lm = mean;
       for (int32_t i = 0; i < s.n; i++) {
-        long double e = (long double)xs[size_t(i)] - lm, we = ws[size_t(i)] * e;
+        long double e = (long double)K::at(X->V, i + 1) - lm, we = ws[size_t(i)] * e;
         lss += we * e;
         lsd += we;
       }
