@@ -138,8 +138,8 @@ void read_next_line() {
       int n = 0, err = 0;
       bool ended = TF_READ_LINE_PART(FHEAD->F, piece, int(sizeof piece), n, &err);
       BUF.append(piece, size_t(n));
-      if (ended || err != 0) break;
       if (BUF.size() > MAX_LINE + 1) line_too_long();
+      if (ended || err != 0) break;
     }
     // A UTF-8 byte-order mark (editors write one) opens a file, not its text.
     if (FHEAD->LINE == 0 && BUF.compare(1, 3, "\xEF\xBB\xBF") == 0) BUF.erase(1, 3);
