@@ -199,7 +199,9 @@ void ZAVHELP(std::string_view keyword, bool partial) {
     }
 
   if (partial) {
-    DUMP_SYM_TABLE_SEARCH(key.view(), TABLE, USERDEBUG);
+    // An empty keyword matched the SYMBOLS topic, which has just listed
+    // every symbol: the list is not written a second time.
+    if (!key.empty()) DUMP_SYM_TABLE_SEARCH(key.view(), TABLE, USERDEBUG);
     found = true;
   } else if (SYM_PTR s = FIND_SYM_P(key.view())) {
     help_put("Symbol: ");
