@@ -205,7 +205,9 @@ TEST_F(Help, ThePdfListHoldsEveryVisibleTypeOnce) {
       names.push_back(n);
       ++on_line;
     }
-    if (k + 1 < l.size()) EXPECT_EQ(on_line, 4) << l[k];
+    if (k + 1 < l.size()) {
+      EXPECT_EQ(on_line, 4) << l[k];
+    }
   }
   std::vector<std::string> expected;
   for (int d = DF_ALPHA; d < DF_END; ++d)
