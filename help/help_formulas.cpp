@@ -173,8 +173,8 @@ const FORMULA_LINE FAILED_INFO[] = {
     END};
 
 const FORMULA_LINE FDEPLETE_INFO[] = {
-    T("a = n0, the number of components at age 0;  b = nm, the number left at"),
-    T("system failure;  c = r, the rate at which one component fails"),
+    T("The parameters are n0, the number of components at age 0, nm, the number left"),
+    T("at system failure, and r, the rate at which one component fails"),
     T("Variables: a the age, na the number of components left at age a, d the right-truncation flag"),
     T("L = ln[comb(n0,na)] + (n0-na)*ln(1 - Sa) + na*ln[(Sa - Sm)/(1 - Sm)]"),
     T("where Sa = exp(-r*a), Sm = nm/n0 when d <> 0 and Sm = 0 when d = 0"),
