@@ -15,7 +15,6 @@ constexpr FORMULA_LINE GAM{NOTE_GAMMA, nullptr};
 constexpr FORMULA_LINE PHI{NOTE_PHI, nullptr};
 constexpr FORMULA_LINE PHI2{NOTE_PHI2, nullptr};
 constexpr FORMULA_LINE Z{NOTE_Z, nullptr};
-constexpr FORMULA_LINE ZP{NOTE_ZPRIME, nullptr};
 constexpr FORMULA_LINE DIGAM{NOTE_DIGAMMA, nullptr};
 constexpr FORMULA_LINE TRIGAM{NOTE_TRIGAMMA, nullptr};
 constexpr FORMULA_LINE IGAM{NOTE_IGAMMA, nullptr};
@@ -555,11 +554,14 @@ const FORMULA_LINE SMALLEXTREME1_INFO[] = {
     T("var = (pi^2)*(b^2)/6"),
     END};
 
+// The library measures the distance below the end point a, (a - t)/b; the
+// shared note for reflected types would name (-t - a)/b, which is not what
+// the density computes, so the block names its own variable.
 const FORMULA_LINE SMALLEXTREME2_INFO[] = {
     T("Type 2 smallest extreme value distribution, t <= a"),
-    T("f(t) = (c/b)*[(a-t)/b]^(-c-1)*exp[-((a-t)/b)^(-c)]"),
-    T("S(t) = exp[-((a-t)/b)^(-c)]"),
-    ZP,
+    T("f(t) = (c/b)*u^(-c-1)*exp[-u^(-c)]"),
+    T("S(t) = exp[-u^(-c)]"),
+    T("   where u = (a - t)/b"),
     END};
 
 const FORMULA_LINE STERILE_INFO[] = {
