@@ -14,7 +14,9 @@
 #include "front/symbolt.h"
 #include "numeric/strlib.h"
 
-void help_put(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); }
+void help_put(std::string_view s) {
+  if (!s.empty()) std::fwrite(s.data(), 1, s.size(), stdout);
+}
 
 void help_line(std::string_view s) {
   help_put(s);
