@@ -1,12 +1,19 @@
-// pdfs: the density and survival dispatch of the likelihood code. STD_PDF and
-// STD_SDF take a distribution code and call the family's _PDF or _SDF
-// function of the probability library with the row's arguments (counts and
-// integer parameters rounded to the nearest integer, halves to even).
+// pdfs: the distribution dispatch and the observation evaluators of the
+// likelihood code.
 //
-// Callers: the observation evaluators (ZAV_4TNP, ZAV_DISC4TNP) per data row,
-// and the quantile parts. Both run on the hot path: a switch over the code,
-// no allocation, no text unless an error is raised.
+// - STD_PDF, STD_SDF, STD_Q (pdfs_std.cpp): a distribution code to the
+//   family's _PDF, _SDF or _Q function of the probability library, from one
+//   list of the families (counts and integer parameters rounded to the
+//   nearest integer, halves to even).
+// - ZAV_4TNP, ZAV_DISC4TNP, ZAV_STERILE, ZAV_ATRESIA, ZAV_FDEPLETE,
+//   ZAV_BIV_NORMAL (pdfs.cpp): the likelihood of one observation given its
+//   time values, with censoring and truncation; DF_DEBUG1 their trace.
+//
+// Callers: CALLPDF per data row, the quantile parts, the distribution tables.
+// All on the hot path: a switch over the code, no allocation, no text unless
+// an error is raised or a trace is asked for.
 #pragma once
+#include <cstdint>
 
 #include "front/init_zav_df.h"
 
@@ -20,3 +27,39 @@ double STD_PDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 // The survival S(T)^HAZ of type FN; the same six types end the run with
 // " couldn't call SDF " and the type's name.
 double STD_SDF(DF_TYPES FN, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
+
+// How the quantile of a type is found: its family's closed form (STD_Q), the
+// root search of the survival, a count made from that root, the uniform's
+// bounds, or not at all (the six types above).
+enum DF_QKIND : uint8_t { DFQ_NONE = 0, DFQ_QF, DFQ_QR, DFQ_QK, DFQ_QU };
+DF_QKIND DF_QUANTILE_KIND(DF_TYPES F);
+
+// The closed-form lower-tail quantile of type F at probability Q, for the
+// types whose kind is DFQ_QF; any other type ends the run with
+// " couldn't call Q " and its name.
+double STD_Q(DF_TYPES F, double Q, const PARAM_ARRAY_TYPE& P);
+
+// The number of intrinsic parameters the dispatch passes for F (-1 for a
+// type outside the list); equals DF_INFO[F].N for every listed type.
+int DF_LIST_ARITY(DF_TYPES F);
+
+// The likelihood of one observation of a continuous type FN with support
+// [MIN_T, MAX_T], NV time values given (T1 open, T2 close, T3 left and T4
+// right truncation), parameters P and hazard multiplier HAZ. For UNIFORM and
+// RECTANGULAR the bounds of the variable are written into P[1], P[2].
+double ZAV_4TNP(DF_TYPES FN, double MIN_T, double MAX_T, uint8_t NV, double T1, double T2,
+                double T3, double T4, PARAM_ARRAY_TYPE& P, double HAZ);
+// The same for a discrete type: probabilities, left truncation by S(T3 - 1).
+double ZAV_DISC4TNP(DF_TYPES FN, double MIN_T, double MAX_T, uint8_t NV, double T1, double T2,
+                    double T3, double T4, PARAM_ARRAY_TYPE& P, double HAZ);
+// 0 or 1 for STERILE, IMMUNE (never fail) and FAILED (certain to fail).
+double ZAV_STERILE(uint8_t V, DF_TYPES DFN, double T1, double T2, double T3, double T4);
+double ZAV_ATRESIA(uint8_t V, double A, double T1, double T2, double R, double N, double H);
+// A log-likelihood.
+double ZAV_FDEPLETE(uint8_t V, int32_t AGE, int32_t NAGE, int32_t DELTA, int32_t N0, int32_t NM,
+                    double LAMBDA);
+double ZAV_BIV_NORMAL(uint8_t V, double XO, double YO, double XC, double YC, double XL, double YL,
+                      double XR, double YR, double M1, double S1, double M2, double S2, double R);
+// The observation trace line (DEBUG 50 and above).
+void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double T4,
+               const PARAM_ARRAY_TYPE& P);

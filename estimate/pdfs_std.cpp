@@ -1,7 +1,12 @@
-// pdfs_std: STD_PDF and STD_SDF, the dispatch from a distribution code to the
-// family functions of the probability library. The likelihood code calls
-// them per data row, the quantile search per step: one switch, no allocation,
-// and the error text is built only on the fatal path.
+// pdfs_std: STD_PDF, STD_SDF and STD_Q, the dispatch from a distribution code
+// to the family functions of the probability library. The likelihood code
+// calls them per data row, the quantile parts per step: one switch each, no
+// allocation, and the error text is built only on the fatal path.
+//
+// One list (ZAV_DF_LIST) names, for every code that has library functions,
+// the family, the shape of its argument list and how its quantile is found;
+// the three dispatchers and the arity check of the tests are expansions of
+// it, so a family is added in one place.
 #include "estimate/pdfs.h"
 
 #include <cmath>
@@ -11,10 +16,12 @@
 #include "numeric/mstring.h"
 #include "numeric/problib.h"
 
+namespace {
+
 // x rounded to the nearest 32-bit integer, halves to the even neighbour (the
 // default rounding mode, which the program never changes). Values beyond the
 // 32-bit range are held at its ends rather than converted out of range.
-static inline int32_t rnd(double x) {
+inline int32_t rnd(double x) {
   if (x >= 2147483647.0) return INT32_MAX;
   if (x <= -2147483648.0) return INT32_MIN;
   return int32_t(std::lrint(x));
@@ -22,130 +29,181 @@ static inline int32_t rnd(double x) {
 
 // The fatal end of a dispatch for a code without a library function (the six
 // types with evaluators of their own, or a code outside the table).
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] static void no_entry(const char* what, DF_TYPES f) {
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void no_entry(const char* what, DF_TYPES f) {
   MSTRING msg(what);
   if (f >= DF_ALPHA && f <= DF_ZIPF) msg += DF_INFO[f].NAME;
   FATALERROR(E_FUNCT, msg.view());
 }
 
-// The one list of the dispatch, expanded once with X = PDF and once with
-// X = SDF, so that the two dispatchers call the same family with the same
-// arguments. Counts and integer parameters go through rnd.
-#define ZAV_DF_DISPATCH(X)                                                                   \
-  /* T, HAZ */                                                                               \
-  case DF_ARCSINE: return ARCSINE_##X(T, HAZ);                                               \
-  case DF_DANIELS: return DANIELS_##X(T, HAZ);                                               \
-  /* T, P[1], HAZ */                                                                         \
-  case DF_EXPO: return EXPONENTIAL_##X(T, P[1], HAZ);                                        \
-  case DF_RAYLEIGH: return RAYLEIGH_##X(T, P[1], HAZ);                                       \
-  case DF_STUDENTT: return STUDENTT_##X(T, P[1], HAZ);                                       \
-  /* T, P[1], P[2], HAZ */                                                                   \
-  case DF_ALPHA: return ALPHA_##X(T, P[1], P[2], HAZ);                                       \
-  case DF_ASYMPTOTICRANGE: return ASYMPTOTICRANGE_##X(T, P[1], P[2], HAZ);                   \
-  case DF_BETA: return BETA_##X(T, P[1], P[2], HAZ);                                         \
-  case DF_BIRNBAUMSAUNDERS: return BIRNBAUMSAUNDERS_##X(T, P[1], P[2], HAZ);                 \
-  case DF_CAUCHY: return CAUCHY_##X(T, P[1], P[2], HAZ);                                     \
-  case DF_CHISQUARED: return CHISQUARED_##X(T, P[1], P[2], HAZ);                             \
-  case DF_DISK: return DISK_##X(T, P[1], P[2], HAZ);                                         \
-  case DF_F: return F_##X(T, P[1], P[2], HAZ);                                               \
-  case DF_FOLDEDNORMAL: return FOLDEDNORMAL_##X(T, P[1], P[2], HAZ);                         \
-  case DF_GAMMA: return GAMMA_##X(T, P[1], P[2], HAZ);                                       \
-  case DF_GAMMAFRAIL: return GAMMAFRAIL_##X(T, P[1], P[2], HAZ);                             \
-  case DF_GAUSSIAN: return NORMAL_##X(T, P[1], P[2], HAZ);                                   \
-  case DF_GOMPERTZ: return GOMPERTZ_##X(T, P[1], P[2], HAZ);                                 \
-  case DF_GUMBEL: return LARGEEXTREME1_##X(T, P[1], P[2], HAZ);                              \
-  case DF_HYPERBOLICSECANT: return HYPERBOLICSECANT_##X(T, P[1], P[2], HAZ);                 \
-  case DF_HYPO2EXP: return HYPO2EXP_##X(T, P[1], P[2], HAZ);                                 \
-  case DF_INVCHI: return INVCHI_##X(T, P[1], P[2], HAZ);                                     \
-  case DF_INVGAMMA: return INVGAMMA_##X(T, P[1], P[2], HAZ);                                 \
-  case DF_INVGAUSSIAN: return INVGAUSSIAN_##X(T, P[1], P[2], HAZ);                           \
-  case DF_LAPLACE: return LAPLACE_##X(T, P[1], P[2], HAZ);                                   \
-  case DF_LARGEEXTREME1: return LARGEEXTREME1_##X(T, P[1], P[2], HAZ);                       \
-  case DF_LINEARHAZ: return LINEARHAZ_##X(T, P[1], P[2], HAZ);                               \
-  case DF_LNNORMAL: return LOGNORMAL_##X(T, P[1], P[2], HAZ);                                \
-  case DF_LOGISTIC: return LOGISTIC_##X(T, P[1], P[2], HAZ);                                 \
-  case DF_LOGNORMAL: return LOGNORMAL_##X(T, P[1], P[2], HAZ);                               \
-  case DF_MAXWELL: return MAXWELL_##X(T, P[1], P[2], HAZ);                                   \
-  case DF_NORMAL: return NORMAL_##X(T, P[1], P[2], HAZ);                                     \
-  case DF_PARETO: return PARETO_##X(T, P[1], P[2], HAZ);                                     \
-  case DF_RAISEDCOSINE: return RAISEDCOSINE_##X(T, P[1], P[2], HAZ);                         \
-  case DF_RANDOMWALK: return RANDOMWALK_##X(T, P[1], P[2], HAZ);                             \
-  case DF_RECTANGULAR: return UNIFORM_##X(T, P[1], P[2], HAZ);                               \
-  case DF_SHIFTEXP: return SHIFTEXP_##X(T, P[1], P[2], HAZ);                                 \
-  case DF_SMALLEXTREME1: return SMALLEXTREME1_##X(T, P[1], P[2], HAZ);                       \
-  case DF_UNIFORM: return UNIFORM_##X(T, P[1], P[2], HAZ);                                   \
-  case DF_VONMISES: return VONMISES_##X(T, P[1], P[2], HAZ);                                 \
-  case DF_WEIBULL: return WEIBULL_##X(T, P[1], P[2], HAZ);                                   \
-  /* T, P[1], P[2], P[3], HAZ */                                                             \
-  case DF_CHI: return CHI_##X(T, P[1], P[2], P[3], HAZ);                                     \
-  case DF_COMPOUNDEXTREME: return COMPOUNDEXTREME_##X(T, P[1], P[2], P[3], HAZ);             \
-  case DF_FL2PT: return FL2PT_##X(T, P[1], P[2], P[3], HAZ);                                 \
-  case DF_GENGAMMA: return GENGAMMA_##X(T, P[1], P[2], P[3], HAZ);                           \
-  case DF_GENGUMBEL: return GENGUMBEL_##X(T, P[1], P[2], P[3], HAZ);                         \
-  case DF_HORSESHOE: return HORSESHOE_##X(T, P[1], P[2], P[3], HAZ);                         \
-  case DF_HYPER2EXP: return FL2PT_##X(T, P[1], P[2], P[3], HAZ);                             \
-  case DF_INVBETA1: return INVBETA1_##X(T, P[1], P[2], P[3], HAZ);                           \
-  case DF_INVBETA2: return INVBETA2_##X(T, P[1], P[2], P[3], HAZ);                           \
-  case DF_LARGEEXTREME2: return LARGEEXTREME2_##X(T, P[1], P[2], P[3], HAZ);                 \
-  case DF_LNGAMMA: return LNGAMMA_##X(T, P[1], P[2], P[3], HAZ);                             \
-  case DF_LNLOGISTIC: return LNLOGISTIC_##X(T, P[1], P[2], P[3], HAZ);                       \
-  case DF_LOWMAX: return LOWMAX_##X(T, P[1], P[2], P[3], HAZ);                               \
-  case DF_MAKEHAM: return MAKEHAM_##X(T, P[1], P[2], P[3], HAZ);                             \
-  case DF_POWERFUNCTION: return POWERFUNCTION_##X(T, P[1], P[2], P[3], HAZ);                 \
-  case DF_REVPOWERFUNCTION: return REVPOWERFUNCTION_##X(T, P[1], P[2], P[3], HAZ);           \
-  case DF_RINGINGEXP0: return RINGINGEXP0_##X(T, P[1], P[2], P[3], HAZ);                     \
-  case DF_RINGINGEXP180: return RINGINGEXP180_##X(T, P[1], P[2], P[3], HAZ);                 \
-  case DF_SHIFTGAMMA: return SHIFTGAMMA_##X(T, P[1], P[2], P[3], HAZ);                       \
-  case DF_SHIFTLOGNORMAL: return SHIFTLOGNORMAL_##X(T, P[1], P[2], P[3], HAZ);               \
-  case DF_SHIFTWEIBULL: return SHIFTWEIBULL_##X(T, P[1], P[2], P[3], HAZ);                   \
-  case DF_SMALLEXTREME2: return SMALLEXTREME2_##X(T, P[1], P[2], P[3], HAZ);                 \
-  case DF_SUBBOTIN: return SUBBOTIN_##X(T, P[1], P[2], P[3], HAZ);                           \
-  /* T, P[1] .. P[5], HAZ */                                                                 \
-  case DF_MIXMAKEHAM: return MIXMAKEHAM_##X(T, P[1], P[2], P[3], P[4], P[5], HAZ);           \
-  case DF_SILER: return SILER_##X(T, P[1], P[2], P[3], P[4], P[5], HAZ);                     \
-  /* rnd(T), P[1]: the Bernoulli functions take no multiplier */                             \
-  case DF_BERNOULLITRIAL: return BERNOULLI_##X(rnd(T), P[1]);                                \
-  /* rnd(T), P[1], HAZ */                                                                    \
-  case DF_GEOMETRIC: return GEOMETRIC_##X(rnd(T), P[1], HAZ);                                \
-  case DF_LOGSERIES_: return LOGSERIES_##X(rnd(T), P[1], HAZ);                               \
-  case DF_POISSON: return POISSON_##X(rnd(T), P[1], HAZ);                                    \
-  case DF_ZIPF: return ZIPF_##X(rnd(T), P[1], HAZ);                                          \
-  /* rnd(T), P[1], P[2], HAZ */                                                              \
-  case DF_THOMAS: return THOMAS_##X(rnd(T), P[1], P[2], HAZ);                                \
-  /* rnd(T), P[1], rnd(P[2]), HAZ */                                                         \
-  case DF_BINOMIAL: return BINOMIAL_##X(rnd(T), P[1], rnd(P[2]), HAZ);                       \
-  case DF_NEGBINOMIAL: return NEGBINOMIAL_##X(rnd(T), P[1], rnd(P[2]), HAZ);                 \
-  case DF_PASCAL: return NEGBINOMIAL_##X(rnd(T), P[1], rnd(P[2]), HAZ);                      \
-  /* rnd(T), P[1], rnd(P[2]), P[3], HAZ */                                                   \
-  case DF_POLYAEGGENBERGER: return POLYAEGGENBERGER_##X(rnd(T), P[1], rnd(P[2]), P[3], HAZ); \
-  /* rnd(T), P[1], rnd(P[2]), rnd(P[3]), HAZ */                                              \
-  case DF_HYPERGEOMETRIC:                                                                    \
-    return HYPERGEOMETRIC_##X(rnd(T), P[1], rnd(P[2]), rnd(P[3]), HAZ);                      \
-  case DF_NEGHYPERGEOMETRIC:                                                                 \
-    return NEGHYPERGEOMETRIC_##X(rnd(T), P[1], rnd(P[2]), rnd(P[3]), HAZ);                   \
-  /* evaluated by their own likelihood evaluators, never here */                             \
-  case DF_ATRESIA:                                                                           \
-  case DF_BIVNORMAL:                                                                         \
-  case DF_FAILED:                                                                            \
-  case DF_FDEPLETE:                                                                          \
-  case DF_IMMUNE:                                                                            \
-  case DF_STERILE:                                                                           \
-  case DF_UNDEF:                                                                             \
-  case DF_END:                                                                               \
-    break;
+}  // namespace
+
+// The argument shapes: the density and survival argument list after the
+// family name, the quantile's (the probability Q first, no multiplier), and
+// the number of intrinsic parameters. Counts and integer parameters go
+// through rnd.
+#define ZDF_ARGS_A0 (T, HAZ)
+#define ZDF_ARGS_A1 (T, P[1], HAZ)
+#define ZDF_ARGS_A2 (T, P[1], P[2], HAZ)
+#define ZDF_ARGS_A3 (T, P[1], P[2], P[3], HAZ)
+#define ZDF_ARGS_A5 (T, P[1], P[2], P[3], P[4], P[5], HAZ)
+#define ZDF_ARGS_B1 (rnd(T), P[1]) /* the Bernoulli functions take no multiplier */
+#define ZDF_ARGS_K1 (rnd(T), P[1], HAZ)
+#define ZDF_ARGS_K2 (rnd(T), P[1], P[2], HAZ)
+#define ZDF_ARGS_KI (rnd(T), P[1], rnd(P[2]), HAZ)
+#define ZDF_ARGS_KIR (rnd(T), P[1], rnd(P[2]), P[3], HAZ)
+#define ZDF_ARGS_KII (rnd(T), P[1], rnd(P[2]), rnd(P[3]), HAZ)
+#define ZDF_QARGS_A0 (Q)
+#define ZDF_QARGS_A1 (Q, P[1])
+#define ZDF_QARGS_A2 (Q, P[1], P[2])
+#define ZDF_QARGS_A3 (Q, P[1], P[2], P[3])
+#define ZDF_QARGS_B1 (Q, P[1])
+#define ZDF_N_A0 0
+#define ZDF_N_A1 1
+#define ZDF_N_A2 2
+#define ZDF_N_A3 3
+#define ZDF_N_A5 5
+#define ZDF_N_B1 1
+#define ZDF_N_K1 1
+#define ZDF_N_K2 2
+#define ZDF_N_KI 2
+#define ZDF_N_KIR 3
+#define ZDF_N_KII 3
+
+// The one list: code, family (the library's name prefix), argument shape,
+// quantile kind (QF the family's own _Q, QR the root search, QK a count from
+// the root search, QU the uniform's bounds). Codes not listed (ATRESIA,
+// BIVNORMAL, FAILED, FDEPLETE, IMMUNE, STERILE) have evaluators of their own.
+// ORDER DF_TYPES
+#define ZAV_DF_LIST(X)                                        \
+  X(DF_ALPHA, ALPHA, A2, QF)                                  \
+  X(DF_ARCSINE, ARCSINE, A0, QF)                              \
+  X(DF_ASYMPTOTICRANGE, ASYMPTOTICRANGE, A2, QR)              \
+  X(DF_BERNOULLITRIAL, BERNOULLI, B1, QF)                     \
+  X(DF_BETA, BETA, A2, QR)                                    \
+  X(DF_BINOMIAL, BINOMIAL, KI, QK)                            \
+  X(DF_BIRNBAUMSAUNDERS, BIRNBAUMSAUNDERS, A2, QR)            \
+  X(DF_CAUCHY, CAUCHY, A2, QF)                                \
+  X(DF_CHI, CHI, A3, QF)                                      \
+  X(DF_CHISQUARED, CHISQUARED, A2, QF)                        \
+  X(DF_COMPOUNDEXTREME, COMPOUNDEXTREME, A3, QR)              \
+  X(DF_DANIELS, DANIELS, A0, QF)                              \
+  X(DF_DISK, DISK, A2, QR)                                    \
+  X(DF_EXPO, EXPONENTIAL, A1, QF)                             \
+  X(DF_F, F, A2, QF)                                          \
+  X(DF_FL2PT, FL2PT, A3, QR)                                  \
+  X(DF_FOLDEDNORMAL, FOLDEDNORMAL, A2, QR)                    \
+  X(DF_GAMMA, GAMMA, A2, QF)                                  \
+  X(DF_GAMMAFRAIL, GAMMAFRAIL, A2, QR)                        \
+  X(DF_GAUSSIAN, NORMAL, A2, QR)                              \
+  X(DF_GENGAMMA, GENGAMMA, A3, QF)                            \
+  X(DF_GENGUMBEL, GENGUMBEL, A3, QF)                          \
+  X(DF_GEOMETRIC, GEOMETRIC, K1, QK)                          \
+  X(DF_GOMPERTZ, GOMPERTZ, A2, QF)                            \
+  X(DF_GUMBEL, LARGEEXTREME1, A2, QF)                         \
+  X(DF_HORSESHOE, HORSESHOE, A3, QF)                          \
+  X(DF_HYPERBOLICSECANT, HYPERBOLICSECANT, A2, QF)            \
+  X(DF_HYPERGEOMETRIC, HYPERGEOMETRIC, KII, QK)               \
+  X(DF_HYPER2EXP, FL2PT, A3, QR)                              \
+  X(DF_HYPO2EXP, HYPO2EXP, A2, QR)                            \
+  X(DF_INVBETA1, INVBETA1, A3, QR)                            \
+  X(DF_INVBETA2, INVBETA2, A3, QR)                            \
+  X(DF_INVCHI, INVCHI, A2, QF)                                \
+  X(DF_INVGAMMA, INVGAMMA, A2, QF)                            \
+  X(DF_INVGAUSSIAN, INVGAUSSIAN, A2, QR)                      \
+  X(DF_LAPLACE, LAPLACE, A2, QF)                              \
+  X(DF_LARGEEXTREME1, LARGEEXTREME1, A2, QF)                  \
+  X(DF_LARGEEXTREME2, LARGEEXTREME2, A3, QF)                  \
+  X(DF_LINEARHAZ, LINEARHAZ, A2, QR)                          \
+  X(DF_LNGAMMA, LNGAMMA, A3, QR)                              \
+  X(DF_LNLOGISTIC, LNLOGISTIC, A3, QF)                        \
+  X(DF_LNNORMAL, LOGNORMAL, A2, QR)                           \
+  X(DF_LOGISTIC, LOGISTIC, A2, QF)                            \
+  X(DF_LOGNORMAL, LOGNORMAL, A2, QF)                          \
+  X(DF_LOGSERIES_, LOGSERIES, K1, QK)                         \
+  X(DF_LOWMAX, LOWMAX, A3, QF)                                \
+  X(DF_MAKEHAM, MAKEHAM, A3, QR)                              \
+  X(DF_MAXWELL, MAXWELL, A2, QF)                              \
+  X(DF_MIXMAKEHAM, MIXMAKEHAM, A5, QR)                        \
+  X(DF_NEGBINOMIAL, NEGBINOMIAL, KI, QK)                      \
+  X(DF_NEGHYPERGEOMETRIC, NEGHYPERGEOMETRIC, KII, QR)         \
+  X(DF_NORMAL, NORMAL, A2, QF)                                \
+  X(DF_PARETO, PARETO, A2, QF)                                \
+  X(DF_PASCAL, NEGBINOMIAL, KI, QK)                           \
+  X(DF_POISSON, POISSON, K1, QK)                              \
+  X(DF_POLYAEGGENBERGER, POLYAEGGENBERGER, KIR, QR)           \
+  X(DF_POWERFUNCTION, POWERFUNCTION, A3, QF)                  \
+  X(DF_RAISEDCOSINE, RAISEDCOSINE, A2, QR)                    \
+  X(DF_RANDOMWALK, RANDOMWALK, A2, QR)                        \
+  X(DF_RAYLEIGH, RAYLEIGH, A1, QF)                            \
+  X(DF_RECTANGULAR, UNIFORM, A2, QU)                          \
+  X(DF_REVPOWERFUNCTION, REVPOWERFUNCTION, A3, QF)            \
+  X(DF_RINGINGEXP0, RINGINGEXP0, A3, QR)                      \
+  X(DF_RINGINGEXP180, RINGINGEXP180, A3, QR)                  \
+  X(DF_SHIFTEXP, SHIFTEXP, A2, QF)                            \
+  X(DF_SHIFTGAMMA, SHIFTGAMMA, A3, QF)                        \
+  X(DF_SHIFTLOGNORMAL, SHIFTLOGNORMAL, A3, QF)                \
+  X(DF_SHIFTWEIBULL, SHIFTWEIBULL, A3, QF)                    \
+  X(DF_SILER, SILER, A5, QR)                                  \
+  X(DF_SMALLEXTREME1, SMALLEXTREME1, A2, QF)                  \
+  X(DF_SMALLEXTREME2, SMALLEXTREME2, A3, QF)                  \
+  X(DF_STUDENTT, STUDENTT, A1, QF)                            \
+  X(DF_SUBBOTIN, SUBBOTIN, A3, QF)                            \
+  X(DF_THOMAS, THOMAS, K2, QR)                                \
+  X(DF_UNIFORM, UNIFORM, A2, QU)                              \
+  X(DF_VONMISES, VONMISES, A2, QR)                            \
+  X(DF_WEIBULL, WEIBULL, A2, QF)                              \
+  X(DF_ZIPF, ZIPF, K1, QK)
+
+#define ZDF_PDF_CASE(code, fam, shape, q) \
+  case code: return fam##_PDF ZDF_ARGS_##shape;
+#define ZDF_SDF_CASE(code, fam, shape, q) \
+  case code: return fam##_SDF ZDF_ARGS_##shape;
+#define ZDF_Q_CASE(code, fam, shape, q) ZDF_Q_CASE_##q(code, fam, shape)
+#define ZDF_Q_CASE_QF(code, fam, shape) \
+  case code: return fam##_Q ZDF_QARGS_##shape;
+#define ZDF_Q_CASE_QR(code, fam, shape)
+#define ZDF_Q_CASE_QK(code, fam, shape)
+#define ZDF_Q_CASE_QU(code, fam, shape)
+#define ZDF_KIND_CASE(code, fam, shape, q) \
+  case code: return DFQ_##q;
+#define ZDF_N_CASE(code, fam, shape, q) \
+  case code: return ZDF_N_##shape;
 
 double STD_PDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   switch (F) {
-    ZAV_DF_DISPATCH(PDF)
+    ZAV_DF_LIST(ZDF_PDF_CASE)
+    default: break;
   }
   no_entry(" couldn't call PDF ", F);
 }
 
 double STD_SDF(DF_TYPES FN, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
-  switch (FN) {
-    ZAV_DF_DISPATCH(SDF)
+  const DF_TYPES F = FN;
+  switch (F) {
+    ZAV_DF_LIST(ZDF_SDF_CASE)
+    default: break;
   }
   no_entry(" couldn't call SDF ", FN);
 }
 
-#undef ZAV_DF_DISPATCH
+DF_QKIND DF_QUANTILE_KIND(DF_TYPES F) {
+  switch (F) {
+    ZAV_DF_LIST(ZDF_KIND_CASE)
+    default: return DFQ_NONE;
+  }
+}
+
+int DF_LIST_ARITY(DF_TYPES F) {
+  switch (F) {
+    ZAV_DF_LIST(ZDF_N_CASE)
+    default: return -1;
+  }
+}
+
+double STD_Q(DF_TYPES F, double Q, const PARAM_ARRAY_TYPE& P) {
+  switch (F) {
+    ZAV_DF_LIST(ZDF_Q_CASE)
+    default: break;
+  }
+  no_entry(" couldn't call Q ", F);
+}

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "front/init_zav_forms.h"
+#include "front/parse_model.h"
 
 namespace {
 
@@ -187,9 +188,13 @@ void SPECIAL_FORM(FUNC_PTR& F, int32_t PART) {
     case P_LEVELDELTA: EATTOK(); level_form(F, P_LEVELDELTA); break;
     case P_PREASSIGN: EATTOK(); preassign(F); break;
     case P_POSTASSIGN: EATTOK(); postassign(F); break;
-    // unfinished: PARAM, PDF, PPDF, PHAZARD, QUANTILE and QDF come with the
-    // MODEL grammar. IDENTIFIER, ARRAY, FUNCTION and DATAARRAY start no form.
-    // All of them are reported as a token that cannot begin a factor.
+    // The MODEL grammar's terms (front/parse_model.cpp).
+    case P_PARAM: INTR_PARAM(F, CURM); break;
+    case P_PDF: case P_PPDF: case P_PHAZARD: case P_QUANT: case P_QDF:
+      DIST_TERM(F, static_cast<PART_TYPES>(PART));
+      break;
+    // IDENTIFIER, ARRAY, FUNCTION and DATAARRAY start no form: they are
+    // reported as a token that cannot begin a factor.
     default: MATCH(_RNUMB, factor_expected);
   }
 }

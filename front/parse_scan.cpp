@@ -521,8 +521,7 @@ void INITPARSER() {
   STRUCT_GOTO_SET = STATE_SET{_CONTINUE, _BREAK, _EXIT};
   STATEMENT_SET = STRUCT_STATEMENT_SET + STRUCT_GOTO_SET + STATE_SET{_PROFILENEXT, _IDENT};
   RESET_READER();
-  // unfinished: the model being parsed (MODEL statements) is set nil here
-  // once the MODEL grammar lands.
+  CURM = nullptr;
   TABLE0 = TABLE;
   PARSERINITED = true;
 }

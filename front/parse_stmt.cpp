@@ -10,7 +10,9 @@
 
 #include "front/init_zav_ifn.h"
 #include "front/parse_data.h"
+#include "front/parse_model.h"
 #include "front/parse_nodes.h"
+#include "front/parse_plot.h"
 #include "front/pdump.h"
 #include "front/zav.h"
 #include "interp/stments.h"
@@ -299,9 +301,10 @@ void GET_A_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
       break;
     case _IDENT: simple_statement(HEAD, TAIL); break;
     case _DATA: DATA_STATEMENT(HEAD, TAIL); break;
-    // unfinished: the DATA statement, MODEL and PMODEL, PLOT, CURVE and
-    // MULTIPLOT come with their own grammar; until then they are unknown
-    // statements.
+    case _MODEL: case _PMODEL: MODEL_STATEMENT(HEAD, TAIL, NEXT() == _PMODEL); break;
+    case _PLOT: PLOT_STATEMENT(HEAD, TAIL); break;
+    case _CURVE: CURVE_STATEMENT(HEAD, TAIL); break;
+    case _MULTIPLOT: MULTIPLOT_STATEMENT(HEAD, TAIL); break;
     default:
       SYNTAXERROR(MSTRING("Unknown statement beginning ") + CURTOK.TEXT);
   }

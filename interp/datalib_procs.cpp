@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "estimate/var_cov.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "interp/datalib.h"
@@ -227,8 +228,14 @@ void DO_PTRANSFORM(FUNC_PTR CALL) {
   FUNC_PTR e = CALL->NARGS >= 3 ? CALL->ARG[3].F : nullptr;
   if (e == nullptr || (e->FTYPE != S_INTEGER && e->FTYPE != S_REAL_))
     data_error("Argument 3 to PTRANSFORM was not a REAL or INTEGER expression");
-  if (CURM == nullptr) run_error("PTRANSFORM must be called from within a MODEL statement");
-  // unfinished: the delta-method standard error (GIVEFERROR) comes with the
-  // variance code of the estimation module.
-  run_error("PTRANSFORM is not available yet");
+  if (!model_run_active(CURM)) run_error("PTRANSFORM must be called from within a MODEL statement");
+  // The work arrays hold the run's free parameters, so that is the count the
+  // matrix and the parameter pointers are read with.
+  double ft = 0, se = 0;
+  GIVEFERROR(e, CURM->VCV_MAT, CURM->P, run_free_params(CURM), NOTSING, ft, se);
+  for (int k = 1; k <= 2; k++) {
+    FUNC_PTR f = CALL->ARG[k].F;
+    POSINT i = data_elem(f->V, GET_IDX(f));
+    PUT_R_VALUE(f->V, i, k == 1 ? ft : se);
+  }
 }

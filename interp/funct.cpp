@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "estimate/estimate.h"
 #include "front/hardware.h"
 #include "front/init_zav.h"
 #include "front/init_zav_df.h"
@@ -59,26 +60,6 @@ const char* type_str(SYM_TYPE t) { return t <= S_FILE ? SYM_TYPE_STR[t] : ""; }
     if (d < DF_END) put_line(MSTRING(" ") + DF_INFO[d].NAME);
   } else if (F->FUNC == P_IFN) {
     put_line(MSTRING(" ") + ifn_name(F));
-  }
-}
-
-// The likelihood node kinds go to subsystem 4.
-// unfinished: CALLPDF, XFORM_PARAM, DATA_FUNC, PDATA_FUNC, LEVEL_FUNC,
-// DELTA_LEVEL_FUNC, CALLPHAZARD, CALLPPDFFUNC, CALLQUANTILE and CALLQDF come
-// with the likelihood module; until then these end the run.
-[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void likelihood_form(FUNC_PTR F) {
-  switch (F->FUNC) {
-    case P_PDF: not_available("PDF");
-    case P_PARAM: not_available("PARAM");
-    case P_DATA: not_available("DATA");
-    case P_PDATA: not_available("PDATA");
-    case P_LEV: not_available("LEVEL");
-    case P_LEVELDELTA: not_available("LEVELDELTA");
-    case P_PHAZARD: not_available("PHAZARD");
-    case P_PPDF: not_available("PPDF");
-    case P_QUANT: not_available("QUANTILE");
-    case P_QDF: not_available("QDF");
-    default: no_case("RFUNC", F);
   }
 }
 
@@ -396,11 +377,13 @@ void CHECKSEED() {
 // ---------------------------------------------------------------- ISFREEPARAM
 
 bool ISFREEPARAM(FUNC_PTR F) {
-  (void)F;
-  if (CURM == nullptr) return false;
-  // unfinished: the model record (its PARAMS and their classes) comes with
-  // the likelihood module; no model runs before it does.
-  not_available("FREEPARAM inside a MODEL");
+  const MODEL_PTR m = CURM;
+  if (m == nullptr || m->NPARAM == 0 || m->PARAMS == nullptr || F == nullptr) return false;
+  for (uint16_t i = 1; i <= m->NPARAM; i++) {
+    const MODEL_PARAM_PTR q = m->PARAMS[i];
+    if (q && q->P == F->V && q->CLASS == PARAM_FREE) return true;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------- bounds
@@ -481,16 +464,20 @@ namespace {
     case P_DERIVATIVE:
     case P_FINDMIN:
     case P_FINDZERO: return CALCULUS_FORM(F);
-    case P_DATA:
-    case P_PDATA:
+    // The likelihood node kinds go to subsystem 4.
+    case P_PARAM: return XFORM_PARAM(F);
+    case P_PDF: return CALLPDF(F);
+    case P_DATA: return DATA_FUNC(F->ARG[2].F, F->ARG[1].S, F->ARG[3].S, uint8_t(F->SUBFUNC));
+    case P_PDATA: return PDATA_FUNC(F->ARG[2].F, F->ARG[1].S, F->ARG[3].S, uint8_t(F->SUBFUNC));
     case P_LEV:
+      return LEVEL_FUNC(F->ARG[3].F, F->ARG[1].F, F->ARG[2].S, F->ARG[4].S, uint8_t(F->SUBFUNC));
     case P_LEVELDELTA:
-    case P_PARAM:
-    case P_PDF:
-    case P_PHAZARD:
-    case P_PPDF:
-    case P_QUANT:
-    case P_QDF: likelihood_form(F);
+      return DELTA_LEVEL_FUNC(F->ARG[3].F, F->ARG[1].F, F->ARG[2].S, F->ARG[4].S,
+                              uint8_t(F->SUBFUNC));
+    case P_PHAZARD: return CALLPHAZARD(F);
+    case P_PPDF: return CALLPPDFFUNC(F);
+    case P_QUANT: return CALLQUANTILE(F);
+    case P_QDF: return CALLQDF(F);
     default: no_case("RFUNC", F);
   }
 }
@@ -636,7 +623,7 @@ namespace {
       run_slot(F, 2);
       return r;
     }
-    case P_PDF: likelihood_form(F);
+    case P_PDF: return CDEF(CALLPDF(F), 0.0);
     default: no_case("CXFUNC", F);
   }
 }

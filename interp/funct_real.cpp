@@ -9,6 +9,7 @@
 
 #include "front/hardware.h"
 #include "front/init_zav.h"
+#include "estimate/estimate.h"
 #include "front/init_zav_ifn.h"
 #include "interp/funct.h"
 #include "interp/funct_local.h"
@@ -59,7 +60,7 @@ bool own_arguments(FUNC_PTR F, double& r) {
     case IFN_VMAX: r = VECTOR_MAX(arg(F, 1)); return true;
     case IFN_VMEDIAN: r = VECTOR_MEDIAN(F); return true;
     case IFN_VQUANTILE: r = VECTOR_QUANTILE(F, RFUNC(arg(F, 3)), IFN_VQUANTILE); return true;
-    case IFN_SETRANSFORM: not_available("SETRANSFORM");
+    case IFN_SETRANSFORM: r = SETRANSFORM(arg(F, 1)); return true;
     case IFN_ABS: {
       FUNC_PTR a = arg(F, 1);
       switch (a->FTYPE) {

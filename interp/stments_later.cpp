@@ -8,6 +8,8 @@
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
 #include "interp/datalib.h"
+#include "interp/funct.h"
+#include "interp/gnuplot.h"
 #include "interp/stments_local.h"
 #include "interp/vectlib.h"
 #include "numeric/mstring.h"
@@ -16,6 +18,14 @@ namespace {
 
 [[noreturn]] [[gnu::cold]] void not_available(const char* what) {
   FATALERROR(E_RUN, MSTRING(what) + " is not available yet");
+}
+
+// FINISHPLOT's argument: the pause flag.
+bool finishplot_pause(FUNC_PTR call) {
+  FUNC_PTR a = call->ARG[1].F;
+  if (a->FTYPE != S_BOOL)
+    FATALERROR(E_RUN, MSTRING("Argument 1 to ") + IPR_INFO[IPR_FINISHPLOT].NAME + " must be a BOOLEAN");
+  return BFUNC(a);
 }
 
 }  // namespace
@@ -28,9 +38,9 @@ XRESULT later_statement(STATEMENT_PTR s) {
     // EXECUTE_MULTIPLOT(MPX, MPY, S_MP, LINENO), EXECUTE_CURVE(CU, LINENO),
     // each returning its result.
     case ST_MODEL: not_available("The MODEL statement");
-    case ST_PLOT: not_available("The PLOT statement");
-    case ST_MULTIPLOT: not_available("The MULTIPLOT statement");
-    case ST_CURVE: not_available("The CURVE statement");
+    case ST_PLOT: return EXECUTE_PLOT(s->PRESTR, s->S_PLOT, s->LINENO);
+    case ST_MULTIPLOT: return EXECUTE_MULTIPLOT(s->MPX, s->MPY, s->S_MP, s->LINENO);
+    case ST_CURVE: return EXECUTE_CURVE(s->CU, s->LINENO);
     default: return X_OK;
   }
 }
@@ -45,9 +55,8 @@ bool later_procedure(uint8_t code, FUNC_PTR call, int32_t line) {
     case IPR_DRAWDOWN: DO_DRAWDOWN(call); return true;
     case IPR_PTRANSFORM: DO_PTRANSFORM(call); return true;
     case IPR_VSORT: DO_VSORT(call); return true;
-    // unfinished: the plot procedures come with the gnuplot output.
-    case IPR_FINISHPLOT:
-    case IPR_PLOTFILE: not_available(IPR_INFO[code].NAME);
+    case IPR_FINISHPLOT: DO_FINISHPLOT(finishplot_pause(call)); return true;
+    case IPR_PLOTFILE: OPEN_PLOTFILE(call); return true;
     default: return false;
   }
 }

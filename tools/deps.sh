@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing zav needs and this machine lacks:
-# a C++20 compiler, cmake and GoogleTest. Quiet when everything is there.
+# a C++20 compiler, cmake, GoogleTest, and gnuplot (gnuplot-nox), which the
+# end-to-end plot cases run for real. Quiet when everything is there.
 set -eu
 need=()
 command -v g++ >/dev/null 2>&1 || need+=(g++)
@@ -10,7 +11,7 @@ if [ ! -e /usr/lib/x86_64-linux-gnu/cmake/GTest ] && [ ! -e /usr/lib/cmake/GTest
    && ! ls /usr/lib/*/libgtest.a >/dev/null 2>&1; then
   need+=(libgtest-dev)
 fi
-if [ "${1:-}" = "--plot" ] && ! command -v gnuplot >/dev/null 2>&1; then
+if ! command -v gnuplot >/dev/null 2>&1; then
   need+=(gnuplot-nox)
 fi
 [ ${#need[@]} -eq 0 ] && exit 0

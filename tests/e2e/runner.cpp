@@ -15,6 +15,13 @@
 //   >>> FILE            expected contents of a file the run leaves behind
 //   >>> status          expected exit status on the next line (default 0)
 //   >>> absent FILE     the run must leave no such file
+//   >>> png FILE W H    the run must leave FILE, a well-formed PNG image
+//                       (signature, chunk CRCs, IHDR first, IEND last) of
+//                       W x H pixels
+//   >>> gnuplot FILE    after the other checks the runner itself runs
+//                       gnuplot (found along PATH) on FILE in the case
+//                       directory: it must exit with status 0 and write
+//                       nothing on its standard error
 // A marker written <<<! or >>>! means the text has no final line end; >>>~
 // means each expected line is a regular expression for the whole line.
 // Expected texts may use @DIR@ for the case directory.
@@ -51,6 +58,8 @@ struct test_case {
   std::vector<std::string> env;
   std::vector<section> sections;
   std::vector<std::string> absent;
+  std::vector<std::string> pngs;     // "FILE W H"
+  std::vector<std::string> gnuplot;  // scripts
   int status = 0;
 };
 
@@ -135,6 +144,16 @@ std::vector<test_case> parse_cases(const std::string& path) {
         cur = nullptr;
         continue;
       }
+      if (s.marker == ">>>" && s.name.rfind("png ", 0) == 0) {
+        tc.pngs.push_back(s.name.substr(4));
+        cur = nullptr;
+        continue;
+      }
+      if (s.marker == ">>>" && s.name.rfind("gnuplot ", 0) == 0) {
+        tc.gnuplot.push_back(s.name.substr(8));
+        cur = nullptr;
+        continue;
+      }
       tc.sections.push_back(s);
       cur = &tc.sections.back();
       continue;
@@ -181,6 +200,80 @@ void show_diff(const std::string& dir, const std::string& what, const std::strin
   }
   unlink(e.c_str());
   unlink(a.c_str());
+}
+
+uint32_t crc32(const unsigned char* p, size_t n) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
+uint32_t be32(const std::string& s, size_t at) {
+  return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) |
+         (uint32_t(uint8_t(s[at + 2])) << 8) | uint32_t(uint8_t(s[at + 3]));
+}
+
+// "" when data is a well-formed PNG of w x h pixels, else what is wrong.
+std::string check_png(const std::string& data, uint32_t w, uint32_t h) {
+  static const char sig[] = "\x89PNG\r\n\x1a\n";
+  if (data.size() < 8 || data.compare(0, 8, sig, 8) != 0) return "no PNG signature";
+  size_t at = 8;
+  bool first = true, ended = false, has_data = false;
+  while (at < data.size()) {
+    if (ended) return "bytes after IEND";
+    if (data.size() - at < 12) return "truncated chunk";
+    uint32_t len = be32(data, at);
+    if (len > data.size() - at - 12) return "truncated chunk";
+    std::string type = data.substr(at + 4, 4);
+    auto body = reinterpret_cast<const unsigned char*>(data.data() + at + 4);
+    if (crc32(body, len + 4) != be32(data, at + 8 + len)) return "bad CRC in chunk " + type;
+    if (first) {
+      if (type != "IHDR" || len != 13) return "first chunk is not IHDR";
+      uint32_t pw = be32(data, at + 8), ph = be32(data, at + 12);
+      if (pw != w || ph != h)
+        return "image is " + std::to_string(pw) + " x " + std::to_string(ph) + ", expected " +
+               std::to_string(w) + " x " + std::to_string(h);
+      first = false;
+    }
+    if (type == "IDAT") has_data = true;
+    if (type == "IEND") ended = true;
+    at += 12 + len;
+  }
+  if (first) return "no chunks";
+  if (!has_data) return "no image data";
+  if (!ended) return "no IEND chunk";
+  return "";
+}
+
+// Runs gnuplot on script in dir; "" when it exits with 0 and writes nothing
+// on standard error, else what happened.
+std::string run_gnuplot(const std::string& dir, const std::string& script) {
+  std::string err_path = dir + "/.gnuplot-stderr";
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    int fi = open("/dev/null", O_RDONLY);
+    int fo = open("/dev/null", O_WRONLY);
+    int fe = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fi, 0);
+    dup2(fo, 1);
+    dup2(fe, 2);
+    execlp("gnuplot", "gnuplot", script.c_str(), (char*)nullptr);
+    _exit(127);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  bool ok;
+  std::string err = read_file(err_path, &ok);
+  unlink(err_path.c_str());
+  int status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  if (status == 127) return "gnuplot could not be started";
+  if (status != 0) return "gnuplot exited with status " + std::to_string(status) + ": " + err;
+  if (!err.empty()) return "gnuplot wrote on its standard error: " + err;
+  return "";
 }
 
 bool regex_match_lines(const std::string& patterns, const std::string& actual) {
@@ -280,6 +373,20 @@ int run_case(const std::string& zav, const test_case& tc, int timeout_s) {
   for (auto& f : tc.absent) {
     struct stat sb;
     if (stat((dir + "/" + f).c_str(), &sb) == 0) fail("file " + f + " should not exist");
+  }
+  for (auto& spec : tc.pngs) {
+    std::istringstream words(spec);
+    std::string f;
+    uint32_t w = 0, h = 0;
+    words >> f >> w >> h;
+    std::string data = read_file(dir + "/" + f, &ok);
+    if (!ok) { fail("image " + f + " was not written"); continue; }
+    std::string wrong = check_png(data, w, h);
+    if (!wrong.empty()) fail("image " + f + ": " + wrong);
+  }
+  for (auto& script : tc.gnuplot) {
+    std::string wrong = run_gnuplot(dir, script);
+    if (!wrong.empty()) fail("script " + script + ": " + wrong);
   }
   if (failures && !actual_err.empty()) std::cout << "stderr:\n" << actual_err << "\n";
   std::string rm = "rm -rf '" + dir + "'";

@@ -183,8 +183,8 @@ TEST_F(Eval, ErrorsOfTreesTheParserDoesNotBuild) {
                    "Error \\(run time\\): Unimplemented integration method: 6");
   EXPECT_RUN_ERROR((INTEGRATE_METHOD = -1, RFUNC(integral)),
                    "Error \\(run time\\): Unimplemented integration method: -1");
-  // The likelihood parts come with their own module.
-  EXPECT_RUN_ERROR(RFUNC(node(P_PDF, S_REAL_)), "Error \\(run time\\): PDF is not available yet");
+  // A PDF term without a distribution code reaches no family.
+  EXPECT_RUN_ERROR(RFUNC(node(P_PDF, S_REAL_)), "Error \\(funct\\):  couldn't call PDF");
 }
 
 }  // namespace

@@ -1,0 +1,296 @@
+// likelihood: the likelihood parts of an expression — the PDF term
+// (CALLPDF), the parameter forms (XFORM_PARAM), the data loops over the rows
+// of the current data set (DATA_FUNC, LEVEL_FUNC, DELTA_LEVEL_FUNC) with
+// their log guards (GIVE_LOGLIK, COMBINE_LOGLIK), and the model objective
+// FUNC. PDATA_FUNC is likelihood_pdata.cpp.
+//
+// Callers: RFUNC for the node kinds P_PDF, P_PARAM, P_DATA, P_LEV,
+// P_LEVELDELTA; the optimisers, variance and confidence-limit code through
+// FUNC. This is the innermost loop of every fit: nothing here allocates,
+// builds text (unless a trace is asked for or an error raised) or looks a
+// name up; the settings are read from their shared storage.
+#include <cmath>
+#include <cstdint>
+
+#include "estimate/estimate.h"
+#include "estimate/likelihood.h"
+#include "estimate/pdfs.h"
+#include "front/init_zav.h"
+#include "front/symbolt.h"
+#include "front/textfile.h"
+#include "interp/datalib.h"
+#include "interp/funct.h"
+#include "interp/stments.h"
+#include "numeric/mathlib.h"
+#include "numeric/mstring.h"
+
+// ---------------------------------------------------------------- PDF terms
+
+namespace {
+
+// The value of an optional slot: 0 when absent.
+inline double slot_value(FUNC_PTR f) { return f ? RFUNC(f) : 0.0; }
+
+}  // namespace
+
+double CALLPDF(FUNC_PTR F) {
+  const DF_TYPES code = DF_TYPES(F->SUBFUNC);
+  const DF_INFO_REC& r = DF_INFO[code < DF_END ? code : DF_UNDEF];
+  const ARG_SLOT* a = F->ARG;
+  DF_CV_ARRAY X;
+  PARAM_ARRAY_TYPE P;
+  uint8_t nv = 0;
+  const int nt = r.N_TIME, np = r.N;
+  for (int i = 1; i <= 8; i++) X[i] = 0.0;
+  for (int i = 1; i <= nt; i++) {
+    if (a[i].F) {
+      X[i] = RFUNC(a[i].F);
+      nv++;
+    }
+  }
+  for (int j = 0; j <= 6; j++) P[j] = 0.0;
+  for (int j = 1; j <= np; j++) P[j] = slot_value(a[nt + j].F);
+  double haz = 1.0;
+  if (r.HASHAZ && a[nt + np + 1].F) haz = RFUNC(a[nt + np + 1].F);
+  switch (code) {
+    case DF_ATRESIA: return ZAV_ATRESIA(nv, X[1], X[2], X[3], P[1], P[2], haz);
+    case DF_BIVNORMAL:
+      return ZAV_BIV_NORMAL(nv, X[1], X[2], X[3], X[4], X[5], X[6], X[7], X[8], P[1], P[2], P[3],
+                            P[4], P[5]);
+    case DF_FAILED:
+    case DF_IMMUNE:
+    case DF_STERILE: return ZAV_STERILE(nv, code, X[1], X[2], X[3], X[4]);
+    case DF_FDEPLETE: {
+      auto ri = [](double x) -> int32_t {
+        if (!(x < 2147483647.0)) return INT32_MAX;
+        if (!(x > -2147483648.0)) return INT32_MIN;
+        return int32_t(std::nearbyint(x));
+      };
+      return ZAV_FDEPLETE(nv, ri(X[1]), ri(X[2]), ri(X[3]), ri(P[1]), ri(P[2]), P[3]);
+    }
+    default: break;
+  }
+  double min_t, max_t;
+  SET_MIN_MAX_T(r.T_CNS, P, min_t, max_t);
+  if (r.IS_DISC) return ZAV_DISC4TNP(code, min_t, max_t, nv, X[1], X[2], X[3], X[4], P, haz);
+  return ZAV_4TNP(code, min_t, max_t, nv, X[1], X[2], X[3], X[4], P, haz);
+}
+
+// ---------------------------------------------------------------- parameter forms
+
+double XFORM_PARAM(FUNC_PTR F) {
+  const ARG_SLOT* a = F->ARG;
+  // The form and the pair count are integer temporaries (read as IFUNC would).
+  int32_t form = GET_I_VALUE(a[1].F->V, 1);
+  const int32_t k = GET_I_VALUE(a[2].F->V, 1);
+  double xb = 0.0;
+  for (int32_t i = 1; i <= k; i++) {
+    double x = RFUNC(a[2 * i + 1].F);
+    double b = RFUNC(a[2 * i + 2].F);
+    xb = x * b + xb;
+  }
+  const double p = GET_R_VALUE(F->V, 1);
+  if (form == FORM_HAZARD) form = EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY;
+  switch (form) {
+    case FORM_ADD: return p + xb;
+    case FORM_DIVIDE: return DIVIDE(p, xb);
+    case FORM_EXCESS_: return (TRUNCEXP(xb) + 1.0) * p;
+    case FORM_EXPADD: return TRUNCEXP(p + xb);
+    case FORM_FISHER: return FISHER(p + xb);
+    case FORM_FISHERINV: return FISHERINV(p + xb);
+    case FORM_INVADD: return DIVIDE(1.0, p) + xb;
+    case FORM_INVERT: return DIVIDE(1.0, p + xb);
+    case FORM_INVLOGLIN: return xb == 0.0 ? DIVIDE(1.0, p) : DIVIDE(1.0, p) * TRUNCEXP(xb);
+    case FORM_INVMULTIPLY: return DIVIDE(xb, p);
+    case FORM_LOGISTIC: return LOGISTIC(p + xb, ALT_LOGISTIC);
+    case FORM_LOGIT: return LOGIT(p + xb);
+    case FORM_LOGLIN: return xb == 0.0 ? p : TRUNCEXP(xb) * p;
+    case FORM_MULTIPLY: return p * xb;
+    case FORM_POWER: return PWR(p, xb);
+    case FORM_POWEREXP: return PWR(p, TRUNCEXP(xb));
+    default: return p;  // FORM_UDF, FORM_REAL
+  }
+}
+
+// ---------------------------------------------------------------- log guards
+
+void INIT_DATF(double& LIKE, uint8_t SUBFUNC) {
+  LIKE = (SUBFUNC == DATF_PROD || SUBFUNC == DATF_PRODUCT) ? 1.0 : 0.0;
+}
+
+double GIVE_LOGLIK(double LIK, uint8_t SF, REAL_A_PTR ILLIKS) {
+  if (SF == DATF_SUMLL || (ILLIKS && (SF == DATF_PROD || SF == DATF_PRODUCT))) {
+    if (std::isnan(LIK) || !(LIK > SMALLEST_LIKELIHOOD)) return SMALLEST_LLIKELIHOOD;
+    if (LIK >= LARGEST_LIKELIHOOD) return LARGEST_LLIKELIHOOD;
+    return LOG(LIK);
+  }
+  return LIK;
+}
+
+namespace {
+
+[[gnu::cold]] [[gnu::noinline]] void trace_combine(double ilik, double total, uint8_t sf) {
+  MSTRING s(sf == DATF_SUMLL ? "illik = " : "f = ");
+  s += real_fixed_text(ilik, 8, 8);
+  s += sf == DATF_SUMLL ? " Sum(illik) = " : (sf == DATF_SUM || sf == DATF_SUMMATION) ? " Sum(f) = "
+                                                                                     : " prod(f) = ";
+  s += real_fixed_text(total, 8, 8);
+  TF_WRITELN(OUTPUT, s.view());
+}
+
+}  // namespace
+
+void COMBINE_LOGLIK(double LOGLIK, double ILIK, double& TOTALLIK, double FREQ, uint8_t SF,
+                    REAL_A_PTR ILLIKS, int32_t R) {
+  const bool sum = SF == DATF_SUM || SF == DATF_SUMMATION;
+  if (FREQ > 0.0) {
+    if (SF == DATF_SUMLL) TOTALLIK = TOTALLIK + LOGLIK * FREQ;
+    else if (sum) TOTALLIK = TOTALLIK + ILIK * FREQ;
+    else if (SF == DATF_PROD || SF == DATF_PRODUCT) TOTALLIK = TOTALLIK * PWR(ILIK, FREQ);
+  }
+  if (ILLIKS) ILLIKS[R] = sum ? ILIK : LOGLIK;
+  if (DEBUG >= 11) [[unlikely]]
+    trace_combine(ILIK, TOTALLIK, SF);
+}
+
+// ---------------------------------------------------------------- data loops
+
+DATA_VARS_TYPE* likelihood_data(const char* part) {
+  if (CUR_VARS == nullptr) [[unlikely]]
+    FATALERROR(E_RUN, MSTRING(part) + " needs a data set: no DATA statement has run");
+  return CUR_VARS;
+}
+
+namespace {
+
+// One row of a data part at the current row R: its frequency w, its value L
+// (1 for a skipped row), folded into the total. Returns w.
+inline double eval_row(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR spre, STATEMENT_PTR spost,
+                       uint8_t mode, double& total, double& ll_out, double& l_out) {
+  const int32_t r = DATA_IDX;
+  const double w = d->FREQDAT ? GET_R_VALUE(d->FREQDAT, POSINT(r)) : 1.0;
+  double l = 1.0;
+  if (w > 0.0) {
+    if (spre) (void)RUN_STATEMENTS(spre, false);
+    l = RFUNC(F);
+    if (spost) (void)RUN_STATEMENTS(spost, false);
+  }
+  const double ll = GIVE_LOGLIK(l, mode, d->ILIK);
+  COMBINE_LOGLIK(ll, l, total, w, mode, d->ILIK, r);
+  ll_out = ll;
+  l_out = l;
+  return w;
+}
+
+[[gnu::cold]] [[gnu::noinline]] void trace_row(double ll, double l, double w, double total) {
+  MSTRING s("llik=");
+  s += REALSTRING(ll, 9, 2);
+  s += " lik=";
+  s += REALSTRING(l, 9, 2);
+  s += " freq=";
+  s += REALSTRING(w, 9, 2);
+  s += " Sllik=";
+  s += REALSTRING(total, 9, 2);
+  TF_WRITELN(OUTPUT, s.view());
+}
+
+}  // namespace
+
+// The DATA loop over rows from the current one while the row is at most
+// last; shared with PDATA's workers, which run it over their block.
+double data_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
+                 uint8_t mode, int32_t last, row_sink sink) {
+  double total;
+  INIT_DATF(total, mode);
+  while (DATA_IDX <= last) {
+    const int32_t r = DATA_IDX;
+    double ll, l;
+    const double w = eval_row(d, F, SPRE, SPOST, mode, total, ll, l);
+    if (d->FREQ) d->FREQ[r] = w;
+    if (sink) sink(r, ll, l, w);
+    if (DEBUG >= 8) [[unlikely]]
+      trace_row(ll, l, w, total);
+    DATA_IDX = DATA_IDX + 1;
+  }
+  return total;
+}
+
+double DATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {
+  DATA_VARS_TYPE* d = likelihood_data("DATA");
+  DATA_IDX = 1;
+  return data_rows(d, F, SPRE, SPOST, SUBFUNC, d->ROWS, nullptr);
+}
+
+double LEVEL_FUNC(FUNC_PTR F, FUNC_PTR S1, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
+                  uint8_t SUBFUNC) {
+  DATA_VARS_TYPE* d = likelihood_data("LEVEL");
+  double total;
+  INIT_DATF(total, SUBFUNC);
+  while (DATA_IDX < d->ROWS) {
+    DATA_IDX = DATA_IDX + 1;
+    if (!BFUNC(S1)) break;
+    const int32_t r = DATA_IDX;
+    double ll, l;
+    (void)eval_row(d, F, SPRE, SPOST, SUBFUNC, total, ll, l);
+    if (d->FREQ) d->FREQ[r] = 0.0;
+  }
+  return total;
+}
+
+double DELTA_LEVEL_FUNC(FUNC_PTR F, FUNC_PTR S1, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
+                        uint8_t SUBFUNC) {
+  DATA_VARS_TYPE* d = likelihood_data("LEVELDELTA");
+  double total;
+  INIT_DATF(total, SUBFUNC);
+  bool first = true;
+  double key = 0.0;
+  while (DATA_IDX <= d->ROWS) {
+    const double k = RFUNC(S1);
+    if (first) {
+      key = k;
+      first = false;
+    }
+    if (k != key) {
+      DATA_IDX = DATA_IDX - 1;
+      return total;
+    }
+    const int32_t r = DATA_IDX;
+    double ll, l;
+    (void)eval_row(d, F, SPRE, SPOST, SUBFUNC, total, ll, l);
+    if (d->FREQ) d->FREQ[r] = 0.0;
+    DATA_IDX = DATA_IDX + 1;
+  }
+  return total;
+}
+
+// ---------------------------------------------------------------- the objective
+
+namespace {
+
+[[gnu::cold]] [[gnu::noinline]] void trace_func(int32_t evals, double v, int32_t n,
+                                                NP_PWORK_ARRAY P) {
+  MSTRING s("Func (");
+  s += INT2STR(evals, 1);
+  s += ") = ";
+  s += REALSTRING(v, 10, 5);
+  TF_WRITE(OUTPUT, s.view());
+  for (int32_t i = 1; i <= n; i++) {
+    MSTRING t(" p: ");
+    t += REALSTRING(*P[i], 8, 4);
+    TF_WRITE(OUTPUT, t.view());
+  }
+  TF_WRITELN(OUTPUT);
+}
+
+}  // namespace
+
+double FUNC(int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M) {
+  if (M->PREITER) (void)RUN_STATEMENTS(M->PREITER, false);
+  DATA_IDX = 1;
+  const double v = RFUNC(M->FUNC);
+  EVALS = EVALS + 1;
+  if (M->POSTITER) (void)RUN_STATEMENTS(M->POSTITER, false);
+  if (DEBUG >= 5 || DEBUG_L) [[unlikely]]
+    trace_func(EVALS, v, N, P);
+  return -v;
+}

@@ -1,0 +1,312 @@
+// likelihood_pdata: PDATA, the DATA loop spread over worker processes. The
+// rows are cut into contiguous blocks, one per worker; each worker is a
+// forked child that runs its block exactly as DATA does and sends every
+// row's index, LL, L and w back as raw doubles through a pipe (its standard
+// output goes through a second pipe). The parent reads all pipes while the
+// workers run, reaps every worker, then replays their output and combines
+// the rows in row order with COMBINE_LOGLIK, so the total and the per-row
+// arrays equal DATA's bit for bit.
+//
+// PDATA runs in-process, as DATA, when one worker would do (one CPU, a small
+// data set), when a trace is on (DEBUG 8 and above, so traces read as
+// DATA's), and when the row expression holds a nested data part (LEVEL,
+// LEVELDELTA, DATA), whose groups a block boundary would cut. Statement
+// blocks run in the workers, so their side effects stay there.
+//
+// A worker that ends the program (a run-time error, HALT) has written its
+// message to its output: the parent replays it and ends the same way. A
+// worker killed by a signal, ending with another status or sending fewer
+// rows than its block ends the run with an error naming it. Workers die
+// with the parent (PR_SET_PDEATHSIG) and are reaped on every path.
+//
+// Caller: RFUNC for P_PDATA nodes.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "estimate/estimate.h"
+#include "estimate/likelihood.h"
+#include "front/hardware.h"
+#include "front/init_zav.h"
+#include "front/symbolt.h"
+#include "front/textfile.h"
+#include "interp/datalib.h"
+#include "numeric/mstring.h"
+#include "numeric/strlib.h"
+#include "numeric/zavend.h"
+
+int32_t pdata_workers = 0;
+int32_t pdata_min_rows = 20000;
+
+namespace {
+
+constexpr int32_t MAX_WORKERS = 64;
+
+// One row as a worker sends it; a record with index 0 ends the stream.
+struct row_rec {
+  int32_t r;
+  int32_t pad;
+  double ll, l, w;
+};
+
+struct worker {
+  pid_t pid;
+  int data_fd, text_fd;     // parent's read ends, -1 once at end of file
+  int32_t first, last;      // the block's rows
+  size_t got;               // bytes of records received
+  int status;
+  std::string text;         // the worker's standard output
+};
+
+worker workers[MAX_WORKERS];
+row_rec* recs = nullptr;    // all workers' records, block k at its first row + k
+size_t recs_cap = 0;
+
+// ---- the worker side
+
+int sink_fd = -1;
+row_rec sink_buf[512];
+int sink_n = 0;
+
+void sink_flush() {
+  const char* p = reinterpret_cast<const char*>(sink_buf);
+  size_t left = size_t(sink_n) * sizeof(row_rec);
+  while (left > 0) {
+    ssize_t k = ::write(sink_fd, p, left);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      _exit(2);
+    }
+    p += k;
+    left -= size_t(k);
+  }
+  sink_n = 0;
+}
+
+void sink_row(int32_t r, double ll, double l, double w) {
+  sink_buf[sink_n++] = row_rec{r, 0, ll, l, w};
+  if (sink_n == 512) sink_flush();
+}
+
+[[noreturn]] void run_worker(worker& me, pid_t parent, DATA_VARS_TYPE* d, FUNC_PTR F,
+                             STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t mode,
+                             int data_w, int text_w) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(2);
+  dup2(text_w, 1);
+  if (text_w != 1) ::close(text_w);
+  sink_fd = data_w;
+  sink_n = 0;
+  DATA_IDX = me.first;
+  (void)data_rows(d, F, SPRE, SPOST, mode, me.last, sink_row);
+  sink_buf[sink_n++] = row_rec{0, 0, 0.0, 0.0, 0.0};
+  sink_flush();
+  std::fflush(nullptr);
+  _exit(0);
+}
+
+// ---- the parent side
+
+// Whether the tree holds a data part that moves DATA_IDX.
+bool has_nested_part(FUNC_PTR f) {
+  if (f == nullptr) return false;
+  if (f->FUNC == P_LEV || f->FUNC == P_LEVELDELTA || f->FUNC == P_DATA || f->FUNC == P_PDATA)
+    return true;
+  for (int i = 1; i <= f->NSLOTS; i++)
+    if (has_nested_part(f->ARG[i].F)) return true;
+  return false;
+}
+
+void kill_and_reap(int n) {
+  for (int k = 0; k < n; k++) {
+    if (workers[k].pid > 0) {
+      ::kill(workers[k].pid, SIGKILL);
+      while (waitpid(workers[k].pid, &workers[k].status, 0) < 0 && errno == EINTR) {
+      }
+      workers[k].pid = -1;
+    }
+    if (workers[k].data_fd >= 0) ::close(workers[k].data_fd);
+    if (workers[k].text_fd >= 0) ::close(workers[k].text_fd);
+    workers[k].data_fd = workers[k].text_fd = -1;
+  }
+}
+
+[[noreturn]] [[gnu::cold]] void system_failure(int n, const char* what) {
+  int e = errno;
+  kill_and_reap(n);
+  FATALERROR(E_RUN, MSTRING("PDATA: ") + what + ": " + std::strerror(e));
+}
+
+[[noreturn]] [[gnu::cold]] void worker_failure(int k, const char* how, int value) {
+  const worker& w = workers[k];
+  MSTRING m("PDATA worker ");
+  m += INT2STR(k + 1, 1);
+  m += " (rows ";
+  m += INT2STR(w.first, 1);
+  m += " to ";
+  m += INT2STR(w.last, 1);
+  m += ") ";
+  m += how;
+  if (value >= 0) m += INT2STR(value, 1);
+  FATALERROR(E_RUN, m.view());
+}
+
+// Reads every worker's pipes to their ends while the workers run.
+void drain(int n) {
+  pollfd fds[2 * MAX_WORKERS];
+  int owner[2 * MAX_WORKERS];
+  char buf[65536];
+  for (;;) {
+    int m = 0;
+    for (int k = 0; k < n; k++) {
+      if (workers[k].data_fd >= 0) fds[m] = {workers[k].data_fd, POLLIN, 0}, owner[m++] = 2 * k;
+      if (workers[k].text_fd >= 0) fds[m] = {workers[k].text_fd, POLLIN, 0}, owner[m++] = 2 * k + 1;
+    }
+    if (m == 0) return;
+    if (poll(fds, nfds_t(m), -1) < 0) {
+      if (errno == EINTR) continue;
+      system_failure(n, "waiting for the workers");
+    }
+    for (int i = 0; i < m; i++) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      worker& w = workers[owner[i] / 2];
+      const bool data = owner[i] % 2 == 0;
+      char* dst = buf;
+      size_t room = sizeof buf;
+      size_t cap = 0;
+      if (data) {
+        const size_t start = size_t(w.first - 1 + owner[i] / 2) * sizeof(row_rec);
+        cap = size_t(w.last - w.first + 2) * sizeof(row_rec);
+        dst = reinterpret_cast<char*>(recs) + start + w.got;
+        room = cap - w.got;
+        if (room == 0) dst = buf, room = sizeof buf;  // too much: read it away
+      }
+      ssize_t k = ::read(fds[i].fd, dst, room);
+      if (k < 0) {
+        if (errno == EINTR) continue;
+        system_failure(n, "reading a worker's results");
+      }
+      if (k == 0) {
+        ::close(fds[i].fd);
+        (data ? w.data_fd : w.text_fd) = -1;
+      } else if (data) {
+        w.got += (w.got == cap) ? cap + 1 : size_t(k);  // cap + 1 marks an overlong stream
+      } else {
+        w.text.append(buf, size_t(k));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int32_t pdata_worker_count(int32_t rows) {
+  int32_t n = pdata_workers;
+  if (n <= 0) {
+    long c = sysconf(_SC_NPROCESSORS_ONLN);
+    n = c > 0 ? int32_t(c) : 1;
+    if (MAX_CHILDREN > 1 && MAX_CHILDREN < n) n = MAX_CHILDREN;
+    if (rows < pdata_min_rows) n = 1;
+  }
+  if (n > MAX_WORKERS) n = MAX_WORKERS;
+  if (n > rows) n = rows;
+  return n < 1 ? 1 : n;
+}
+
+double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {
+  DATA_VARS_TYPE* d = likelihood_data("PDATA");
+  const int32_t rows = d->ROWS;
+  const int32_t n = pdata_worker_count(rows);
+  if (n <= 1 || DEBUG >= 8 || has_nested_part(F)) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+
+  const size_t need = size_t(rows + n) * sizeof(row_rec);
+  if (need > recs_cap) {
+    void* p = std::realloc(recs, need);
+    if (p == nullptr) system_failure(0, "no memory for the workers' results");
+    recs = static_cast<row_rec*>(p);
+    recs_cap = need;
+  }
+  // The children must inherit no buffered output of ours.
+  std::fflush(nullptr);
+  const pid_t parent = getpid();
+  for (int k = 0; k < n; k++) {
+    worker& w = workers[k];
+    w.first = int32_t(int64_t(rows) * k / n) + 1;
+    w.last = int32_t(int64_t(rows) * (k + 1) / n);
+    w.got = 0;
+    w.status = 0;
+    w.text.clear();
+    w.pid = -1;
+    w.data_fd = w.text_fd = -1;
+    int dp[2], tp[2];
+    if (pipe2(dp, O_CLOEXEC) < 0) system_failure(k, "no pipe for a worker");
+    if (pipe2(tp, O_CLOEXEC) < 0) {
+      ::close(dp[0]), ::close(dp[1]);
+      system_failure(k, "no pipe for a worker");
+    }
+    pid_t pid = fork();
+    if (pid < 0) {
+      ::close(dp[0]), ::close(dp[1]), ::close(tp[0]), ::close(tp[1]);
+      // Where no worker can be started the rows run here, as DATA runs them.
+      kill_and_reap(k);
+      return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+    }
+    if (pid == 0) {
+      for (int j = 0; j < k; j++) {
+        ::close(workers[j].data_fd);
+        ::close(workers[j].text_fd);
+      }
+      ::close(dp[0]);
+      ::close(tp[0]);
+      run_worker(w, parent, d, F, SPRE, SPOST, SUBFUNC, dp[1], tp[1]);
+    }
+    ::close(dp[1]);
+    ::close(tp[1]);
+    w.pid = pid;
+    w.data_fd = dp[0];
+    w.text_fd = tp[0];
+  }
+  drain(n);
+  for (int k = 0; k < n; k++) {
+    worker& w = workers[k];
+    while (waitpid(w.pid, &w.status, 0) < 0) {
+      if (errno != EINTR) system_failure(n, "waiting for a worker");
+    }
+    w.pid = -1;
+  }
+
+  // Every worker has ended: replay and combine in row order.
+  double total;
+  INIT_DATF(total, SUBFUNC);
+  for (int k = 0; k < n; k++) {
+    worker& w = workers[k];
+    if (!w.text.empty()) TF_WRITE(OUTPUT, w.text);
+    const int32_t count = w.last - w.first + 1;
+    const row_rec* rr = recs + (w.first - 1 + k);
+    const bool complete = w.got == size_t(count + 1) * sizeof(row_rec) && rr[count].r == 0;
+    if (WIFSIGNALED(w.status)) worker_failure(k, "was ended by signal ", WTERMSIG(w.status));
+    const int st = WIFEXITED(w.status) ? WEXITSTATUS(w.status) : -1;
+    if (st == 0 && !complete) ZAV_END(0);  // it ended the program and said why
+    if (st == ZAV_FAULT_STATUS) ZAV_END(st);  // a run-time fault, reported on standard error
+    if (st != 0) worker_failure(k, "ended with exit status ", st);
+    for (int32_t i = 0; i < count; i++) {
+      const row_rec& x = rr[i];
+      if (x.r != w.first + i) worker_failure(k, "sent its rows out of order", -1);
+      DATA_IDX = x.r;
+      COMBINE_LOGLIK(x.ll, x.l, total, x.w, SUBFUNC, d->ILIK, x.r);
+      if (d->FREQ) d->FREQ[x.r] = x.w;
+    }
+  }
+  DATA_IDX = rows + 1;
+  return total;
+}

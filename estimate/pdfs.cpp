@@ -1,0 +1,206 @@
+// pdfs: the likelihood of one observation of a distribution term, given its
+// time values: exact, interval and right-censored observations, each under
+// an optional truncation window, for the continuous and the discrete types,
+// and the evaluators of the six types that have no density of their own in
+// the dispatch (STERILE, IMMUNE, FAILED, ATRESIA, FDEPLETE, BIVNORMAL).
+//
+// Callers: CALLPDF per data row (estimate/likelihood.cpp), CALLPPDF of the
+// quantile parts. Hot path: no allocation; traces only under DEBUG.
+#include <cmath>
+#include <cstdint>
+
+#include "estimate/pdfs.h"
+#include "front/init_zav.h"
+#include "front/symbolt.h"
+#include "front/textfile.h"
+#include "numeric/mathlib.h"
+#include "numeric/mstring.h"
+#include "numeric/problib.h"
+
+namespace {
+
+// The observation trace after the result (DEBUG 26 and above), no line end.
+[[gnu::cold]] [[gnu::noinline]] void trace_result(DF_TYPES fn, double r, double leftt,
+                                                  double rightt) {
+  MSTRING s(DF_INFO[fn].NAME);
+  s += "=";
+  s += real_fixed_text(r, 5, 4);
+  s += " leftt=";
+  s += real_fixed_text(leftt, 5, 4);
+  s += " rightt=";
+  s += real_fixed_text(rightt, 5, 4);
+  s += " ";
+  TF_WRITE(OUTPUT, s.view());
+}
+
+// The survival of a finite bound from the left: 1 below the support or at
+// minus infinity, 0 above it or at plus infinity, else S(t).
+inline double left_mass(DF_TYPES fn, double t, double min_t, double max_t,
+                        const PARAM_ARRAY_TYPE& P, double haz) {
+  if (t < min_t || ISNEGINF(t)) return 1.0;
+  if (t > max_t || ISINF(t)) return 0.0;
+  return STD_SDF(fn, t, P, haz);
+}
+
+// The shared body of ZAV_4TNP and ZAV_DISC4TNP. A right-truncation point cuts
+// the observation only where it truncates the law (T4 above T3, inside the
+// support and finite); elsewhere it is no truncation at all, for the window
+// and for the observation alike.
+template <bool DISC>
+double four_t(DF_TYPES fn, double min_t, double max_t, uint8_t nv, double t1, double t2,
+              double t3, double t4, PARAM_ARRAY_TYPE& P, double haz) {
+  if (DEBUG >= 50) [[unlikely]]
+    DF_DEBUG1(fn, nv, t1, t2, t3, t4, P);
+  if (!DISC && (fn == DF_RECTANGULAR || fn == DF_UNIFORM)) {
+    if (nv == 1 || nv == 2) {
+      P[1] = 0.0;
+      P[2] = 1.0;
+    } else if (nv == 3) {
+      P[1] = t3;
+      P[2] = std::floor(t3) + 1.0;
+    } else if (nv == 4) {
+      P[1] = t3;
+      P[2] = t4;
+    }
+  }
+  double leftt = 1.0, rightt = 0.0;
+  bool rcut = false;
+  if (nv == 1) t2 = t1;
+  if (nv >= 3) {
+    if (t3 > min_t && !ISNEGINF(t3)) leftt = STD_SDF(fn, DISC ? t3 - 1.0 : t3, P, haz);
+    if (nv == 4 && t4 > t3 && t4 < max_t && !ISINF(t4)) {
+      rightt = STD_SDF(fn, t4, P, haz);
+      rcut = true;
+    }
+  }
+  double r;
+  if (leftt == rightt) {
+    r = INFPATTERN;
+  } else if (t1 == t2) {
+    if (t1 < min_t || t1 > max_t || ISNEGINF(t1) || ISINF(t1)) {
+      r = 0.0;
+    } else if (nv <= 2) {
+      r = STD_PDF(fn, t1, P, haz);
+    } else if (t1 < t3 || (rcut && t1 > t4)) {
+      r = 0.0;
+    } else {
+      r = STD_PDF(fn, t1, P, haz) / (leftt - rightt);
+    }
+  } else if (nv == 2) {
+    r = left_mass(fn, t1, min_t, max_t, P, haz);
+    if (t2 > t1 && t2 < max_t && !ISINF(t2)) r -= STD_SDF(fn, t2, P, haz);
+  } else {
+    if (t3 > t1) t1 = t3;
+    double a = left_mass(fn, t1, min_t, max_t, P, haz);
+    if (rcut && t2 > t4) t2 = t4;
+    if (t2 > t1 && t2 < max_t && !ISINF(t2)) a -= STD_SDF(fn, t2, P, haz);
+    r = (rcut && t1 >= t4) ? 0.0 : a / (leftt - rightt);
+  }
+  if (DEBUG >= 26) [[unlikely]]
+    trace_result(fn, r, leftt, rightt);
+  return r;
+}
+
+// k ln x with 0 ln x taken as 0, so that a count of 0 beside a probability of
+// 0 or 1 adds nothing instead of an invalid operation.
+inline double klog(double k, double x) { return k == 0.0 ? 0.0 : k * LOG(x); }
+
+// A given bivariate bound made an exact sentinel.
+inline double exact_sentinel(double x) {
+  if (ISINF(x)) return INFPATTERN;
+  if (ISNEGINF(x)) return NEGINFPATTERN;
+  return x;
+}
+
+}  // namespace
+
+double ZAV_4TNP(DF_TYPES FN, double MIN_T, double MAX_T, uint8_t NV, double T1, double T2,
+                double T3, double T4, PARAM_ARRAY_TYPE& P, double HAZ) {
+  return four_t<false>(FN, MIN_T, MAX_T, NV, T1, T2, T3, T4, P, HAZ);
+}
+
+double ZAV_DISC4TNP(DF_TYPES FN, double MIN_T, double MAX_T, uint8_t NV, double T1, double T2,
+                    double T3, double T4, PARAM_ARRAY_TYPE& P, double HAZ) {
+  return four_t<true>(FN, MIN_T, MAX_T, NV, T1, T2, T3, T4, P, HAZ);
+}
+
+double ZAV_STERILE(uint8_t V, DF_TYPES DFN, double T1, double T2, double T3, double T4) {
+  if (V == 1) T2 = T1;
+  bool rightt = V == 4 && T4 > T3 && T4 > 0.0 && !ISINF(T4);
+  double tmp;
+  if (T1 == T2) tmp = 0.0;
+  else if (T2 < T1 || ISINF(T2)) tmp = 1.0;
+  else if (rightt && T2 >= T4) tmp = 1.0;
+  else tmp = 0.0;
+  return DFN == DF_FAILED ? 1.0 - tmp : tmp;
+}
+
+double ZAV_ATRESIA(uint8_t V, double A, double T1, double T2, double R, double N, double H) {
+  if (V == 1) T2 = T1;
+  if (T1 == T2) return ATRESIA_PDF(T1, A, R, N, H);
+  if (T2 < T1 || ISINF(T2)) return ATRESIA_SDF(T1, A, R, N, H);
+  return ATRESIA_SDF(T1, A, R, N, H) - ATRESIA_SDF(T2, A, R, N, H);
+}
+
+double ZAV_FDEPLETE(uint8_t V, int32_t AGE, int32_t NAGE, int32_t DELTA, int32_t N0, int32_t NM,
+                    double LAMBDA) {
+  if (V != 3) FATALERROR(E_FUNCT, "Not enough variables are passed to FDEPLETE.  3 needed");
+  double sm = 0.0;
+  if (DELTA != 0)
+    sm = FDEPLETE_SDF(DIVIDE(LOG(DIVIDE(double(NM), double(N0))), -LAMBDA), LAMBDA);
+  double sa = FDEPLETE_SDF(double(AGE), LAMBDA);
+  double n0 = double(N0), na = double(NAGE);
+  return LNBINOMIAL(N0, NAGE) + klog(n0 - na, 1.0 - sa) +
+         klog(na, DIVIDE(sa - sm, 1.0 - sm));
+}
+
+double ZAV_BIV_NORMAL(uint8_t V, double XO, double YO, double XC, double YC, double XL, double YL,
+                      double XR, double YR, double M1, double S1, double M2, double S2, double R) {
+  if (V >= 2) XO = exact_sentinel(XO), YO = exact_sentinel(YO);
+  if (V >= 4) XC = exact_sentinel(XC), YC = exact_sentinel(YC);
+  if (V >= 6) XL = exact_sentinel(XL), YL = exact_sentinel(YL);
+  if (V == 8) XR = exact_sentinel(XR), YR = exact_sentinel(YR);
+  switch (V) {
+    case 2:
+      XC = XO, YC = YO;
+      XL = YL = NEGINFPATTERN;
+      XR = YR = INFPATTERN;
+      break;
+    case 4:
+      XL = YL = NEGINFPATTERN;
+      XR = YR = INFPATTERN;
+      break;
+    case 6: XR = YR = INFPATTERN; break;
+    case 8:
+      if (XR < XL) XR = INFPATTERN;
+      if (YR < YL) YR = INFPATTERN;
+      break;
+    default: break;
+  }
+  if (XL > XO) XO = XL;
+  if (YL > YO) YO = YL;
+  if (XR < XC) XC = XR;
+  if (YR < YC) YC = YR;
+  if (XC < XO) XC = INFPATTERN;
+  if (YC < YO) YC = INFPATTERN;
+  double q = BIV_NORMAL_RECT(XO, YO, XC, YC, M1, S1, M2, S2, R);
+  return q / BIV_NORMAL_RECT(XL, YL, XR, YR, M1, S1, M2, S2, R);
+}
+
+void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double T4,
+               const PARAM_ARRAY_TYPE& P) {
+  MSTRING s(DF_INFO[FN].NAME);
+  s += " (";
+  const double t[5] = {0.0, T1, T2, T3, T4};
+  for (int i = 1; i <= NV && i <= 4; i++) {
+    s += " ";
+    s += real_fixed_text(t[i], 10, 8);
+  }
+  s += "| ";
+  for (int j = 1; j <= DF_INFO[FN].N; j++) {
+    s += " ";
+    s += real_fixed_text(P[j], 10, 8);
+  }
+  s += ")";
+  TF_WRITELN(OUTPUT, s.view());
+}

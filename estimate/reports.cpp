@@ -1,0 +1,386 @@
+// reports: the text reports of one model run on the output file (see
+// reports.h). The model runner calls them after each optimiser step and
+// after the variance and confidence-limit computations. They compute nothing
+// beyond the t values and the AIC of the likelihood block; every number goes
+// through REALSTRING, integers are written without leading blanks unless a
+// width is given. Lines are written piece by piece, so a long parameter name
+// or a long one-line report is never cut.
+#include <cstring>
+#include <string_view>
+
+#include "estimate/estimate.h"
+#include "estimate/reports.h"
+#include "front/init_zav.h"
+#include "front/init_zav_forms.h"
+#include "front/model.h"
+#include "front/symbolt.h"
+#include "interp/files.h"
+#include "numeric/mathlib.h"
+#include "numeric/mstring.h"
+#include "numeric/strlib.h"
+
+namespace {
+
+void out(std::string_view s) { WRITE_FILE(FOUT, s); }
+void outln(std::string_view s = std::string_view()) { WRITELN_FILE(FOUT, s); }
+void flush_out() { FILE_STUFF(FOUT, FOUT.NAME, FS_FLUSH, true); }
+MSTRING num(int32_t n) { return INT2STR(n, 1); }
+
+// The value of a real symbol; 0 for a missing symbol or one without storage.
+double value_of(SYM_PTR s) {
+  if (s == nullptr || GIVE_SYM_PTR(s) == nullptr) return 0;
+  return GET_R_VALUE(s, 1);
+}
+// The value a work-array entry points at; 0 for a missing entry.
+double entry(NP_PWORK_ARRAY a, int32_t k) { return (a && a[k]) ? *a[k] : 0; }
+
+int32_t significant() { return GET_INTERNAL_I("MIN_SIGNIFICANT"); }
+
+// The standard error from a variance symbol: its square root when the matrix
+// was inverted, else 0. A negative variance has no square root: NaN, which
+// prints as "NaN" and carries into the t value.
+double report_se(SYM_PTR sesq, bool inverted) {
+  if (!inverted) return 0;
+  double v = value_of(sesq);
+  if (__builtin_isless(v, 0.0)) return __builtin_nan("");
+  return ESQRT(v);
+}
+
+// a - b without overflow: formed in halves, saturating at the sentinels.
+double safe_diff(double a, double b) {
+  double h = a * 0.5 - b * 0.5;
+  if (__builtin_isgreaterequal(h, INFPATTERN * 0.5)) return INFPATTERN;
+  if (__builtin_islessequal(h, NEGINFPATTERN * 0.5)) return NEGINFPATTERN;
+  return 2 * h;
+}
+// num / den (den not 0) without overflow: a quotient beyond the sentinel
+// saturates at it.
+double safe_ratio(double num, double den) {
+  if (ISNAN(num) || ISNAN(den)) return __builtin_nan("");
+  double an = __builtin_fabs(num), ad = __builtin_fabs(den);
+  if (ad < 1 && an >= ad * INFPATTERN) return ((num < 0) != (den < 0)) ? NEGINFPATTERN : INFPATTERN;
+  return num / den;
+}
+
+// The parameter's name right-aligned in 13 characters; a longer name whole.
+void write_name(SYM_PTR p) {
+  std::string_view name;
+  if (p && p->SNAME.S) name = std::string_view(p->SNAME.S, size_t(p->SNAME.LEN));
+  char pad[13];
+  size_t n = name.size() < 13 ? 13 - name.size() : 0;
+  std::memset(pad, ' ', sizeof pad);
+  out(std::string_view(pad, n));
+  out(name);
+}
+// The form's name cut or padded to 8 characters; blank for NUMBER, for the
+// hazard multiplier and for any code without a name row.
+void write_form(FORM_TYPES f) {
+  char col[8];
+  std::memset(col, ' ', sizeof col);
+  if (f >= FORM_FIRST && f <= FORM_LAST && f != FORM_REAL && FORM_INFO[f].NAME) {
+    const char* s = FORM_INFO[f].NAME;
+    for (int i = 0; i < 8 && s[i]; ++i) col[i] = s[i];
+  }
+  out(std::string_view(col, sizeof col));
+}
+// Name, blank, form, blank, estimate: the start of every long row.
+void row_start(int32_t sig, SYM_PTR p, FORM_TYPES f) {
+  write_name(p);
+  out(" ");
+  write_form(f);
+  out(" ");
+  out(REALSTRING(value_of(p), 14, sig));
+}
+// The row of a parameter that is not free (written only with PRINT_REDUCED).
+void reduced_row(int32_t sig, SYM_PTR p, FORM_TYPES f) {
+  row_start(sig, p, f);
+  outln("  Reduced ");
+}
+// One field of a one-line report: the value and a blank.
+void field(double v, int32_t width, int32_t sig) {
+  MSTRING s = REALSTRING(v, width, sig);
+  s += ' ';
+  out(s);
+}
+// The start of every one-line report: minus LL, iterations, evaluations.
+void short_start(double ll, int32_t iter, int32_t evals) {
+  out(REALSTRING(-ll, 15, 6) + " " + num(iter) + " " + num(evals) + " ");
+}
+// The first lines of every long report: title with its count, the number of
+// free parameters, the column header.
+void long_start(const char* title, int32_t count, int32_t freep, const char* header) {
+  outln();
+  outln(MSTRING(title) + num(count) + " evals)");
+  WRITE_FUNC_INFO(int16_t(freep));
+  outln(header);
+}
+
+bool have_params(MODEL_PTR m) { return m && m->PARAMS && m->NPARAM > 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- t values
+
+double report_t_value(double EST, double TEST, double SE) {
+  if (SE == 0) return INFPATTERN;
+  if (ISINF(SE)) return 0;
+  return safe_ratio(safe_diff(EST, TEST), SE);
+}
+
+double report_t_value_short(double EST, double TEST, double SE) {
+  double se = SE;
+  if (__builtin_isless(se, MACHINEEPSILON)) se = 10 * MACHINEEPSILON;
+  return safe_ratio(safe_diff(EST, TEST), se);
+}
+
+// ---------------------------------------------------------------- settings and likelihood
+
+void PRINT_BASIC_INFO() {
+  outln();
+  MSTRING line = MSTRING("METHOD = ");
+  out(line);
+  out(GET_INTERNAL_S("METHOD"));
+  line = MSTRING("  MAXITER = ") + num(MAXITER) + "  MAXEVALS = " + num(MAXEVALS);
+  if (MAXTIME >= 1) line += MSTRING(" MAXTIME = ") + num(MAXTIME);
+  outln(line);
+  outln(MSTRING("Convergence at EPSILON = ") + REALSTRING(STOPEPS, 12, 1));
+}
+
+void PRINT_LIKELIHOOD_REPORT(double& LL, double& DEL, int32_t FREEP, int32_t ITER, int32_t EVALS,
+                             int32_t SECONDS, int32_t DAY, int32_t ZFLAG) {
+  // 2K + 2 LL saturates at the sentinels when LL is (near) one of them.
+  double aic;
+  if (__builtin_isgreaterequal(LL, INFPATTERN * 0.25)) aic = INFPATTERN;
+  else if (__builtin_islessequal(LL, NEGINFPATTERN * 0.25)) aic = NEGINFPATTERN;
+  else aic = 2.0 * FREEP + 2 * LL;
+  outln(MSTRING("LogLikelihood: ") + REALSTRING(-LL, 9, 3) + " AIC: " + REALSTRING(aic, 9, 3) +
+        " Del(LL): " + REALSTRING(DEL, 12, 1));
+  outln(MSTRING("Iterations: ") + num(ITER) + " Function evals: " + num(EVALS) + " Time: " +
+        SECONDS2TIMESTR(RUNNINGTIME(SECONDS, DAY)));
+  if (ZFLAG >= ZSTAT_NOTDONE && ZFLAG <= ZSTAT_NOTCONVERGED) outln(ZSTAT_STR[ZFLAG]);
+  else outln(MSTRING("Stop code ") + num(ZFLAG));
+}
+
+void WRITE_FUNC_INFO(int16_t N) {
+  MSTRING s = MSTRING("Solution with ") + num(N) + " free parameter";
+  if (N >= 2) s += 's';
+  outln(s);
+}
+
+// ---------------------------------------------------------------- rows
+
+void PRINT_BLANK_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS) {
+  if (CLASS != PARAM_FREE) {
+    if (PRINT_REDUCED) reduced_row(SIG, P, FORM);
+    return;
+  }
+  row_start(SIG, P, FORM);
+  outln();
+}
+
+void PRINT_SE_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, double TEST,
+                   SYM_PTR SESQ, bool INVERTED) {
+  if (CLASS != PARAM_FREE) {
+    if (PRINT_REDUCED) reduced_row(SIG, P, FORM);
+    return;
+  }
+  double est = value_of(P);
+  double se = report_se(SESQ, INVERTED);
+  row_start(SIG, P, FORM);
+  outln(MSTRING("   ") + REALSTRING(se, 14, SIG) + "    " +
+        REALSTRING(report_t_value(est, TEST, se), 13, SIG) + " " + REALSTRING(TEST, 5, -1));
+}
+
+void PRINT_CI_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, SYM_PTR CI_UP,
+                   SYM_PTR CI_LO) {
+  if (CLASS != PARAM_FREE) {
+    if (PRINT_REDUCED) reduced_row(SIG, P, FORM);
+    return;
+  }
+  row_start(SIG, P, FORM);
+  outln(MSTRING("   ") + REALSTRING(value_of(CI_LO), 14, SIG) + "    " +
+        REALSTRING(value_of(CI_UP), 14, SIG));
+}
+
+void PRINT_BLANK_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS) {
+  if (CLASS != PARAM_FREE && !PRINT_REDUCED) return;
+  field(value_of(P), 14, SIG);
+}
+
+void PRINT_SE_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, double TEST, SYM_PTR SESQ,
+                         bool INVERTED) {
+  double est = value_of(P);
+  if (CLASS != PARAM_FREE) {
+    if (!PRINT_REDUCED) return;
+    field(est, 14, SIG);
+    out("0 0 ");
+    return;
+  }
+  double se = report_se(SESQ, INVERTED);
+  field(est, 14, SIG);
+  field(se, 14, SIG);
+  field(report_t_value_short(est, TEST, se), 13, SIG);
+}
+
+void PRINT_CI_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, SYM_PTR CI_UP, SYM_PTR CI_LO) {
+  double est = value_of(P);
+  if (CLASS != PARAM_FREE) {
+    if (!PRINT_REDUCED) return;
+    for (int i = 0; i < 3; ++i) field(est, 14, SIG);
+    return;
+  }
+  field(est, 14, SIG);
+  field(value_of(CI_LO), 14, SIG);
+  field(value_of(CI_UP), 14, SIG);
+}
+
+// ---------------------------------------------------------------- tables
+
+void PRINT_BLANK_FUNCS(MODEL_PTR M) {
+  if (!have_params(M)) return;
+  int32_t sig = significant();
+  for (int i = 1; i <= M->NPARAM; ++i) {
+    MODEL_PARAM_PTR p = M->PARAMS[i];
+    PRINT_BLANK_LINE(sig, p->P, p->FORM, p->CLASS);
+    flush_out();
+  }
+}
+
+void PRINT_SE_FUNCS(MODEL_PTR M, bool INVERTED) {
+  if (!have_params(M)) return;
+  int32_t sig = significant();
+  for (int i = 1; i <= M->NPARAM; ++i) {
+    MODEL_PARAM_PTR p = M->PARAMS[i];
+    PRINT_SE_LINE(sig, p->P, p->FORM, p->CLASS, value_of(p->TESTS), p->SESQ, INVERTED);
+    flush_out();
+  }
+}
+
+void PRINT_CI_FUNCS(MODEL_PTR M) {
+  if (!have_params(M)) return;
+  int32_t sig = significant();
+  for (int i = 1; i <= M->NPARAM; ++i) {
+    MODEL_PARAM_PTR p = M->PARAMS[i];
+    PRINT_CI_LINE(sig, p->P, p->FORM, p->CLASS, p->CI_UP, p->CI_LO);
+    flush_out();
+  }
+}
+
+void PRINT_BLANK_FUNCS_SHORT(MODEL_PTR M) {
+  if (!have_params(M)) return;
+  int32_t sig = significant();
+  for (int i = 1; i <= M->NPARAM; ++i) PRINT_BLANK_LINE_SHORT(sig, M->PARAMS[i]->P, M->PARAMS[i]->CLASS);
+}
+
+void PRINT_SE_FUNCS_SHORT(MODEL_PTR M, bool INVERTED) {
+  if (!have_params(M)) return;
+  int32_t sig = significant();
+  for (int i = 1; i <= M->NPARAM; ++i) {
+    MODEL_PARAM_PTR p = M->PARAMS[i];
+    PRINT_SE_LINE_SHORT(sig, p->P, p->CLASS, value_of(p->TESTS), p->SESQ, INVERTED);
+  }
+}
+
+void PRINT_CI_FUNCS_SHORT(MODEL_PTR M) {
+  if (!have_params(M)) return;
+  int32_t sig = significant();
+  for (int i = 1; i <= M->NPARAM; ++i) {
+    MODEL_PARAM_PTR p = M->PARAMS[i];
+    PRINT_CI_LINE_SHORT(sig, p->P, p->CLASS, p->CI_UP, p->CI_LO);
+  }
+}
+
+// ---------------------------------------------------------------- reports
+
+void PRINT_BLANK_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, MODEL_PTR M) {
+  if (GET_INTERNAL_B("PRINT_SHORT")) {
+    short_start(LL, ITER, EVALS);
+    PRINT_BLANK_FUNCS_SHORT(M);
+    outln();
+    return;
+  }
+  long_start("Results.  (", EVALS, FREEP, "         Name Form       Estimate");
+  PRINT_BLANK_FUNCS(M);
+}
+
+void PRINT_SE_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, int32_t VCVEVALS,
+                     NP_PWORK_ARRAY SESQ, bool INVERTED, MODEL_PTR M) {
+  (void)SESQ;  // the rows read each parameter's own variance symbol
+  if (GET_INTERNAL_B("PRINT_SHORT")) {
+    short_start(LL, ITER, EVALS);
+    PRINT_SE_FUNCS_SHORT(M, INVERTED);
+    outln();
+    return;
+  }
+  long_start("Results with estimated standard errors.  (", VCVEVALS, FREEP,
+             "         Name Form       Estimate         Std Error          t        against");
+  PRINT_SE_FUNCS(M, INVERTED);
+}
+
+void PRINT_CI_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, int32_t CIEVALS,
+                     MODEL_PTR M) {
+  if (GET_INTERNAL_B("PRINT_SHORT")) {
+    short_start(LL, ITER, EVALS);
+    PRINT_CI_FUNCS_SHORT(M);
+    outln();
+    return;
+  }
+  long_start("Likelihood CI Results:  (", CIEVALS, FREEP,
+             "         Name Form       Estimate          Lower CI          Upper CI");
+  PRINT_CI_FUNCS(M);
+  outln();
+}
+
+// ---------------------------------------------------------------- matrix and work arrays
+
+// VCV_WIDTH below 1 counts as 1: one value per line. A run without free
+// parameters has no matrix: one line says so.
+void PRINT_VAR_COVAR(REAL_A_PTR VCV_MAT, int32_t N, bool INVERTED) {
+  outln();
+  outln("Variance/covariance matrix: ");
+  if (N < 1) {
+    outln("\tNo free parameters");
+    return;
+  }
+  if (!INVERTED || VCV_MAT == nullptr) {
+    outln("\tThe Matrix was singular");
+    return;
+  }
+  int32_t per_line = GET_INTERNAL_I("VCV_WIDTH");
+  if (per_line < 1) per_line = 1;
+  int32_t sig = significant();
+  for (int32_t i = 1; i <= N; ++i) {
+    for (int32_t j = 1; j <= N; ++j) {
+      MSTRING s;
+      if (j > 1) s = "  ";
+      s += REALSTRING(VCV_MAT[int64_t(i - 1) * N + j], 13, sig);
+      if (j % per_line == 0 && j < N) {
+        out(s);
+        outln();
+        s = "  ";
+      }
+      out(s);
+    }
+    outln();
+  }
+}
+
+void PRINT_FREEPARARRAYS(int32_t N, NP_PWORK_ARRAY START, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX,
+                         NP_PWORK_ARRAY P, NP_PWORK_ARRAY CI_UP, NP_PWORK_ARRAY CI_LO,
+                         NP_PWORK_ARRAY SESQ) {
+  if (N <= 0) return;
+  static const char* const head[7] = {"    param", "start", "min", "max", "CIlow", "CIup", "VAR"};
+  MSTRING h;
+  for (const char* t : head) {
+    for (size_t i = std::strlen(t); i < 11; ++i) h += ' ';
+    h += t;
+  }
+  outln(h);
+  for (int32_t k = 1; k <= N; ++k) {
+    const NP_PWORK_ARRAY cols[7] = {P, START, MIN, MAX, CI_LO, CI_UP, SESQ};
+    MSTRING row = INT2STR(k, 2);
+    for (NP_PWORK_ARRAY c : cols) row += MSTRING(" ") + REALSTRING(entry(c, k), 10, 3);
+    outln(row);
+  }
+  flush_out();
+}

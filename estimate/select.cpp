@@ -1,0 +1,286 @@
+// select: information-criterion selection of a model's runs (see reports.h).
+// The model runner calls IC_REPORTS after a MODEL statement's last run when
+// AIC_SELECT, AICC_SELECT or BIC_SELECT is on. Everything is read back from
+// the per-run result symbols (name + "." + model + "." + run), so runs of an
+// earlier execution of the same statement are reported too.
+//
+// The weights exp(-IC/2) are formed from the differences to the smallest
+// criterion, exp(-(IC - ICmin)/2): the same ratios, but finite for criteria
+// of any size (exp(-IC/2) itself underflows to 0 above about 1490). The
+// unconditional standard error of an averaged estimate is Burnham and
+// Anderson's sum of w_r * sqrt((est_r - avg)^2 + se_r^2).
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "estimate/estimate.h"
+#include "estimate/reports.h"
+#include "front/init_zav.h"
+#include "front/model.h"
+#include "front/symbolt.h"
+#include "interp/files.h"
+#include "numeric/mathlib.h"
+#include "numeric/mstring.h"
+#include "numeric/strlib.h"
+
+namespace {
+
+void out(std::string_view s) { WRITE_FILE(FOUT, s); }
+void outln(std::string_view s = std::string_view()) { WRITELN_FILE(FOUT, s); }
+MSTRING num(int32_t n) { return INT2STR(n, 1); }
+// Fixed notation: width w, d decimals (REALSTRING with negative decimals).
+MSTRING fixed(double x, int32_t w, int32_t d) { return REALSTRING(x, w, -d); }
+
+// Name + "." + model + "." + run.
+MSTRING result_name(std::string_view name, int32_t model, int32_t run) {
+  return MSTRING(name) + "." + num(model) + "." + num(run);
+}
+
+// A per-run result symbol with storage: looked up from the current model's
+// table outwards, then from the current scope; nil when there is none.
+SYM_PTR find_result(const MSTRING& name) {
+  SYM_PTR s = nullptr;
+  if (CURM)
+    for (TABLE_PTR t = CURM->TABLE; t && !s; t = t->NEXT) s = find_in_table(name, t);
+  if (!s) s = FIND_SYM_P(name);
+  if (s && GIVE_SYM_PTR(s) == nullptr) return nullptr;
+  return s;
+}
+// A result every run has: a missing one is the caller's error.
+SYM_PTR needed_result(std::string_view name, int32_t model, int32_t run) {
+  MSTRING n = result_name(name, model, run);
+  SYM_PTR s = find_result(n);
+  if (!s) FATALERROR(E_RUN, MSTRING("Model selection: no result ") + n);
+  return s;
+}
+
+// The sample size of AICC and BIC.
+double sample_size() { return IC_SAMPLE_SIZE > 0 ? IC_SAMPLE_SIZE : double(TOTAL_OBS); }
+
+// penalty - 2 lnL, saturating at the sentinels for a log-likelihood at (or
+// near) one of them.
+double criterion(double penalty, double lnl) {
+  if (__builtin_isgreaterequal(lnl, INFPATTERN * 0.25)) return NEGINFPATTERN;
+  if (__builtin_islessequal(lnl, NEGINFPATTERN * 0.25)) return INFPATTERN;
+  double v = penalty - 2 * lnl;
+  if (__builtin_isgreaterequal(v, INFPATTERN)) return INFPATTERN;
+  if (__builtin_islessequal(v, NEGINFPATTERN)) return NEGINFPATTERN;
+  return v;
+}
+
+// The criterion of lnL and K; undefined (AICC with n - K - 1 = 0, BIC with
+// n = 0) gives the infinity sentinel and sets the flag.
+double ic_value(uint8_t ic, double n, double lnl, int32_t k, bool& undefined) {
+  undefined = false;
+  switch (ic) {
+    case IC_AIC: return criterion(2.0 * k, lnl);
+    case IC_AICC: {
+      double d = n - k - 1;
+      if (d == 0) {
+        undefined = true;
+        return INFPATTERN;
+      }
+      return criterion(2.0 * k * (k + 1.0) / d + 2.0 * k, lnl);
+    }
+    case IC_BIC:
+      if (n == 0) {
+        undefined = true;
+        return INFPATTERN;
+      }
+      return criterion(k * LOG(n), lnl);
+    default: return 0;
+  }
+}
+
+// Half of ic - best (best the least of the criteria, so not negative);
+// two criteria at the infinity sentinel count as equal.
+double half_delta(double ic, double best) {
+  if (ISINF(ic) && ISINF(best)) return 0;
+  return ic * 0.5 - best * 0.5;
+}
+
+// Whether ic takes over as the least so far: the later run on ties, and a
+// NaN criterion only when nothing else has been seen.
+bool takes_over(bool have, double ic, double best) {
+  return !have || ISNAN(best) || __builtin_islessequal(ic, best);
+}
+
+// sqrt((est - avg)^2 + se^2) without overflow in the squares.
+double uncond_term(double est, double avg, double se) {
+  double h = std::hypot(est * 0.5 - avg * 0.5, se * 0.5);
+  if (__builtin_isgreaterequal(h, INFPATTERN * 0.5)) return INFPATTERN;
+  return 2 * h;
+}
+
+// Blanks up to width, then the text (a longer text whole).
+void right(std::string_view s, size_t width) {
+  MSTRING pad;
+  for (size_t i = s.size(); i < width; ++i) pad += ' ';
+  out(pad);
+  out(s);
+}
+
+std::string_view param_name(int j) {
+  SYM_PTR p = CURM->PARAMS[j]->P;
+  return p && p->SNAME.S ? std::string_view(p->SNAME.S, size_t(p->SNAME.LEN)) : std::string_view();
+}
+
+int model_params() { return (CURM && CURM->PARAMS) ? CURM->NPARAM : 0; }
+
+// CALC_IC with the flag of an undefined criterion.
+void run_ic(int32_t model, int32_t run, uint8_t ic, double n, double& value, double& lnl, int32_t& k,
+            bool& undefined) {
+  SYM_PTR ll = needed_result("LOGLIKELIHOOD", model, run);
+  SYM_PTR fp = needed_result("FREE_PARAMS", model, run);
+  lnl = GET_R_VALUE(ll, 1);
+  k = fp->STYPE == S_INTEGER ? GET_I_VALUE(fp, 1) : int32_t(GET_R_VALUE(fp, 1));
+  value = ic_value(ic, n, lnl, k, undefined);
+}
+
+}  // namespace
+
+MSTRING IC_STRING(uint8_t IC) {
+  switch (IC) {
+    case IC_AIC: return "AIC";
+    case IC_AICC: return "AICC";
+    case IC_BIC: return "BIC";
+    default: return "";
+  }
+}
+
+void CALC_IC(int32_t MODEL, int32_t RUN, uint8_t IC, double N, double& VALUE, double& LOGLIK,
+             int32_t& K) {
+  bool undefined;
+  run_ic(MODEL, RUN, IC, N, VALUE, LOGLIK, K, undefined);
+}
+
+void GET_PARAM_INFO(int32_t MODEL, int32_t RUN, uint8_t IC, int16_t J, bool& PRESENT, double& EST,
+                    double& SE, MSTRING& NAME) {
+  (void)IC;
+  PRESENT = false;
+  EST = 0;
+  SE = 0;
+  NAME = MSTRING();
+  if (J < 1 || J > model_params()) return;
+  NAME = MSTRING(param_name(J));
+  SYM_PTR e = find_result(result_name(NAME, MODEL, RUN));
+  if (!e) return;
+  PRESENT = true;
+  EST = GET_R_VALUE(e, 1);
+  if (SYM_PTR s = find_result(result_name(NAME + ".SE", MODEL, RUN))) SE = GET_R_VALUE(s, 1);
+}
+
+void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
+  MSTRING name = IC_STRING(IC);
+  double n = sample_size();
+  outln();
+  outln(name + " model selection");
+  if (IC == IC_AICC || IC == IC_BIC) outln(MSTRING("IC Sample size is ") + fixed(n, 1, 1));
+
+  // First pass: every run's criterion and the least of them.
+  int32_t runs = NRUNS > 0 ? NRUNS : 0;
+  std::vector<double> ics(size_t(runs) + 1), lnls(size_t(runs) + 1);
+  int32_t best = 0;
+  double best_ic = 0;
+  bool bic_note = false;
+  for (int32_t r = 1; r <= runs; ++r) {
+    int32_t k;
+    bool undefined;
+    run_ic(MODEL, r, IC, n, ics[r], lnls[r], k, undefined);
+    if (undefined && IC == IC_AICC)
+      outln(MSTRING("Note: AICC of run ") + num(r) + " is undefined (n - K - 1 = 0) and taken as infinity");
+    if (undefined && IC == IC_BIC) bic_note = true;
+    if (takes_over(best != 0, ics[r], best_ic)) {
+      best = r;
+      best_ic = ics[r];
+    }
+  }
+  if (bic_note) outln("Note: BIC is undefined for a sample size of 0 and taken as infinity");
+
+  // The weights from the differences to the best run.
+  double sum = 0;
+  for (int32_t r = 1; r <= runs; ++r) sum += std::exp(-half_delta(ics[r], best_ic));
+
+  int np = model_params();
+  if (runs == 0) outln("No runs to rank");
+  else outln(MSTRING("Best model is number ") + num(best) + " with " + name + " = " + fixed(best_ic, 5, 2));
+  MSTRING head = "Model        LL        ";
+  for (int i = name.length(); i < 4; ++i) head += ' ';
+  outln(head + name + "    Delta  PR(M) Odds ratio   Params");
+  for (int32_t r = 1; r <= runs; ++r) {
+    double h = half_delta(ics[r], best_ic);
+    double delta = __builtin_isgreaterequal(h, INFPATTERN * 0.5) ? INFPATTERN : 2 * h;
+    double odds = __builtin_isgreater(h, 709.0) ? INFPATTERN : std::exp(h);
+    if (ISINF(odds)) odds = INFPATTERN;
+    MSTRING line = INT2STR(r, 3) + " " + fixed(lnls[r], 11, 2) + " " + fixed(ics[r], 11, 2) + " " +
+                   fixed(delta, 8, 2) + " " + fixed(std::exp(-h) / sum, 6, 3) + " " + fixed(odds, 10, 2) +
+                   (r == best ? " *" : "  ");
+    out(line);
+    for (int j = 1; j <= np; ++j) {
+      bool present;
+      double est, se;
+      MSTRING pn;
+      GET_PARAM_INFO(MODEL, r, IC, int16_t(j), present, est, se, pn);
+      if (present) out(MSTRING(" ") + num(j));
+    }
+    outln();
+  }
+
+  outln();
+  outln("Bayesian Model Average estimates");
+  outln("Param       Param Best model   Best model   BMA          BMA          Number");
+  outln("   #         name estimate     SE           estimate     SE           averaged");
+  int32_t sig = GET_INTERNAL_I("MIN_SIGNIFICANT");
+  for (int j = 1; j <= np; ++j) {
+    // The runs that estimated j, weighted against the best of them.
+    bool have = false;
+    double least = 0;
+    int32_t count = 0;
+    for (int32_t r = 1; r <= runs; ++r) {
+      bool present;
+      double est, se;
+      MSTRING pn;
+      GET_PARAM_INFO(MODEL, r, IC, int16_t(j), present, est, se, pn);
+      if (!present) continue;
+      ++count;
+      if (takes_over(have, ics[r], least)) least = ics[r];
+      have = true;
+    }
+    double w = 0, avg = 0, avg_se = 0;
+    for (int32_t r = 1; r <= runs; ++r) {
+      bool present;
+      double est, se;
+      MSTRING pn;
+      GET_PARAM_INFO(MODEL, r, IC, int16_t(j), present, est, se, pn);
+      if (present) w += std::exp(-half_delta(ics[r], least));
+    }
+    for (int pass = 0; pass < 2 && count > 0; ++pass)
+      for (int32_t r = 1; r <= runs; ++r) {
+        bool present;
+        double est, se;
+        MSTRING pn;
+        GET_PARAM_INFO(MODEL, r, IC, int16_t(j), present, est, se, pn);
+        if (!present) continue;
+        double wr = std::exp(-half_delta(ics[r], least)) / w;
+        if (pass == 0) avg += wr * est;
+        else avg_se += wr * uncond_term(est, avg, se);
+      }
+
+    out(INT2STR(j, 4) + " ");
+    right(param_name(j), 12);
+    out(" ");
+    bool present = false;
+    double est = 0, se = 0;
+    MSTRING pn;
+    if (best > 0) GET_PARAM_INFO(MODEL, best, IC, int16_t(j), present, est, se, pn);
+    if (present) out(REALSTRING(est, 11, sig) + "  " + REALSTRING(se, 11, sig) + "  ");
+    else out("                          ");
+    outln(REALSTRING(avg, 11, sig) + "  " + REALSTRING(avg_se, 11, sig) + "  " + INT2STR(count, 4));
+  }
+}
+
+void IC_REPORTS(int32_t MODEL, int32_t NRUNS) {
+  if (AIC_SELECT) IC_REPORT(MODEL, NRUNS, IC_AIC);
+  if (AICC_SELECT) IC_REPORT(MODEL, NRUNS, IC_AICC);
+  if (BIC_SELECT) IC_REPORT(MODEL, NRUNS, IC_BIC);
+}

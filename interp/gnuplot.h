@@ -1,0 +1,86 @@
+// gnuplot: the plot output (module gnuplot). A program draws by writing a
+// gnuplot script (PLOTFILE opens it), PLOT blocks with their CURVE
+// statements and MULTIPLOT grids of panels write the script's commands, each
+// CURVE computes its points into a numbered data file of its own (the
+// script's name without extension + "." + a 3-digit serial), and FINISHPLOT
+// closes the script and starts gnuplot on it, directly and without a shell.
+//
+// Callers: the statement interpreter (ST_PLOT, ST_MULTIPLOT, ST_CURVE and the
+// procedures PLOTFILE and FINISHPLOT, interp/stments_later.cpp), the parser
+// (it builds CURVE_TYPE records, front/parse_plot.cpp) and the model plots
+// (distribution plots and likelihood surfaces, estimate/llik_plots.cpp), which
+// use NEXTPLOTDATAFILE, PRINTMPLOTSTUFF and EXECUTE_CURVE.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "front/init_zav.h"
+#include "front/symbolt.h"
+#include "numeric/mstring.h"
+
+// One CURVE: its key, style and axes strings (CHAR or STRING expressions,
+// nil when absent), the X index (INTEGER over a = a TO b range, or REAL over
+// a ( a, b, n ) grid), the Y index of a surface (Y nil for a 2-D curve) and
+// the curve expressions, slots 1..NARGS of the P_UNDEF node EXPRS.
+struct CURVE_TYPE {
+  FUNC_PTR KEYSTR;
+  FUNC_PTR WITHSTR;
+  FUNC_PTR AXESSTR;
+  bool X_INT;
+  SYM_PTR X;
+  FUNC_PTR XSTART, XEND;
+  FUNC_PTR X_POINTS;  // nil in the TO form, and when the count is left to PLOTPOINTS
+  bool Y_INT;
+  SYM_PTR Y;
+  FUNC_PTR YSTART, YEND, Y_POINTS;
+  FUNC_PTR EXPRS;
+};
+
+// The open PLOT (nil outside one): whether its curves are 2-D, and whether no
+// CURVE has run in it yet.
+struct PLOT_REC_REC {
+  bool IS_TWOD;
+  bool IS_FIRST;
+};
+using PLOT_REC = PLOT_REC_REC*;
+
+// The open MULTIPLOT (nil outside one): panels across and down, the next
+// panel's column and row (from 1) and one panel's size.
+struct MPLOT_REC {
+  int32_t XDIVS, YDIVS;
+  int32_t CURX, CURY;
+  double XSIZE, YSIZE;
+};
+using MPLOT_PTR = MPLOT_REC*;
+
+extern PLOT_REC CURPLOT;
+extern MPLOT_PTR CURMPLOT;
+// The data files' stem (the script's name without extension + ".") and the
+// serial of the last data file, 0..999.
+extern MSTRING PLOTDATAFILENAME;
+extern int32_t PLOTDATASERIAL;
+
+// PLOTFILE(name): the call node holds the script's name.
+void OPEN_PLOTFILE(FUNC_PTR CALL);
+// FINISHPLOT(pause): ends and closes the script and runs gnuplot on it.
+void DO_FINISHPLOT(bool PAUSE);
+// Opens the next numbered data file on FPLOTDAT and returns its name.
+MSTRING NEXTPLOTDATAFILE();
+// The column counts of a style: the first style whose name begins W adds its
+// counts to MINE and MAXE and sets THREEOK; an unknown style changes nothing.
+void GET_WITH_RANGE(int32_t& MINE, int32_t& MAXE, bool& THREEOK, const MSTRING& W);
+
+XRESULT EXECUTE_PLOT(FUNC_PTR PRESTR, STATEMENT_PTR BODY, int32_t LINE);
+XRESULT EXECUTE_MULTIPLOT(FUNC_PTR MPX, FUNC_PTR MPY, STATEMENT_PTR BODY, int32_t LINE);
+XRESULT EXECUTE_CURVE(CURVE_PTR CU, int32_t LINE);
+// The placement of the next panel of the open MULTIPLOT.
+void PRINTMPLOTSTUFF();
+
+// The text of a CHAR or STRING expression.
+MSTRING plot_string(FUNC_PTR F);
+// t as a gnuplot double-quoted string, quotes included: a double quote, a
+// backslash and the line-end characters are escaped, so the text cannot end
+// the string early and start a command of its own. Not cut at 255
+// characters: a cut could split an escape.
+std::string gnuplot_quoted(std::string_view t);

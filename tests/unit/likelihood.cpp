@@ -1,0 +1,617 @@
+// The likelihood module driven with trees as the parser builds them (PDF and
+// PARAM nodes made by hand in the layout of the MODEL grammar): PDF terms
+// against R's densities and distribution functions for every censoring and
+// truncation case, the parameter forms against R, the data loops with
+// frequencies and per-row arrays, LEVEL and LEVELDELTA grouping, the
+// objective, PDATA against DATA bit for bit, and the quantile parts against
+// R's q-functions.
+#include "tests/unit/funct_fixture.h"
+#include "tests/unit/num_csv.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "estimate/estimate.h"
+#include "estimate/likelihood.h"
+#include "estimate/pdfs.h"
+#include "front/parse_data.h"
+#include "interp/datalib.h"
+#include "interp/files.h"
+#include "interp/stments.h"
+
+namespace {
+
+using funct_test::parse;
+using funct_test::source;
+using funct_test::start_up;
+using funct_test::var;
+
+DF_TYPES code_of(const std::string& name) {
+  for (int c = DF_ALPHA; c <= DF_ZIPF; c++)
+    if (name == DF_INFO[c].NAME) return DF_TYPES(c);
+  ADD_FAILURE() << "no distribution " << name;
+  return DF_UNDEF;
+}
+
+// A constant node: literals, "inf" and "-inf" as the sentinels.
+FUNC_PTR num(const std::string& v) {
+  if (v == "inf") return parse("INFINITY");
+  if (v == "-inf") return parse("NEGINFINITY");
+  return parse(v[0] == '-' ? "(" + v + ")" : v);
+}
+FUNC_PTR num(double v) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.17g", v);
+  return num(std::string(b));
+}
+
+// A PDF node of type code: the given time slots, parameters and the
+// optional hazard slot, the rest nil.
+FUNC_PTR pdf(DF_TYPES code, std::vector<FUNC_PTR> times, std::vector<FUNC_PTR> params,
+             FUNC_PTR haz = nullptr, PART_TYPES part = P_PDF) {
+  const DF_INFO_REC& r = DF_INFO[code];
+  const int k = part == P_PDF ? r.N_TIME : 5;
+  FUNC_PTR f = nullptr;
+  INIT_FUNC(code, part, uint16_t(k + r.N + (r.HASHAZ ? 1 : 0)), f);
+  f->FTYPE = f->ATYPE = S_REAL_;
+  for (size_t i = 0; i < times.size(); i++) f->ARG[i + 1].F = times[i];
+  for (size_t j = 0; j < params.size(); j++) f->ARG[k + 1 + int(j)].F = params[j];
+  if (haz) f->ARG[k + r.N + 1].F = haz;
+  return f;
+}
+
+// A PARAM node on the REAL variable p with the form and COVAR pairs.
+int temps = 0;
+FUNC_PTR param(SYM_PTR p, int form, std::vector<std::pair<FUNC_PTR, FUNC_PTR>> covars = {}) {
+  FUNC_PTR f = nullptr;
+  const int k = int(covars.size());
+  INIT_FUNC(0, P_PARAM, uint16_t(2 + 2 * k), f);
+  f->NARGS = 2;
+  f->FTYPE = f->ATYPE = S_REAL_;
+  f->V = p;
+  std::string fn = "lik_form_" + std::to_string(++temps), kn = "lik_count_" + std::to_string(temps);
+  PUT_I_VALUE(var(fn.c_str(), S_INTEGER), 1, form);
+  PUT_I_VALUE(var(kn.c_str(), S_INTEGER), 1, k);
+  f->ARG[1].F = parse(fn);
+  f->ARG[2].F = parse(kn);
+  for (int i = 0; i < k; i++) {
+    f->ARG[3 + 2 * i].F = covars[i].first;
+    f->ARG[4 + 2 * i].F = covars[i].second;
+  }
+  return f;
+}
+
+SYM_PTR real(const char* name, double v) {
+  SYM_PTR s = var(name, S_REAL_);
+  PUT_R_VALUE(s, 1, v);
+  return s;
+}
+
+// A data part node over the row expression e.
+FUNC_PTR data_part(FUNC_PTR e, uint8_t mode, PART_TYPES part = P_DATA) {
+  FUNC_PTR f = nullptr;
+  INIT_FUNC(mode, part, 3, f);
+  f->FTYPE = f->ATYPE = S_REAL_;
+  f->ARG[2].F = e;
+  return f;
+}
+
+bool near(double got, double want, double rel) {
+  return std::fabs(got - want) <= rel * std::fabs(want) + 1e-300;
+}
+
+// Runs fn in a child with its standard output captured: the exit status and
+// the text.
+std::pair<int, std::string> captured(const std::function<void()>& fn) {
+  std::fflush(nullptr);
+  int p[2];
+  EXPECT_EQ(pipe(p), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(p[0]);
+    dup2(p[1], 1);
+    fn();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  close(p[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t k;
+  while ((k = read(p[0], buf, sizeof buf)) > 0) out.append(buf, size_t(k));
+  close(p[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  return {st, out};
+}
+
+class Likelihood : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    start_up();
+    FILE_STUFF(FOUT, "/dev/null", FS_OPENWRITE, true);
+  }
+  void SetUp() override {
+    DEBUG = 0;
+    EXP_HAZARD = true;
+    pdata_workers = 0;
+  }
+
+  // Runs a DATA statement over a file of the given contents.
+  DATA_VARS_PTR read(const std::string& statement, const std::string& contents) {
+    source(statement);
+    STATEMENT_PTR head = nullptr, tail = nullptr;
+    DATA_STATEMENT(head, tail);
+    std::string name = ::testing::TempDir() + "likelihood_input.txt";
+    FILE* f = std::fopen(name.c_str(), "wb");
+    std::fwrite(contents.data(), 1, contents.size(), f);
+    std::fclose(f);
+    SET_INTERNAL_S("DATAFILENAME", name, SPSET(SP_STATIC));
+    READDATA(head->D);
+    return CUR_VARS;
+  }
+  DATA_VARS_PTR read_reference_data() {
+    std::ifstream in(std::string(ZAV_SOURCE_DIR) + "/tests/reference/likelihood_data.csv");
+    std::stringstream s;
+    s << in.rdbuf();
+    return read("DATA t FIELD 1 cens FIELD 2 FREQ FIELD 3 END", s.str());
+  }
+  // PDF WEIBULL(t, t or +oo when censored) a, b over the reference data.
+  FUNC_PTR weibull_row(SYM_PTR a, SYM_PTR b, const std::string& t = "t",
+                       const std::string& c = "cens") {
+    return pdf(DF_WEIBULL, {parse(t), parse("IF " + c + " > 0 THEN INFINITY ELSE " + t + " END")},
+               {param(a, FORM_REAL), param(b, FORM_REAL)});
+  }
+};
+
+// ---- PDF terms ---------------------------------------------------------------
+
+TEST_F(Likelihood, PdfTermsMatchRForEveryCensoringAndTruncationCase) {
+  auto rows = num_test::read_csv("likelihood_pdf.csv");
+  for (const auto& c : rows) {
+    DF_TYPES code = code_of(c[0]);
+    const int nv = std::stoi(c[1]);
+    std::vector<FUNC_PTR> t;
+    for (int i = 0; i < nv; i++) t.push_back(num(c[2 + i]));
+    std::vector<FUNC_PTR> p;
+    for (int j = 0; j < DF_INFO[code].N; j++) p.push_back(num(c[6 + j]));
+    const double haz = std::stod(c[8]);
+    FUNC_PTR f = pdf(code, t, p, haz == 1.0 ? nullptr : num(c[8]));
+    const double want = std::stod(c[9]);
+    EXPECT_TRUE(near(RFUNC(f), want, 1e-12)) << c[0] << " " << c[10] << ": " << RFUNC(f)
+                                             << " want " << want;
+  }
+}
+
+TEST_F(Likelihood, ObservationEdgeCases) {
+  // A window without probability gives the sentinel, not 0.
+  FUNC_PTR w = pdf(DF_WEIBULL, {num(1500.0), num(1500.0), num(1000.0), num(2000.0)},
+                   {num(2.0), num(1.5)});
+  EXPECT_EQ(RFUNC(w), INFPATTERN);
+  // UNIFORM: one time value takes the bounds 0 and 1, left truncation at 2.5
+  // the bounds 2.5 and 3.
+  EXPECT_EQ(RFUNC(pdf(DF_UNIFORM, {num(0.3)}, {})), 1.0);
+  EXPECT_EQ(RFUNC(pdf(DF_UNIFORM, {num(2.7), num(2.7), num(2.5)}, {})), 2.0);
+  EXPECT_EQ(RFUNC(pdf(DF_UNIFORM, {num(2.6), num(2.85), num(2.5)}, {})), 0.5);
+  // STERILE and FAILED.
+  EXPECT_EQ(RFUNC(pdf(DF_STERILE, {num(3.0), num("inf")}, {})), 1.0);
+  EXPECT_EQ(RFUNC(pdf(DF_STERILE, {num(3.0), num(3.0)}, {})), 0.0);
+  EXPECT_EQ(RFUNC(pdf(DF_FAILED, {num(3.0), num("inf")}, {})), 0.0);
+  EXPECT_EQ(RFUNC(pdf(DF_FAILED, {num(3.0), num(3.0)}, {})), 1.0);
+  EXPECT_EQ(RFUNC(pdf(DF_IMMUNE, {num(3.0), num(4.0), num(0.0), num(3.5)}, {})), 1.0);
+  EXPECT_EQ(RFUNC(pdf(DF_IMMUNE, {num(3.0), num(4.0)}, {})), 0.0);
+  // FDEPLETE with DELTA 0: ln C(N0, NA) + (N0 - NA) ln(1 - e^(-l a)) - NA l a.
+  const double l = 0.3;
+  double want = std::log(120.0) + 7 * std::log(1 - std::exp(-l * 2)) - 3 * l * 2;  // C(10, 3)
+  EXPECT_TRUE(near(RFUNC(pdf(DF_FDEPLETE, {num(2.0), num(3.0), num(0.0)},
+                             {num(10.0), num(4.0), num(l)})),
+                   want, 1e-13));
+  // With the flag, SM = NM/N0 = 0.4.
+  const double sa = std::exp(-l * 2), sm = 0.4;
+  want = std::log(120.0) + 7 * std::log(1 - sa) + 3 * std::log((sa - sm) / (1 - sm));
+  EXPECT_TRUE(near(RFUNC(pdf(DF_FDEPLETE, {num(2.0), num(3.0), num(1.0)},
+                             {num(10.0), num(4.0), num(l)})),
+                   want, 1e-12));
+  // ATRESIA: exponential with rate R N e^(-A R); age and t(open) only is
+  // censored at t(open).
+  const double lam = 0.5 * 3 * std::exp(-1.0 * 0.5);
+  EXPECT_TRUE(near(RFUNC(pdf(DF_ATRESIA, {num(1.0), num(2.0), num(2.0)}, {num(0.5), num(3.0)})),
+                   lam * std::exp(-lam * 2), 1e-13));
+  EXPECT_TRUE(near(RFUNC(pdf(DF_ATRESIA, {num(1.0), num(2.0)}, {num(0.5), num(3.0)})),
+                   std::exp(-lam * 2), 1e-13));
+  // BIVNORMAL with correlation 0: a rectangle is the product of the margins
+  // (to the bivariate routine's accuracy).
+  FUNC_PTR bv = pdf(DF_BIVNORMAL, {num(-0.5), num(0.2), num(1.0), num(1.5)},
+                    {num(0.0), num(1.0), num(0.5), num(2.0), num(0.0)});
+  auto Phi = [](double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); };
+  want = (Phi(1.0) - Phi(-0.5)) * (Phi(0.5) - Phi(-0.15));
+  EXPECT_TRUE(near(RFUNC(bv), want, 1e-5)) << RFUNC(bv) << " want " << want;
+  // A PDF term widens to complex.
+  SCOMPLEX z = CXFUNC(pdf(DF_NORMAL, {num(1.0)}, {num(0.0), num(1.0)}));
+  EXPECT_TRUE(near(z.R, 0.24197072451914337, 1e-14));
+  EXPECT_EQ(z.I, 0.0);
+}
+
+TEST_F(Likelihood, BadTermsEndWithTheirMessages) {
+  FUNC_PTR fd = pdf(DF_FDEPLETE, {num(2.0), num(3.0)}, {num(10.0), num(4.0), num(0.3)});
+  EXPECT_EXIT({ dup2(2, 1); RFUNC(fd); }, ::testing::ExitedWithCode(0),
+              "Error \\(funct\\): Not enough variables are passed to FDEPLETE.  3 needed");
+  FUNC_PTR q = pdf(DF_STERILE, {num(0.5)}, {}, nullptr, P_QUANT);
+  EXPECT_EXIT({ dup2(2, 1); RFUNC(q); }, ::testing::ExitedWithCode(0),
+              "Error \\(funct\\): Cannot call QUANTILE function for STERILE");
+  FUNC_PTR qp = pdf(DF_NORMAL, {num(1.5)}, {num(0.0), num(1.0)}, nullptr, P_QUANT);
+  EXPECT_EXIT({ dup2(2, 1); RFUNC(qp); }, ::testing::ExitedWithCode(0), "QUANTILE probability");
+}
+
+TEST_F(Likelihood, TracesOfTheObservationEvaluator) {
+  FUNC_PTR f = pdf(DF_NORMAL, {num(1.0), num(2.0)}, {num(0.0), num(1.0)});
+  auto [st, out] = captured([&] {
+    DEBUG = 50;
+    RFUNC(f);
+  });
+  EXPECT_EQ(st, 0);
+  // DF_DEBUG1, then the result line without a line end; the evaluator trace
+  // (DEBUG above 10) follows the nodes bottom-up.
+  EXPECT_NE(out.find("NORMAL ( 1.00000000 2.00000000|  0.00000000 1.00000000)\n"), std::string::npos)
+      << out;
+  // S(1) - S(2) = 0.135905...
+  EXPECT_NE(out.find("NORMAL=0.1359 leftt=1.0000 rightt=0.0000 "), std::string::npos) << out;
+}
+
+// ---- parameter forms ---------------------------------------------------------
+
+TEST_F(Likelihood, EveryFormWithAndWithoutCovariatesMatchesR) {
+  SYM_PTR p = real("lik_p", 0.4);
+  auto rows = num_test::read_csv("likelihood_forms.csv");
+  ASSERT_EQ(rows.size(), 17u);
+  for (const auto& c : rows) {
+    const int form = std::stoi(c[0]);
+    FUNC_PTR plain = param(p, form);
+    FUNC_PTR cov = param(p, form, {{num(0.7), num(0.3)}, {num(-1.2), num(0.5)}});
+    if (c[2].find("NA") == std::string::npos) {
+      EXPECT_TRUE(near(RFUNC(plain), std::stod(c[2]), 1e-14)) << c[1] << " " << RFUNC(plain);
+    }
+    EXPECT_TRUE(near(RFUNC(cov), std::stod(c[3]), 1e-13)) << c[1] << " covar " << RFUNC(cov);
+  }
+  // LOGLIN without covariates is the parameter itself, MULTIPLY 0.
+  EXPECT_EQ(RFUNC(param(p, FORM_LOGLIN)), 0.4);
+  EXPECT_EQ(RFUNC(param(p, FORM_MULTIPLY)), 0.0);
+  // An INTEGER covariate widens.
+  PUT_I_VALUE(var("lik_icov", S_INTEGER), 1, 3);
+  EXPECT_TRUE(near(RFUNC(param(p, FORM_ADD, {{parse("lik_icov"), num(0.5)}})), 1.9, 1e-15));
+  // ALT_LOGISTIC takes the other tail.
+  ALT_LOGISTIC = true;
+  EXPECT_TRUE(near(RFUNC(param(p, FORM_LOGISTIC)), 1 / (1 + std::exp(-0.4)), 1e-15));
+  ALT_LOGISTIC = false;
+}
+
+TEST_F(Likelihood, HazardCovariatesFollowExpHazard) {
+  SYM_PTR h = real("lik_haz", 1.0);
+  FUNC_PTR hz = param(h, FORM_HAZARD, {{num(2.0), num(0.25)}});
+  EXPECT_TRUE(near(RFUNC(hz), std::exp(0.5), 1e-15));
+  EXP_HAZARD = false;
+  EXPECT_EQ(RFUNC(hz), 0.5);
+  EXP_HAZARD = true;
+  // In a term: EXPO rate 0.5 under the multiplier e^0.5.
+  FUNC_PTR f = pdf(DF_EXPO, {num(1.2), num("inf")}, {num(0.5)}, hz);
+  EXPECT_TRUE(near(RFUNC(f), std::exp(-0.5 * 1.2 * std::exp(0.5)), 1e-14));
+}
+
+// ---- data loops --------------------------------------------------------------
+
+TEST_F(Likelihood, DataLogLikelihoodEqualsTheSumWrittenInR) {
+  DATA_VARS_PTR d = read_reference_data();
+  ASSERT_EQ(d->ROWS, 15);
+  auto ref = num_test::read_csv("likelihood_sum.csv")[0];
+  SYM_PTR a = real("lik_a", std::stod(ref[0])), b = real("lik_b", std::stod(ref[1]));
+  FUNC_PTR row = weibull_row(a, b);
+  EXPECT_TRUE(near(RFUNC(data_part(row, DATF_SUMLL)), std::stod(ref[2]), 1e-12));
+  EXPECT_TRUE(near(RFUNC(data_part(row, DATF_SUM)), std::stod(ref[3]), 1e-12));
+  EXPECT_TRUE(near(RFUNC(data_part(row, DATF_SUMMATION)), std::stod(ref[3]), 1e-12));
+  EXPECT_TRUE(near(RFUNC(data_part(row, DATF_PROD)), std::stod(ref[4]), 1e-11));
+  EXPECT_TRUE(near(RFUNC(data_part(row, DATF_PRODUCT)), std::stod(ref[4]), 1e-11));
+  EXPECT_EQ(DATA_IDX, 16);
+}
+
+TEST_F(Likelihood, FrequenciesAndPerRowArrays) {
+  // Rows: value, frequency 0, 2.5, -1, 1.
+  DATA_VARS_PTR d = read("DATA v FIELD 1 FREQ FIELD 2 END", "0.5 0\n0.2 2.5\n0.7 -1\n0.4 1\n");
+  ASSERT_EQ(d->ROWS, 4);
+  SYM_PTR n = var("lik_calls", S_REAL_);
+  PUT_R_VALUE(n, 1, 0.0);
+  source("lik_calls = lik_calls + 1");
+  STATEMENT_PTR h = nullptr, t = nullptr;
+  GET_A_STATEMENT(h, t);
+  std::vector<double> ilik(5, -9), freq(5, -9);
+  d->ILIK = ilik.data();
+  d->FREQ = freq.data();
+  FUNC_PTR sumll = data_part(parse("v"), DATF_SUMLL);
+  sumll->ARG[1].S = h;
+  EXPECT_DOUBLE_EQ(RFUNC(sumll), 2.5 * std::log(0.2) + std::log(0.4));
+  // Skipped rows run no block and keep the value of a likelihood of 1.
+  EXPECT_EQ(GET_R_VALUE(n, 1), 2.0);
+  EXPECT_EQ(ilik[1], 0.0);
+  EXPECT_EQ(ilik[3], 0.0);
+  EXPECT_EQ(ilik[2], std::log(0.2));
+  EXPECT_EQ(freq[1], 0.0);
+  EXPECT_EQ(freq[2], 2.5);
+  EXPECT_EQ(freq[3], -1.0);
+  EXPECT_EQ(RFUNC(data_part(parse("v"), DATF_SUM)), 0.2 * 2.5 + 0.4);
+  EXPECT_EQ(ilik[1], 1.0);
+  EXPECT_EQ(ilik[4], 0.4);
+  // PROD multiplies the value in unchanged and keeps its logarithm per row.
+  EXPECT_DOUBLE_EQ(RFUNC(data_part(parse("v"), DATF_PROD)), std::pow(0.2, 2.5) * 0.4);
+  EXPECT_EQ(ilik[4], std::log(0.4));
+  d->ILIK = d->FREQ = nullptr;
+  EXPECT_DOUBLE_EQ(RFUNC(data_part(parse("v"), DATF_PROD)), std::pow(0.2, 2.5) * 0.4);
+  // The guards: 0 counts SMALLEST_LLIKELIHOOD, above LARGEST_LIKELIHOOD LARGEST_LLIKELIHOOD.
+  read("DATA gv FIELD 1 FREQ FIELD 2 END", "0 2\n");
+  EXPECT_EQ(RFUNC(data_part(parse("gv"), DATF_SUMLL)), 2 * SMALLEST_LLIKELIHOOD);
+  EXPECT_EQ(RFUNC(data_part(parse("gv * INFINITY + INFINITY"), DATF_SUMLL)), 2 * LARGEST_LLIKELIHOOD);
+  // 0 rows: the start values.
+  read("DATA ev FIELD 1 END", "");
+  EXPECT_EQ(CUR_VARS->ROWS, 0);
+  EXPECT_EQ(RFUNC(data_part(parse("ev"), DATF_SUMLL)), 0.0);
+  EXPECT_EQ(RFUNC(data_part(parse("ev"), DATF_PROD)), 1.0);
+  EXPECT_EQ(RFUNC(data_part(parse("ev"), DATF_PROD, P_PDATA)), 1.0);
+}
+
+TEST_F(Likelihood, LevelDeltaGroupsAsTheExampleWalksThem) {
+  DATA_VARS_PTR d = read("DATA grp FIELD 1 kv FIELD 2 END", "1 1\n1 2\n2 3\n2 4\n2 5\n");
+  std::vector<double> ilik(6, -9), freq(6, -9);
+  d->ILIK = ilik.data();
+  d->FREQ = freq.data();
+  FUNC_PTR f = parse("DATA FORM = SUM LEVELDELTA grp THEN FORM = SUM kv END END");
+  EXPECT_EQ(RFUNC(f), 15.0);
+  EXPECT_EQ(ilik[1], 3.0);  // the group's combined value at the DATA row
+  EXPECT_EQ(ilik[3], 12.0);
+  EXPECT_EQ(ilik[2], 2.0);
+  EXPECT_EQ(freq[1], 1.0);
+  EXPECT_EQ(freq[2], 0.0);
+  EXPECT_EQ(freq[3], 1.0);
+  EXPECT_EQ(freq[4], 0.0);
+  EXPECT_EQ(freq[5], 0.0);
+  // The DATA loop evaluated rows 1 and 3 only: count them.
+  SYM_PTR n = var("lik_rows", S_REAL_);
+  PUT_R_VALUE(n, 1, 0.0);
+  FUNC_PTR g = parse("DATA FORM = SUM PREASSIGN lik_rows = lik_rows + 1, "
+                     "LEVELDELTA grp THEN FORM = SUM kv END END END");
+  EXPECT_EQ(RFUNC(g), 15.0);
+  EXPECT_EQ(GET_R_VALUE(n, 1), 2.0);
+  d->ILIK = d->FREQ = nullptr;
+}
+
+TEST_F(Likelihood, LevelStopsWhereItsConditionFails) {
+  read("DATA c FIELD 1 cv FIELD 2 END", "0 1\n1 2\n1 3\n0 4\n0 5\n");
+  // At row 1: rows 2 and 3 are combined, row 4 stays current, the DATA loop
+  // goes on at row 5, where LEVEL at the last row combines nothing.
+  SYM_PTR seen = var("lik_seen", S_REAL_);
+  PUT_R_VALUE(seen, 1, 0.0);
+  FUNC_PTR f = parse("DATA FORM = SUM PREASSIGN lik_seen = lik_seen * 10 + D_IDX, "
+                     "LEVEL c > 0 THEN FORM = SUM cv END END END");
+  EXPECT_EQ(RFUNC(f), 5.0);
+  EXPECT_EQ(GET_R_VALUE(seen, 1), 15.0);  // rows 1 and 5
+  EXPECT_EQ(DATA_IDX, 6);
+  DATA_IDX = 5;
+  EXPECT_EQ(RFUNC(parse("LEVEL c > 0 THEN FORM = PROD cv END")), 1.0);
+  EXPECT_EQ(DATA_IDX, 5);
+}
+
+TEST_F(Likelihood, DataTracesAndNoDataSet) {
+  read("DATA tv FIELD 1 END", "0.5\n");
+  auto [st, out] = captured([] {
+    DEBUG = 11;
+    RFUNC(data_part(parse("tv"), DATF_SUMLL));
+  });
+  // The row value with 8 decimals, then the total ln 0.5 = -0.693147...;
+  // the row line through REALSTRING(x, 9, 2), which fills the width with
+  // digits.
+  EXPECT_NE(out.find("illik = 0.50000000 Sum(illik) = -0.69314718\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("llik=-0.693147 lik=0.5000000 freq=1.0000000 Sllik=-0.693147\n"),
+            std::string::npos)
+      << out;
+}
+
+// ---- the objective -----------------------------------------------------------
+
+TEST_F(Likelihood, FuncRunsItsBlocksCountsOnceAndReturnsMinusTheValue) {
+  read("DATA ov FIELD 1 END", "1\n2\n");
+  SYM_PTR s = real("lik_scale", 1.0);
+  source("lik_scale = 3");
+  STATEMENT_PTR h = nullptr, t = nullptr;
+  GET_A_STATEMENT(h, t);
+  source("lik_scale = 100");
+  STATEMENT_PTR h2 = nullptr, t2 = nullptr;
+  GET_A_STATEMENT(h2, t2);
+  MODEL_TYPE m{};
+  m.FUNC = data_part(parse("ov * lik_scale"), DATF_SUM);
+  m.PREITER = h;
+  m.POSTITER = h2;
+  double pv = 2.5;
+  double* pp[2] = {nullptr, &pv};
+  int32_t evals = 4;
+  DATA_IDX = 7;
+  EXPECT_EQ(FUNC(1, pp, evals, &m), -9.0);
+  EXPECT_EQ(evals, 5);
+  EXPECT_EQ(GET_R_VALUE(s, 1), 100.0);
+  auto [st, out] = captured([&] {
+    DEBUG_L = true;
+    FUNC(1, pp, evals, &m);
+  });
+  // REALSTRING(9, 10, 5) and REALSTRING(2.5, 8, 4) fill their widths with digits.
+  EXPECT_EQ(out, "Func (6) = 9.00000000 p: 2.500000\n");
+}
+
+TEST_F(Likelihood, FreeParamReadsTheModelBeingRun) {
+  SYM_PTR a = real("lik_fa", 0), b = real("lik_fb", 0);
+  MODEL_PARAM_TYPE pa{}, pb{};
+  pa.P = a, pa.CLASS = PARAM_FREE;
+  pb.P = b, pb.CLASS = PARAM_REDUCED;
+  MODEL_PARAM_PTR list[3] = {nullptr, &pa, &pb};
+  MODEL_TYPE m{};
+  m.PARAMS = list;
+  m.NPARAM = 2;
+  FUNC_PTR fa = parse("FREEPARAM(lik_fa)"), fb = parse("FREEPARAM(lik_fb)");
+  EXPECT_FALSE(BFUNC(fa));
+  CURM = &m;
+  EXPECT_TRUE(BFUNC(fa));
+  EXPECT_FALSE(BFUNC(fb));
+  CURM = nullptr;
+}
+
+// ---- PDATA -------------------------------------------------------------------
+
+TEST_F(Likelihood, PdataEqualsDataBitForBitOnOneTwoAndEightWorkers) {
+  std::string rows;
+  for (int i = 1; i <= 2000; i++) {
+    char b[80];
+    std::snprintf(b, sizeof b, "%.6f %d %g\n", 0.05 + std::fmod(i * 0.7312, 6.0), i % 2,
+                  (i % 7 == 0) ? 0.0 : (i % 11 == 0 ? 2.5 : 1.0));
+    rows += b;
+  }
+  DATA_VARS_PTR d = read("DATA pt FIELD 1 pcens FIELD 2 FREQ FIELD 3 END", rows);
+  SYM_PTR a = real("lik_pa", 2.6), b = real("lik_pb", 1.4);
+  FUNC_PTR row = weibull_row(a, b, "pt", "pcens");
+  std::vector<double> il0(2001), fr0(2001);
+  d->ILIK = il0.data(), d->FREQ = fr0.data();
+  const double want = RFUNC(data_part(row, DATF_SUMLL));
+  pdata_min_rows = 0;
+  for (int n : {1, 2, 8}) {
+    pdata_workers = n;
+    std::vector<double> il(2001, -1), fr(2001, -1);
+    d->ILIK = il.data(), d->FREQ = fr.data();
+    const double got = RFUNC(data_part(row, DATF_SUMLL, P_PDATA));
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << n << " workers: " << got << " " << want;
+    EXPECT_EQ(std::memcmp(il.data() + 1, il0.data() + 1, 2000 * sizeof(double)), 0) << n;
+    EXPECT_EQ(std::memcmp(fr.data() + 1, fr0.data() + 1, 2000 * sizeof(double)), 0) << n;
+    EXPECT_EQ(DATA_IDX, 2001);
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived PDATA";
+  }
+  d->ILIK = d->FREQ = nullptr;
+  pdata_workers = 0;
+  pdata_min_rows = 20000;
+}
+
+TEST_F(Likelihood, AWorkerErrorIsReportedOnceWithDataText) {
+  std::string rows;
+  for (int i = 1; i <= 400; i++) rows += std::to_string(i) + "\n";
+  read("DATA k FIELD 1 END", rows);
+  // Row 301 takes the square root of a negative number: a math error.
+  FUNC_PTR e = parse("SQRT(300.5 - k)");
+  auto serial = captured([&] { RFUNC(data_part(e, DATF_SUM)); });
+  ASSERT_NE(serial.second.find("Error"), std::string::npos) << serial.second;
+  pdata_min_rows = 0;
+  for (int n : {2, 8}) {
+    pdata_workers = n;
+    auto par = captured([&] { RFUNC(data_part(e, DATF_SUM, P_PDATA)); });
+    EXPECT_EQ(par.second, serial.second) << n << " workers";
+    EXPECT_EQ(par.first, serial.first) << n << " workers";
+  }
+  pdata_workers = 0;
+  pdata_min_rows = 20000;
+}
+
+// ---- quantiles ---------------------------------------------------------------
+
+TEST_F(Likelihood, QuantilesMatchRsQFunctions) {
+  auto rows = num_test::read_csv("likelihood_q.csv");
+  for (const auto& c : rows) {
+    DF_TYPES code = code_of(c[0]);
+    std::vector<FUNC_PTR> p;
+    for (int j = 0; j < DF_INFO[code].N; j++) p.push_back(num(c[2 + j]));
+    FUNC_PTR q = pdf(code, {num(c[1])}, p, nullptr, P_QUANT);
+    const double x = RFUNC(q);
+    const DF_QKIND kind = DF_QUANTILE_KIND(code);
+    PARAM_ARRAY_TYPE P{};
+    for (int j = 0; j < DF_INFO[code].N; j++) P[j + 1] = std::stod(c[2 + j]);
+    const double pr = std::stod(c[1]);
+    if (c[5].find("NA") == std::string::npos) {
+      const double want = std::stod(c[5]);
+      // The closed forms to the library's inverse normal and chi-square (about
+      // 1e-8), the root searches to FIND_EPS, the counts exactly.
+      const double tol = kind == DFQ_QF ? 1e-7 : kind == DFQ_QK ? 0.0 : 1e-4;
+      EXPECT_TRUE(std::fabs(x - want) <= tol * (1 + std::fabs(want)))
+          << c[0] << " p = " << c[1] << ": " << x << " want " << want;
+    }
+    if (kind == DFQ_QR) {
+      EXPECT_NEAR(STD_SDF(code, x, P, 1.0), 1 - pr, 1e-5) << c[0] << " p = " << c[1];
+    }
+    // PPDF is the density there, QDF its reciprocal, PHAZARD density over 1 - p.
+    if (kind != DFQ_QK) {
+      const double f = STD_PDF(code, x, P, 1.0);
+      EXPECT_TRUE(near(RFUNC(pdf(code, {num(c[1])}, p, nullptr, P_PPDF)), f, 1e-12)) << c[0];
+      EXPECT_TRUE(near(RFUNC(pdf(code, {num(c[1])}, p, nullptr, P_QDF)), 1 / f, 1e-12)) << c[0];
+      EXPECT_TRUE(near(RFUNC(pdf(code, {num(c[1])}, p, nullptr, P_PHAZARD)), f / (1 - pr), 1e-12))
+          << c[0];
+    }
+  }
+}
+
+TEST_F(Likelihood, QuantileEdgeCases) {
+  auto q = [](DF_TYPES code, std::vector<FUNC_PTR> s, std::vector<FUNC_PTR> p,
+              PART_TYPES part = P_QUANT) { return RFUNC(pdf(code, s, p, nullptr, part)); };
+  EXPECT_DOUBLE_EQ(q(DF_EXPO, {num(0.5)}, {num(2.0)}), std::log(2.0) / 2);
+  EXPECT_NEAR(q(DF_EXPO, {num(0.5)}, {num(2.0)}, P_PPDF), 1.0, 1e-15);
+  EXPECT_NEAR(q(DF_EXPO, {num(0.5)}, {num(2.0)}, P_QDF), 1.0, 1e-15);
+  EXPECT_NEAR(q(DF_EXPO, {num(0.5)}, {num(2.0)}, P_PHAZARD), 2.0, 1e-15);
+  EXPECT_NEAR(q(DF_EXPO, {num(0.9)}, {num(2.0)}, P_PHAZARD), 2.0, 1e-13);
+  EXPECT_EQ(q(DF_UNIFORM, {num(0.25), num(2.0), num(6.0)}, {}), 3.0);
+  EXPECT_EQ(q(DF_UNIFORM, {num(0.25)}, {}), 0.25);
+  EXPECT_EQ(q(DF_NORMAL, {num(1.0)}, {num(0.0), num(1.0)}, P_PHAZARD), INFPATTERN);
+  EXPECT_EQ(q(DF_STERILE, {num(1.0)}, {}, P_PHAZARD), INFPATTERN);
+  // GAUSSIAN comes from the root search, close to the closed form.
+  EXPECT_NEAR(q(DF_GAUSSIAN, {num(0.5)}, {num(4.0), num(1.0)}), 4.0, 1e-5);
+  // Bounds: the quantile of the truncated law, by conditioning by hand:
+  // NORMAL(0, 1) on [0, 100] at p = 0.5 is Phi^-1(0.5 + 0.5 * 0.5) = 0.6744897501960817.
+  EXPECT_NEAR(q(DF_NORMAL, {num(0.5), num(0.0), num(100.0)}, {num(0.0), num(1.0)}),
+              0.6744897501960817, 1e-8);
+  // A hazard multiplier H: S(x)^H = 1 - p, so x = S^-1((1 - p)^(1/H)); EXPO
+  // rate 2 under H = 3 is EXPO rate 6.
+  FUNC_PTR hq = pdf(DF_EXPO, {num(0.3)}, {num(2.0)}, num(3.0), P_QUANT);
+  EXPECT_NEAR(RFUNC(hq), -std::log(0.7) / 6, 1e-15);
+  // With an iteration limit of 3 the search stops with the warning.
+  auto [st, out] = captured([&] {
+    RFUNC(pdf(DF_GAUSSIAN, {num(0.3), nullptr, nullptr, nullptr, parse("3")},
+              {num(4.0), num(1.0)}, nullptr, P_QUANT));
+  });
+  EXPECT_EQ(out, "Warning: solvequantile reached max iterations\n");
+}
+
+// ---- the one distribution list -----------------------------------------------
+
+TEST_F(Likelihood, TheDistributionListCoversTheTableWithItsArity) {
+  int listed = 0;
+  for (int c = DF_ALPHA; c <= DF_ZIPF; c++) {
+    const DF_TYPES f = DF_TYPES(c);
+    const int n = DF_LIST_ARITY(f);
+    const bool own = f == DF_ATRESIA || f == DF_BIVNORMAL || f == DF_FAILED || f == DF_FDEPLETE ||
+                     f == DF_IMMUNE || f == DF_STERILE;
+    if (own) {
+      EXPECT_EQ(n, -1) << DF_INFO[c].NAME;
+      EXPECT_EQ(DF_QUANTILE_KIND(f), DFQ_NONE);
+      continue;
+    }
+    listed++;
+    // UNIFORM and RECTANGULAR take their two bounds from the time values.
+    const bool bounds = f == DF_UNIFORM || f == DF_RECTANGULAR;
+    EXPECT_EQ(n, bounds ? 2 : DF_INFO[c].N) << DF_INFO[c].NAME;
+    EXPECT_NE(DF_QUANTILE_KIND(f), DFQ_NONE) << DF_INFO[c].NAME;
+    EXPECT_EQ(DF_QUANTILE_KIND(f) == DFQ_QK, DF_INFO[c].IS_DISC && f != DF_NEGHYPERGEOMETRIC &&
+                                                 f != DF_POLYAEGGENBERGER && f != DF_THOMAS &&
+                                                 f != DF_BERNOULLITRIAL)
+        << DF_INFO[c].NAME;
+  }
+  EXPECT_EQ(listed, 78);
+}
+
+}  // namespace
