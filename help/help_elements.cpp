@@ -112,7 +112,7 @@ const char* const DATA_PART_LINES[] = {
 // PDATA splits the rows among forked worker processes.
 const char* const PDATA_WORKER_LINES[] = {
     " PDATA shares the rows out to worker processes, one per CPU.  Its BEGIN",
-    " blocks run inside the workers, so what they assign or write stays there.",
+    " blocks run inside the workers: what they assign is lost when they end.",
     nullptr};
 
 const char* const DATAARRAY_LINES[] = {
