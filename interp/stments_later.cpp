@@ -4,6 +4,7 @@
 // plot procedures PLOTFILE and FINISHPLOT (gnuplot output). A module that has
 // not landed yet stops the run here with a clear run-time error; it then
 // replaces its line with its call.
+#include "estimate/estimate.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
@@ -15,10 +16,6 @@
 #include "numeric/mstring.h"
 
 namespace {
-
-[[noreturn]] [[gnu::cold]] void not_available(const char* what) {
-  FATALERROR(E_RUN, MSTRING(what) + " is not available yet");
-}
 
 // FINISHPLOT's argument: the pause flag.
 bool finishplot_pause(FUNC_PTR call) {
@@ -33,11 +30,7 @@ bool finishplot_pause(FUNC_PTR call) {
 XRESULT later_statement(STATEMENT_PTR s) {
   switch (s->WHATSTA) {
     case ST_DATA: READDATA(s->D); return X_OK;
-    // unfinished: MODEL and the plot statements come with their modules:
-    // DOMODEL(s->M); EXECUTE_PLOT(PRESTR, S_PLOT, LINENO),
-    // EXECUTE_MULTIPLOT(MPX, MPY, S_MP, LINENO), EXECUTE_CURVE(CU, LINENO),
-    // each returning its result.
-    case ST_MODEL: not_available("The MODEL statement");
+    case ST_MODEL: DOMODEL(s->M); return X_OK;
     case ST_PLOT: return EXECUTE_PLOT(s->PRESTR, s->S_PLOT, s->LINENO);
     case ST_MULTIPLOT: return EXECUTE_MULTIPLOT(s->MPX, s->MPY, s->S_MP, s->LINENO);
     case ST_CURVE: return EXECUTE_CURVE(s->CU, s->LINENO);

@@ -331,6 +331,26 @@ TEST_F(Reports, BadSettingsStayReadable) {
   }
 }
 
+// The likelihood block: minus LL in 9 with 3 as D, AIC = 2K + 2LL, the
+// stop text; a log-likelihood at the sentinel gives infinite AIC instead of
+// overflowing, and a stop code outside the table is written as a number.
+TEST_F(Reports, LikelihoodBlock) {
+  int32_t seconds, day;
+  GETSTARTTIME(seconds, day);
+  double ll = 59.330980800083957, del = 2.5e-7;
+  std::string got = capture([&] { PRINT_LIKELIHOOD_REPORT(ll, del, 1, 2, 25, seconds, day, ZSTAT_CONVERGED); });
+  // -59.33098 with 5 decimals; AIC 2 + 118.6619616 = 120.66196; 2.5e-7 in
+  // 12: 10 decimals, 0.0000002500
+  EXPECT_EQ(got.substr(0, got.find("Time: ")),
+            "LogLikelihood: -59.33098 AIC: 120.66196 Del(LL): 0.0000002500\nIterations: 2 Function evals: 25 ");
+  EXPECT_EQ(got.substr(got.find('\n', got.find("Time: "))), "\nConverged normally\n");
+  ll = INFPATTERN;
+  del = INFPATTERN;
+  got = capture([&] { PRINT_LIKELIHOOD_REPORT(ll, del, 3, 0, 1, seconds, day, 42); });
+  EXPECT_EQ(got.substr(0, got.find('\n')), "LogLikelihood: -oo       AIC: +oo       Del(LL): +oo         ");
+  EXPECT_EQ(got.substr(got.find('\n', got.find("Time: "))), "\nStop code 42\n");
+}
+
 // ---------------------------------------------------------------- selection
 
 class Selection : public Reports {
@@ -338,8 +358,8 @@ class Selection : public Reports {
   void SetUp() override {
     Reports::SetUp();
     AIC_SELECT = AICC_SELECT = BIC_SELECT = true;
-    IC_SAMPLE_SIZE = 0;
-    TOTAL_OBS = 30;
+    SET_INTERNAL_R("IC_SAMPLE_SIZE", 0, SPSET(SP_STATIC));
+    SET_INTERNAL_I("TOTAL_OBS", 30, SPSET(SP_STATIC));
   }
   void TearDown() override { AIC_SELECT = AICC_SELECT = BIC_SELECT = false; }
   // The regression model with its four runs' results as model `model`.
@@ -460,14 +480,14 @@ TEST_F(Selection, Edges) {
 
   AIC_SELECT = false;
   AICC_SELECT = BIC_SELECT = true;
-  TOTAL_OBS = 3;  // n - K - 1 = 0 for run 3 (K = 2)
+  SET_INTERNAL_I("TOTAL_OBS", 3, SPSET(SP_STATIC));  // n - K - 1 = 0 for run 3 (K = 2)
   got = capture([] { IC_REPORTS(8, 3); });
   EXPECT_NE(got.find("IC Sample size is 3.0\nNote: AICC of run 3 is undefined (n - K - 1 = 0) and taken as infinity\n"
                      "Best model is number 1 with AICC = 20.00\n"),
             std::string::npos)
       << got;  // run 1: 0 + 20; run 2: 2*1*2/(3-1-1) + 2 + 18 = 24
   EXPECT_NE(got.find("  3    -1000.00 +oo         +oo       0.000 +oo          1 2\n"), std::string::npos) << got;
-  TOTAL_OBS = 0;
+  SET_INTERNAL_I("TOTAL_OBS", 0, SPSET(SP_STATIC));
   got = capture([] { IC_REPORTS(8, 3); });
   EXPECT_NE(got.find("\nBIC model selection\nIC Sample size is 0.0\n"
                      "Note: BIC is undefined for a sample size of 0 and taken as infinity\n"

@@ -1,0 +1,311 @@
+// hills: the services every optimiser shares (stop test, run clock, bound
+// penalty, progress lines), Brent's one-dimensional search with its axis and
+// direction forms, and DO_DIRECT, the axis-sweep optimiser of METHOD
+// "DIRECT" and "POWELL". See hills.h for the module.
+//
+// Parameters without LOW/HIGH are bounded by the infinity sentinels
+// (+-2^1023), so the width of a search interval may exceed the double range:
+// differences and midpoints of abscissae are taken in halves (b/2 - a/2,
+// exact for every ordinary range) and the parabolic step of Brent's search is
+// computed in units scaled by a power of two when the numbers are huge.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "estimate/hills.h"
+#include "front/init_zav.h"
+#include "interp/files.h"
+#include "numeric/mathlib.h"
+#include "numeric/strlib.h"
+
+const char* const ZSTAT_STR[10] = {"Not done",
+                                   "Stopped after maximum function evaluations",
+                                   "Stopped after maximum number of iterations",
+                                   "Stopped after maximum time",
+                                   "Stopped by termination file",
+                                   "Converged normally",
+                                   "Trouble converging in one dimension",
+                                   "Starting value is not within min and max bounds",
+                                   "Starting temperature is not positive",
+                                   "Did not converge"};
+
+MSTRING STARTNAME;
+TEXT_FILE FSTART;
+
+namespace {
+
+void out_line(const MSTRING& s) { TF_WRITELN(OUTPUT, s.view()); }
+
+// A power of two that brings m down to at most 2^200 (1 for smaller m), so
+// products of two scaled differences stay far inside the double range.
+double down_scale(double m) {
+  if (!(m > 0x1p200)) return 1.0;
+  return std::ldexp(1.0, 200 - std::ilogb(m));
+}
+
+}  // namespace
+
+MSTRING start_file_real(double x) {
+  char buf[48];
+  if (!std::isfinite(x)) x = x != x ? 0.0 : (x > 0 ? 1.7976931348623157e308 : -1.7976931348623157e308);
+  std::snprintf(buf, sizeof buf, "%.16E", x);  // d.ddddddddddddddddE+xx
+  char* e = std::strchr(buf, 'E');
+  int expo = std::atoi(e + 1);
+  *e = 0;
+  char out[64];
+  std::snprintf(out, sizeof out, "%s%sE%c%03d", x < 0 || std::signbit(x) ? "" : " ", buf,
+                expo < 0 ? '-' : '+', expo < 0 ? -expo : expo);
+  return MSTRING(out);
+}
+
+int32_t RUNNINGTIME(int32_t SECONDS, int32_t DAY) {
+  int32_t s, d;
+  GETSTARTTIME(s, d);
+  return (d - DAY) * 86400 + (s - SECONDS);
+}
+
+void IS_DONE(MODEL_PTR M, int32_t ITER, int32_t EVALSNOW, int32_t SECONDS, int32_t DAY,
+             int32_t& ZFLAG) {
+  (void)EVALSNOW;
+  if (ITER >= MAXITER)
+    ZFLAG = ZSTAT_MAXITER;
+  else if (EVALS >= MAXEVALS)
+    ZFLAG = ZSTAT_MAXEVALS;
+  else if (MAXTIME > 0) {
+    if (RUNNINGTIME(SECONDS, DAY) > MAXTIME) ZFLAG = ZSTAT_MAXTIME;
+  } else if (TERMFILE && EXISTS(TERMFILENAME.view()))
+    ZFLAG = ZSTAT_TERMFILE;
+  if (WRITESTARTFILE && M != nullptr) {
+    FILE_STUFF(FSTART, STARTNAME.view(), FS_OPENWRITE, true);
+    for (int32_t k = 1; k <= FREE_PARAMS; ++k) WRITELN_FILE(FSTART, start_file_real(*M->P[k]).view());
+    FILE_STUFF(FSTART, STARTNAME.view(), FS_CLOSE, true);
+  }
+}
+
+double CONSTRAIN_FUNC(int32_t N, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX,
+                      int32_t& EVALS_, MODEL_PTR M) {
+  for (int32_t k = 1; k <= N; ++k) {
+    const char* side = nullptr;
+    double bound = 0;
+    if (!std::isgreaterequal(*P[k], *MIN[k])) {  // a NaN included
+      side = " < LOW.";
+      bound = *MIN[k];
+    } else if (std::isgreater(*P[k], *MAX[k])) {
+      side = " > HIGH.";
+      bound = *MAX[k];
+    }
+    if (side == nullptr) continue;
+    if (DEBUG > 5)
+      out_line(MSTRING("Param ") + INT2STR(k, 1) + side + "  Returning a large pseudolikelihood");
+    double half = std::fabs(*P[k] / 2 - bound / 2);  // |d|/2, a NaN taken as 0
+    if (half != half) half = 0;
+    double pen = std::max(LARGEST_LLIKELIHOOD, 0.5 * LARGEST_LLIKELIHOOD + std::log1p(half) + M_LN2);
+    return std::max(pen, BOUND_PENALTY);
+  }
+  return FUNC(N, P, EVALS_, M);
+}
+
+bool DOPRINT(int32_t ITER) {
+  if (VERBOSE) return true;
+  return PRINT > 0 && ITER % PRINT == 0;
+}
+
+void PARTIALOUTPUT(NP_PWORK_ARRAY P, int32_t N, int32_t EVALS_, int32_t ITER, double LL, double DEL) {
+  out_line(INT2STR(ITER, 1) + " (" + INT2STR(EVALS_, 1) + ")" + " ll: " + REALSTRING(-LL, 10, 2) +
+           " del: " + REALSTRING(DEL, 10, 4));
+  TF_WRITE(OUTPUT, " P: ");
+  for (int32_t k = 1; k <= N; ++k) TF_WRITE(OUTPUT, (REALSTRING(*P[k], 9, 3) + " ").view());
+  TF_WRITELN(OUTPUT);
+}
+
+double DIRECTION_FUNC(double T, int32_t N, NP_PWORK_ARRAY P, REAL_A_PTR SAVE, REAL_A_PTR DIR,
+                      int32_t& EVALS_, MODEL_PTR M) {
+  for (int32_t k = 1; k <= N; ++k) {
+    SAVE[k] = *P[k];
+    *P[k] = *P[k] + T * DIR[k];
+  }
+  double v = FUNC(N, P, EVALS_, M);
+  for (int32_t k = 1; k <= N; ++k) *P[k] = SAVE[k];
+  return v;
+}
+
+// Brent's method (parabolic interpolation with golden-section steps) in the
+// formulation of Numerical Recipes' brent. e is kept halved (e2) so that the
+// golden step b - x of a range of width 2^1024 cannot overflow.
+double BRENT(double AX, double BX, double CX, double TOL, double& XMIN, NP_PWORK_ARRAY P,
+             REAL_A_PTR SAVE, REAL_A_PTR DIR, int32_t AXIS, int32_t N, int32_t& EVALS_,
+             int32_t LIMIT, MODEL_PTR M) {
+  auto objective = [&](double u) {
+    if (AXIS > 0) {
+      *P[AXIS] = u;
+      return FUNC(N, P, EVALS_, M);
+    }
+    return DIRECTION_FUNC(u, N, P, SAVE, DIR, EVALS_, M);
+  };
+  double a = std::min(AX, CX), b = std::max(AX, CX);
+  double x = BX, w = BX, v = BX;
+  double d = 0, e2 = 0;
+  double fx = objective(x);
+  double fw = fx, fv = fx;
+  int32_t pass = 0;
+  do {
+    ++pass;
+    double xm = a / 2 + b / 2;
+    double tol1 = std::fabs(x) * TOL + LARGE_ZERO;
+    double tol2 = 2 * tol1;
+    if (std::fabs(x - xm) <= tol2 - (b / 2 - a / 2)) {
+      XMIN = x;
+      return fx;
+    }
+    bool golden = true;
+    if (std::fabs(e2) > tol1 / 2 && std::isfinite(fx) && std::isfinite(fw) && std::isfinite(fv)) {
+      // The parabolic trial, in abscissae scaled by sx and values by sf
+      // (both 1 for ordinary numbers, so the step is the textbook one).
+      double sx = down_scale(std::max(std::fabs(a), std::fabs(b)));
+      double sf = down_scale(std::max({std::fabs(fx), std::fabs(fw), std::fabs(fv)}));
+      double X = x * sx, W = w * sx, V = v * sx, A = a * sx, B = b * sx;
+      double FX = fx * sf, FW = fw * sf, FV = fv * sf;
+      double r = (FX - FV) * (X - W);
+      double q = (FX - FW) * (X - V);
+      double p = (X - V) * q - (X - W) * r;
+      q = 2 * (q - r);
+      if (q > 0) p = -p;
+      q = std::fabs(q);
+      double etemp = (e2 * sx) * 2;
+      e2 = d / 2;
+      if (!(std::fabs(p) >= std::fabs(q * etemp / 2) || p <= q * (A - X) || p >= q * (B - X))) {
+        golden = false;
+        d = (p / q) / sx;
+        double u = x + d;
+        if (u / 2 - a / 2 < tol1 || b / 2 - u / 2 < tol1) d = std::copysign(tol1, xm - x);
+      }
+    }
+    if (golden) {
+      e2 = x >= xm ? a / 2 - x / 2 : b / 2 - x / 2;
+      d = 2 * (BRENT_MAGIC * e2);
+    }
+    double u = std::fabs(d) >= tol1 ? x + d : x + std::copysign(tol1, d);
+    double fu = objective(u);
+    if (fu <= fx) {
+      if (u >= x) a = x; else b = x;
+      v = w; fv = fw;
+      w = x; fw = fx;
+      x = u; fx = fu;
+    } else {
+      if (u >= x) b = u; else a = u;
+      if (fu <= fw || w == x) {
+        v = w; fv = fw;
+        w = u; fw = fu;
+      } else if (fu <= fv || v == x || v == w) {
+        v = u; fv = fu;
+      }
+    }
+  } while (EVALS_ < LIMIT && pass < BRENT_ITS);
+  XMIN = x;
+  return fx;
+}
+
+namespace {
+
+// (bound - p)/s, the step that reaches a bound, with the numerator taken in
+// halves and the ratio held within +-2^1023.
+double step_to(double bound, double p, double s) {
+  constexpr double LIMIT = 0x1p1023;
+  double h = bound / 2 - p / 2;
+  double as = std::fabs(s);
+  double r;
+  if (as >= 1 || std::fabs(h) <= as * (LIMIT / 2))
+    r = (h / s) * 2;
+  else
+    r = (h < 0) != (s < 0) ? -LIMIT : LIMIT;
+  return std::clamp(r, -LIMIT, LIMIT);
+}
+
+}  // namespace
+
+void BRACKET_MINIMUM(double& A, double& B, double& C, int32_t N, NP_PWORK_ARRAY P,
+                     NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, REAL_A_PTR DIR) {
+  A = INFPATTERN;
+  C = NEGINFPATTERN;
+  for (int32_t k = 1; k <= N; ++k) {
+    double s = std::fabs(DIR[k]) >= LARGE_ZERO ? DIR[k] : std::copysign(LARGE_ZERO, DIR[k]);
+    double t1 = step_to(*MAX[k], *P[k], s);
+    double t2 = step_to(*MIN[k], *P[k], s);
+    if (t1 < t2) std::swap(t1, t2);
+    A = std::min(A, t1);
+    C = std::max(C, t2);
+  }
+  B = A / 2 + C / 2;
+}
+
+void LINEAR_MINIMIZE(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, REAL_A_PTR SAVE,
+                     REAL_A_PTR DIR, int32_t N, double& LL, int32_t& EVALS_, int32_t LIMIT,
+                     MODEL_PTR M) {
+  double a, b, c, t = 0;
+  BRACKET_MINIMUM(a, b, c, N, P, MIN, MAX, DIR);
+  // The search starts at the current point (T = 0), not at the middle of
+  // the feasible range: started there, it can settle on the flat stretch
+  // where every row's likelihood is held at SMALLEST_LIKELIHOOD and return
+  // a point worse than the one it started from, which the conjugate
+  // gradients would then report as converged. From T = 0 its result is
+  // never worse than the current point.
+  (void)b;
+  LL = BRENT(a, 0.0, c, 0.0, t, P, SAVE, DIR, 0, N, EVALS_, LIMIT, M);
+  for (int32_t k = 1; k <= N; ++k) {
+    DIR[k] = t * DIR[k];
+    *P[k] = *P[k] + DIR[k];
+  }
+}
+
+void ORDER_DIMS(int32_t* DIMS, double* DLL, int32_t LAST, int32_t N) {
+  if (LAST == -1) {
+    for (int32_t i = 1; i <= N; ++i) {
+      DIMS[i] = i;
+      DLL[i] = 0;
+    }
+    return;
+  }
+  for (int32_t i = 1; i <= N - 1; ++i)
+    for (int32_t j = i + 1; j <= N; ++j)
+      if (DLL[DIMS[j]] > DLL[DIMS[i]]) std::swap(DIMS[i], DIMS[j]);
+  if (DIMS[1] == LAST && N > 1) std::swap(DIMS[1], DIMS[2]);
+}
+
+void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
+  ZFLAG = ZSTAT_NOTDONE;
+  EVALS = 0;
+  ITER = 0;
+  DEL = 0;
+  std::vector<int32_t> dims(size_t(N) + 1);
+  std::vector<double> dll(size_t(N) + 1);
+  for (int32_t k = 1; k <= N; ++k) *P[k] = *START[k];
+  int32_t last = -1;
+  if (N == 0) {
+    LL = FUNC(N, P, EVALS, M);
+    ZFLAG = ZSTAT_CONVERGED;
+    return;
+  }
+  do {
+    ++ITER;
+    double old = LL;
+    double tol = STOPEPS;
+    if (MINIMUM_ITS > 0 && ITER <= MINIMUM_ITS)
+      tol = std::pow(10.0, double(std::min(MINIMUM_ITS - 1, 300))) * STOPEPS;
+    double btol = std::max(MACHINEEPSILON, tol / (N + 1));
+    ORDER_DIMS(dims.data(), dll.data(), last, N);
+    for (int32_t i = 1; i <= N; ++i) {
+      int32_t j = dims[size_t(i)];
+      last = j;
+      if (DEBUG > 10) out_line(INT2STR(i, 1) + " Dim " + INT2STR(j, 1) + " of " + INT2STR(N, 1));
+      dll[size_t(j)] = LL;
+      LL = BRENT(*MIN[j], *P[j], *MAX[j], btol, *P[j], P, nullptr, nullptr, j, N, EVALS, MAXEVALS, M);
+      dll[size_t(j)] -= LL;
+      if (key_poll()) INSPECTOR((MSTRING("In direct iteration ") + INT2STR(ITER, 1)).view());
+    }
+    DEL = std::fabs(old - LL);
+    if (DOPRINT(ITER)) PARTIALOUTPUT(P, N, EVALS, ITER, LL, DEL);
+    if (DEL <= STOPEPS && ITER >= MINIMUM_ITS) ZFLAG = ZSTAT_CONVERGED;
+    IS_DONE(M, ITER, EVALS, SECONDS, DAY, ZFLAG);
+  } while (ZFLAG == ZSTAT_NOTDONE);
+}

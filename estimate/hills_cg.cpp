@@ -1,0 +1,255 @@
+// hills, conjugate gradients and the simplex: C_GRADIENT (METHOD
+// "CGRADIENT1", Fletcher-Reeves, and "CGRADIENT2", Polak-Ribiere) after
+// Numerical Recipes' frprmn, its line searches by LINEAR_MINIMIZE and its
+// gradients by CALCFG of the variance module; DO_SIMPLEX (METHOD "SIMPLEX"),
+// Nelder and Mead's downhill simplex after Numerical Recipes' amoeba, whose
+// trial points go through the bound-checking objective. See hills.h.
+#include <cmath>
+#include <vector>
+
+#include "estimate/hills.h"
+#include "front/init_zav.h"
+#include "interp/files.h"
+#include "numeric/mathlib.h"
+#include "numeric/strlib.h"
+
+namespace {
+
+void out_line(const MSTRING& s) { TF_WRITELN(OUTPUT, s.view()); }
+
+// Coordinate i of vertex j in the N x (N+1) row-major vertex matrix.
+inline double& pm(REAL_A_PTR P_MAT, int32_t N, int32_t i, int32_t j) {
+  return P_MAT[(i - 1) * (N + 1) + j];
+}
+
+// The coordinate in which initial vertex j differs from START: a step of a
+// tenth of the distance to the nearer bound, or of |START| (1 when START is
+// 0) when that is smaller, taken towards the farther bound, so the vertex
+// lies inside [LOW, HIGH]. A start on a bound measures from the other one.
+double initial_vertex(double start, double low, double high) {
+  double dlo = start / 2 - low / 2;  // halved distances: no overflow at +-2^1023
+  double dhi = high / 2 - start / 2;
+  double nearer = std::min(dlo, dhi);
+  if (!(nearer > 0)) nearer = std::max(dlo, dhi);
+  if (!(nearer > 0)) return start;  // LOW = HIGH: no room to move
+  double scale = start == 0 ? 1.0 : std::fabs(start);
+  double step = 0.1 * std::min(scale, 2 * std::min(nearer, 0x1p1021));
+  return dhi >= dlo ? start + step : start - step;
+}
+
+}  // namespace
+
+void C_GRAD(int32_t N, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY P, REAL_A_PTR SAVE,
+            double& LL, double& DEL, int32_t& ITER, int32_t& EVALS_, int32_t SECONDS, int32_t DAY,
+            int32_t& ZFLAG, bool& METHOD1, REAL_A_PTR G, REAL_A_PTR H, REAL_A_PTR XI, MODEL_PTR M) {
+  LL = 0;
+  if (N == 0) {
+    LL = FUNC(N, P, EVALS_, M);
+    DEL = 0;
+    ZFLAG = ZSTAT_CONVERGED;
+    return;
+  }
+  double fp = 0;
+  CALCFG(N, P, MIN, MAX, XI, fp, EVALS_, M);
+  for (int32_t k = 1; k <= N; ++k) {
+    G[k] = -XI[k];
+    H[k] = G[k];
+    XI[k] = H[k];
+  }
+  bool steepest = true;  // the search direction is minus the gradient
+  for (;;) {
+    ++ITER;
+    LINEAR_MINIMIZE(P, MIN, MAX, SAVE, XI, N, LL, EVALS_, MAXEVALS, M);
+    DEL = std::fabs(LL - fp);
+    if (DOPRINT(ITER)) PARTIALOUTPUT(P, N, EVALS_, ITER, LL, DEL);
+    if (DEL <= STOPEPS) {
+      // A conjugate direction can be all but orthogonal to the gradient, so a
+      // search along it that gains nothing is no proof of a minimum: the
+      // method converges only when a search along minus the gradient gains
+      // nothing too, and restarts from the gradient otherwise.
+      if (steepest) {
+        ZFLAG = ZSTAT_CONVERGED;
+        return;
+      }
+      CALCFG(N, P, MIN, MAX, XI, fp, EVALS_, M);
+      for (int32_t k = 1; k <= N; ++k) {
+        G[k] = -XI[k];
+        H[k] = G[k];
+        XI[k] = H[k];
+      }
+      steepest = true;
+      IS_DONE(M, ITER, EVALS_, SECONDS, DAY, ZFLAG);
+      if (ZFLAG != ZSTAT_NOTDONE) return;
+      if (key_poll()) INSPECTOR((MSTRING("In cgradient iteration ") + INT2STR(ITER, 1)).view());
+      continue;
+    }
+    steepest = false;
+    CALCFG(N, P, MIN, MAX, XI, fp, EVALS_, M);
+    double gg = 0, dgg = 0;
+    for (int32_t k = 1; k <= N; ++k) {
+      gg += G[k] * G[k];
+      dgg += METHOD1 ? XI[k] * XI[k] : (XI[k] + G[k]) * XI[k];
+    }
+    if (gg == 0) {
+      ZFLAG = ZSTAT_CONVERGED;
+      return;
+    }
+    for (int32_t k = 1; k <= N; ++k) {
+      G[k] = -XI[k];
+      H[k] = G[k] + (dgg / gg) * H[k];
+      XI[k] = H[k];
+    }
+    IS_DONE(M, ITER, EVALS_, SECONDS, DAY, ZFLAG);
+    if (ZFLAG != ZSTAT_NOTDONE) return;
+    if (key_poll()) INSPECTOR((MSTRING("In cgradient iteration ") + INT2STR(ITER, 1)).view());
+  }
+}
+
+void C_GRADIENT(ZAV_OPTIMISER_ARGS) {
+  (void)START;
+  std::vector<double> g(size_t(N) + 1), h(size_t(N) + 1), xi(size_t(N) + 1), save(size_t(N) + 1);
+  bool method1 = GET_INTERNAL_S("METHOD").view() == std::string_view("CGRADIENT1");
+  for (int32_t k = 1; k <= N; ++k) {
+    *P[k] = *START[k];
+    g[size_t(k)] = 1;
+  }
+  ITER = 0;
+  EVALS = 0;
+  ZFLAG = ZSTAT_NOTDONE;
+  C_GRAD(N, MIN, MAX, P, save.data(), LL, DEL, ITER, EVALS, SECONDS, DAY, ZFLAG, method1, g.data(),
+         h.data(), xi.data(), M);
+}
+
+void COMPUTE_PSUM(REAL_A_PTR P_MAT, REAL_A_PTR PSUM, int32_t N) {
+  for (int32_t i = 1; i <= N; ++i) {
+    double s = 0;
+    for (int32_t j = 1; j <= N + 1; ++j) s += pm(P_MAT, N, i, j);
+    PSUM[i] = s;
+  }
+}
+
+double AMOTRY(REAL_A_PTR PTRY, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY P,
+              REAL_A_PTR P_MAT, REAL_A_PTR Y, REAL_A_PTR PSUM, int32_t N, int32_t IHI,
+              int32_t& EVALS_, double FAC, MODEL_PTR M) {
+  if (DEBUG > 2) {
+    if (FAC == -SIMPLEX_ALPHA) out_line("alpha expansion");
+    else if (FAC == SIMPLEX_BETA) out_line("beta contraction");
+    else if (FAC == SIMPLEX_GAMMA) out_line("gamma extrapolation");
+  }
+  double f1 = (1 - FAC) / N;
+  double f2 = f1 - FAC;
+  for (int32_t k = 1; k <= N; ++k) {
+    PTRY[k] = PSUM[k] * f1 - pm(P_MAT, N, k, IHI) * f2;
+    *P[k] = PTRY[k];
+  }
+  double ytry = CONSTRAIN_FUNC(N, P, MIN, MAX, EVALS_, M);
+  if (ytry < Y[IHI]) {
+    Y[IHI] = ytry;
+    for (int32_t k = 1; k <= N; ++k) {
+      PSUM[k] += PTRY[k] - pm(P_MAT, N, k, IHI);
+      pm(P_MAT, N, k, IHI) = PTRY[k];
+    }
+  }
+  return ytry;
+}
+
+void SIMPLEX(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, REAL_A_PTR P_MAT,
+             REAL_A_PTR Y, int32_t N, double& DEL, int32_t& ITER, int32_t& EVALS_, int32_t SECONDS,
+             int32_t DAY, int32_t& ZFLAG, MODEL_PTR M) {
+  std::vector<double> psum(size_t(N) + 1), ptry(size_t(N) + 1);
+  ITER = 0;
+  EVALS_ = 0;
+  COMPUTE_PSUM(P_MAT, psum.data(), N);
+  for (;;) {
+    int32_t ilo = 1, ihi, inhi;
+    if (Y[1] <= Y[2]) {
+      ihi = 2;
+      inhi = 1;
+    } else {
+      ihi = 1;
+      inhi = 2;
+    }
+    for (int32_t i = 1; i <= N + 1; ++i) {
+      if (Y[i] < Y[ilo]) ilo = i;
+      if (Y[i] > Y[ihi]) {
+        inhi = ihi;
+        ihi = i;
+      } else if (Y[i] > Y[inhi] && i != ihi) {
+        inhi = i;
+      }
+    }
+    DEL = std::fabs(Y[ihi] - Y[ilo]);
+    if (DOPRINT(ITER)) PARTIALOUTPUT(P, N, EVALS_, ITER, Y[ihi], DEL);
+    if (DEL <= STOPEPS) ZFLAG = ZSTAT_CONVERGED;
+    IS_DONE(M, ITER, EVALS_, SECONDS, DAY, ZFLAG);
+    if (ZFLAG != ZSTAT_NOTDONE) return;
+    ++ITER;
+    double ytry = AMOTRY(ptry.data(), MIN, MAX, P, P_MAT, Y, psum.data(), N, ihi, EVALS_,
+                         -SIMPLEX_ALPHA, M);
+    if (ytry < Y[ilo]) {
+      AMOTRY(ptry.data(), MIN, MAX, P, P_MAT, Y, psum.data(), N, ihi, EVALS_, SIMPLEX_GAMMA, M);
+    } else if (ytry >= Y[inhi]) {
+      double ysave = Y[ihi];
+      ytry = AMOTRY(ptry.data(), MIN, MAX, P, P_MAT, Y, psum.data(), N, ihi, EVALS_, SIMPLEX_BETA, M);
+      if (ytry >= ysave) {
+        for (int32_t i = 1; i <= N + 1; ++i) {
+          if (i == ilo) continue;
+          for (int32_t k = 1; k <= N; ++k) {
+            double& c = pm(P_MAT, N, k, i);
+            c = c / 2 + pm(P_MAT, N, k, ilo) / 2;
+            *P[k] = c;
+          }
+          Y[i] = CONSTRAIN_FUNC(N, P, MIN, MAX, EVALS_, M);
+        }
+        COMPUTE_PSUM(P_MAT, psum.data(), N);
+      }
+    }
+    if (DEBUG > 1) {
+      out_line(MSTRING("Simplex it: ") + INT2STR(ITER, 1) + " (" + INT2STR(EVALS_, 1) +
+               ") ll = " + real_fixed_text(Y[ihi], 5, 4) + " d(ll) = " + real_fixed_text(DEL, 9, 8));
+      for (int32_t k = 1; k <= N; ++k)
+        TF_WRITE(OUTPUT, (MSTRING(" P[") + INT2STR(k, 1) + "]=" +
+                          real_fixed_text(pm(P_MAT, N, k, ihi), 8, 8)).view());
+      TF_WRITELN(OUTPUT);
+    }
+    if (key_poll()) INSPECTOR((MSTRING("In simplex iteration ") + INT2STR(ITER, 1)).view());
+  }
+}
+
+void DO_SIMPLEX(ZAV_OPTIMISER_ARGS) {
+  ZFLAG = ZSTAT_NOTDONE;
+  EVALS = 0;
+  ITER = 0;
+  DEL = 0;
+  if (N == 0) {  // no vertices to rank: one evaluation, as the other methods do
+    LL = FUNC(N, P, EVALS, M);
+    ZFLAG = ZSTAT_CONVERGED;
+    return;
+  }
+  std::vector<double> p_mat(size_t(N) * size_t(N + 1) + 1), y(size_t(N) + 2);
+  for (int32_t j = 1; j <= N + 1; ++j)
+    for (int32_t i = 1; i <= N; ++i) {
+      double s = *START[i];
+      if (i == j) s = initial_vertex(s, *MIN[i], *MAX[i]);
+      pm(p_mat.data(), N, i, j) = s;
+    }
+  for (int32_t j = 1; j <= N + 1; ++j) {
+    for (int32_t i = 1; i <= N; ++i) *P[i] = pm(p_mat.data(), N, i, j);
+    y[size_t(j)] = FUNC(N, P, EVALS, M);
+  }
+  SIMPLEX(P, MIN, MAX, p_mat.data(), y.data(), N, DEL, ITER, EVALS, SECONDS, DAY, ZFLAG, M);
+  if (DEBUG > 19) {
+    for (int32_t j = 1; j <= N + 1; ++j) {
+      WRITELN_FILE(FOUT, (MSTRING("y, ylik ") + INT2STR(j, 2) + " " +
+                          real_fixed_text(y[size_t(j)], 10, 10)).view());
+      MSTRING line;
+      for (int32_t i = 1; i <= N; ++i) WRITE_FILE(FOUT, real_fixed_text(pm(p_mat.data(), N, i, j), 10, 10).view());
+      WRITELN_FILE(FOUT, "");
+    }
+  }
+  int32_t best = 1;
+  for (int32_t j = 1; j <= N + 1; ++j)
+    if (y[size_t(j)] <= y[size_t(best)]) best = j;
+  for (int32_t i = 1; i <= N; ++i) *P[i] = pm(p_mat.data(), N, i, best);
+  LL = y[size_t(best)];
+}

@@ -1,0 +1,430 @@
+// modellib: DOMODEL and the steps of one model run (see modellib.h).
+//
+// The run's work arrays point at the free parameters' own symbols (value,
+// .START, .LOW, .HIGH, .UCI, .LCI, .VAR), so the optimisers move the very
+// symbols the likelihood expression reads. Symbols a run looks up by name
+// (METHODk and its limits, the per-run result symbols) are searched from the
+// model's own table outwards, so a MODEL inside a procedure sees the
+// procedure's declarations.
+#include "estimate/modellib.h"
+
+#include <unistd.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdlib>
+
+#include "estimate/est_error.h"
+#include "estimate/hills.h"
+#include "front/hardware.h"
+#include "front/init_zav.h"
+#include "interp/files.h"
+#include "interp/stments.h"
+#include "numeric/mathlib.h"
+#include "numeric/strlib.h"
+#include "numeric/zavend.h"
+
+namespace {
+
+void out_line(const MSTRING& s) { TF_WRITELN(OUTPUT, s.view()); }
+
+// The symbol of that name visible from the current model's table (the global
+// table when no model runs).
+SYM_PTR visible(std::string_view name) {
+  TABLE_PTR t = CURM != nullptr && CURM->TABLE != nullptr ? CURM->TABLE : TABLE;
+  for (; t != nullptr; t = t->NEXT)
+    if (SYM_PTR s = find_in_table(name, t)) return s;
+  return nullptr;
+}
+
+// Chain step settings: the value of from (when declared) into the setting.
+bool copy_step_setting(const MSTRING& from, std::string_view setting) {
+  SYM_PTR src = visible(from.view());
+  if (src == nullptr) return false;
+  SYM_PTR dst = setting_sym(setting);
+  if (dst == nullptr) return false;
+  if (dst->STYPE == S_STRING && src->STYPE != S_STRING)
+    FATALERROR(E_RUN, MSTRING("Error trying to copy ") + from + " (" + SYMTYPESTR(src) + ") to " +
+                          setting + " (" + SYMTYPESTR(dst) + ")");
+  DO_ASSIGN_S(dst, 1, src, 1);
+  return true;
+}
+
+double* value_of(SYM_PTR s) { return static_cast<double*>(GIVE_SYM_PTR(s)); }
+
+void put_real(const MSTRING& name, double v) {
+  if (SYM_PTR s = visible(name.view())) PUT_R_VALUE(s, 1, v);
+}
+void put_int(const MSTRING& name, int32_t v) {
+  if (SYM_PTR s = visible(name.view())) PUT_I_VALUE(s, 1, v);
+}
+void put_bool(const MSTRING& name, bool v) {
+  if (SYM_PTR s = visible(name.view())) PUT_B_VALUE(s, 1, v);
+}
+
+// A start file line that holds no number: a read fault, which ends the
+// program as the run-time environment's faults do.
+[[noreturn]] [[gnu::cold]] void start_file_fault(const MSTRING& token) {
+  MSTRING msg = MSTRING("Run-time fault: invalid number in start file ") + STARTNAME + ": \"" + token + "\"\n";
+  TF_FLUSH_ALL();
+  ssize_t w = ::write(2, msg.c_str(), size_t(msg.length()));
+  (void)w;
+  ZAV_END(ZAV_FAULT_STATUS);
+}
+
+// A start-file number: an optional sign, digits with an optional point and
+// fraction, an optional exponent (E or e, optional sign, digits). It is
+// converted correctly rounded, so the start file's own text reads back as
+// the double that was written.
+bool start_file_number(const MSTRING& t, double& v) {
+  int i = 0, n = t.length();
+  auto digits = [&] {
+    int s = i;
+    while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
+    return i - s;
+  };
+  if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
+  int mant = digits();
+  if (i < n && t[i] == '.') {
+    ++i;
+    mant += digits();
+  }
+  if (mant == 0) return false;
+  if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+    ++i;
+    if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
+    if (digits() == 0) return false;
+  }
+  if (i != n) return false;
+  // Converted with the traps held, so a value beyond the double range reads
+  // as the infinity sentinel instead of ending the program.
+  fenv_t env;
+  feholdexcept(&env);
+  v = std::strtod(t.c_str(), nullptr);
+  fesetenv(&env);
+  if (!std::isfinite(v)) v = v > 0 ? INFPATTERN : NEGINFPATTERN;
+  return true;
+}
+
+// The free parameters' count in the model.
+int32_t count_free(MODEL_PTR M) {
+  int32_t n = 0;
+  for (int32_t i = 1; i <= M->NPARAM; ++i)
+    if (M->PARAMS[i]->CLASS == PARAM_FREE) ++n;
+  return n;
+}
+
+void run_optimiser(const MSTRING& method, int32_t secs, int32_t day, MODEL_PTR M) {
+  using OPT = void (*)(ZAV_OPTIMISER_ARGS);
+  OPT opt = nullptr;
+  using namespace std::literals;
+  std::string_view m = method.view();
+  if (m == "POWELL"sv || m == "DIRECT"sv) opt = DO_DIRECT;
+  else if (m == "CGRADIENT1"sv || m == "CGRADIENT2"sv) opt = C_GRADIENT;
+  else if (m == "SIMPLEX"sv) opt = DO_SIMPLEX;
+  else if (m == "ANNEALING"sv) opt = DO_SIMANN;
+  else FATALERROR(E_RUN, MSTRING("Unimplemented or unknown METHOD: ") + method);
+  opt(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, LOGLIK, DELTA_LL, ITERATIONS, EVALS, secs, day,
+      CONVERGE_FLAG, M);
+}
+
+// The matrix block of one information method: standard errors and the
+// reports that belong to the matrix.
+void matrix_reports(MODEL_PTR M) {
+  COPY_SESQS(NOTSING, FREE_PARAMS, M->VCV_MAT, M->SESQ);
+  if (GET_INTERNAL_B("PRINT_SE"))
+    PRINT_SE_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, VCV_EVALS, M->SESQ, NOTSING, M);
+  if (GET_INTERNAL_B("PRINT_VCV")) PRINT_VAR_COVAR(M->VCV_MAT, FREE_PARAMS, NOTSING);
+  if (GET_INTERNAL_B("PRINT_DISTS"))
+    PRINT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, FREE_PARAMS, NOTSING);
+  if (GET_INTERNAL_B("PLOT_DISTS"))
+    PLOT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, FREE_PARAMS, NOTSING);
+}
+
+}  // namespace
+
+void GETSTARTTIME(int32_t& SECONDS, int32_t& DAY) {
+  uint16_t y, mo, d, h, mi, s, hs;
+  GETDATETIMEZAV(y, mo, d, h, mi, s, hs);
+  bool ok = true;
+  DAY = DMY2NDAYS(d, mo, y, ok);
+  SECONDS = TIME2SECONDS(h, mi, s);
+}
+
+void DOMODEL(MODEL_PTR M) {
+  if (M == nullptr) return;
+  MODEL_PTR saved = CURM;
+  CURM = M;
+  ACTIVATE(M->TABLE);
+  RESET_PARAMS(M);
+  if (TERMFILENAME.empty()) TERMFILENAME = CHANGEEXTENSION(GET_INTERNAL_S("ZAVFILE"), ".trm");
+  if (VERBOSE && TERMFILE) out_line(MSTRING("Termination file is ") + TERMFILENAME);
+  INIT_KBCATCH();
+  int32_t last_run = 0;
+  for (RUNLIST_PTR rl = M->RUNLIST; rl != nullptr; rl = rl->NEXT) {
+    int32_t xsurf = 0, ysurf = 0;
+    REDUCE_PARAMS(M, rl->REDUC, rl, xsurf, ysurf);
+    INSTANCE_MESSAGE(M, rl);
+    MAXIMIZE_IT(M, rl->NUMB, xsurf, ysurf, rl->SLINE, rl->STAT);
+    RESET_PARAMS(M);
+    last_run = rl->NUMB;
+  }
+  // A model without runs has nothing to rank.
+  if ((AIC_SELECT || AICC_SELECT || BIC_SELECT) && last_run > 0) IC_REPORTS(M->NUMB, last_run);
+  DEINIT_KBCATCH();
+  DEACTIVATE(M->TABLE);
+  CURM = saved;
+}
+
+void INSTANCE_MESSAGE(MODEL_PTR M, RUNLIST_PTR RL) {
+  MSTRING line = MSTRING("Model ") + INT2STR(M->NUMB, 1) + " Run " + INT2STR(RL->NUMB, 1) + " : " +
+                 GET_INTERNAL_S("TITLE");
+  if (GET_INTERNAL_B("PRINT_BASIC")) {
+    WRITELN_FILE(FOUT, "");
+    WRITELN_FILE(FOUT, line.view());
+    FILE_STUFF(FOUT, FOUT.NAME.view(), FS_FLUSH, true);
+  }
+  if (VERBOSE) out_line(line);
+}
+
+void REDUCE_PARAMS(MODEL_PTR M, REDUCE_PTR R, RUNLIST_PTR RL, int32_t& XSURF, int32_t& YSURF) {
+  for (int32_t i = 1; i <= M->NPARAM; ++i) {
+    MODEL_PARAM_PTR par = M->PARAMS[i];
+    if (RL != nullptr && par->P == RL->SURX) XSURF = i;
+    if (RL != nullptr && RL->SURY != nullptr && par->P == RL->SURY) YSURF = i;
+    for (REDUCE_PTR r = R; r != nullptr; r = r->NEXT) {
+      if (r->REDUCEEE != par->P) continue;
+      // A parameter named twice keeps the address saved the first time.
+      if (par->CLASS != PARAM_REDUCED) par->SAVEV = value_of(par->P);
+      ASSIGN_PTR(par->P, GIVE_SYM_PTR(r->REDUCORR));
+      par->CLASS = PARAM_REDUCED;
+    }
+  }
+}
+
+void RESET_PARAMS(MODEL_PTR M) {
+  for (int32_t i = 1; i <= M->NPARAM; ++i) {
+    MODEL_PARAM_PTR par = M->PARAMS[i];
+    if (par->CLASS != PARAM_REDUCED) continue;
+    ASSIGN_PTR(par->P, par->SAVEV);
+    par->SAVEV = nullptr;
+    par->CLASS = PARAM_FREE;
+  }
+}
+
+bool SETMETHOD(int32_t& K, NP_PWORK_ARRAY START, NP_PWORK_ARRAY P, int32_t N) {
+  int32_t k0 = K;
+  if (visible((MSTRING("METHOD") + INT2STR(K, 1)).view()) == nullptr) {
+    if (K < 2) return false;
+    if (GET_INTERNAL_B("METHOD_LOOP") && visible("METHOD1") != nullptr)
+      K = 1;
+    else
+      return true;
+  }
+  MSTRING k = INT2STR(K, 1);
+  copy_step_setting(MSTRING("METHOD") + k, "METHOD");
+  copy_step_setting(MSTRING("MAXITER") + k, "MAXITER");
+  copy_step_setting(MSTRING("MAXEVALS") + k, "MAXEVALS");
+  copy_step_setting(MSTRING("EPSILON") + k, "EPSILON");
+  if (k0 != 1)
+    for (int32_t i = 1; i <= N; ++i) START[i] = P[i];
+  return false;
+}
+
+void DIMENSION_OBJECTS(MODEL_PTR M) {
+  FREE_PARAMS = count_free(M);
+  M->VCV_MAT = nullptr;
+  M->START = M->MIN = M->MAX = M->P = M->CI_UP = M->CI_LO = M->SESQ = nullptr;
+  if (FREE_PARAMS <= 0) return;
+  if (FREE_PARAMS > MAX_PARAMS)
+    FATALERROR(E_RUN, MSTRING("Too many free parameters: ") + INT2STR(FREE_PARAMS, 1) + " (at most " +
+                          INT2STR(MAX_PARAMS, 1) + ")");
+  const size_t n1 = size_t(FREE_PARAMS) + 1;
+  M->START = new double*[n1]();
+  M->MIN = new double*[n1]();
+  M->MAX = new double*[n1]();
+  M->P = new double*[n1]();
+  M->CI_UP = new double*[n1]();
+  M->CI_LO = new double*[n1]();
+  M->SESQ = new double*[n1]();
+  const size_t nn = size_t(FREE_PARAMS) * size_t(FREE_PARAMS);
+  M->VCV_MAT = new double[nn + 1];
+  M->VCV_MAT[0] = 0;
+  for (size_t i = 1; i <= nn; ++i) M->VCV_MAT[i] = INFPATTERN;
+}
+
+void SETUP_OBJECTS(MODEL_PTR M) {
+  int32_t k = 0;
+  for (int32_t i = 1; i <= M->NPARAM; ++i) {
+    MODEL_PARAM_PTR par = M->PARAMS[i];
+    if (par->CLASS != PARAM_FREE) continue;
+    ++k;
+    if (par->MIN_F != nullptr) DO_ASSIGN(par->MIN, 1, 1, par->MIN_F);
+    else PUT_R_VALUE(par->MIN, 1, GET_INTERNAL_R("LOW_DEFAULT"));
+    if (par->MAX_F != nullptr) DO_ASSIGN(par->MAX, 1, 1, par->MAX_F);
+    else PUT_R_VALUE(par->MAX, 1, GET_INTERNAL_R("HIGH_DEFAULT"));
+    if (par->START_F != nullptr) DO_ASSIGN(par->START, 1, 1, par->START_F);
+    else PUT_R_VALUE(par->START, 1, GET_INTERNAL_R("START_DEFAULT"));
+    if (par->TESTS == nullptr) {
+      out_line("Internal error--TEST was nil");
+      ZAV_END(0);
+    }
+    PUT_R_VALUE(par->P, 1, GET_R_VALUE(par->START, 1));
+    PUT_R_VALUE(par->CI_UP, 1, GET_R_VALUE(par->MAX, 1));
+    PUT_R_VALUE(par->CI_LO, 1, GET_R_VALUE(par->MIN, 1));
+    M->START[k] = value_of(par->START);
+    M->MIN[k] = value_of(par->MIN);
+    M->MAX[k] = value_of(par->MAX);
+    M->P[k] = value_of(par->P);
+    M->SESQ[k] = value_of(par->SESQ);
+    M->CI_UP[k] = value_of(par->CI_UP);
+    M->CI_LO[k] = value_of(par->CI_LO);
+  }
+}
+
+void DISPOSE_OF_OBJECTS(MODEL_PTR M) {
+  delete[] M->START;
+  delete[] M->MIN;
+  delete[] M->MAX;
+  delete[] M->P;
+  delete[] M->CI_UP;
+  delete[] M->CI_LO;
+  delete[] M->SESQ;
+  delete[] M->VCV_MAT;
+  M->VCV_MAT = nullptr;
+  M->START = M->MIN = M->MAX = M->P = M->CI_UP = M->CI_LO = M->SESQ = nullptr;
+}
+
+void READ_START_FILE(int32_t N, NP_PWORK_ARRAY START) {
+  if (!EXISTS(STARTNAME.view())) return;
+  FILE_STUFF(FSTART, STARTNAME.view(), FS_OPENREAD, true);
+  int32_t k = 1;
+  while (k <= N && !TF_EOF(FSTART)) {
+    MSTRING line;
+    TF_READ_LINE(FSTART, line);
+    MSTRING t = TRIM(line);
+    if (t.empty()) continue;  // a number reader passes over empty lines
+    int end = 0;
+    while (end < t.length() && t[end] != ' ' && t[end] != '\t') ++end;
+    MSTRING token(t.view().substr(0, size_t(end)));
+    double v = 0;
+    if (!start_file_number(token, v)) start_file_fault(token);
+    *START[k] = v;
+    ++k;
+  }
+  FILE_STUFF(FSTART, STARTNAME.view(), FS_CLOSE, true);
+}
+
+void CHECK_START_RANGE(int32_t N, NP_PWORK_ARRAY START, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX) {
+  for (int32_t k = 1; k <= N; ++k) {
+    double s = *START[k];
+    if (!std::isgreaterequal(s, *MIN[k]))
+      FATALERROR(E_RUN, MSTRING("Param ") + INT2STR(k, 1) + " START is less than the LOW value. " +
+                            " START=" + REALSTRING(s, 10, 3) + " LOW = " + REALSTRING(*MIN[k], 10, 3));
+    if (std::isgreater(s, *MAX[k]))
+      FATALERROR(E_RUN, MSTRING("Param ") + INT2STR(k, 1) + " START is greater than the HIGH value" +
+                            " START=" + REALSTRING(s, 10, 3) + " HIGH = " + REALSTRING(*MAX[k], 10, 3));
+  }
+}
+
+void COPY_SESQS(bool INVERTED, int32_t N, REAL_A_PTR VCV_MAT, NP_PWORK_ARRAY SESQ) {
+  for (int32_t k = 1; k <= N; ++k) *SESQ[k] = INVERTED ? VCV_MAT[MATSUB(k, k, N)] : INFPATTERN;
+}
+
+void COPY_OBJECTS(int32_t RUN, int32_t N, MODEL_PTR M, bool INVERTED) {
+  MSTRING suffix = MSTRING(".") + INT2STR(M->NUMB, 1) + "." + INT2STR(RUN, 1);
+  int32_t k = 0;
+  for (int32_t i = 1; i <= M->NPARAM && k < N; ++i) {
+    MODEL_PARAM_PTR par = M->PARAMS[i];
+    if (par->CLASS != PARAM_FREE) continue;
+    ++k;
+    MSTRING name = SYMNAME(par->P);
+    put_real(name + suffix, *M->P[k]);
+    put_real(name + ".LOW" + suffix, *M->MIN[k]);
+    put_real(name + ".HIGH" + suffix, *M->MAX[k]);
+    put_real(name + ".START" + suffix, *M->START[k]);
+    put_real(name + ".UCI" + suffix, *M->CI_UP[k]);
+    put_real(name + ".LCI" + suffix, *M->CI_LO[k]);
+    put_real(name + ".SE" + suffix, INVERTED ? ESQRT(*M->SESQ[k]) : 0.0);
+  }
+  if (SYM_PTR vcv = visible((MSTRING("VCV") + suffix).view())) {
+    POSINT nn = POSINT(N) * POSINT(N);
+    if (nn > SYMSIZE(vcv)) nn = SYMSIZE(vcv);
+    for (POSINT i = 1; i <= nn; ++i) PUT_R_VALUE(vcv, i, M->VCV_MAT[i]);
+  }
+  put_real(MSTRING("LOGLIKELIHOOD") + suffix, -LOGLIK);
+  put_int(MSTRING("FREE_PARAMS") + suffix, FREE_PARAMS);
+  put_real(MSTRING("DELTA_LL") + suffix, DELTA_LL);
+  put_int(MSTRING("ITERATIONS") + suffix, ITERATIONS);
+  put_int(MSTRING("EVALS") + suffix, EVALS);
+  put_int(MSTRING("VCV_EVALS") + suffix, VCV_EVALS);
+  put_int(MSTRING("CI_EVALS") + suffix, CI_EVALS);
+  put_bool(MSTRING("INVERT_FLAG") + suffix, NOTSING);
+  put_int(MSTRING("CONVERGE_FLAG") + suffix, CONVERGE_FLAG);
+}
+
+void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t SLINE,
+                 STATEMENT_PTR THENLIST) {
+  int32_t secs = 0, day = 0;
+  GETSTARTTIME(secs, day);
+  LOGLIK = 0;
+  DELTA_LL = INFPATTERN;
+  ITERATIONS = EVALS = VCV_EVALS = CI_EVALS = FREE_PARAMS = 0;
+  // Each run starts without a matrix, so a run that computes none reports
+  // no standard errors instead of the previous run's.
+  NOTSING = false;
+  DIMENSION_OBJECTS(M);
+  SETUP_OBJECTS(M);
+  if (VERBOSE) out_line(MSTRING("Free params = ") + INT2STR(FREE_PARAMS, 1));
+  if (READSTARTFILE || WRITESTARTFILE) {
+    STARTNAME = GETSTARTNAME(GET_INTERNAL_S("ZAVFILE").view(), RUN, M->NUMB);
+    if (VERBOSE) out_line(MSTRING("Start file is ") + STARTNAME);
+  }
+  if (READSTARTFILE) READ_START_FILE(FREE_PARAMS, M->START);
+  if (GET_INTERNAL_B("PRINT_FREE_PARAMS"))
+    PRINT_FREEPARARRAYS(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, M->CI_UP, M->CI_LO, M->SESQ);
+  CHECK_START_RANGE(FREE_PARAMS, M->START, M->MIN, M->MAX);
+
+  const bool print_info = GET_INTERNAL_B("PRINT_INFO");
+  const bool method_loop = GET_INTERNAL_B("METHOD_LOOP");
+  for (int32_t k = 1;; ++k) {
+    if (SETMETHOD(k, M->START, M->P, FREE_PARAMS)) break;
+    MSTRING method = LEFTSTRING(GET_INTERNAL_S("METHOD"), 12);
+    if (print_info) PRINT_BASIC_INFO();
+    run_optimiser(method, secs, day, M);
+    if (print_info)
+      PRINT_LIKELIHOOD_REPORT(LOGLIK, DELTA_LL, FREE_PARAMS, ITERATIONS, EVALS, secs, day, CONVERGE_FLAG);
+    if (CONVERGE_FLAG == ZSTAT_CONVERGED) break;
+    // A looping chain ends on the stops that no further step can lift: time,
+    // the termination file, a start out of range, a bad temperature.
+    if (method_loop && (CONVERGE_FLAG == ZSTAT_MAXTIME || CONVERGE_FLAG == ZSTAT_TERMFILE ||
+                        CONVERGE_FLAG == ZSTAT_OUTOFBOUNDS || CONVERGE_FLAG == ZSTAT_BADTEMP))
+      break;
+  }
+
+  if (GET_INTERNAL_B("PRINT_PARAMS")) PRINT_BLANK_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, M);
+  if (GET_INTERNAL_B("PRINT_VCV") || GET_INTERNAL_B("PRINT_SE") || AIC_SELECT || AICC_SELECT ||
+      BIC_SELECT) {
+    if (GET_INTERNAL_B("INFO_METHOD1")) {
+      if (VERBOSE) out_line("Computing covariance matrix");
+      NOTSING = COMPUTE_V_COV(FREE_PARAMS, M->VCV_MAT, M->P, M->MIN, M->MAX, VCV_EVALS, M);
+      matrix_reports(M);
+    }
+    if (GET_INTERNAL_B("INFO_METHOD2")) {
+      if (VERBOSE) out_line("Computing alternative covariance matrix");
+      NOTSING = COMPUTE_V_COV2(FREE_PARAMS, M->VCV_MAT, M->P, VCV_EVALS, M);
+      matrix_reports(M);
+    }
+  }
+  if (GET_INTERNAL_B("PRINT_CI")) {
+    if (VERBOSE) out_line("Computing likelihood confidence intervals");
+    COMPUTE_CIS(M->P, M->MIN, M->MAX, M->CI_UP, M->CI_LO, LOGLIK, FREE_PARAMS, CI_EVALS, M);
+    PRINT_CI_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, CI_EVALS, M);
+  }
+  if (GET_INTERNAL_B("PRINT_LLIKS")) PRINTLLIK(FREE_PARAMS, M->P, M);
+  if (XSURF > 0) PLOTSURF(FREE_PARAMS, M->P, M, XSURF, YSURF, SLINE);
+  if (THENLIST != nullptr) RUN_STATEMENTS(THENLIST, false);
+  if (M->POST_RUN != nullptr) RUN_STATEMENTS(M->POST_RUN, false);
+  COPY_OBJECTS(RUN, FREE_PARAMS, M, NOTSING);
+  DISPOSE_OF_OBJECTS(M);
+}
