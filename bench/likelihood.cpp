@@ -209,6 +209,14 @@ int main(int argc, char** argv) {
   std::printf("%-44s %10.1f ns/row  (DATA %.1f ns/row, speed-up %.2f on %d workers%s)\n",
               "likelihood_pdata_1m", pdata_ns, data_ns, data_ns / pdata_ns,
               pdata_worker_count(big), vd == vp ? "" : ", VALUES DIFFER");
+  // The speed-up by worker count (1 runs in-process, as DATA).
+  for (int n : {1, 2, 4, 8}) {
+    pdata_workers = n;
+    const double ns = time_per_row(5, big, allocs, [&] { vp = RFUNC(pdata); });
+    std::printf("likelihood_pdata_1m_workers_%-16d %10.1f ns/row  (speed-up %.2f%s)\n", n, ns,
+                data_ns / ns, vd == vp ? "" : ", VALUES DIFFER");
+  }
+  pdata_workers = 0;
   (void)d;
   DEACTIVATE(GLOBAL_TABLE);
   return 0;
