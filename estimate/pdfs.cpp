@@ -19,6 +19,10 @@
 
 namespace {
 
+// The sentinel tests of the library, inline on the per-row path.
+inline bool is_inf(double x) { return __builtin_isgreaterequal(x, INFPATTERN); }
+inline bool is_neginf(double x) { return __builtin_islessequal(x, NEGINFPATTERN); }
+
 // The observation trace after the result (DEBUG 26 and above), no line end.
 [[gnu::cold]] [[gnu::noinline]] void trace_result(DF_TYPES fn, double r, double leftt,
                                                   double rightt) {
@@ -37,8 +41,8 @@ namespace {
 // minus infinity, 0 above it or at plus infinity, else S(t).
 inline double left_mass(DF_TYPES fn, double t, double min_t, double max_t,
                         const PARAM_ARRAY_TYPE& P, double haz) {
-  if (t < min_t || ISNEGINF(t)) return 1.0;
-  if (t > max_t || ISINF(t)) return 0.0;
+  if (t < min_t || is_neginf(t)) return 1.0;
+  if (t > max_t || is_inf(t)) return 0.0;
   return STD_SDF(fn, t, P, haz);
 }
 
@@ -67,8 +71,8 @@ double four_t(DF_TYPES fn, double min_t, double max_t, uint8_t nv, double t1, do
   bool rcut = false;
   if (nv == 1) t2 = t1;
   if (nv >= 3) {
-    if (t3 > min_t && !ISNEGINF(t3)) leftt = STD_SDF(fn, DISC ? t3 - 1.0 : t3, P, haz);
-    if (nv == 4 && t4 > t3 && t4 < max_t && !ISINF(t4)) {
+    if (t3 > min_t && !is_neginf(t3)) leftt = STD_SDF(fn, DISC ? t3 - 1.0 : t3, P, haz);
+    if (nv == 4 && t4 > t3 && t4 < max_t && !is_inf(t4)) {
       rightt = STD_SDF(fn, t4, P, haz);
       rcut = true;
     }
@@ -77,7 +81,7 @@ double four_t(DF_TYPES fn, double min_t, double max_t, uint8_t nv, double t1, do
   if (leftt == rightt) {
     r = INFPATTERN;
   } else if (t1 == t2) {
-    if (t1 < min_t || t1 > max_t || ISNEGINF(t1) || ISINF(t1)) {
+    if (t1 < min_t || t1 > max_t || is_neginf(t1) || is_inf(t1)) {
       r = 0.0;
     } else if (nv <= 2) {
       r = STD_PDF(fn, t1, P, haz);
@@ -88,12 +92,12 @@ double four_t(DF_TYPES fn, double min_t, double max_t, uint8_t nv, double t1, do
     }
   } else if (nv == 2) {
     r = left_mass(fn, t1, min_t, max_t, P, haz);
-    if (t2 > t1 && t2 < max_t && !ISINF(t2)) r -= STD_SDF(fn, t2, P, haz);
+    if (t2 > t1 && t2 < max_t && !is_inf(t2)) r -= STD_SDF(fn, t2, P, haz);
   } else {
     if (t3 > t1) t1 = t3;
     double a = left_mass(fn, t1, min_t, max_t, P, haz);
     if (rcut && t2 > t4) t2 = t4;
-    if (t2 > t1 && t2 < max_t && !ISINF(t2)) a -= STD_SDF(fn, t2, P, haz);
+    if (t2 > t1 && t2 < max_t && !is_inf(t2)) a -= STD_SDF(fn, t2, P, haz);
     r = (rcut && t1 >= t4) ? 0.0 : a / (leftt - rightt);
   }
   if (DEBUG >= 26) [[unlikely]]

@@ -142,6 +142,10 @@ double LOGISTIC(double x, bool flag);
 double TRUNCEXP(double x);
 double IRPWR(double x, int32_t n);
 double PWR(double x, double y);
+// PWR(x, y1) and PWR(x, y2) at once, equal to the two calls bit for bit;
+// where both take the logarithm (x > 0 finite, neither exponent a small
+// integer nor special) ln x is formed once.
+void PWR_PAIR(double x, double y1, double y2, double& r1, double& r2);
 double ROOT(double x, double n);
 double ESQRT(double x);
 double DIVIDE(double a, double b);

@@ -138,6 +138,26 @@ double PWR(double x, double y) {
   MATHERROR(MSTRING("Bad arg to: POWER(") + REALSTRING(x, 10, 2) + ", " + REALSTRING(y, 10, 2) + ")");
 }
 
+namespace {
+// Whether PWR(x, y) for this y, with x > 0 finite and not a sentinel, is
+// e^(y ln x): y none of the sentinels, 0, 1, -1 and no integer below 32767.
+inline bool pwr_by_log(double y) {
+  return y != INFPATTERN && y != NEGINFPATTERN && y != 0 && y != 1 && y != -1 &&
+         !(integral(y) && y < 32767);
+}
+}  // namespace
+
+void PWR_PAIR(double x, double y1, double y2, double& r1, double& r2) {
+  if (x > 0 && x != INFPATTERN && pwr_by_log(y1) && pwr_by_log(y2)) {
+    const double l = masked_ln(x);
+    r1 = TRUNCEXP(y1 * l);
+    r2 = TRUNCEXP(y2 * l);
+    return;
+  }
+  r1 = PWR(x, y1);
+  r2 = PWR(x, y2);
+}
+
 double ROOT(double x, double n) {
   if (n == 0) MATHERROR("Attempted division by zero in ROOT");
   return PWR(x, 1 / n);

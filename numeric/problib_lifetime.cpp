@@ -257,8 +257,18 @@ double WEIBULL_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T == 0.0 && B < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
-  else if (!(T < 0.0))
-    f = WEIBULL_SDF(T, A, B, 1.0) * B * dpow(T / A, B - 1.0) / A;
+  else if (!(T < 0.0)) {
+    // S = e^-(x^B) and x^(B-1) from one logarithm of x = T/A.
+    const double x = T / A;
+    double zb, zb1;
+    if (x == 0.0 && B - 1.0 == 0.0) {
+      zb = PWR(x, B);
+      zb1 = 1.0;
+    } else {
+      PWR_PAIR(x, B, B - 1.0, zb, zb1);
+    }
+    f = TRUNCEXP(-zb) * B * zb1 / A;
+  }
   return haz_density(f, H, [&](double h) { return WEIBULL_SDF(T, A, B, h); });
 }
 
