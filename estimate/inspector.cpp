@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "front/hardware.h"
+#include "front/model.h"
 #include "front/symbolt.h"
 #include "front/textfile.h"
 #include "numeric/mathlib.h"
@@ -149,9 +150,21 @@ bool change_value() {
   return store_value(s, i, read_line());
 }
 
+// While a model is solved its own table is the scope the user means (its
+// parameters and result symbols, then the enclosing tables); the parser's
+// current table is put back when the dialogue returns.
+struct dialogue_scope {
+  TABLE_PTR saved = TABLE;
+  dialogue_scope() {
+    if (CURM != nullptr && CURM->TABLE != nullptr) TABLE = CURM->TABLE;
+  }
+  ~dialogue_scope() { TABLE = saved; }
+};
+
 }  // namespace
 
 void INSPECTOR(std::string_view MSG) {
+  dialogue_scope scope;
   if (TABLE != DEBTAB) {
     DEBSY = nullptr;
     DEBTAB = TABLE;

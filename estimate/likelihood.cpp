@@ -28,8 +28,20 @@
 
 namespace {
 
+// The value of a slot, as RFUNC gives it. PARAM and PDF nodes, the commonest
+// slots and row expressions of a likelihood, are handed to their routines
+// here without RFUNC's dispatch while no evaluator trace is written (RFUNC
+// would only add the trace lines).
+inline double value_of(FUNC_PTR f) {
+  if (DEBUG <= 10) [[likely]] {
+    if (f->FUNC == P_PARAM) return XFORM_PARAM(f);
+    if (f->FUNC == P_PDF) return CALLPDF(f);
+  }
+  return RFUNC(f);
+}
+
 // The value of an optional slot: 0 when absent.
-inline double slot_value(FUNC_PTR f) { return f ? RFUNC(f) : 0.0; }
+inline double slot_value(FUNC_PTR f) { return f ? value_of(f) : 0.0; }
 
 }  // namespace
 
@@ -51,7 +63,7 @@ double CALLPDF(FUNC_PTR F) {
   for (int j = 0; j <= 6; j++) P[j] = 0.0;
   for (int j = 1; j <= np; j++) P[j] = slot_value(a[nt + j].F);
   double haz = 1.0;
-  if (r.HASHAZ && a[nt + np + 1].F) haz = RFUNC(a[nt + np + 1].F);
+  if (r.HASHAZ && a[nt + np + 1].F) haz = value_of(a[nt + np + 1].F);
   switch (code) {
     case DF_ATRESIA: return ZAV_ATRESIA(nv, X[1], X[2], X[3], P[1], P[2], haz);
     case DF_BIVNORMAL:
@@ -85,8 +97,8 @@ double XFORM_PARAM(FUNC_PTR F) {
   const int32_t k = GET_I_VALUE(a[2].F->V, 1);
   double xb = 0.0;
   for (int32_t i = 1; i <= k; i++) {
-    double x = RFUNC(a[2 * i + 1].F);
-    double b = RFUNC(a[2 * i + 2].F);
+    double x = value_of(a[2 * i + 1].F);
+    double b = value_of(a[2 * i + 2].F);
     xb = x * b + xb;
   }
   const double p = GET_R_VALUE(F->V, 1);
@@ -172,7 +184,7 @@ inline double eval_row(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR spre, STATEM
   double l = 1.0;
   if (w > 0.0) {
     if (spre) (void)RUN_STATEMENTS(spre, false);
-    l = RFUNC(F);
+    l = value_of(F);
     if (spost) (void)RUN_STATEMENTS(spost, false);
   }
   const double ll = GIVE_LOGLIK(l, mode, d->ILIK);

@@ -30,6 +30,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,10 +53,9 @@ namespace {
 
 constexpr int32_t MAX_WORKERS = 64;
 
-// One row as a worker sends it; a record with index 0 ends the stream.
+// One row as a worker sends it, in the block's row order; a last record
+// holding the block's row count in ll ends the stream.
 struct row_rec {
-  int32_t r;
-  int32_t pad;
   double ll, l, w;
 };
 
@@ -63,7 +63,8 @@ struct worker {
   pid_t pid;
   int data_fd, text_fd;     // parent's read ends, -1 once at end of file
   int32_t first, last;      // the block's rows
-  size_t got;               // bytes of records received
+  row_rec trailer;          // the record that ends its stream
+  size_t got;               // bytes of it received
   int status;
   std::string text;         // the worker's standard output
 };
@@ -74,13 +75,15 @@ size_t recs_cap = 0;
 
 // ---- the worker side
 
+// The worker gathers its block's records in its own copy of recs and sends
+// them in one stream at the end, so it never waits for the parent mid-block.
 int sink_fd = -1;
-row_rec sink_buf[512];
-int sink_n = 0;
+row_rec* sink_at = nullptr;
+size_t sink_n = 0;
 
-void sink_flush() {
-  const char* p = reinterpret_cast<const char*>(sink_buf);
-  size_t left = size_t(sink_n) * sizeof(row_rec);
+void sink_send() {
+  const char* p = reinterpret_cast<const char*>(sink_at);
+  size_t left = sink_n * sizeof(row_rec);
   while (left > 0) {
     ssize_t k = ::write(sink_fd, p, left);
     if (k < 0) {
@@ -90,13 +93,9 @@ void sink_flush() {
     p += k;
     left -= size_t(k);
   }
-  sink_n = 0;
 }
 
-void sink_row(int32_t r, double ll, double l, double w) {
-  sink_buf[sink_n++] = row_rec{r, 0, ll, l, w};
-  if (sink_n == 512) sink_flush();
-}
+void sink_row(int32_t, double ll, double l, double w) { sink_at[sink_n++] = row_rec{ll, l, w}; }
 
 [[noreturn]] void run_worker(worker& me, pid_t parent, DATA_VARS_TYPE* d, FUNC_PTR F,
                              STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t mode,
@@ -107,10 +106,22 @@ void sink_row(int32_t r, double ll, double l, double w) {
   if (text_w != 1) ::close(text_w);
   sink_fd = data_w;
   sink_n = 0;
+  sink_at = recs + (me.first - 1 + (&me - workers));
+  // Map the block's pages in one call instead of a fault per page.
+  {
+    const uintptr_t pg = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t lo = uintptr_t(sink_at) & ~(pg - 1);
+    const uintptr_t hi = uintptr_t(sink_at + (me.last - me.first + 2));
+#ifdef MADV_POPULATE_WRITE
+    (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE);
+#endif
+  }
   DATA_IDX = me.first;
   (void)data_rows(d, F, SPRE, SPOST, mode, me.last, sink_row);
-  sink_buf[sink_n++] = row_rec{0, 0, 0.0, 0.0, 0.0};
-  sink_flush();
+  sink_at[sink_n] = row_rec{double(me.last - me.first + 1), 0.0, 0.0};
+  sink_at += sink_n;
+  sink_n = 1;
+  sink_send();
   std::fflush(nullptr);
   _exit(0);
 }
@@ -183,13 +194,9 @@ void drain(int n) {
       const bool data = owner[i] % 2 == 0;
       char* dst = buf;
       size_t room = sizeof buf;
-      size_t cap = 0;
-      if (data) {
-        const size_t start = size_t(w.first - 1 + owner[i] / 2) * sizeof(row_rec);
-        cap = size_t(w.last - w.first + 2) * sizeof(row_rec);
-        dst = reinterpret_cast<char*>(recs) + start + w.got;
-        room = cap - w.got;
-        if (room == 0) dst = buf, room = sizeof buf;  // too much: read it away
+      if (data && w.got < sizeof(row_rec)) {
+        dst = reinterpret_cast<char*>(&w.trailer) + w.got;
+        room = sizeof(row_rec) - w.got;
       }
       ssize_t k = ::read(fds[i].fd, dst, room);
       if (k < 0) {
@@ -200,7 +207,7 @@ void drain(int n) {
         ::close(fds[i].fd);
         (data ? w.data_fd : w.text_fd) = -1;
       } else if (data) {
-        w.got += (w.got == cap) ? cap + 1 : size_t(k);  // cap + 1 marks an overlong stream
+        w.got += size_t(k);  // beyond one record: an overlong stream
       } else {
         w.text.append(buf, size_t(k));
       }
@@ -231,8 +238,10 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
 
   const size_t need = size_t(rows + n) * sizeof(row_rec);
   if (need > recs_cap) {
-    void* p = std::realloc(recs, need);
-    if (p == nullptr) system_failure(0, "no memory for the workers' results");
+    if (recs) munmap(recs, recs_cap);
+    void* p = mmap(nullptr, need, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) system_failure(0, "no memory for the workers' results");
+    std::memset(p, 0, need);
     recs = static_cast<row_rec*>(p);
     recs_cap = need;
   }
@@ -254,6 +263,9 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
       ::close(dp[0]), ::close(dp[1]);
       system_failure(k, "no pipe for a worker");
     }
+    // A large pipe lets a worker run on without waiting for the parent to
+    // read (the size is a request; the system may grant less).
+    (void)fcntl(dp[1], F_SETPIPE_SZ, 1 << 20);
     pid_t pid = fork();
     if (pid < 0) {
       ::close(dp[0]), ::close(dp[1]), ::close(tp[0]), ::close(tp[1]);
@@ -293,7 +305,7 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
     if (!w.text.empty()) TF_WRITE(OUTPUT, w.text);
     const int32_t count = w.last - w.first + 1;
     const row_rec* rr = recs + (w.first - 1 + k);
-    const bool complete = w.got == size_t(count + 1) * sizeof(row_rec) && rr[count].r == 0;
+    const bool complete = w.got == sizeof(row_rec) && w.trailer.ll == count;
     if (WIFSIGNALED(w.status)) worker_failure(k, "was ended by signal ", WTERMSIG(w.status));
     const int st = WIFEXITED(w.status) ? WEXITSTATUS(w.status) : -1;
     if (st == 0 && !complete) ZAV_END(0);  // it ended the program and said why
@@ -301,10 +313,10 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
     if (st != 0) worker_failure(k, "ended with exit status ", st);
     for (int32_t i = 0; i < count; i++) {
       const row_rec& x = rr[i];
-      if (x.r != w.first + i) worker_failure(k, "sent its rows out of order", -1);
-      DATA_IDX = x.r;
-      COMBINE_LOGLIK(x.ll, x.l, total, x.w, SUBFUNC, d->ILIK, x.r);
-      if (d->FREQ) d->FREQ[x.r] = x.w;
+      const int32_t r = w.first + i;
+      DATA_IDX = r;
+      COMBINE_LOGLIK(x.ll, x.l, total, x.w, SUBFUNC, d->ILIK, r);
+      if (d->FREQ) d->FREQ[r] = x.w;
     }
   }
   DATA_IDX = rows + 1;

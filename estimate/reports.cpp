@@ -34,7 +34,9 @@ double value_of(SYM_PTR s) {
 // The value a work-array entry points at; 0 for a missing entry.
 double entry(NP_PWORK_ARRAY a, int32_t k) { return (a && a[k]) ? *a[k] : 0; }
 
+// Settings are read through their symbols at the moment a report runs.
 int32_t significant() { return GET_INTERNAL_I("MIN_SIGNIFICANT"); }
+bool print_reduced() { return GET_INTERNAL_B("PRINT_REDUCED"); }
 
 // The standard error from a variance symbol: its square root when the matrix
 // was inverted, else 0. A negative variance has no square root: NaN, which
@@ -140,10 +142,12 @@ void PRINT_BASIC_INFO() {
   MSTRING line = MSTRING("METHOD = ");
   out(line);
   out(GET_INTERNAL_S("METHOD"));
-  line = MSTRING("  MAXITER = ") + num(MAXITER) + "  MAXEVALS = " + num(MAXEVALS);
-  if (MAXTIME >= 1) line += MSTRING(" MAXTIME = ") + num(MAXTIME);
+  line = MSTRING("  MAXITER = ") + num(GET_INTERNAL_I("MAXITER")) + "  MAXEVALS = " +
+         num(GET_INTERNAL_I("MAXEVALS"));
+  int32_t maxtime = GET_INTERNAL_I("MAXTIME");
+  if (maxtime >= 1) line += MSTRING(" MAXTIME = ") + num(maxtime);
   outln(line);
-  outln(MSTRING("Convergence at EPSILON = ") + REALSTRING(STOPEPS, 12, 1));
+  outln(MSTRING("Convergence at EPSILON = ") + REALSTRING(GET_INTERNAL_R("EPSILON"), 12, 1));
 }
 
 void PRINT_LIKELIHOOD_REPORT(double& LL, double& DEL, int32_t FREEP, int32_t ITER, int32_t EVALS,
@@ -171,7 +175,7 @@ void WRITE_FUNC_INFO(int16_t N) {
 
 void PRINT_BLANK_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS) {
   if (CLASS != PARAM_FREE) {
-    if (PRINT_REDUCED) reduced_row(SIG, P, FORM);
+    if (print_reduced()) reduced_row(SIG, P, FORM);
     return;
   }
   row_start(SIG, P, FORM);
@@ -181,7 +185,7 @@ void PRINT_BLANK_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS
 void PRINT_SE_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, double TEST,
                    SYM_PTR SESQ, bool INVERTED) {
   if (CLASS != PARAM_FREE) {
-    if (PRINT_REDUCED) reduced_row(SIG, P, FORM);
+    if (print_reduced()) reduced_row(SIG, P, FORM);
     return;
   }
   double est = value_of(P);
@@ -194,7 +198,7 @@ void PRINT_SE_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, d
 void PRINT_CI_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, SYM_PTR CI_UP,
                    SYM_PTR CI_LO) {
   if (CLASS != PARAM_FREE) {
-    if (PRINT_REDUCED) reduced_row(SIG, P, FORM);
+    if (print_reduced()) reduced_row(SIG, P, FORM);
     return;
   }
   row_start(SIG, P, FORM);
@@ -203,7 +207,7 @@ void PRINT_CI_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, S
 }
 
 void PRINT_BLANK_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS) {
-  if (CLASS != PARAM_FREE && !PRINT_REDUCED) return;
+  if (CLASS != PARAM_FREE && !print_reduced()) return;
   field(value_of(P), 14, SIG);
 }
 
@@ -211,7 +215,7 @@ void PRINT_SE_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, double TEST,
                          bool INVERTED) {
   double est = value_of(P);
   if (CLASS != PARAM_FREE) {
-    if (!PRINT_REDUCED) return;
+    if (!print_reduced()) return;
     field(est, 14, SIG);
     out("0 0 ");
     return;
@@ -225,7 +229,7 @@ void PRINT_SE_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, double TEST,
 void PRINT_CI_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, SYM_PTR CI_UP, SYM_PTR CI_LO) {
   double est = value_of(P);
   if (CLASS != PARAM_FREE) {
-    if (!PRINT_REDUCED) return;
+    if (!print_reduced()) return;
     for (int i = 0; i < 3; ++i) field(est, 14, SIG);
     return;
   }

@@ -54,8 +54,12 @@ SYM_PTR needed_result(std::string_view name, int32_t model, int32_t run) {
   return s;
 }
 
-// The sample size of AICC and BIC.
-double sample_size() { return IC_SAMPLE_SIZE > 0 ? IC_SAMPLE_SIZE : double(TOTAL_OBS); }
+// The sample size of AICC and BIC. Both are read through their symbols:
+// TOTAL_OBS is bound to the counter of the newest data set.
+double sample_size() {
+  double n = GET_INTERNAL_R("IC_SAMPLE_SIZE");
+  return n > 0 ? n : double(GET_INTERNAL_I("TOTAL_OBS"));
+}
 
 // penalty - 2 lnL, saturating at the sentinels for a log-likelihood at (or
 // near) one of them.
@@ -133,7 +137,12 @@ void run_ic(int32_t model, int32_t run, uint8_t ic, double n, double& value, dou
   SYM_PTR ll = needed_result("LOGLIKELIHOOD", model, run);
   SYM_PTR fp = needed_result("FREE_PARAMS", model, run);
   lnl = GET_R_VALUE(ll, 1);
-  k = fp->STYPE == S_INTEGER ? GET_I_VALUE(fp, 1) : int32_t(GET_R_VALUE(fp, 1));
+  if (fp->STYPE == S_INTEGER) {
+    k = GET_I_VALUE(fp, 1);
+  } else {  // a count held in a real: clamped before it is converted
+    double v = GET_R_VALUE(fp, 1);
+    k = __builtin_isgreaterequal(v, 0.0) ? int32_t(v < MAX_PARAMS ? v : MAX_PARAMS) : 0;
+  }
   value = ic_value(ic, n, lnl, k, undefined);
 }
 
@@ -280,7 +289,7 @@ void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
 }
 
 void IC_REPORTS(int32_t MODEL, int32_t NRUNS) {
-  if (AIC_SELECT) IC_REPORT(MODEL, NRUNS, IC_AIC);
-  if (AICC_SELECT) IC_REPORT(MODEL, NRUNS, IC_AICC);
-  if (BIC_SELECT) IC_REPORT(MODEL, NRUNS, IC_BIC);
+  if (GET_INTERNAL_B("AIC_SELECT")) IC_REPORT(MODEL, NRUNS, IC_AIC);
+  if (GET_INTERNAL_B("AICC_SELECT")) IC_REPORT(MODEL, NRUNS, IC_AICC);
+  if (GET_INTERNAL_B("BIC_SELECT")) IC_REPORT(MODEL, NRUNS, IC_BIC);
 }

@@ -531,7 +531,21 @@ MSTRING ENVSTRZAV(int32_t i) {
   return MSTRING(environ[i - 1]);
 }
 
-void READALINE(MSTRING& s) { TF_READ_LINE(INPUT, s); }
+// While keys are polled the terminal reads without waiting and without
+// echo, so a line typed at the inspector's prompts would read as an empty
+// line at once: the line is read in the terminal's own mode, then polling
+// resumes.
+void READALINE(MSTRING& s) {
+  bool polling = kb_raw && kb_fd >= 0;
+  struct termios raw;
+  if (polling && tcgetattr(kb_fd, &raw) == 0 && tcsetattr(kb_fd, TCSANOW, &kb_saved) == 0) {
+    std::clearerr(stdin);
+    TF_READ_LINE(INPUT, s);
+    tcsetattr(kb_fd, TCSANOW, &raw);
+    return;
+  }
+  TF_READ_LINE(INPUT, s);
+}
 
 char ZAVGETCHAR() {
   TF_FLUSH_ALL();

@@ -153,6 +153,7 @@ void ADDDATASPEC(int32_t field, int32_t line, FUNC_PTR transform, KEEP_PTR filte
     trace(MSTRING("Added transform that begins ") + PART_INFO[transform->FUNC]);
 }
 
+// filters -> { ( KEEPIF | DROPIF ) bexpr }
 void KEEPSPEC(KEEP_PTR& K) {
   K = nullptr;
   KEEP_PTR tail = nullptr;
@@ -168,6 +169,7 @@ void KEEPSPEC(KEEP_PTR& K) {
   }
 }
 
+// posint -> simpleexpr   (a positive INTEGER constant)
 int32_t POSINTCONSTANT() {
   FUNC_PTR f = nullptr;
   SIMPLE_EXPRESSION(f);
@@ -183,12 +185,14 @@ int32_t POSINTCONSTANT() {
   return v;
 }
 
+// linespec -> [ LINE posint ]
 int32_t LINESPEC() {
   if (NEXT() != _LINE) return 1;
   EATTOK();
   return POSINTCONSTANT();
 }
 
+// datavars -> { name ( FIELD posint linespec [ = expr ] | = expr ) filters [,] }
 void DATAVARLIST(DATA_VARS_PTR& DV) {
   while (NEXT() == _IDENT) {
     MSTRING name = CURTOK.TEXT;
@@ -216,12 +220,14 @@ void DATAVARLIST(DATA_VARS_PTR& DV) {
   }
 }
 
+// datalist -> datavars END
 void DATALIST(DATA_VARS_PTR& DV) {
   INIT_DATA_VARIABLES(DV);
   DATAVARLIST(DV);
   MATCH(_END);
 }
 
+// datastat -> DATA datalist
 void DATA_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
   trace("== Begin DATA stmt");
   MATCH(_DATA);

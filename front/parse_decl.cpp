@@ -30,6 +30,7 @@ void free_bound_tree(FUNC_PTR f) {
   std::free(f);
 }
 
+// bound -> expr   (an INTEGER constant)
 int32_t parse_bound() {
   FUNC_PTR f = nullptr;
   PARSE_EXPR(f);
@@ -121,6 +122,7 @@ void INIT_ASSIGN(ASS_PTR& A) {
 }
 
 // The value of an assignment: a list constructor when [ follows.
+// value -> listcons | expr
 static void parse_value(FUNC_PTR& F) {
   if (NEXT() == _OBRACKET) PARSE_DATAARRAY(F);
   else PARSE_EXPR(F);
@@ -131,6 +133,7 @@ static void set_target(ASS_PTR A, SYM_PTR s) {
   A->SYF->FTYPE = s->STYPE;
 }
 
+// assignment -> name ( decltail [ = value ] | subscripts = expr | = value )
 void PARSE_ASSIGN_STATEMENT(ASS_PTR A, const MSTRING& NAME) {
   STATE_TYPE k = NEXT();
   if (k == _COLON) {
@@ -167,6 +170,7 @@ void PARSE_ASSIGN_STATEMENT(ASS_PTR A, const MSTRING& NAME) {
   }
 }
 
+// simpletype -> INTEGER | REAL | COMPLEX | BOOLEAN | STRING | CHAR | FILE
 SYM_TYPE SIMPLE_TYPE() {
   switch (NEXT()) {
     case _INTEGER: EATTOK(); return S_INTEGER;
@@ -182,6 +186,7 @@ SYM_TYPE SIMPLE_TYPE() {
   }
 }
 
+// decltail -> : [ STATIC ] simpletype [ arraydef ]
 SYM_PTR FORMAL_DEFINE_TAIL(const MSTRING& NAME, bool IS_VAR, bool IS_ARGLIST) {
   if (DEBUG_P) trace(MSTRING(" Parse type for ") + NAME);
   MATCH(_COLON);
@@ -201,6 +206,7 @@ SYM_PTR FORMAL_DEFINE_TAIL(const MSTRING& NAME, bool IS_VAR, bool IS_ARGLIST) {
   return DIMENSIONP_VAR(NAME.view(), t, sub, flags, false);
 }
 
+// arraydef -> [ subrange { [,] subrange } ]
 void ARRAY_DEFINITION(SUBDEF_PTR& SUBDEF) {
   SUBDEF = nullptr;
   if (NEXT() != _OBRACKET) return;
@@ -210,6 +216,7 @@ void ARRAY_DEFINITION(SUBDEF_PTR& SUBDEF) {
   MATCH(_CBRACKET);
 }
 
+// subrange -> bound TO bound
 void ARRAY_SUBRANGE(SUBDEF_PTR& SUBDEF) {
   int32_t low = parse_bound();
   MATCH(_TO);
@@ -217,6 +224,7 @@ void ARRAY_SUBRANGE(SUBDEF_PTR& SUBDEF) {
   ADD_FORMAL_ARRAY_SUB(SUBDEF, low, high);
 }
 
+// subranges -> { [,] subrange }   (up to the closing ])
 void ARRAY_DEFINE_TAIL(SUBDEF_PTR& SUBDEF) {
   while (NEXT() != _CBRACKET) {
     OPTCOMMA();
@@ -224,6 +232,7 @@ void ARRAY_DEFINE_TAIL(SUBDEF_PTR& SUBDEF) {
   }
 }
 
+// subscripts -> [ expr { [,] expr } ]
 void GET_ACTUAL_SUBSCRIPT_LIST(FUNC_PTR F) {
   if (NEXT() != _OBRACKET) return;
   EATTOK();
@@ -318,6 +327,7 @@ void CHECK_ARG_SIZE(SYM_PTR FORMAL, SYM_PTR ACTUAL) {
   CHECK_SUBSCRIPTS(MSTRING(" passed as a VAR parameter to ") + SYMNAME(ACTUAL), FORMAL, ACTUAL);
 }
 
+// listcons -> [ ( listcons | expr ) { [,] ( listcons | expr ) } ]
 int32_t PARSE_DATAARRAY(FUNC_PTR& F) {
   ENTER_NESTING();
   MATCH(_OBRACKET);

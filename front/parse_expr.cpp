@@ -67,6 +67,7 @@ int power_code(STATE_TYPE k) { return k == _CAROT ? IFN_POWER : 0; }
 
 // One left-associative two-operand level: operands of the next level up
 // joined by the operators CODE names (0: not an operator of this level).
+// level -> operand { operator operand }
 template <void (*OPERAND)(FUNC_PTR&), int (*CODE)(STATE_TYPE)>
 void binary_level(FUNC_PTR& F) {
   OPERAND(F);
@@ -85,6 +86,7 @@ constexpr void (*factor)(FUNC_PTR&) = binary_level<subfactor, power_code>;
 constexpr void (*term)(FUNC_PTR&) = binary_level<factor, multiplying_code>;
 constexpr void (*simple_expression)(FUNC_PTR&) = binary_level<term, adding_code>;
 
+// subfactor -> identfactor | constant | ( expr ) | - subfactor | + subfactor | NOT subfactor
 void subfactor(FUNC_PTR& F) {
   ENTER_NESTING();
   switch (NEXT()) {
@@ -128,10 +130,13 @@ bool has(SYM_TYPE_SET s, SYM_TYPE t) { return (s & TSET(t)) != 0; }
 
 }  // namespace
 
+// simpleexpr -> term { ( + | - | OR | XOR ) term }
 void SIMPLE_EXPRESSION(FUNC_PTR& F) { simple_expression(F); }
 
+// expr -> simpleexpr { ( = | == | <> | < | > | <= | >= ) simpleexpr }
 void PARSE_EXPR(FUNC_PTR& F) { binary_level<simple_expression, relation_code>(F); }
 
+// bexpr -> expr   (of type BOOLEAN)
 void PARSE_BEXPR(FUNC_PTR& F) {
   PARSE_EXPR(F);
   if (F->FTYPE != S_BOOL) SYNTAXERROR("Boolean expression was expected ");
@@ -234,6 +239,7 @@ void GROW_ARG_LIST(FUNC_PTR& F, uint16_t& N, uint16_t K) {
   F->NSLOTS = static_cast<uint16_t>(total);
 }
 
+// actuals -> [ ( { expr [,] } ) ]
 void READ_ACTUAL_PARAMS(FUNC_PTR F, int16_t MIN, int16_t MAX) {
   if (NEXT() == _OPAREN) {
     EATTOK();
@@ -326,6 +332,7 @@ int32_t MAKE_CONST_INT(const YY_REC& TOK) {
   }
 }
 
+// constant -> TRUE | FALSE | string | character | number
 void UNSIGNED_CONSTANT(FUNC_PTR& F) {
   STATE_TYPE k = NEXT();
   INIT_FUNC(0, P_IDENT, 0, F);
@@ -368,6 +375,7 @@ void UNSIGNED_CONSTANT(FUNC_PTR& F) {
 
 // ---------------------------------------------------------------- factors
 
+// identfactor -> partform | variable [ subscripts ] | userfunction actuals | intrinsic actuals
 void IDENT_FACTOR(FUNC_PTR& F) {
   STATE_TYPE k = NEXT();
   YY_REC t = CURTOK;

@@ -13,12 +13,14 @@
 namespace {
 
 // Every form ends with END; the expected list names PARAM too.
+// formend -> END
 void match_form_end() { MATCH(_END, STATE_SET{_PARAM, _END}); }
 
 // The variable of a calculus form or a sum. The form writes it while it
 // runs, so it must hold the type the form writes, and must be neither a
 // constant (PI would change for the whole run) nor a data variable (its
 // observations would be overwritten).
+// formvar -> name
 SYM_PTR form_variable(SYM_TYPE type, PART_TYPES part) {
   MATCH(_IDENT);
   MSTRING name = CURTOK.TEXT;
@@ -94,12 +96,14 @@ void if_expression(FUNC_PTR& F) {
 }
 
 // One statement (a BEGIN block for several) as a one-statement list.
+// onestat -> statement
 STATEMENT_PTR one_statement() {
   STATEMENT_PTR head = nullptr, tail = nullptr;
   GET_A_STATEMENT(head, tail);
   return head;
 }
 
+// dataform -> ( DATA | PDATA ) databody END
 void data_form(FUNC_PTR& F, PART_TYPES part) {
   INIT_FUNC(0, part, 3, F);
   set_real(F);
@@ -107,6 +111,7 @@ void data_form(FUNC_PTR& F, PART_TYPES part) {
   match_form_end();
 }
 
+// levelform -> ( LEVEL bexpr | LEVELDELTA expr ) [ FORM = mode ] THEN databody END
 void level_form(FUNC_PTR& F, PART_TYPES part) {
   INIT_FUNC(0, part, 4, F);
   set_real(F);
@@ -118,6 +123,7 @@ void level_form(FUNC_PTR& F, PART_TYPES part) {
   match_form_end();
 }
 
+// preassign -> PREASSIGN onestat [,] expr END
 void preassign(FUNC_PTR& F) {
   INIT_FUNC(0, P_PREASSIGN, 2, F);
   F->ARG[1].S = one_statement();
@@ -128,6 +134,7 @@ void preassign(FUNC_PTR& F) {
   F->ATYPE = F->FTYPE;
 }
 
+// postassign -> POSTASSIGN expr [,] onestat END
 void postassign(FUNC_PTR& F) {
   INIT_FUNC(0, P_POSTASSIGN, 2, F);
   PARSE_EXPR(F->ARG[1].F);
@@ -140,6 +147,7 @@ void postassign(FUNC_PTR& F) {
 
 }  // namespace
 
+// mode -> [ FORM = DATA FORM ]
 uint8_t LEVEL_FORM(uint8_t DEFAULT) {
   if (NEXT() != _FORM) return DEFAULT;
   EATTOK();
@@ -152,6 +160,7 @@ uint8_t LEVEL_FORM(uint8_t DEFAULT) {
 // the keyword or after THEN; the later one wins, and a LEVEL without either
 // multiplies its rows' values (PRODUCT), as its help text documents. DATA
 // and PDATA default to the sum of log-likelihoods.
+// databody -> [ BEGIN stats END [,] ] mode expr [ [,] BEGIN stats END ]
 void DATA_FUNC_GUTS(FUNC_PTR& F, uint8_t K) {
   if (NEXT() == _BEGIN) {
     F->ARG[K].S = one_statement();
@@ -167,6 +176,7 @@ void DATA_FUNC_GUTS(FUNC_PTR& F, uint8_t K) {
   }
 }
 
+// partform -> derivative | searchform | ifexpr | dataform | levelform | preassign | postassign | paramterm | distterm
 void SPECIAL_FORM(FUNC_PTR& F, int32_t PART) {
   if (DEBUG_P && PART >= PART_FIRST && PART <= PART_LAST) {
     std::fputs("New func: ", stdout);

@@ -169,6 +169,8 @@ void WITHLIST(REDUCE_PTR& R, WITH_PTR& W, bool& GROUPED) {
     }
     OPTCOMMA();
   }
+  // A group still open when the names end lacks its ) or ].
+  if (in_group) MATCH(bracket ? _CBRACKET : _CPAREN);
   WITH_TO_REDUCE(W, R, false);
 }
 
@@ -188,7 +190,7 @@ void SURFACE_LIST(RUNLIST_PTR& RL) {
   MATCH(_CPAREN);
 }
 
-// block -> BEGIN stats END   (ISBEGIN)   |   THEN stats END   (not ISBEGIN)
+// thenblock -> THEN stats END   (or, for the blocks around the likelihood, BEGIN stats END)
 STATEMENT_PTR THEN_RUNLIST(bool ISBEGIN) {
   if (NEXT() != (ISBEGIN ? _BEGIN : _THEN)) return nullptr;
   EATTOK();

@@ -28,11 +28,13 @@ void trace(const MSTRING& s) {
 
 // END closing a structured statement: what could have continued the body
 // is listed too.
+// blockend -> END
 void match_end() { MATCH(_END, STATE_SET{_END} + STATEMENT_SET); }
 
 int32_t cur_line() { return CURTOK.LINENUM; }
 int32_t cur_col() { return CURTOK.COLUMN; }
 
+// ifstat -> ( IF | ELSEIF ) bexpr THEN stats ( ELSE stats END | ifstat | END )
 void do_if(STATEMENT_PTR& head, STATEMENT_PTR& tail, bool is_if) {
   ENTER_NESTING();
   if (is_if) MATCH(_IF);
@@ -56,6 +58,7 @@ void do_if(STATEMENT_PTR& head, STATEMENT_PTR& tail, bool is_if) {
   LEAVE_NESTING();
 }
 
+// repeatstat -> REPEAT stats UNTIL bexpr
 void do_repeat(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   trace("== Begin REPEAT stmt");
   MATCH(_REPEAT);
@@ -67,6 +70,7 @@ void do_repeat(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   trace("== End REPEAT stmt");
 }
 
+// whilestat -> WHILE bexpr DO stats END
 void do_while(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   trace("== Begin WHILE stmt");
   MATCH(_WHILE);
@@ -79,6 +83,7 @@ void do_while(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   trace("== End WHILE stmt");
 }
 
+// forstat -> ( FOR | PFOR ) name = ( listcons | expr [ TO expr [ STEP expr | STEPS expr ] ] ) DO stats END
 void do_for(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   trace("== Begin [P]FOR stmt");
   bool pfor = NEXT() == _PFOR;
@@ -137,6 +142,7 @@ void do_for(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   trace("== End FOR stmt");
 }
 
+// block -> ( BEGIN | PBEGIN ) stats END
 void do_compound(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   trace("== Begin BEGIN...END block");
   bool parallel = NEXT() == _PBEGIN;
@@ -147,6 +153,7 @@ void do_compound(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   trace("== End BEGIN...END block");
 }
 
+// profilestat -> PROFILEBEGIN [ ( expr ) ] stats END
 void do_profilebegin(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   trace("== Begin PROFILEBEGIN...END block");
   MATCH(_PROFILEBEGIN);
@@ -163,6 +170,7 @@ void do_profilebegin(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   trace("== End PROFILEBEGIN...END block");
 }
 
+// jumpstat -> BREAK | CONTINUE | EXIT
 void do_goto(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   STATEMENTS kind;
   switch (NEXT()) {
@@ -176,6 +184,7 @@ void do_goto(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
 
 // The formal parameters of a routine, declared in its fresh table: slots
 // 1..n in order, which argument binding relies on.
+// formals -> [ ( { [ VAR ] name decltail [,] } ) ]
 void formal_param_list(uint16_t& nargs, SYM_PTR*& fargs) {
   nargs = 0;
   fargs = nullptr;
@@ -202,6 +211,7 @@ void formal_param_list(uint16_t& nargs, SYM_PTR*& fargs) {
   MATCH(_CPAREN);
 }
 
+// routine -> ( PROCEDURE name formals | FUNCTION name formals decltail ) stats END
 void do_routine(STATEMENT_PTR& head, STATEMENT_PTR& tail, bool is_function) {
   trace(is_function ? "== Begin FUNCTION define stmt" : "== Begin PROCEDURE define stmt");
   EATTOK();
@@ -229,6 +239,7 @@ void do_routine(STATEMENT_PTR& head, STATEMENT_PTR& tail, bool is_function) {
   trace(is_function ? "== End FUNCTION define stmt" : "== End PROCEDURE define stmt");
 }
 
+// includestat -> INCLUDE string
 void do_include() {
   trace("== Begin INCLUDE");
   MATCH(_INCLUDE);
@@ -237,6 +248,7 @@ void do_include() {
   trace("==== End INCLUDE");
 }
 
+// simplestat -> intrinsic actuals | userprocedure actuals | assignment
 void simple_statement(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   int32_t ipr = NEXT_IPR();
   EATTOK();
@@ -270,12 +282,14 @@ void simple_statement(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
 
 }  // namespace
 
+// stats -> { statement }
 STATEMENT_PTR GET_STATEMENTS() {
   STATEMENT_PTR head = nullptr, tail = nullptr;
   while (STATEMENT_SET.has(NEXT())) GET_A_STATEMENT(head, tail);
   return head;
 }
 
+// statement -> routine | includestat | forstat | ifstat | repeatstat | whilestat | block | jumpstat | profilestat | PROFILENEXT | datastat | modelstat | simplestat
 void GET_A_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
   ENTER_NESTING();
   switch (NEXT()) {
@@ -341,6 +355,7 @@ static void init_once() {
   INIT_SPECIAL_SYMBOL_TABLES();
 }
 
+// program -> { ZAV stats END } | calculator
 void PARSER(const MSTRING& NAME) {
   init_once();
   PUSHPARSEFILE(NAME);
@@ -361,6 +376,7 @@ void PARSER(const MSTRING& NAME) {
   }
 }
 
+// calculator -> { expr } [ END ]
 void GETEXPRESSIONS() {
   ACTIVATE(TABLE);
   CALCMODE = true;
@@ -381,6 +397,7 @@ void GETEXPRESSIONS() {
   EATTOK();
 }
 
+// commandline -> stats | calculator
 void COMMANDLINEPARSER(bool DOSTATEMENTS) {
   init_once();
   RESET_READER();

@@ -160,11 +160,13 @@ class Likelihood : public ::testing::Test {
     READDATA(head->D);
     return CUR_VARS;
   }
-  DATA_VARS_PTR read_reference_data() {
+  // The reference data set under the names t, cens (or others: a name can
+  // be a data variable of one set only).
+  DATA_VARS_PTR read_reference_data(const std::string& t = "t", const std::string& c = "cens") {
     std::ifstream in(std::string(ZAV_SOURCE_DIR) + "/tests/reference/likelihood_data.csv");
     std::stringstream s;
     s << in.rdbuf();
-    return read("DATA t FIELD 1 cens FIELD 2 FREQ FIELD 3 END", s.str());
+    return read("DATA " + t + " FIELD 1 " + c + " FIELD 2 FREQ FIELD 3 END", s.str());
   }
   // PDF WEIBULL(t, t or +oo when censored) a, b over the reference data.
   FUNC_PTR weibull_row(SYM_PTR a, SYM_PTR b, const std::string& t = "t",
@@ -467,6 +469,61 @@ TEST_F(Likelihood, FreeParamReadsTheModelBeingRun) {
   EXPECT_TRUE(BFUNC(fa));
   EXPECT_FALSE(BFUNC(fb));
   CURM = nullptr;
+}
+
+// ---- parsed models -----------------------------------------------------------
+
+TEST_F(Likelihood, FuncOnParsedModelsMatchesR) {
+  read_reference_data("mt", "mc");
+  auto ref = num_test::read_csv("likelihood_sum.csv")[0];
+  auto model = [](const std::string& text) {
+    source(text);
+    STATEMENT_PTR h = nullptr, t = nullptr;
+    GET_A_STATEMENT(h, t);
+    EXPECT_EQ(h->WHATSTA, ST_MODEL);
+    return h->M;
+  };
+  MODEL_PTR m = model(
+      "MODEL DATA PDF WEIBULL(mt, IF mc > 0 THEN INFINITY ELSE mt END) "
+      "PARAM wa LOW = 0.1 END PARAM wb END END END RUN END");
+  ASSERT_EQ(m->NPARAM, 2);
+  ACTIVATE(m->TABLE);  // the parameters live in the model's record
+  double* pv[3] = {nullptr, static_cast<double*>(GIVE_SYM_PTR(m->PARAMS[1]->P)),
+                   static_cast<double*>(GIVE_SYM_PTR(m->PARAMS[2]->P))};
+  *pv[1] = std::stod(ref[0]);
+  *pv[2] = std::stod(ref[1]);
+  int32_t evals = 0;
+  EXPECT_TRUE(near(-FUNC(2, pv, evals, m), std::stod(ref[2]), 1e-12));
+  // The scale as LOGLIN of one covariate whose coefficient is 0 is the same
+  // model; with the coefficient 0.5 the scale is 2.6 e^(0.5 cens), which
+  // the hazard covariate reproduces on the shape scale: the Weibull
+  // survival (t/(a e^(0.5 c)))^b is (t/a)^b e^(-0.5 b c), a multiplier
+  // e^(-0.7 c) for b = 1.4.
+  MODEL_PTR m2 = model(
+      "MODEL DATA PDF WEIBULL(mt, IF mc > 0 THEN INFINITY ELSE mt END) "
+      "PARAM xa COVAR mc PARAM xc END END PARAM xb END END END RUN END");
+  ASSERT_EQ(m2->NPARAM, 3);
+  MODEL_PTR m3 = model(
+      "MODEL DATA PDF WEIBULL(mt, IF mc > 0 THEN INFINITY ELSE mt END) "
+      "PARAM ya END PARAM yb END HAZARD COVAR mc PARAM yc END END END RUN END");
+  ASSERT_EQ(m3->NPARAM, 3);
+  auto set = [](MODEL_PTR mm, std::vector<double> v) {
+    for (size_t i = 0; i < v.size(); i++) PUT_R_VALUE(mm->PARAMS[i + 1]->P, 1, v[i]);
+  };
+  DEACTIVATE(m->TABLE);
+  ACTIVATE(m2->TABLE);
+  set(m2, {2.6, 0.0, 1.4});
+  const double v0 = FUNC(0, nullptr, evals, m2);
+  EXPECT_TRUE(near(-v0, std::stod(ref[2]), 1e-12));
+  set(m2, {2.6, 0.5, 1.4});
+  const double v2 = FUNC(0, nullptr, evals, m2);
+  DEACTIVATE(m2->TABLE);
+  ACTIVATE(m3->TABLE);
+  set(m3, {2.6, 1.4, -0.7});
+  const double v3 = FUNC(0, nullptr, evals, m3);
+  DEACTIVATE(m3->TABLE);
+  EXPECT_TRUE(near(v3, v2, 1e-12)) << v2 << " " << v3;
+  EXPECT_EQ(evals, 4);
 }
 
 // ---- PDATA -------------------------------------------------------------------

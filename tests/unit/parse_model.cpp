@@ -372,6 +372,13 @@ TEST_F(Model, ExpandedRunsShareTheEntrysSurfaceAndThenBlock) {
   }
   ASSERT_NE(r[1]->STAT, nullptr);
   EXPECT_EQ(r[5]->NUMB, 6);
+  // A TEST value given in the PARAM term is what WITH holds it at.
+  MODEL_PTR t = model("MODEL PARAM vt TEST = 2.5 END + PARAM vu END RUN WITH vu END");
+  ASSERT_NE(t, nullptr);
+  ASSERT_NE(t->RUNLIST->REDUC, nullptr);
+  EXPECT_EQ(t->RUNLIST->REDUC->REDUCEEE, t->PARAMS[1]->P);
+  EXPECT_EQ(GET_R_VALUE(t->RUNLIST->REDUC->REDUCORR, 1), 2.5);
+  EXPECT_EQ(t->RUNLIST->REDUC->NEXT, nullptr);
   EXPECT_EQ(fixed(r[5]), "vc");
   EXPECT_EQ(r[5]->STAT, nullptr);
 }
@@ -447,6 +454,31 @@ TEST_F(Model, AParamOutsideAModelIsAVariableOfTheCurrentTable) {
   EXPECT_TRUE(MATCH_SPECIAL(s, SP_MODELPARAM));
   EXPECT_EQ(temp_int(f, 1), FORM_LOGIT);
   EXPECT_EQ(FIND_SYM_P("ya.START"), nullptr);
+}
+
+// With DEBUG_PARSE on, the statement, each parameter slot of a term and the
+// result symbols are announced, in the order they are parsed.
+TEST_F(Model, TheParseTraceNamesTheStatementTermsAndResults) {
+  std::fflush(stdout);
+  ::testing::internal::CaptureStdout();
+  DEBUG_P = true;
+  STATEMENT_PTR s = parse("MODEL PDF NORMAL(x) PARAM za END 1.0 END RUN FULL END");
+  DEBUG_P = false;
+  std::fflush(stdout);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  ASSERT_NE(s, nullptr);
+  std::vector<std::string> want = {"== Begin MODEL stmt", "New func: PDF",
+                                   "Reading arg 1 of 2 for NORMAL", "New func: PARAM",
+                                   "Reading arg 2 of 2 for NORMAL", "Creating model variables",
+                                   "Created model variables", "== End MODEL stmt"};
+  // The wanted lines appear in this order among the token trace.
+  std::vector<std::string> lines;
+  for (size_t b = 0, e; (e = out.find('\n', b)) != std::string::npos; b = e + 1)
+    lines.push_back(out.substr(b, e - b));
+  size_t k = 0;
+  for (const std::string& l : lines)
+    if (k < want.size() && l == want[k]) k++;
+  EXPECT_EQ(k, want.size()) << "missing: " << (k < want.size() ? want[k] : "") << "\n" << out;
 }
 
 }  // namespace

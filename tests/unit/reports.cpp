@@ -338,8 +338,8 @@ class Selection : public Reports {
   void SetUp() override {
     Reports::SetUp();
     AIC_SELECT = AICC_SELECT = BIC_SELECT = true;
-    IC_SAMPLE_SIZE = 0;
-    TOTAL_OBS = 30;
+    SET_INTERNAL_R("IC_SAMPLE_SIZE", 0, SPSET(SP_STATIC));
+    SET_INTERNAL_I("TOTAL_OBS", 30, SPSET(SP_STATIC));
   }
   void TearDown() override { AIC_SELECT = AICC_SELECT = BIC_SELECT = false; }
   // The regression model with its four runs' results as model `model`.
@@ -460,14 +460,14 @@ TEST_F(Selection, Edges) {
 
   AIC_SELECT = false;
   AICC_SELECT = BIC_SELECT = true;
-  TOTAL_OBS = 3;  // n - K - 1 = 0 for run 3 (K = 2)
+  SET_INTERNAL_I("TOTAL_OBS", 3, SPSET(SP_STATIC));  // n - K - 1 = 0 for run 3 (K = 2)
   got = capture([] { IC_REPORTS(8, 3); });
   EXPECT_NE(got.find("IC Sample size is 3.0\nNote: AICC of run 3 is undefined (n - K - 1 = 0) and taken as infinity\n"
                      "Best model is number 1 with AICC = 20.00\n"),
             std::string::npos)
       << got;  // run 1: 0 + 20; run 2: 2*1*2/(3-1-1) + 2 + 18 = 24
   EXPECT_NE(got.find("  3    -1000.00 +oo         +oo       0.000 +oo          1 2\n"), std::string::npos) << got;
-  TOTAL_OBS = 0;
+  SET_INTERNAL_I("TOTAL_OBS", 0, SPSET(SP_STATIC));
   got = capture([] { IC_REPORTS(8, 3); });
   EXPECT_NE(got.find("\nBIC model selection\nIC Sample size is 0.0\n"
                      "Note: BIC is undefined for a sample size of 0 and taken as infinity\n"

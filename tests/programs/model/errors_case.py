@@ -50,6 +50,8 @@ syn("( closed by ]", Z % "  MODEL PARAM a END RUN WITH (a] END", "Cannot mix () 
 syn("[ closed by )", Z % "  MODEL PARAM a END RUN WITH [a) END", "Cannot mix () and [] in WITH lists", ")", 2, 32)
 syn("a ( ) group after a [ ] group", Z % "  MODEL PARAM a END + PARAM b END RUN WITH [a] (b) END",
     "Cannot mix () and [] in WITH lists", ")", 2, 50)
+bad("a group without its )", Z % "  MODEL PARAM a END + PARAM b END RUN WITH (a b FULL END", "FULL", 2, 49, [")"])
+bad("a [ ] group without its ]", Z % "  MODEL PARAM a END RUN WITH [a END", "END", 2, 33, ["]"])
 syn("WITH of a variable", Z % "  x : REAL\n  MODEL PARAM a END RUN WITH x END",
     "x isn't a model parameter.  cannot include it in a WITH list", "x", 3, 30)
 syn("WITH of an unknown name", Z % "  MODEL PARAM a END RUN WITH zz END",

@@ -1,0 +1,215 @@
+// Cost of one objective evaluation over many rows, the path every fit pays:
+// a censored-Weibull log-likelihood (PDF WEIBULL with two PARAM terms, half
+// of the rows right-censored) over 100,000 rows, beside a hand-written loop
+// of the same formula compiled with the same flags; the same with three
+// COVAR terms (LOGLIN) on the scale; PDATA against DATA over 1,000,000 rows;
+// the heap allocations per row inside the timed evaluations (malloc is
+// wrapped in this program; the figure must read 0).
+// Prints one line per figure: name, figure, unit, and the ratio where one
+// applies.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "estimate/estimate.h"
+#include "estimate/likelihood.h"
+#include "front/hardware.h"
+#include "front/init_zav.h"
+#include "front/parse.h"
+#include "front/parse_data.h"
+#include "front/symbolt.h"
+#include "interp/datalib.h"
+#include "interp/files.h"
+#include "interp/funct.h"
+#include "numeric/mathlib.h"
+#include "tests/support/front_setup.h"
+
+extern "C" void* __libc_malloc(size_t);
+extern "C" void* __libc_calloc(size_t, size_t);
+extern "C" void* __libc_realloc(void*, size_t);
+static long allocations = 0;
+extern "C" void* malloc(size_t n) { allocations++; return __libc_malloc(n); }
+extern "C" void* calloc(size_t n, size_t m) { allocations++; return __libc_calloc(n, m); }
+extern "C" void* realloc(void* p, size_t n) { allocations++; return __libc_realloc(p, n); }
+
+namespace {
+
+volatile double sink;
+
+void source(const std::string& text) {
+  const char* name = "/tmp/zav_bench_likelihood.zav";
+  FILE* f = std::fopen(name, "wb");
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  CLOSEPARSEFILES();
+  RESET_READER();
+  PUSHPARSEFILE(MSTRING(name));
+}
+
+FUNC_PTR parse(const std::string& text) {
+  source(text);
+  FUNC_PTR f = nullptr;
+  PARSE_EXPR(f);
+  return f;
+}
+
+SYM_PTR real(const char* name, double v) {
+  SYM_PTR s = DIMENSIONP(name, S_REAL_, nullptr, SPSET(SP_STATIC));
+  PUT_R_VALUE(s, 1, v);
+  return s;
+}
+
+int temps = 0;
+FUNC_PTR param(SYM_PTR p, int form, std::vector<std::pair<FUNC_PTR, FUNC_PTR>> covars = {}) {
+  FUNC_PTR f = nullptr;
+  const int k = int(covars.size());
+  INIT_FUNC(0, P_PARAM, uint16_t(2 + 2 * k), f);
+  f->NARGS = 2;
+  f->FTYPE = f->ATYPE = S_REAL_;
+  f->V = p;
+  std::string fn = "bench_form_" + std::to_string(++temps), kn = "bench_count_" + std::to_string(temps);
+  PUT_I_VALUE(DIMENSIONP(fn, S_INTEGER, nullptr, SPSET(SP_STATIC)), 1, form);
+  PUT_I_VALUE(DIMENSIONP(kn, S_INTEGER, nullptr, SPSET(SP_STATIC)), 1, k);
+  f->ARG[1].F = parse(fn);
+  f->ARG[2].F = parse(kn);
+  for (int i = 0; i < k; i++) f->ARG[3 + 2 * i].F = covars[i].first, f->ARG[4 + 2 * i].F = covars[i].second;
+  return f;
+}
+
+FUNC_PTR node(PART_TYPES part, uint16_t sub, uint16_t n) {
+  FUNC_PTR f = nullptr;
+  INIT_FUNC(sub, part, n, f);
+  f->FTYPE = f->ATYPE = S_REAL_;
+  return f;
+}
+
+// DATA (or PDATA) of PDF WEIBULL(t, IF cens > 0 THEN INFINITY ELSE t END) scale, shape.
+FUNC_PTR weibull_data(FUNC_PTR scale, FUNC_PTR shape, PART_TYPES part = P_DATA) {
+  FUNC_PTR pdf = node(P_PDF, DF_WEIBULL, 4 + 2 + 1);
+  pdf->ARG[1].F = parse("t");
+  pdf->ARG[2].F = parse("IF cens > 0 THEN INFINITY ELSE t END");
+  pdf->ARG[5].F = scale;
+  pdf->ARG[6].F = shape;
+  FUNC_PTR d = node(part, DATF_SUMLL, 3);
+  d->ARG[2].F = pdf;
+  return d;
+}
+
+void read_rows(int n, const char* stmt) {
+  std::string text;
+  text.reserve(size_t(n) * 40);
+  char b[96];
+  for (int i = 0; i < n; i++) {
+    double u = (i * 0.6180339887498949) - std::floor(i * 0.6180339887498949);
+    std::snprintf(b, sizeof b, "%.6f %d %.4f %.4f %.4f\n", 0.05 + 4.0 * u, i % 2, std::sin(i * 0.1),
+                  std::cos(i * 0.37), u - 0.5);
+    text += b;
+  }
+  const char* name = "/tmp/zav_bench_likelihood.txt";
+  FILE* f = std::fopen(name, "wb");
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  source(stmt);
+  STATEMENT_PTR head = nullptr, tail = nullptr;
+  DATA_STATEMENT(head, tail);
+  SET_INTERNAL_S("DATAFILENAME", name, SPSET(SP_STATIC));
+  READDATA(head->D);
+}
+
+template <typename F>
+double time_per_row(int reps, int rows, long& allocs, F&& f) {
+  f();  // warm up
+  long a0 = allocations;
+  auto start = std::chrono::steady_clock::now();
+  for (int r = 0; r < reps; r++) f();
+  auto stop = std::chrono::steady_clock::now();
+  allocs = allocations - a0;
+  return std::chrono::duration<double, std::nano>(stop - start).count() / double(reps) / rows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zav_test::start_front_end();
+  ACTIVATE(GLOBAL_TABLE);
+  FILE_STUFF(FOUT, "/dev/null", FS_OPENWRITE, true);
+
+  const int rows = 100000;
+  read_rows(rows, "DATA t FIELD 1 cens FIELD 2 x1 FIELD 3 x2 FIELD 4 x3 FIELD 5 END");
+  DATA_VARS_PTR d = CUR_VARS;
+  SYM_PTR a = real("a", 2.6), b = real("b", 1.4);
+  SYM_PTR b1 = real("b1", 0.2), b2 = real("b2", -0.1), b3 = real("b3", 0.3);
+  FUNC_PTR plain = weibull_data(param(a, FORM_REAL), param(b, FORM_REAL));
+  FUNC_PTR covar = weibull_data(
+      param(a, FORM_LOGLIN, {{parse("x1"), param(b1, FORM_REAL)},
+                             {parse("x2"), param(b2, FORM_REAL)},
+                             {parse("x3"), param(b3, FORM_REAL)}}),
+      param(b, FORM_REAL));
+
+  const double* t = static_cast<const double*>(GIVE_SYM_PTR(FIND_SYM_P("t")));
+  const double* c = static_cast<const double*>(GIVE_SYM_PTR(FIND_SYM_P("cens")));
+  const double* x1 = static_cast<const double*>(GIVE_SYM_PTR(FIND_SYM_P("x1")));
+  const double* x2 = static_cast<const double*>(GIVE_SYM_PTR(FIND_SYM_P("x2")));
+  const double* x3 = static_cast<const double*>(GIVE_SYM_PTR(FIND_SYM_P("x3")));
+  // The hand loops: the library's Weibull density H f S^(H-1) with H = 1 and
+  // survival, logged, summed.
+  auto hand = [&](bool cov) {
+    const double A = GET_R_VALUE(a, 1), B = GET_R_VALUE(b, 1);
+    const double B1 = GET_R_VALUE(b1, 1), B2 = GET_R_VALUE(b2, 1), B3 = GET_R_VALUE(b3, 1);
+    double s = 0;
+    for (int i = 0; i < rows; i++) {
+      double sc = A;
+      if (cov) {
+        double xb = x1[i] * B1;
+        xb = x2[i] * B2 + xb;
+        xb = x3[i] * B3 + xb;
+        sc = std::exp(xb) * A;
+      }
+      const double z = std::pow(t[i] / sc, B);
+      const double l = c[i] > 0 ? std::exp(-z) : B / sc * std::pow(t[i] / sc, B - 1) * std::exp(-z);
+      s += std::log(l);
+    }
+    return s;
+  };
+
+  long allocs = 0, hand_allocs = 0;
+  double v = 0;
+  const double zav_ns = time_per_row(20, rows, allocs, [&] { v = RFUNC(plain); });
+  const double hand_ns = time_per_row(20, rows, hand_allocs, [&] { sink = hand(false); });
+  std::printf("%-44s %10.1f ns/row  (hand loop %.1f ns/row, ratio %.2f)\n",
+              "likelihood_weibull_censored_100k", zav_ns, hand_ns, zav_ns / hand_ns);
+  if (std::fabs(v - hand(false)) > 1e-9 * std::fabs(v))
+    std::printf("likelihood_weibull_censored_100k: values differ %.17g %.17g\n", v, hand(false));
+  std::printf("%-44s %10.3f count\n", "likelihood_allocations_per_row", double(allocs) / (21.0 * rows));
+
+  const double cov_ns = time_per_row(20, rows, allocs, [&] { v = RFUNC(covar); });
+  const double hcov_ns = time_per_row(20, rows, hand_allocs, [&] { sink = hand(true); });
+  std::printf("%-44s %10.1f ns/row  (hand loop %.1f ns/row, ratio %.2f)\n",
+              "likelihood_weibull_loglin_3covar_100k", cov_ns, hcov_ns, cov_ns / hcov_ns);
+  if (std::fabs(v - hand(true)) > 1e-9 * std::fabs(v))
+    std::printf("likelihood_weibull_loglin_3covar_100k: values differ %.17g %.17g\n", v, hand(true));
+  std::printf("%-44s %10.3f count\n", "likelihood_covar_allocations_per_row",
+              double(allocs) / (21.0 * rows));
+
+  if (argc > 1 && std::string(argv[1]) == "rows") return 0;  // the 100,000-row figures only
+  // PDATA against DATA over 1,000,000 rows.
+  const int big = 1000000;
+  read_rows(big, "DATA tt FIELD 1 cc FIELD 2 END");
+  FUNC_PTR pdf = plain->ARG[2].F;
+  pdf->ARG[1].F = parse("tt");
+  pdf->ARG[2].F = parse("IF cc > 0 THEN INFINITY ELSE tt END");
+  FUNC_PTR pdata = node(P_PDATA, DATF_SUMLL, 3);
+  pdata->ARG[2].F = pdf;
+  double vd = 0, vp = 0;
+  const double data_ns = time_per_row(3, big, allocs, [&] { vd = RFUNC(plain); });
+  const double pdata_ns = time_per_row(5, big, allocs, [&] { vp = RFUNC(pdata); });
+  std::printf("%-44s %10.1f ns/row  (DATA %.1f ns/row, speed-up %.2f on %d workers%s)\n",
+              "likelihood_pdata_1m", pdata_ns, data_ns, data_ns / pdata_ns,
+              pdata_worker_count(big), vd == vp ? "" : ", VALUES DIFFER");
+  (void)d;
+  DEACTIVATE(GLOBAL_TABLE);
+  return 0;
+}
