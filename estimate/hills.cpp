@@ -272,6 +272,23 @@ void ORDER_DIMS(int32_t* DIMS, double* DLL, int32_t LAST, int32_t N) {
   if (DIMS[1] == LAST && N > 1) std::swap(DIMS[1], DIMS[2]);
 }
 
+namespace {
+
+// The interval of one axis search. A bound left at an infinity sentinel (a
+// parameter without LOW or HIGH) is replaced by a window of a thousand times
+// the parameter's size around its current value: searched over +-2^1023,
+// every trial but the start lands where each row's likelihood is held at
+// SMALLEST_LIKELIHOOD, and the search would settle at its start and report
+// convergence there. The window moves with the estimate from sweep to
+// sweep, so a minimum farther out is still reached.
+void axis_window(double& lo, double& hi, double p) {
+  double w = 1000 * std::min(std::max(1.0, std::fabs(p)), 0x1p1000);
+  if (ISNEGINF(lo)) lo = std::max(lo, p - w);
+  if (ISINF(hi)) hi = std::min(hi, p + w);
+}
+
+}  // namespace
+
 void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
   ZFLAG = ZSTAT_NOTDONE;
   EVALS = 0;
@@ -299,7 +316,9 @@ void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
       last = j;
       if (DEBUG > 10) out_line(INT2STR(i, 1) + " Dim " + INT2STR(j, 1) + " of " + INT2STR(N, 1));
       dll[size_t(j)] = LL;
-      LL = BRENT(*MIN[j], *P[j], *MAX[j], btol, *P[j], P, nullptr, nullptr, j, N, EVALS, MAXEVALS, M);
+      double lo = *MIN[j], hi = *MAX[j];
+      axis_window(lo, hi, *P[j]);
+      LL = BRENT(lo, *P[j], hi, btol, *P[j], P, nullptr, nullptr, j, N, EVALS, MAXEVALS, M);
       dll[size_t(j)] -= LL;
       if (key_poll()) INSPECTOR((MSTRING("In direct iteration ") + INT2STR(ITER, 1)).view());
     }
