@@ -556,7 +556,7 @@ TEST_F(Likelihood, PdataEqualsDataBitForBitOnOneTwoAndEightWorkers) {
   }
   d->ILIK = d->FREQ = nullptr;
   pdata_workers = 0;
-  pdata_min_rows = 20000;
+  pdata_min_rows = 50000;
 }
 
 TEST_F(Likelihood, AWorkerErrorIsReportedOnceWithDataText) {
@@ -575,7 +575,7 @@ TEST_F(Likelihood, AWorkerErrorIsReportedOnceWithDataText) {
     EXPECT_EQ(par.first, serial.first) << n << " workers";
   }
   pdata_workers = 0;
-  pdata_min_rows = 20000;
+  pdata_min_rows = 50000;
 }
 
 // ---- quantiles ---------------------------------------------------------------
