@@ -331,6 +331,26 @@ TEST_F(Reports, BadSettingsStayReadable) {
   }
 }
 
+// The likelihood block: minus LL in 9 with 3 as D, AIC = 2K + 2LL, the
+// stop text; a log-likelihood at the sentinel gives infinite AIC instead of
+// overflowing, and a stop code outside the table is written as a number.
+TEST_F(Reports, LikelihoodBlock) {
+  int32_t seconds, day;
+  GETSTARTTIME(seconds, day);
+  double ll = 59.330980800083957, del = 2.5e-7;
+  std::string got = capture([&] { PRINT_LIKELIHOOD_REPORT(ll, del, 1, 2, 25, seconds, day, ZSTAT_CONVERGED); });
+  // -59.33098 with 5 decimals; AIC 2 + 118.6619616 = 120.66196; 2.5e-7 in
+  // 12: 10 decimals, 0.0000002500
+  EXPECT_EQ(got.substr(0, got.find("Time: ")),
+            "LogLikelihood: -59.33098 AIC: 120.66196 Del(LL): 0.0000002500\nIterations: 2 Function evals: 25 ");
+  EXPECT_EQ(got.substr(got.find('\n', got.find("Time: "))), "\nConverged normally\n");
+  ll = INFPATTERN;
+  del = INFPATTERN;
+  got = capture([&] { PRINT_LIKELIHOOD_REPORT(ll, del, 3, 0, 1, seconds, day, 42); });
+  EXPECT_EQ(got.substr(0, got.find('\n')), "LogLikelihood: -oo       AIC: +oo       Del(LL): +oo         ");
+  EXPECT_EQ(got.substr(got.find('\n', got.find("Time: "))), "\nStop code 42\n");
+}
+
 // ---------------------------------------------------------------- selection
 
 class Selection : public Reports {
