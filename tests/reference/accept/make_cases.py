@@ -170,3 +170,60 @@ with open("../../programs/accept/fits.case", "w") as out:
               "# Each program writes one line per check into checks.txt: the result\n"
               "# symbol and whether it lies within the tolerance of the R value.\n")
     out.write("".join(cases))
+
+# Selection over the four regressions of C (WITH b0 (b1 b2) s: all free,
+# then b1 held, then b2, then both); criteria, sample size and deltas from
+# the "C sel" lines of accept_ref.out, rounded to the report's 2 decimals.
+import re as _re
+sel = [l.split() for l in open("accept_ref.out") if l.startswith("C sel")]
+# the report's run order: full, without x1 (y ~ x2), without x2 (y ~ x1), neither
+order = [sel[0], sel[2], sel[1], sel[3]]
+params = ["1 2 3 4", "1 3 4", "1 2 4", "1 4"]
+def table(name, col):
+    vals = [float(r[col]) for r in order]
+    best = min(vals)
+    lines = ["", name + " model selection"]
+    if name != "AIC":
+        lines.append("IC Sample size is 250.0")
+    lines.append("Best model is number 1 with %s = %.2f" % (name, best))
+    lines.append("Model        LL        %4s    Delta  PR(M) Odds ratio   Params" % name)
+    for i, r in enumerate(order):
+        ll_ = float(r[5])
+        lines.append("%3d %11.2f %11.2f %8.2f %6.3f " % (i + 1, ll_, vals[i], vals[i] - best,
+                     1.0 if i == 0 else 0.0) + "\x00" + (" *" if i == 0 else "  ") + " " + params[i])
+    out = []
+    for l in lines:
+        if "\x00" in l:
+            a, b = l.split("\x00")
+            odds = "      1.00" if b.startswith(" *") else " *[0-9.E+]+"
+            out.append(_re.escape(a) + odds + _re.escape(b))
+        else:
+            out.append(_re.escape(l))
+    out += ["", "Bayesian Model Average estimates",
+            _re.escape("Param       Param Best model   Best model   BMA          BMA          Number"),
+            _re.escape("   #         name estimate     SE           estimate     SE           averaged")]
+    for j, (n, c, est) in enumerate((("b0", 4, "1.09933"), ("b1", 2, "1.99245"), ("b2", 2, "-0.5374"), ("s", 4, "0.81743"))):
+        out.append("%4d %12s %s[0-9]* +[0-9.]+ +%s[0-9]* +[0-9.]+ +%d" % (j + 1, n, _re.escape(est), _re.escape(est), c))
+    return "\n".join(out) + "\n"
+
+p = ("ZAV\n  DATAFILE('normreg.txt')\n" + QUIET.replace("PRINT_BASIC = FALSE", "PRINT_SE = FALSE PRINT_BASIC = FALSE") +
+     """  AIC_SELECT = TRUE AICC_SELECT = TRUE BIC_SELECT = TRUE EPSILON = 1.0E-10
+  DATA y FIELD 1 x1 FIELD 2 x2 FIELD 3 END
+  MODEL DATA PDF NORMAL(y)
+    PARAM b0 FORM = ADD LOW = -50.0 HIGH = 50.0 START = 0.0
+      COVAR x1 PARAM b1 LOW = -50.0 HIGH = 50.0 START = 0.0 END
+      COVAR x2 PARAM b2 LOW = -50.0 HIGH = 50.0 START = 0.0 END END
+    PARAM s LOW = 0.01 HIGH = 50.0 START = 1.0 END END END
+  RUN WITH b0 (b1 b2) s END
+""")
+body = "=== AIC, AICC and BIC selection over a WITH group of regressions\n$ -q prog.zav\n<<< normreg.txt\n"
+body += data("normreg.txt") + "<<< prog.zav\n" + p + "END\n>>>~ stdout\n"
+body += table("AIC", 7) + table("AICC", 9) + table("BIC", 11)
+cases.append(body)
+
+with open("../../programs/accept/fits.case", "w") as out:
+    out.write("# Acceptance fits against R (tests/reference/accept/accept_ref.R and its\n"
+              "# output accept_ref.out; this file is written by make_cases.py there).\n"
+              "# Each program writes one line per check into checks.txt: the result\n"
+              "# symbol and whether it lies within the tolerance of the R value.\n")
+    out.write("".join(cases))
