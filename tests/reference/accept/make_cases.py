@@ -175,6 +175,8 @@ with open("../../programs/accept/fits.case", "w") as out:
 # then b1 held, then b2, then both); criteria, sample size and deltas from
 # the "C sel" lines of accept_ref.out, rounded to the report's 2 decimals.
 import re as _re
+def esc(t):
+    return _re.sub(r'([.^$*+?()\[\]{}|\\#])', r'\\\1', t)
 sel = [l.split() for l in open("accept_ref.out") if l.startswith("C sel")]
 # the report's run order: full, without x1 (y ~ x2), without x2 (y ~ x1), neither
 order = [sel[0], sel[2], sel[1], sel[3]]
@@ -196,14 +198,14 @@ def table(name, col):
         if "\x00" in l:
             a, b = l.split("\x00")
             odds = "      1.00" if b.startswith(" *") else " *[0-9.E+]+"
-            out.append(_re.escape(a) + odds + _re.escape(b))
+            out.append(esc(a) + odds + esc(b))
         else:
-            out.append(_re.escape(l))
+            out.append(esc(l))
     out += ["", "Bayesian Model Average estimates",
-            _re.escape("Param       Param Best model   Best model   BMA          BMA          Number"),
-            _re.escape("   #         name estimate     SE           estimate     SE           averaged")]
+            esc("Param       Param Best model   Best model   BMA          BMA          Number"),
+            esc("   #         name estimate     SE           estimate     SE           averaged")]
     for j, (n, c, est) in enumerate((("b0", 4, "1.09933"), ("b1", 2, "1.99245"), ("b2", 2, "-0.5374"), ("s", 4, "0.81743"))):
-        out.append("%4d %12s %s[0-9]* +[0-9.]+ +%s[0-9]* +[0-9.]+ +%d" % (j + 1, n, _re.escape(est), _re.escape(est), c))
+        out.append("%4d %12s %s[0-9]* +[0-9.]+ +%s[0-9]* +[0-9.]+ +%d" % (j + 1, n, esc(est), esc(est), c))
     return "\n".join(out) + "\n"
 
 p = ("ZAV\n  DATAFILE('normreg.txt')\n" + QUIET.replace("PRINT_BASIC = FALSE", "PRINT_SE = FALSE PRINT_BASIC = FALSE") +
