@@ -164,13 +164,7 @@ chk = [rel("m.1.1", num(lnref["m"]), "1.0E-4"), rel("s.1.1", num(lnref["s"]), "1
        ll("LOGLIKELIHOOD.1.1", num(lnref["loglik"]))]
 case("lognormal, interval censoring and left truncation, by PDATA", "lognormal.txt", p, chk)
 
-with open("../../programs/accept/fits.case", "w") as out:
-    out.write("# Acceptance fits against R (tests/reference/accept/accept_ref.R and its\n"
-              "# output accept_ref.out; this file is written by make_cases.py there).\n"
-              "# Each program writes one line per check into checks.txt: the result\n"
-              "# symbol and whether it lies within the tolerance of the R value.\n")
-    out.write("".join(cases))
-
+# (written once, at the end)
 # Selection over the four regressions of C (WITH b0 (b1 b2) s: all free,
 # then b1 held, then b2, then both); criteria, sample size and deltas from
 # the "C sel" lines of accept_ref.out, rounded to the report's 2 decimals.
@@ -222,6 +216,21 @@ body = "=== AIC, AICC and BIC selection over a WITH group of regressions\n$ -q p
 body += data("normreg.txt") + "<<< prog.zav\n" + p + "END\n>>>~ stdout\n"
 body += table("AIC", 7) + table("AICC", 9) + table("BIC", 11)
 cases.append(body)
+
+# E again with its rows grouped by a LEVELDELTA key (five rows a group), the
+# group's likelihood the product of its rows: the same fit as E.
+pg = "".join(l.rstrip("\n") + " %d\n" % (i // 5 + 1) for i, l in enumerate(open("poisson.txt")))
+open("pgroup.txt", "w").write(pg)
+p = HEAD % "pgroup.txt" + """  DATA y FIELD 1 x FIELD 2 id FIELD 3 END
+  MODEL DATA LEVELDELTA id THEN FORM = PROD PDF POISSON(y) PARAM p LOW = 0.01 HIGH = 50.0 START = 1.0
+    COVAR x PARAM b1 LOW = -5.0 HIGH = 5.0 START = 0.0 END END END END END
+  RUN FULL END
+"""
+chk = [ll("LOGLIKELIHOOD.1.1", num(ref[("E", "loglik")]))]
+for n in ("p", "b1"):
+    chk.append(rel(n + ".1.1", num(ref[("E", n, "est")]), "1.0E-4"))
+    chk.append(rel(n + ".SE.1.1", num(ref[("E", n, "se")]), "1.0E-3"))
+case("Poisson counts in LEVELDELTA groups of five rows", "pgroup.txt", p, chk)
 
 with open("../../programs/accept/fits.case", "w") as out:
     out.write("# Acceptance fits against R (tests/reference/accept/accept_ref.R and its\n"
