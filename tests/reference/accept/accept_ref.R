@@ -110,3 +110,18 @@ nllE <- function(p) -sum(liE(p))
 oE <- polish(c(exp(coef(ge)[1]), coef(ge)[2]), nllE)
 cat(sprintf("E glm p %.10f b1 %.10f loglik %.10f\n", exp(coef(ge)[1]), coef(ge)[2], logLik(ge)))
 report("E", oE, nllE, c("p", "b1"), c(0.5, 0.2), c(2.5, 1.2), liE)
+
+# C again: the default errors, the outer product of per-row forward
+# differences with the step search of the estimation engine (start 0.05,
+# halved while the log-likelihood moves by more than 0.3, grown by half
+# while it moves by less than 0.01, at most 12 tries), at the R optimum.
+lC <- sum(liC(oC$par)); dx <- numeric(4)
+for (i in 1:4) { dxi <- 0.05; its <- 0; done <- FALSE
+  while (!done) { its <- its + 1; q <- oC$par; q[i] <- q[i] + dxi; D <- abs(lC - sum(liC(q)))
+    if (D > 0.3) { dxi <- dxi / 2; if (dxi <= sqrt(.Machine$double.eps)) { dxi <- sqrt(.Machine$double.eps); done <- TRUE } }
+    else if (D >= 0.01) done <- TRUE else dxi <- dxi * 1.5
+    if (its > 12) done <- TRUE }
+  dx[i] <- dxi }
+S <- sapply(1:4, function(i) { q <- oC$par; q[i] <- q[i] + dx[i]; (liC(q) - liC(oC$par)) / dx[i] })
+fse <- sqrt(diag(solve(t(S) %*% S)))
+for (i in 1:4) cat(sprintf("C %s est %.10f fse %.8f\n", c("b0", "b1", "b2", "s")[i], oC$par[i], fse[i]))

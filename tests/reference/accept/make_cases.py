@@ -232,6 +232,18 @@ for n in ("p", "b1"):
     chk.append(rel(n + ".SE.1.1", num(ref[("E", n, "se")]), "1.0E-3"))
 case("Poisson counts in LEVELDELTA groups of five rows", "pgroup.txt", p, chk)
 
+# C with the default error method (per-row forward differences).
+p = (HEAD % "normreg.txt").replace(" INFO_METHOD1 = FALSE INFO_METHOD2 = TRUE", "") + """  DATA y FIELD 1 x1 FIELD 2 x2 FIELD 3 END
+  MODEL DATA PDF NORMAL(y)
+    PARAM b0 FORM = ADD LOW = -50.0 HIGH = 50.0 START = 0.0
+      COVAR x1 PARAM b1 LOW = -50.0 HIGH = 50.0 START = 0.0 END
+      COVAR x2 PARAM b2 LOW = -50.0 HIGH = 50.0 START = 0.0 END END
+    PARAM s LOW = 0.01 HIGH = 50.0 START = 1.0 END END END
+  RUN FULL END
+"""
+chk = [rel(n + ".SE.1.1", num(ref[("C", n, "fse")]), "1.0E-3") for n in ("b0", "b1", "b2", "s")]
+case("normal regression, default errors from per-row score differences", "normreg.txt", p, chk)
+
 with open("../../programs/accept/fits.case", "w") as out:
     out.write("# Acceptance fits against R (tests/reference/accept/accept_ref.R and its\n"
               "# output accept_ref.out; this file is written by make_cases.py there).\n"
