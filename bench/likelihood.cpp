@@ -6,7 +6,7 @@
 // the heap allocations per row inside the timed evaluations (malloc is
 // wrapped in this program; the figure must read 0).
 // Prints one line per figure: name, figure, unit, and the ratio where one
-// applies.
+// applies. "bench_likelihood rows" prints the 100,000-row figures only.
 #include <chrono>
 #include <cmath>
 #include <cstdio>

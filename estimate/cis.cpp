@@ -16,14 +16,69 @@
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 
+namespace {
+
+// The objective at a search bound. A parameter without LOW or HIGH has the
+// bound 2^1023, where a likelihood written out by hand overflows (the square
+// of (x - mu)/s, say): that evaluation runs with the traps held, and an
+// objective that overflows counts as beyond every rise. A result that is not
+// a number stays one, and the limit is then not bracketed.
+double bound_objective(double b, int32_t dim, int32_t ndim, NP_PWORK_ARRAY p, int32_t& evals, MODEL_PTR m) {
+  fp_quiet q;
+  double f = TESTLIK(b, dim, ndim, p, evals, m);
+  if (std::isinf(f)) f = f > 0 ? 0x1p1020 : -0x1p1020;
+  return f;
+}
+
+// A bound this far out is no bound given (the defaults are -2^1023 and
+// 2^1023). The objective there is held at the guards of the per-row
+// likelihoods, so false position from such a bracket creeps in from the far
+// end by a few decimal orders per iteration and never converges; the bracket
+// is first narrowed by steps from the estimate that grow fourfold.
+constexpr double FAR_BOUND = 1e100;
+
+// Moves A (criterion FA > 0 side) and B (FB, opposite sign) to the first pair
+// of the steps A + h, A + 4h, ... (h a thousandth of the estimate, at least
+// 1e-6, towards B) around the sign change; B stays when no step reaches it.
+template <class CRIT>
+void bracket_outwards(double& A, double& B, double& FA, double& FB, CRIT& crit) {
+  const double a0 = A;
+  double h = __builtin_fabs(a0) * 1e-3;
+  if (!(h >= 1e-6)) h = 1e-6;
+  if (B < a0) h = -h;
+  for (;;) {
+    double x;
+    {
+      fp_quiet q;
+      x = a0 + h;
+      h *= 4;
+    }
+    if (!std::isfinite(x) || (h > 0 ? x >= B : x <= B)) return;
+    double fx = crit(x);
+    if (__builtin_isnan(fx)) return;
+    if (opposite_signs(FA, fx)) {
+      B = x;
+      FB = fx;
+      return;
+    }
+    A = x;
+    FA = fx;
+  }
+}
+
+}  // namespace
+
 double FIND95(double A, double B, double FA, double TARGET, int32_t DIM, NP_PWORK_ARRAY P,
               int32_t NDIM, int32_t& EVALS, CI_STAT& STAT, MODEL_PTR M) {
   double conv = GET_INTERNAL_R("CI_CONVERGE");
   double converge = __builtin_isgreater(conv, MACHINEEPSILON) ? conv : MACHINEEPSILON;
   int32_t maxiter = GET_INTERNAL_I("CI_MAXITS");
-  // C(v) = 2 (TARGET - objective at v): positive inside the interval.
+  // C(v) = 2 (TARGET - objective at v): positive inside the interval. The
+  // first evaluation is the one at the bound.
+  bool at_bound = true;
   auto crit = [&](double v) {
-    double f = TESTLIK(v, DIM, NDIM, P, EVALS, M);
+    double f = at_bound ? bound_objective(v, DIM, NDIM, P, EVALS, M) : TESTLIK(v, DIM, NDIM, P, EVALS, M);
+    at_bound = false;
     fp_quiet q;
     return 2 * objective_diff(TARGET, f);
   };
@@ -32,7 +87,13 @@ double FIND95(double A, double B, double FA, double TARGET, int32_t DIM, NP_PWOR
     if (USERDEBUG)
       INSPECTOR((MSTRING("Computing CI for parameter ") + INT2STR(DIM, 1) + " iteration " + INT2STR(it, 1)).view());
   };
-  return illinois_root(A, B, FA, converge, maxiter, crit, poll, STAT);
+  double FB = crit(B);
+  if (!opposite_signs(FA, FB)) {
+    STAT = CI_NOTBOUND;
+    return B;
+  }
+  if (__builtin_fabs(B) >= FAR_BOUND) bracket_outwards(A, B, FA, FB, crit);
+  return illinois_bracketed(A, B, FA, FB, converge, maxiter, crit, poll, STAT);
 }
 
 void CI_STAT_REPORT(CI_STAT STAT, const char* MSG, int32_t PDIM, double P1, double P2) {
@@ -74,14 +135,14 @@ void COMPUTE_CIS(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PW
     // cannot be bracketed; the limit is then the estimate itself, never a
     // point on the wrong side of it.
     double b = *MAX[x] - delta;
-    TESTLIK(b, x, NDIM, P, EVALS, M);
+    bound_objective(b, x, NDIM, P, EVALS, M);
     double up = FIND95(p, b, 2 * chisq, target, x, P, NDIM, EVALS, stat, M);
     if (__builtin_isless(up, p)) up = p;
     *CI_UP[x] = up;
     CI_STAT_REPORT(stat, "Upper", x, p, b);
     // Lower limit.
     b = *MIN[x] + delta;
-    TESTLIK(b, x, NDIM, P, EVALS, M);
+    bound_objective(b, x, NDIM, P, EVALS, M);
     double lo = FIND95(p, b, 2 * chisq, target, x, P, NDIM, EVALS, stat, M);
     if (__builtin_isgreater(lo, p)) lo = p;
     *CI_LO[x] = lo;

@@ -23,6 +23,7 @@
 #include "interp/stments.h"
 #include "numeric/mathlib.h"
 #include "numeric/mstring.h"
+#include "numeric/zavend.h"
 
 // ---------------------------------------------------------------- PDF terms
 
@@ -297,6 +298,7 @@ namespace {
 }  // namespace
 
 double FUNC(int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M) {
+  ZAV_POLL_SIGNAL();  // every optimiser step evaluates here: an end signal ends the fit
   if (M->PREITER) (void)RUN_STATEMENTS(M->PREITER, false);
   DATA_IDX = 1;
   const double v = RFUNC(M->FUNC);

@@ -47,7 +47,7 @@
 #include "numeric/zavend.h"
 
 int32_t pdata_workers = 0;
-int32_t pdata_min_rows = 20000;
+int32_t pdata_min_rows = 50000;
 
 namespace {
 
@@ -102,6 +102,8 @@ void sink_row(int32_t, double ll, double l, double w) { sink_at[sink_n++] = row_
                              int data_w, int text_w) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(2);
+  // The keyboard belongs to the parent: a worker's searches never poll it.
+  BATCHMODE = true;
   dup2(text_w, 1);
   if (text_w != 1) ::close(text_w);
   sink_fd = data_w;

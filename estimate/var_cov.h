@@ -66,13 +66,6 @@ double FIND95(double A, double B, double FA, double TARGET, int32_t DIM, NP_PWOR
 // The warning of a failed limit search (nothing for the other statuses).
 void CI_STAT_REPORT(CI_STAT STAT, const char* MSG, int32_t PDIM, double P1, double P2);
 
-// Regula falsi with the Illinois halving on any criterion c(x) (FIND95 is
-// this search on the likelihood criterion): a root of c between A and B,
-// FA = c(A). CONVERGE and MAXITER as FIND95 takes them from the settings;
-// poll is called after each iteration with the iteration count.
-template <class CRIT, class POLL>
-double illinois_root(double A, double B, double FA, double CONVERGE, int32_t MAXITER, CRIT c,
-                     POLL poll, CI_STAT& STAT);
 
 // ---------------------------------------------------------------- helpers
 
@@ -87,14 +80,9 @@ inline bool opposite_signs(double a, double b) {
 }
 
 template <class CRIT, class POLL>
-double illinois_root(double A, double B, double FA, double CONVERGE, int32_t MAXITER, CRIT c,
-                     POLL poll, CI_STAT& STAT) {
+double illinois_bracketed(double A, double B, double FA, double FB, double CONVERGE, int32_t MAXITER,
+                          CRIT c, POLL poll, CI_STAT& STAT) {
   int32_t it = 1;
-  double FB = c(B);
-  if (!opposite_signs(FA, FB)) {
-    STAT = CI_NOTBOUND;
-    return B;
-  }
   double oldfx = FA;
   for (;;) {
     // The false-position point as a convex combination of A and B (the
@@ -130,4 +118,25 @@ double illinois_root(double A, double B, double FA, double CONVERGE, int32_t MAX
     oldfx = FX;
     poll(it);
   }
+}
+
+// Regula falsi with the Illinois halving on any criterion c(x) (FIND95 is
+// this search on the likelihood criterion): a root of c between A and B,
+// FA = c(A), FB = c(B) of opposite signs. CONVERGE and MAXITER as FIND95
+// takes them from the settings; poll is called after each iteration with
+// the iteration count.
+template <class CRIT, class POLL>
+double illinois_bracketed(double A, double B, double FA, double FB, double CONVERGE, int32_t MAXITER,
+                          CRIT c, POLL poll, CI_STAT& STAT);
+// The same search from an unchecked bracket: c(B) is evaluated first, and
+// without a sign change the result is B with the status "not bound".
+template <class CRIT, class POLL>
+double illinois_root(double A, double B, double FA, double CONVERGE, int32_t MAXITER, CRIT c,
+                     POLL poll, CI_STAT& STAT) {
+  double FB = c(B);
+  if (!opposite_signs(FA, FB)) {
+    STAT = CI_NOTBOUND;
+    return B;
+  }
+  return illinois_bracketed(A, B, FA, FB, CONVERGE, MAXITER, c, poll, STAT);
 }

@@ -14,6 +14,7 @@
 
 #include "estimate/var_cov.h"
 #include "front/init_zav.h"
+#include "front/init_zav_df.h"
 #include "front/parse.h"
 #include "front/symbolt.h"
 #include "interp/datalib.h"
@@ -130,7 +131,12 @@ bool model_run_active(MODEL_PTR M) {
 // ---------------------------------------------------------------- SXORFX
 
 double SXORFX(double TIME, FUNC_PTR F, bool FXFLAG, bool SXFLAG) {
+  // The four time slots; a term with fewer time values keeps its parameter
+  // slots as they are.
   int nslots = F->NSLOTS < 4 ? F->NSLOTS : 4;
+  DF_TYPES code = DF_TYPES(F->SUBFUNC);
+  int ntime = code < DF_END ? DF_INFO[code].N_TIME : 0;
+  if (ntime < nslots) nslots = ntime;
   ARG_SLOT saved[5] = {};
   for (int k = 1; k <= nslots; k++) saved[k] = F->ARG[k];
   double o = DFTIMEO, c = DFTIMEC;

@@ -153,7 +153,6 @@ volatile sig_atomic_t kb_raw = 0;
 int tty_known = 0;  // 0 not tested yet, 1 a terminal is there, -1 none
 
 const int END_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction saved_actions[4];
 
 // SIGTTOU is held off meanwhile, so a program moved to the background is
 // not stopped by restoring the mode.
@@ -173,10 +172,50 @@ void restore_terminal() {
 // stopped by the read.
 bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
+// The first end signal only sets the flag the program polls; it ends the
+// program at its next poll, with every completed line written. A second one
+// means the program did not reach a poll: end at once, the terminal restored
+// (everything used here is safe in a signal handler).
 void end_signal_handler(int sig) {
+  if (ZAV_STOP_SIGNAL == 0) {
+    ZAV_STOP_SIGNAL = sig;
+    return;
+  }
   restore_terminal();
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+// Reads and writes restart after the handler (SA_RESTART), so no buffered
+// write is cut by a signal; the waits that do not restart (poll, nanosleep)
+// poll the flag. A signal the program was started to ignore stays ignored.
+void init_end_signals() {
+  for (int i = 0; i < 4; ++i) {
+    struct sigaction old;
+    sigaction(END_SIGNALS[i], nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = end_signal_handler;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(END_SIGNALS[i], &sa, nullptr);
+  }
+}
+
+// A standard file that was closed when the program started gets a
+// descriptor that fails every write (or reads nothing), so a file the
+// program opens cannot take its number and receive what was meant for it,
+// and output to a closed standard output is a failed write.
+void hold_standard_files() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int n = ::open("/dev/null", O_RDONLY);
+    if (n >= 0 && n != fd) {
+      dup2(n, fd);
+      ::close(n);
+    }
+  }
 }
 
 bool have_terminal() {
@@ -568,7 +607,13 @@ char ZAVGETCHAR() {
   char c = TF_EOF_CHAR;
   for (;;) {
     struct pollfd p = {fd, POLLIN, -1};
-    if (poll(&p, 1, -1) < 0 && errno == EINTR) continue;
+    if (poll(&p, 1, -1) < 0 && errno == EINTR) {
+      if (ZAV_STOP_SIGNAL) {
+        if (set) tcsetattr(fd, TCSANOW, &saved);
+        ZAV_SIGNAL_END();
+      }
+      continue;
+    }
     ssize_t n = ::read(fd, &c, 1);
     if (n == 1) break;
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -594,17 +639,7 @@ void INIT_KBCATCH() {
   raw.c_lflag &= ~(ICANON | ECHO);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  // Signals that end the program restore the mode first; a signal the
-  // program was started to ignore stays ignored.
-  for (int i = 0; i < 4; ++i) {
-    sigaction(END_SIGNALS[i], nullptr, &saved_actions[i]);
-    if (saved_actions[i].sa_handler == SIG_IGN) continue;
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = end_signal_handler;
-    sigemptyset(&sa.sa_mask);
-    sigaction(END_SIGNALS[i], &sa, nullptr);
-  }
+  // The signals that end the program restore the mode through the end hook.
   if (tcsetattr(kb_fd, TCSANOW, &raw) == 0) kb_raw = 1;
 }
 
@@ -612,7 +647,6 @@ void DEINIT_KBCATCH() {
   if (kb_depth == 0 || --kb_depth > 0) return;
   if (kb_fd < 0) return;
   restore_terminal();
-  for (int i = 0; i < 4; ++i) sigaction(END_SIGNALS[i], &saved_actions[i], nullptr);
   ::close(kb_fd);
   kb_fd = -1;
 }
@@ -622,6 +656,7 @@ void DEINIT_KBCATCH() {
 // inspector's single-step request or a waiting key; every waiting key is
 // read and dropped, so keys typed ahead give one true answer.
 bool IS_KEYPRESSED() {
+  ZAV_POLL_SIGNAL();  // every solver polls here between iterations
   if (BATCHMODE) return false;
   if (!have_terminal()) return false;
   bool answer = USERDEBUG;
@@ -666,8 +701,7 @@ int32_t CLOCKSEED() {
 void ZAV_SLEEP(int32_t ms) {
   if (ms <= 0) return;
   struct timespec t = {ms / 1000, long(ms % 1000) * 1000000L};
-  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
-  }
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) ZAV_POLL_SIGNAL();
 }
 
 double OSVERSION() {
@@ -719,12 +753,8 @@ void SET_PARAMS(int argc, char** argv) {
   param_argv = argv;
 }
 
-// The command line is read as its first 255 arguments: the driver's argument
-// indexes (COMMANDLINEEXE, ARGCOUNT) are 8 bits wide.
-int32_t PARAMCOUNT() {
-  int32_t n = param_argc > 0 ? param_argc - 1 : 0;
-  return n > 255 ? 255 : n;
-}
+// Every argument is kept: the driver's argument indexes are 32 bits wide.
+int32_t PARAMCOUNT() { return param_argc > 0 ? param_argc - 1 : 0; }
 
 MSTRING PARAMSTR(int32_t i) { return MSTRING(PARAMTEXT(i)); }
 
@@ -803,11 +833,13 @@ void INIT_HARDWARE() {
   GNUPLOTNAME = "gnuplot";
   ZAV_AT_END(flush_hook);
   ZAV_AT_END(terminal_hook);
+  init_end_signals();
 }
 
 void DEINIT_HARDWARE() {}
 
 void ZAV_INIT_TRAPS() {
+  hold_standard_files();
   feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
@@ -826,8 +858,32 @@ void ZAV_RUNFAULT(ZAV_FAULT fault) {
   fedisableexcept(FE_ALL_EXCEPT);
   restore_terminal();
   const char* msg = fault_text(fault);
-  TF_FLUSH_ALL();
+  TF_FLUSH_ALL_QUIET();
   ssize_t w = ::write(2, msg, std::strlen(msg));
   (void)w;
+  ZAV_END(ZAV_FAULT_STATUS);
+}
+
+// Ends the program after a failed write: "Run-time fault: writing <file>:
+// <the system's reason>" on standard error, status ZAV_FAULT_STATUS. The
+// other files are flushed without a further test.
+void ZAV_WRITEFAULT(std::string_view file, int err) {
+  static bool reported = false;  // the end hook's flush may meet the same failure
+  fedisableexcept(FE_ALL_EXCEPT);
+  restore_terminal();
+  if (reported) {
+    TF_FLUSH_ALL_QUIET();
+    ZAV_END(ZAV_FAULT_STATUS);
+  }
+  reported = true;
+  std::string line = "Run-time fault: writing ";
+  if (file.empty()) line += "standard output";
+  else line.append(file);
+  line += ": ";
+  line += std::strerror(err ? err : EIO);
+  line += '\n';
+  ssize_t w = ::write(2, line.data(), line.size());
+  (void)w;
+  TF_FLUSH_ALL_QUIET();
   ZAV_END(ZAV_FAULT_STATUS);
 }

@@ -107,3 +107,6 @@ enum ZAV_FAULT : uint8_t {
 constexpr int ZAV_FAULT_STATUS = 70;
 void ZAV_INIT_TRAPS();
 [[noreturn]] void ZAV_RUNFAULT(ZAV_FAULT fault);
+// Ends the program the same way after a failed write of the file ('' is
+// standard output), naming it and the system's reason err (an errno).
+[[noreturn]] void ZAV_WRITEFAULT(std::string_view file, int err);

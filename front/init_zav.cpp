@@ -43,6 +43,7 @@ void RESIZE_FUNC(uint16_t nargs, FUNC_PTR& f) {
 
 void IOERRCHECK(int16_t code, std::string_view text1, std::string_view text2) {
   if (code == 0) return;
+  if (code == 101) TF_NOTE_REPORTED();
   FATALERROR(E_RUN, MSTRING(text1) + " " + text2 + " : " + ERROR_STR(code));
 }
 

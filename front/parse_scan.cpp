@@ -73,16 +73,22 @@ constexpr char CR = 13;
 constexpr char LF = 10;
 
 // The line buffer: BUF[1..BUFLEN] holds the whole line and its end marker
-// (CR); P indexes the current character. A line is read whole, however long
-// (up to MAX_LINE characters), so no program text is dropped; reads past the
-// end marker give 0.
-constexpr size_t MAX_LINE = size_t(1) << 20;
+// (CR); P indexes the current character. A line is read whole, up to
+// MAX_LINE characters; a longer one is a syntax error naming its line (so no
+// text is dropped, and a source with no line ends, such as /dev/zero, ends).
+// Reads past the end marker give 0. The buffer's source and line are kept
+// apart from the source stack's top: after an INCLUDE the rest of the line
+// still comes from the including file, and its tokens are placed there.
+constexpr size_t MAX_LINE = size_t(1) << 24;
 std::string BUF(1, '\0');
 int32_t BUFLEN = 0;
 int32_t P = 0;
 // Command-line text is one line: once it has been read, the reader reports
 // the end of input (reading the argument again would never end).
 bool cl_line_read = false;
+MSTRING buf_name;      // the source the buffer's line came from
+int32_t buf_line = 0;  // and its line number there
+bool buf_read = false; // a line has been read since the reader was reset
 
 // The scanner's working token.
 MSTRING YYTEXT;
@@ -109,6 +115,8 @@ bool in_number_set(char c) {
   return u == 230 || u == 248;
 }
 
+[[noreturn]] void line_too_long();
+
 // The top source's next line, or the command-line argument once, into the
 // buffer with its end marker.
 void read_next_line() {
@@ -125,18 +133,24 @@ void read_next_line() {
     BUF.push_back(ENDOFFILE);
     cl_line_read = true;
   } else {
-    char piece[256];
+    char piece[4096];
     for (;;) {
       int n = 0, err = 0;
       bool ended = TF_READ_LINE_PART(FHEAD->F, piece, int(sizeof piece), n, &err);
-      if (BUF.size() <= MAX_LINE) BUF.append(piece, size_t(n));
+      BUF.append(piece, size_t(n));
+      if (BUF.size() > MAX_LINE + 1) line_too_long();
       if (ended || err != 0) break;
     }
+    // A UTF-8 byte-order mark (editors write one) opens a file, not its text.
+    if (FHEAD->LINE == 0 && BUF.compare(1, 3, "\xEF\xBB\xBF") == 0) BUF.erase(1, 3);
   }
   BUF.push_back(CR);
   BUFLEN = int32_t(BUF.size()) - 1;
   P = 1;
   FHEAD->LINE = FHEAD->LINE + 1;
+  buf_name = FHEAD->NAME;
+  buf_line = FHEAD->LINE;
+  buf_read = true;
   C = 1;
   FHEAD->COL = 1;
   ERR.LINE = FHEAD->LINE;
@@ -162,6 +176,17 @@ void write_line(const MSTRING& s) { write_text(s); std::fputc('\n', stdout); }
 
 bool is_eof_text(const MSTRING& t) { return t.length() == 1 && t[0] == ENDOFFILE; }
 
+// The line being read is past MAX_LINE characters.
+void line_too_long() {
+  YY_REC at;
+  at.FNAME = FHEAD->NAME;
+  at.LINENUM = FHEAD->LINE + 1;
+  at.COLUMN = 1;
+  write_line(MSTRING("Program line longer than ") + INT2STR(int32_t(MAX_LINE), 1) + " characters");
+  write_line(MSTRING(" line ") + INT2STR(at.LINENUM, 1) + " in file " + at.FNAME);
+  end_syntax_error(at);
+}
+
 }  // namespace
 
 void RESET_READER() {
@@ -174,6 +199,7 @@ void RESET_READER() {
   BUFLEN = 0;
   BUF.assign(1, '\0');
   cl_line_read = false;
+  buf_read = false;
 }
 
 // ---------------------------------------------------------------- sources
@@ -412,7 +438,10 @@ void GETTOKEN() {
   t.FORM = Y_FORM;
   t.DATF = Y_DATF;
   t.TEXT = YYTEXT;
-  if (FHEAD != nullptr) {
+  if (buf_read) {
+    t.LINENUM = buf_line;
+    t.FNAME = buf_name;
+  } else if (FHEAD != nullptr) {
     t.LINENUM = FHEAD->LINE;
     t.FNAME = FHEAD->NAME;
   }

@@ -7,9 +7,14 @@
 // each one).
 #include "front/textfile.h"
 
+#include "front/hardware.h"
+#include "numeric/zavend.h"
+
 #include <cerrno>
 #include <cstdio>
+#include <poll.h>
 #include <sys/stat.h>
+#include <vector>
 
 TEXT_FILE INPUT = {nullptr, TF_READING, TF_STD_IN, 0, MSTRING()};
 TEXT_FILE OUTPUT = {nullptr, TF_WRITING, TF_STD_OUT, 0, MSTRING()};
@@ -49,6 +54,68 @@ int open_error(int e) {
   }
 }
 
+// Every stream open for writing, standard output first, with the system's
+// reason for its first failed write. The shut-down flushes each one and names
+// the first that fails; a failure the program's own I/O check has reported
+// is not reported again (standard output excepted: the report went there).
+struct out_stream {
+  std::FILE* s;
+  MSTRING name;
+  int err;        // errno of the first failure; 0 while none
+  bool reported;  // the program's own check has reported the failure
+};
+std::vector<out_stream> out_streams;
+out_stream* last_failed = nullptr;
+int closed_failure_err = 0;  // the reason of the last failed write or close
+
+out_stream* entry_of(std::FILE* s) {
+  if (out_streams.empty()) out_streams.push_back({stdout, MSTRING(), 0, false});
+  for (out_stream& o : out_streams)
+    if (o.s == s) return &o;
+  return nullptr;
+}
+
+// A write, flush or close of s failed: keeps the reason for the shut-down.
+int write_failed(std::FILE* s) {
+  int e = errno ? errno : EIO;
+  if (out_stream* o = entry_of(s)) {
+    if (o->err == 0) o->err = e;
+    last_failed = o;
+  }
+  closed_failure_err = e;
+  return IO_WRITE_ERROR;
+}
+
+void forget_stream(std::FILE* s) {
+  last_failed = nullptr;
+  for (size_t i = 1; i < out_streams.size(); ++i)
+    if (out_streams[i].s == s) {
+      out_streams.erase(out_streams.begin() + long(i));
+      return;
+    }
+}
+
+// Standard input is read only after poll says it is ready, so a signal that
+// ends the program is noticed while the program waits for input (reads restart
+// after a signal; poll does not). Only an empty stdio buffer waits.
+bool stdin_buffer_empty() {
+#ifdef __GLIBC__
+  return stdin->_IO_read_ptr >= stdin->_IO_read_end;
+#else
+  return true;
+#endif
+}
+
+void wait_for_stdin() {
+  if (!stdin_buffer_empty()) return;
+  for (;;) {
+    struct pollfd p = {0, POLLIN, 0};
+    int r = poll(&p, 1, -1);
+    if (r >= 0 || errno != EINTR) return;
+    ZAV_POLL_SIGNAL();
+  }
+}
+
 void set_err(int* err, int code) {
   if (err) *err = code;
 }
@@ -71,6 +138,7 @@ int peek(TEXT_FILE& f, std::FILE* s) {
     if (c != EOF) f.LOOK = uint16_t(c + 1);
     return c;
   }
+  wait_for_stdin();
   int c = getc_unlocked(s);
   if (c != EOF) std::ungetc(c, s);
   return c;
@@ -82,6 +150,7 @@ int get(TEXT_FILE& f, std::FILE* s) {
     f.LOOK = 0;
     return c;
   }
+  if (f.STD == TF_STD_IN) wait_for_stdin();
   return getc_unlocked(s);
 }
 
@@ -124,6 +193,10 @@ int TF_ASSIGN_OPEN(TEXT_FILE& f, std::string_view name, TF_OPEN how) {
   }
   f.STREAM = s;
   f.MODE = mode;
+  if (mode == TF_WRITING) {
+    entry_of(stdout);
+    out_streams.push_back({s, MSTRING(name), 0, false});
+  }
   return IO_OK;
 }
 
@@ -131,10 +204,26 @@ int TF_CLOSE(TEXT_FILE& f) {
   if (f.MODE == TF_CLOSED) return IO_NOT_OPEN;
   int rc = IO_OK;
   if (f.STD == TF_STD_OUT) {
-    if (std::fflush(stdout) != 0) rc = IO_WRITE_ERROR;
+    if (std::fflush(stdout) != 0) rc = write_failed(stdout);
   } else if (f.STD == TF_STD_NONE && f.STREAM) {
-    if (std::fclose(static_cast<std::FILE*>(f.STREAM)) != 0)
-      rc = f.MODE == TF_WRITING ? IO_WRITE_ERROR : IO_READ_ERROR;
+    std::FILE* s = static_cast<std::FILE*>(f.STREAM);
+    if (f.MODE == TF_WRITING) {
+      // A failure met before (an unchecked write) is a failure of the close.
+      out_stream* o = entry_of(s);
+      int before = o ? o->err : 0;
+      bool bad = std::ferror(s) != 0;
+      errno = 0;
+      if (std::fclose(s) != 0) bad = true;
+      int e = errno ? errno : (before ? before : EIO);
+      forget_stream(s);
+      if (bad) {
+        errno = e;
+        rc = IO_WRITE_ERROR;
+        closed_failure_err = e;
+      }
+    } else if (std::fclose(s) != 0) {
+      rc = IO_READ_ERROR;
+    }
   }
   f.STREAM = nullptr;
   f.MODE = TF_CLOSED;
@@ -146,21 +235,24 @@ int TF_CLOSE(TEXT_FILE& f) {
 int TF_FLUSH(TEXT_FILE& f) {
   if (f.MODE == TF_CLOSED) return IO_NOT_OPEN;
   if (f.MODE != TF_WRITING) return IO_NOT_FOR_WRITING;
-  return std::fflush(stream_of(f)) == 0 ? IO_OK : IO_WRITE_ERROR;
+  std::FILE* s = stream_of(f);
+  if (std::fflush(s) != 0 || std::ferror(s)) return write_failed(s);
+  return IO_OK;
 }
 
 int TF_WRITE(TEXT_FILE& f, std::string_view s) {
   if (f.MODE == TF_CLOSED) return IO_NOT_OPEN;
   if (f.MODE != TF_WRITING) return IO_NOT_FOR_WRITING;
   std::FILE* st = stream_of(f);
-  if (!s.empty() && std::fwrite(s.data(), 1, s.size(), st) != s.size()) return IO_WRITE_ERROR;
-  return std::ferror(st) ? IO_WRITE_ERROR : IO_OK;
+  if (!s.empty() && std::fwrite(s.data(), 1, s.size(), st) != s.size()) return write_failed(st);
+  return std::ferror(st) ? write_failed(st) : IO_OK;
 }
 
 int TF_WRITELN(TEXT_FILE& f, std::string_view s) {
   int rc = TF_WRITE(f, s);
   if (rc != IO_OK) return rc;
-  return std::putc('\n', stream_of(f)) == EOF ? IO_WRITE_ERROR : IO_OK;
+  std::FILE* st = stream_of(f);
+  return std::putc('\n', st) == EOF ? write_failed(st) : IO_OK;
 }
 
 bool TF_EOF(TEXT_FILE& f, int* err) {
@@ -229,4 +321,24 @@ void TF_READ_LINE(TEXT_FILE& f, MSTRING& line, int* err) {
   read_rest_of_line(f, &line, err);
 }
 
-void TF_FLUSH_ALL() { std::fflush(nullptr); }
+void TF_FLUSH_ALL() {
+  entry_of(stdout);
+  // Named files first: standard output may carry the report of a failure.
+  for (size_t i = out_streams.size(); i-- > 0;) {
+    out_stream& o = out_streams[i];
+    errno = 0;
+    if (std::fflush(o.s) != 0 || std::ferror(o.s)) {
+      if (o.err == 0) o.err = errno ? errno : EIO;
+      if (o.reported && o.s != stdout) continue;
+      ZAV_WRITEFAULT(o.name, o.err);
+    }
+  }
+}
+
+void TF_FLUSH_ALL_QUIET() { std::fflush(nullptr); }
+
+void TF_NOTE_REPORTED() {
+  if (last_failed) last_failed->reported = true;
+}
+
+int TF_LAST_WRITE_ERRNO() { return closed_failure_err; }

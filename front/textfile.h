@@ -15,7 +15,8 @@
 // there, so output keeps its order and closing it never closes the stream.
 //
 // A zero-filled record is a valid closed record, as symbol storage starts
-// zero-filled. Nothing here allocates except the C stream an open makes.
+// zero-filled. Nothing here allocates except what an open makes (the C
+// stream and its entry in the list of output streams).
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -79,6 +80,15 @@ bool TF_READ_LINE_PART(TEXT_FILE& f, char* buf, int cap, int& n, int* err = null
 // rest is read and dropped) and its line end is consumed.
 void TF_READ_LINE(TEXT_FILE& f, MSTRING& line, int* err = nullptr);
 
-// Flushes every open output stream, the standard output among them (the end
-// hook of the program and the fault handler use it).
+// Flushes every open output stream, the standard output last. A stream that
+// fails (now or at any unchecked write before) ends the program through
+// ZAV_WRITEFAULT naming it, unless the program's own I/O check has already
+// reported that failure (the end hook and every mid-run flush use it).
 void TF_FLUSH_ALL();
+// The same without any test, for the fault paths that are ending already.
+void TF_FLUSH_ALL_QUIET();
+// The program's I/O check has reported the last failed write: the shut-down
+// does not report that stream again.
+void TF_NOTE_REPORTED();
+// The system's reason (errno) of the last failed write or close.
+int TF_LAST_WRITE_ERRNO();

@@ -20,8 +20,8 @@
 
 bool QUIETMODE = false;
 MSTRING INCLUDEPATH;
-uint8_t COMMANDLINEEXE = 0;
-uint8_t ARGCOUNT = 0;
+int32_t COMMANDLINEEXE = 0;
+int32_t ARGCOUNT = 0;
 
 namespace {
 
@@ -178,7 +178,7 @@ void DO_COMMANDLINE() {
   uint16_t y, mo, d, h, mi, s, hs;
   GETDATETIMEZAV(y, mo, d, h, mi, s, hs);
   const int32_t count = PARAMCOUNT();
-  ARGCOUNT = uint8_t(count);  // what an -e text sees while the scan runs
+  ARGCOUNT = count;  // what an -e text sees while the scan runs
   int32_t i = 1;
   COMMANDLINEEXE = 0;
   bool named = false;  // the program file was named: the rest is the program's
@@ -223,7 +223,7 @@ void DO_COMMANDLINE() {
           DO_OPEN_OUTFILE(GET_INTERNAL_S("OUTFILENAME"), true);
           ZAV_END(0);
         }
-        COMMANDLINEEXE = uint8_t(i + 1);
+        COMMANDLINEEXE = i + 1;
         ERR.LINE = 0;
         ERR.COL = 0;
         DO_OPEN_OUTFILE(GET_INTERNAL_S("OUTFILENAME"), true);
@@ -264,7 +264,7 @@ void DO_COMMANDLINE() {
     i += 1;
   }
   if (!QUIETMODE) write_header(y, mo, d, h, mi, s);
-  ARGCOUNT = uint8_t(count - i + 1);
+  ARGCOUNT = count - i + 1;
   if (!zavfile_exists()) prompt_for_program();
   SET_INTERNAL_S("ZAVFILEBASE", STRIPEXTENSION(GET_INTERNAL_S("ZAVFILE")), STATIC_SETTING);
 }
@@ -280,11 +280,16 @@ void READCONFIG() {
 // The output file, the plot script and the data file are closed first and
 // standard output is only flushed: closing it first would lose the buffered
 // tail of an output file that is standard output.
+// A failed close of an output file is a failed write: the run-time fault
+// names the file.
 void CLEANUP() {
-  FILE_STUFF(FOUT, FOUT.NAME, FS_CLOSE, false);
-  FILE_STUFF(FPLO, FPLO.NAME, FS_CLOSE, false);
-  FILE_STUFF(FDAT, FDAT.NAME, FS_CLOSE, false);
-  TF_FLUSH(OUTPUT);
+  for (TEXT_FILE* f : {&FOUT, &FPLO, &FDAT}) {
+    if (!TF_IS_OPEN(*f)) continue;
+    const bool writing = f->MODE == TF_WRITING;
+    const MSTRING name = f->NAME;
+    if (TF_CLOSE(*f) != 0 && writing) ZAV_WRITEFAULT(name, TF_LAST_WRITE_ERRNO());
+  }
+  TF_FLUSH_ALL();
 }
 
 void USAGE(std::string_view message) {

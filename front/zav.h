@@ -11,8 +11,9 @@
 
 extern bool QUIETMODE;           // -q: no header line
 extern MSTRING INCLUDEPATH;      // -I: directories searched for program and INCLUDE files
-extern uint8_t COMMANDLINEEXE;   // the argument the scanner reads as program text; 0: files
-extern uint8_t ARGCOUNT;         // program arguments after the program file's name
+// Both are 32 bits wide, so a program is handed every one of its arguments.
+extern int32_t COMMANDLINEEXE;   // the argument the scanner reads as program text; 0: files
+extern int32_t ARGCOUNT;         // program arguments after the program file's name
 
 // The whole run: INIT_HARDWARE, INITIALIZE, READCONFIG, CLEANUP,
 // DEINIT_HARDWARE; returns the exit status (0).

@@ -16,6 +16,7 @@
 #include "front/symbolt.h"
 #include "interp/calculus.h"
 #include "interp/calculus_local.h"
+#include "numeric/zavend.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
 
@@ -29,6 +30,7 @@ constexpr double CON = 1.4, CON2 = CON * CON, SAFE = 2.0;
 // The value of the expression (order n <= 1) or of its (n-1)-th derivative
 // at p, with the step hh as the lower order's initial step.
 inline double deriv_value(double* v, FUNC_PTR f, double p, double hh, int32_t n) {
+  ZAV_POLL_SIGNAL();
   if (n <= 1) {
     *v = p;
     return RFUNC(f);
@@ -44,9 +46,21 @@ inline double quotient(double fp, double fm, double hh) {
   return (fp - fm) / (2 * hh);
 }
 
+// Each order evaluates the order below up to 2 NTAB times, so order n costs
+// up to 20^n evaluations and a high order would not end in practice; the
+// nested differences also lose about three digits an order (x^7 at 1 is
+// right to 4 digits at order 4 and 50% off at order 5), so 4 is the limit.
+constexpr int32_t MAX_ORDER = 4;
+
+[[noreturn]] [[gnu::cold]] void order_too_high(int32_t n) {
+  FATALERROR(E_RUN, MSTRING("DERIVATIVE of order ") + INT2STR(n, 1) + " is not supported: the order is at most " +
+                        INT2STR(MAX_ORDER, 1));
+}
+
 }  // namespace
 
 double DO_DERIVATIVE(double* VARIABLE, FUNC_PTR F, double AT, double H, int32_t N) {
+  if (N > MAX_ORDER) order_too_high(N);
   const int32_t idx = DATA_IDX;
   double a[NTAB + 1][NTAB + 1];  // the Ridders table, rows and columns 1..10
   double hh = H;
@@ -113,6 +127,7 @@ double index_loop(int32_t* index, int32_t lo, int32_t hi, double eps, bool all, 
     // A sum over D_IDX itself (whose storage is DATA_IDX) steps through the
     // observations; any other index starts each term from the entry row.
     if (*index != DATA_IDX) DATA_IDX = idx;
+    ZAV_POLL_SIGNAL();
     double previous = total;
     if constexpr (K == accumulate::sum) total += RFUNC(t);
     else total *= RFUNC(t);
@@ -142,6 +157,7 @@ double DO_PRODUCT(int32_t* INDEX, int32_t LO, int32_t HI, double EPS, bool ALL, 
 namespace {
 
 inline double f_at(double* v, FUNC_PTR f, double x, int32_t idx) {
+  ZAV_POLL_SIGNAL();  // a long search ends at an end signal
   DATA_IDX = idx;
   *v = x;
   return RFUNC(f);

@@ -19,6 +19,7 @@
 #include "front/textfile.h"
 #include "interp/calculus.h"
 #include "interp/calculus_local.h"
+#include "numeric/zavend.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
 
@@ -57,6 +58,7 @@ std::string limits(double a, double b) { return calc_fixed(a, 5, 5) + " " + calc
 
 // f at x, after setting the current observation back.
 inline double f_at(double* v, FUNC_PTR f, double x, int32_t idx) {
+  ZAV_POLL_SIGNAL();  // a long search ends at an end signal
   DATA_IDX = idx;
   *v = x;
   return RFUNC(f);

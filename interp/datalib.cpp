@@ -27,6 +27,7 @@
 #include "numeric/mathlib.h"
 #include "numeric/mstring.h"
 #include "numeric/strlib.h"
+#include "numeric/zavend.h"
 
 const char* const DSTATS_STR[8] = {"", "SUM", "SUMSQ", "MEAN", "VAR", "STDEV", "MIN", "MAX"};
 
@@ -265,6 +266,13 @@ int32_t round_even(double x) {
   return int32_t(r);
 }
 
+// A long double statistic as a double: beyond the range, the sentinel.
+double saturate(long double v) {
+  if (v > (long double)INFPATTERN) return INFPATTERN;
+  if (v < (long double)NEGINFPATTERN) return NEGINFPATTERN;
+  return double(v);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- squash
@@ -371,6 +379,7 @@ void DOREADDATA(int32_t L) {
   pool.d = d;
   pool.m = m;
   while (!src.eof()) {
+    ZAV_POLL_SIGNAL();
     d->LINE++;
     DATA_PTR r = pool.fresh();
     for (int32_t l = 1; l <= L; l++) {
@@ -419,6 +428,7 @@ void DOCREATEDATA(int32_t n) {
   pool.d = d;
   pool.m = m;
   for (int32_t i = 0; i < n; i++) {
+    ZAV_POLL_SIGNAL();
     d->LINE++;
     DATA_PTR r = pool.fresh();
     bind_row(d, r);
@@ -485,26 +495,55 @@ void CONVERTDATA(int32_t n, int32_t m) {
     double* a = col[size_t(v)];
     if (a == nullptr || n < 1) continue;
     double sum = 0, sumsq = 0, mn = a[0], mx = a[0];
+    bool big = false;  // a value so large that the double sums could overflow
     for (int32_t k = 0; k < n; k++) {
       double x = a[k];
-      sum += x;
-      sumsq += x * x;
       if (mn > x) mn = x;
       if (mx < x) mx = x;
-    }
-    double mean = sum / n;
-    // The variance from the deviations (a second pass): SUMSQ - n MEAN^2
-    // cancels for data with a large mean and can even come out negative.
-    double var = 0;
-    if (n > 1) {
-      double ss = 0, sd = 0;
-      for (int32_t k = 0; k < n; k++) {
-        double e = a[k] - mean;
-        ss += e * e;
-        sd += e;
+      if (!(std::fabs(x) <= 1e90)) [[unlikely]] {
+        big = true;
+        continue;
       }
-      var = (ss - sd * sd / n) / (n - 1);
-      if (var < 0) var = 0;
+      sum += x;
+      sumsq += x * x;
+    }
+    double mean, var = 0;
+    if (!big) {
+      mean = sum / n;
+      // The variance from the deviations (a second pass): SUMSQ - n MEAN^2
+      // cancels for data with a large mean and can even come out negative.
+      if (n > 1) {
+        double ss = 0, sd = 0;
+        for (int32_t k = 0; k < n; k++) {
+          double e = a[k] - mean;
+          ss += e * e;
+          sd += e;
+        }
+        var = (ss - sd * sd / n) / (n - 1);
+        if (var < 0) var = 0;
+      }
+    } else {
+      // Any finite data reads: the same sums in long double, and a
+      // statistic beyond the double range is the infinity sentinel.
+      long double ls = 0, lq = 0;
+      for (int32_t k = 0; k < n; k++) {
+        ls += a[k];
+        lq += (long double)a[k] * a[k];
+      }
+      long double lm = ls / n;
+      if (n > 1) {
+        long double ss = 0, sd = 0;
+        for (int32_t k = 0; k < n; k++) {
+          long double e = a[k] - lm;
+          ss += e * e;
+          sd += e;
+        }
+        long double lv = (ss - sd * sd / n) / (n - 1);
+        var = lv < 0 ? 0 : saturate(lv);
+      }
+      sum = saturate(ls);
+      sumsq = saturate(lq);
+      mean = saturate(lm);
     }
     double* st = a + n;
     st[0] = sum;
@@ -537,8 +576,17 @@ void COUNTTOTALOBS() {
   DATA_VARS_PTR d = CUR_VARS;
   int32_t n = d->ROWS;
   DATA_IDX = n + 1;
-  if (d->FREQDAT) d->TOTAL_OBS = round_even(static_cast<const double*>(d->FREQDAT->TP)[n]);
-  else d->TOTAL_OBS = n;
+  if (d->FREQDAT) {
+    // A row of frequency 0 or less adds nothing to the likelihood, so it
+    // adds nothing to the count either (the column's SUM keeps them all).
+    const double* f = static_cast<const double*>(d->FREQDAT->TP);
+    double total = 0;
+    for (int32_t i = 0; i < n; i++)
+      if (f[i] > 0) total += f[i];
+    d->TOTAL_OBS = round_even(total);
+  } else {
+    d->TOTAL_OBS = n;
+  }
 }
 
 void DO_PRINT_OBS(int32_t m, int32_t n) {

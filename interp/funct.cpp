@@ -362,13 +362,15 @@ void USERFUNC(FUNC_PTR F, RETURN_PTR SLOT, SYM_TYPE T) {
 
 namespace {
 int32_t LASTSEED = 0;      // the seed last handed to the generator
+bool seeded = false;       // LASTSEED holds a seed: a first seed of 0 is handed on too
 SYM_PTR randomseed = nullptr;  // the setting RANDOMSEED, bound at first use
 }  // namespace
 
 void CHECKSEED() {
   if (randomseed == nullptr) randomseed = setting_sym("RANDOMSEED");
   int32_t s = randomseed ? GET_I_VALUE(randomseed, 1) : -1;
-  if (LASTSEED != s) {
+  if (!seeded || LASTSEED != s) {
+    seeded = true;
     LASTSEED = s;
     SEED(s);
   }

@@ -166,7 +166,12 @@ int32_t ifunc_ifn(FUNC_PTR F) {
       int32_t m = IFUNC(arg(F, 2));
       int32_t y = IFUNC(arg(F, 3));
       bool ok = false;
-      return DMY2NDAYS(d, m, y, ok);
+      int32_t jd = DMY2NDAYS(d, m, y, ok);
+      // The validity flag is not used for the day and the month; a year
+      // beyond the calendar's range has no day number at all.
+      if (!ok && y != 0 && m >= 1 && m <= 12 && d >= 1 && d <= 31)
+        funct_error(MSTRING("DMYTOJ: year ") + INT2STR(y, 1) + " is outside the calendar's range");
+      return jd;
     }
     case IFN_JULIAND:
     case IFN_JULIANM:

@@ -199,8 +199,13 @@ double rfunc_ifn(FUNC_PTR F) {
     case IFN_IBETA: return IBETA(a1, a2, a3);
     case IFN_IBETAC: return IBETAC(a1, a2, a3);
     case IFN_CHISQ: return CHISQ(a1, a2);
-    case IFN_STUDENTT: return STUDENTT(a1, a2);
-    case IFN_FDIST: return FDIST(a1, a2, a3);
+    case IFN_STUDENTT:
+      if (a2 <= 0) funct_error("STUDENTT df is <= 0");
+      return STUDENTT(a1, a2);
+    case IFN_FDIST:
+      if (a2 <= 0) funct_error("FDIST df1 is <= 0");
+      if (a3 <= 0) funct_error("FDIST df2 is <= 0");
+      return FDIST(a1, a2, a3);
     case IFN_INVCHISQ:
       if (a1 < 0 || a1 > 1) funct_error("INVCHISQ prob is > 0 or < 1");
       if (a2 <= 0) funct_error("INVCHISQ df is <= 0");
@@ -208,8 +213,13 @@ double rfunc_ifn(FUNC_PTR F) {
     case IFN_INVNORMAL:
       if (a1 < 0 || a1 > 1) funct_error("INVNORMAL prob is > 0 or < 1");
       return INV_NORMAL(a1);
-    case IFN_INVSTUDENTT: return STUDENTTINV(a1, a2);
-    case IFN_INVFDIST: return FINV(a1, a2, a3);
+    case IFN_INVSTUDENTT:
+      if (a2 <= 0) funct_error("INVSTUDENTT df is <= 0");
+      return STUDENTTINV(a1, a2);
+    case IFN_INVFDIST:
+      if (a2 <= 0) funct_error("INVFDIST df1 is <= 0");
+      if (a3 <= 0) funct_error("INVFDIST df2 is <= 0");
+      return FINV(a1, a2, a3);
     case IFN_INVBETA: return BETAINV(a1, a2, a3);
     case IFN_DMS2D:
     case IFN_DMS2R: {

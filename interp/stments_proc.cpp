@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string_view>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "front/hardware.h"
@@ -52,6 +53,19 @@ int16_t io_code(int e, bool directory) {
 }
 
 int16_t os_result(int rc, bool directory) { return rc == 0 ? 0 : io_code(errno, directory); }
+
+// A rename never replaces an existing file (that would lose its data): the
+// target's existence is a refusal, code 5, as on the platforms whose rename
+// refuses it. The kernel tests it atomically where the file system can; a
+// file system that cannot gets the same test just before the rename.
+int16_t rename_result(const MSTRING& from, const MSTRING& to) {
+  errno = 0;
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return io_code(errno, false);
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0) return 5;
+  return os_result(std::rename(from.c_str(), to.c_str()), false);
+}
 
 // Argument k of a call, with the run-time test of its type (the parser
 // counts the arguments of procedures but does not type them).
@@ -227,8 +241,7 @@ XRESULT EXECUTE_CALLIPROC(uint8_t PROC, FUNC_PTR CALL, int32_t LINE) {
     case IPR_RENAME: {
       MSTRING from = string_arg(PROC, CALL, 1);
       MSTRING to = string_arg(PROC, CALL, 2);
-      IOERRCHECK(os_result(std::rename(from.c_str(), to.c_str()), false), "renaming file ",
-                 from + " to " + to);
+      IOERRCHECK(rename_result(from, to), "renaming file ", from + " to " + to);
       break;
     }
     case IPR_RMDIR: {

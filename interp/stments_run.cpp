@@ -8,6 +8,7 @@
 // pass unchanged through IF branches, blocks and profiling blocks; the
 // innermost loop ends on X_BREAK, goes on after X_CONTINUE and returns
 // X_EXIT; a procedure call swallows whatever its body returned.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -20,6 +21,7 @@
 #include "interp/stments_local.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
+#include "numeric/zavend.h"
 
 namespace {
 
@@ -74,6 +76,7 @@ namespace {
 // RUN_STATEMENTS' body, also inlined into the loops that run a body once per
 // pass (FOR, WHILE, REPEAT): the call per pass is measurable.
 [[gnu::always_inline]] inline XRESULT run_list(STATEMENT_PTR S) {
+  ZAV_POLL_SIGNAL();  // an end signal waits here for the statement in progress
   if (S == nullptr) return X_OK;
   if (DEBUG_X) [[unlikely]] stments_trace(S->LINENO, ": statement block");
   for (; S != nullptr; S = S->NEXT) {
@@ -156,6 +159,33 @@ XRESULT for_integer(SYM_PTR x, FUNC_PTR init_f, FOR_STYLE style, FUNC_PTR end_f,
   });
 }
 
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void too_many_passes() {
+  run_error("FOR loop makes too many passes");
+}
+
+// (end - init) / step + 1 truncated toward zero, 0 when it is below 1 or not
+// a number. The range is taken in halves when the ends are near the top of
+// the double range, and a count of 2^63 or more (a step too small for its
+// range) is refused before the division could overflow.
+int64_t real_trip_count(double init, double end, double step) {
+  constexpr double LIMIT = 9.0e18;
+  double range, scale = 1.0;
+  if (std::fabs(end) < 8.0e307 && std::fabs(init) < 8.0e307) {
+    range = end - init;
+  } else {
+    range = end * 0.5 - init * 0.5;
+    scale = 2.0;
+  }
+  if (range != range || step != step) return 0;
+  if (range == 0.0) return 1;
+  if ((range > 0.0) != (step > 0.0)) return 0;
+  if (std::fabs(range) / (LIMIT / scale) >= std::fabs(step)) too_many_passes();
+  double c = scale * (range / step) + 1.0;
+  if (!(c >= 1.0)) return 0;
+  if (c >= LIMIT) too_many_passes();
+  return int64_t(c);
+}
+
 // REAL variable: the count is truncated toward zero; the value grows by
 // repeated addition. STEPS with equal ends runs one pass (its step would be
 // 0 and the count 0/0).
@@ -177,14 +207,17 @@ XRESULT for_real(SYM_PTR x, FUNC_PTR init_f, FOR_STYLE style, FUNC_PTR end_f, FU
   if (style == FOR_STEPS && end == init) {
     count = 1;
   } else {
-    double c = (end - init) / step + 1.0;
-    if (!(c >= 1.0)) count = 0;  // also a count that is not a number
-    else if (c >= 9.0e18) count = INT64_MAX;
-    else count = int64_t(c);
+    count = real_trip_count(init, end, step);
   }
   PUT_R_VALUE(x, 1, init);
   return for_passes(x, body, count, [step](SYM_PTR v) {
     double* p = static_cast<double*>(GIVE_SYM_PTR(v));
+    // The step after the last pass of a loop across the double range would
+    // overflow: the variable is then the infinity sentinel of its sign.
+    if ((*p > 0) == (step > 0) && std::fabs(*p) > DBL_MAX - std::fabs(step)) [[unlikely]] {
+      *p = step > 0 ? INFPATTERN : NEGINFPATTERN;
+      return;
+    }
     *p = *p + step;
   });
 }

@@ -91,27 +91,77 @@ struct complex_kind {
 };
 
 // Σw, Σw x and Σw x² of the vector, in element order (x² is x · x, for
-// complex elements too).
+// complex elements too), and the mean Σw x / Σw when Σw is not 0.
+//
+// Real sums run in double while every element and weight is at most 1e90
+// in size, where no sum of 2^31 terms can overflow; a larger one (BIG) sums
+// again in long double (the elements read again, the weights kept or
+// evaluated again), and a sum beyond the double range is the infinity
+// sentinel of its sign, never a fault.
 template <class K>
 struct sums {
-  typename K::T W = K::zero(), S1 = K::zero(), S2 = K::zero();
+  typename K::T W = K::zero(), S1 = K::zero(), S2 = K::zero(), M = K::zero();
   int32_t n = 0;
+  bool big = false;
 };
+
+constexpr double SAFE_SIZE = 1e90;
+
+// A long double sum as a double: beyond the range, the sentinel of its sign.
+double saturate(long double v) {
+  if (v > (long double)INFPATTERN) return INFPATTERN;
+  if (v < (long double)NEGINFPATTERN) return NEGINFPATTERN;
+  return double(v);
+}
+
+[[noreturn]] [[gnu::cold]] void weight_length_error(uint8_t code, int32_t n, int32_t w) {
+  run_error(MSTRING(ifn_name(code)) + ": the weight array has " + INT2STR(w, 1) +
+            " elements, the vector " + INT2STR(n, 1));
+}
+
 template <class K>
 sums<K> sums_of(FUNC_PTR X, FUNC_PTR W, uint8_t code, bool keep_weights) {
   sums<K> r;
   r.n = CHECKVARG(X, code);
+  if (W != nullptr && W->FUNC == P_ARRAY && W->V != nullptr && W->V->SIZE != r.n)
+    weight_length_error(code, r.n, W->V->SIZE);
+  constexpr bool real = std::is_same_v<K, real_kind>;
   auto& ws = K::weights();
   if (keep_weights && ws.size() < size_t(r.n)) ws.resize(size_t(r.n));
   for (int32_t i = 1; i <= r.n; i++) {
     typename K::T w = K::weight(W, i, r.n);
     typename K::T x = K::at(X->V, i);
     if (keep_weights) ws[size_t(i - 1)] = w;
+    if constexpr (real) {
+      if (!(std::fabs(x) <= SAFE_SIZE && std::fabs(w) <= SAFE_SIZE)) [[unlikely]] {
+        r.big = true;
+        if (!keep_weights) break;  // the long double pass evaluates every weight again
+        continue;
+      }
+    }
     typename K::T wx = K::mul(w, x);
     r.W = K::add(r.W, w);
     r.S1 = K::add(r.S1, wx);
     r.S2 = K::add(r.S2, K::mul(wx, x));
   }
+  if constexpr (real) {
+    if (r.big) {
+      long double sw = 0, s1 = 0, s2 = 0;
+      for (int32_t i = 1; i <= r.n; i++) {
+        long double w = keep_weights ? ws[size_t(i - 1)] : K::weight(W, i, r.n);
+        long double x = K::at(X->V, i), wx = w * x;
+        sw += w;
+        s1 += wx;
+        s2 += wx * x;
+      }
+      r.W = saturate(sw);
+      r.S1 = saturate(s1);
+      r.S2 = saturate(s2);
+      if (sw != 0) r.M = saturate(s1 / sw);
+      return r;
+    }
+  }
+  if (!K::is(r.W, 0)) r.M = K::div(r.S1, r.W);
   return r;
 }
 
@@ -157,7 +207,7 @@ typename K::T vector_mean(FUNC_PTR X, FUNC_PTR W) {
   keep_idx k;
   sums<K> s = sums_of<K>(X, W, IFN_VMEAN, false);
   if (K::is(s.W, 0)) weight_error(IFN_VMEAN, "0");
-  return K::div(s.S1, s.W);
+  return s.M;
 }
 
 // Σw (x - mean)² / (W - 1): equal to the text's Σw x² - (Σw x)²/W over
@@ -171,8 +221,22 @@ typename K::T vector_variance(FUNC_PTR X, FUNC_PTR W, uint8_t code) {
   sums<K> s = sums_of<K>(X, W, code, true);
   if (K::is(s.W, 0)) weight_error(code, "0");
   if (K::is(s.W, 1)) weight_error(code, "1");
-  typename K::T mean = K::div(s.S1, s.W), ss = K::zero(), sd = K::zero();
+  typename K::T mean = s.M, ss = K::zero(), sd = K::zero();
   const auto& ws = K::weights();
+  if constexpr (std::is_same_v<K, real_kind>) {
+    if (s.big) {
+      // The same sums in long double, with the kept weights.
+      long double lss = 0, lsd = 0, lm = mean;
+      for (int32_t i = 0; i < s.n; i++) {
+        long double e = (long double)K::at(X->V, i + 1) - lm, we = ws[size_t(i)] * e;
+        lss += we * e;
+        lsd += we;
+      }
+      long double num = lss - lsd * lsd / (long double)s.W;
+      if (num < 0 && lss >= 0) num = 0;
+      return saturate(num / ((long double)s.W - 1));
+    }
+  }
   for (int32_t i = 1; i <= s.n; i++) {
     typename K::T e = K::sub(K::at(X->V, i), mean), we = K::mul(ws[size_t(i - 1)], e);
     ss = K::add(ss, K::mul(we, e));

@@ -42,7 +42,13 @@ int32_t DMY2NDAYS(int32_t day, int32_t month, int32_t year, bool& ok) {
     int64_t a = int64_t(0.01 * double(y));
     jd = jd + 2 - a + int64_t(0.25 * double(a));
   }
-  return int32_t(uint32_t(uint64_t(jd)));
+  // The calendar's range is the day numbers of 32 bits (years up to about
+  // 5,874,000 either side): a date beyond it is refused, never wrapped.
+  if (jd < INT32_MIN || jd > INT32_MAX) {
+    ok = false;
+    return 0;
+  }
+  return int32_t(jd);
 }
 
 void NDAYS2DMY(int32_t jd, int32_t& day, int32_t& month, int32_t& year) {

@@ -73,8 +73,10 @@ double LOG(double x) {
 
 double LOG10(double x) { return LOG(x) / LN10; }
 
+// A negative base is a log of a negative number too (its ln is not a number).
 double LOGBASE(double x, double base) {
   if (__builtin_isless(x, 0.0)) log_of_negative(x);
+  if (__builtin_isless(base, 0.0)) log_of_negative(base);
   return masked_ln(x) / masked_ln(base);
 }
 

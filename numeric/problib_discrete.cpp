@@ -11,6 +11,7 @@
 #include "numeric/problib_dist_local.h"
 
 using problib_dist::dpow;
+using problib_dist::haz_density;
 using problib_dist::klog;
 
 // S^H, the survival under a proportional-hazard multiplier. H = 0 comes
@@ -63,8 +64,7 @@ double GEOMETRIC_SDF(int32_t K, double P, double H) {
 
 double GEOMETRIC_PDF(int32_t K, double P, double H) {
   double f = (K <= 0) ? 0.0 : P * dpow(1.0 - P, c32(int64_t(K) - 1));
-  if (H == 1.0) return f;
-  return GEOMETRIC_SDF(K, P, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return GEOMETRIC_SDF(K, P, h); });
 }
 
 // ---- Negative binomial: failures before the N-th success ----
@@ -78,8 +78,7 @@ double NEGBINOMIAL_PDF(int32_t K, double P, int32_t N, double H) {
   if (K >= 0)
     f = TRUNCEXP(LNBINOMIAL(c32(int64_t(N) + K - 1), c32(int64_t(N) - 1)) + klog(N, P) +
                  klog(K, 1.0 - P));
-  if (H == 1.0) return f;
-  return NEGBINOMIAL_SDF(K, P, N, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return NEGBINOMIAL_SDF(K, P, N, h); });
 }
 
 // ---- Hypergeometric: successes among M drawn from N holding round(N P) ----
@@ -125,8 +124,7 @@ double HYPERGEOMETRIC_PDF(int32_t K, double P, int32_t M, int32_t N, double H) {
   if (K >= sup.lo && K <= sup.hi)
     f = TRUNCEXP(LNBINOMIAL(s, K) + LNBINOMIAL(c32(int64_t(N) - s), c32(int64_t(M) - K)) -
                  LNBINOMIAL(N, M));
-  if (H == 1.0) return f;
-  return HYPERGEOMETRIC_SDF(K, P, M, N, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return HYPERGEOMETRIC_SDF(K, P, M, N, h); });
 }
 
 // ---- Binomial ----
@@ -147,8 +145,7 @@ double BINOMIAL_PDF(int32_t K, double P, int32_t N, double H) {
   double f = 0.0;
   if (K >= 0 && K <= N)
     f = TRUNCEXP(LNBINOMIAL(N, K) + klog(K, P) + klog(c32(int64_t(N) - K), 1.0 - P));
-  if (H == 1.0) return f;
-  return BINOMIAL_SDF(K, P, N, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return BINOMIAL_SDF(K, P, N, h); });
 }
 
 // ---- Poisson ----
@@ -166,8 +163,7 @@ static double poisson_term(int32_t k, double A) {
 
 double POISSON_PDF(int32_t K, double A, double H) {
   double f = (K < 0) ? 0.0 : poisson_term(K, A);
-  if (H == 1.0) return f;
-  return POISSON_SDF(K, A, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return POISSON_SDF(K, A, h); });
 }
 
 // ---- Thomas: Poisson(A) clusters of 1 + Poisson(B) offspring ----
@@ -222,8 +218,7 @@ double POLYAEGGENBERGER_PDF(int32_t K, double P, int32_t N, double C, double H) 
     for (int32_t i = 0; i < N; ++i) p3 *= 1.0 + i * C;
     f = TRUNCEXP(LNBINOMIAL(N, K) + LOG(p1) + LOG(p2) - LOG(p3));
   }
-  if (H == 1.0) return f;
-  return POLYAEGGENBERGER_SDF(K, P, N, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return POLYAEGGENBERGER_SDF(K, P, N, C, h); });
 }
 
 double POLYAEGGENBERGER_CDF(int32_t K, double P, int32_t N, double C) {
@@ -253,8 +248,7 @@ double NEGHYPERGEOMETRIC_PDF(int32_t K, double P, int32_t M, int32_t N, double H
     f = TRUNCEXP(LNBINOMIAL(s, c32(int64_t(M) - 1)) + LNBINOMIAL(c32(int64_t(N) - s), c32(int64_t(K) - M)) +
                  LOG(static_cast<double>(int64_t(s) - M + 1)) - LNBINOMIAL(N, c32(int64_t(K) - 1)) -
                  LOG(static_cast<double>(int64_t(N) - K + 1)));
-  if (H == 1.0) return f;
-  return NEGHYPERGEOMETRIC_SDF(K, P, M, N, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return NEGHYPERGEOMETRIC_SDF(K, P, M, N, h); });
 }
 
 double NEGHYPERGEOMETRIC_CDF(int32_t K, int32_t s, double P, int32_t M, int32_t N) {
@@ -280,8 +274,7 @@ double NEGHYPERGEOMETRIC_SDF(int32_t K, double P, int32_t M, int32_t N, double H
 // ---- Log-series ----
 double LOGSERIES_PDF(int32_t K, double P, double H) {
   double f = (K <= 0) ? 0.0 : -PWR(P, K) / (K * LOG(1.0 - P));
-  if (H == 1.0) return f;
-  return LOGSERIES_SDF(K, P, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return LOGSERIES_SDF(K, P, h); });
 }
 
 double LOGSERIES_SDF(int32_t K, double P, double H) {
@@ -297,8 +290,7 @@ double LOGSERIES_SDF(int32_t K, double P, double H) {
 // ---- Zipf ----
 double ZIPF_PDF(int32_t K, double A, double H) {
   double f = (K < 1) ? 0.0 : PWR(K, -(A + 1.0)) / ZETA(A + 1.0);
-  if (H == 1.0) return f;
-  return ZIPF_SDF(K, A, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return ZIPF_SDF(K, A, h); });
 }
 
 double ZIPF_SDF(int32_t K, double A, double H) {

@@ -25,4 +25,14 @@ inline double klog(double k, double p) { return k == 0.0 ? 0.0 : k * LOG(p); }
 // little below the overflow, instead of ending the run.
 inline double capped_exp(double x) { return x < 709.78 ? TRUNCEXP(x) : 1.7976931348623157e308; }
 
+// The density under the hazard multiplier H from the density f of the law
+// itself: H f S^(H-1), the survival raised to H - 1 taken from the family's
+// own survival function (s_pow(h) = S^h), which is called only when H is
+// not 1. Every family's density ends here.
+template <class SURV>
+inline double haz_density(double f, double H, SURV s_pow) {
+  if (H == 1.0) return f;
+  return s_pow(H - 1.0) * (f * H);
+}
+
 }  // namespace problib_dist

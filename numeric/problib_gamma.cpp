@@ -141,6 +141,119 @@ inline void check_shape(double a, const char* name) {
 }
 constexpr double NIL_SHAPE = 1e-300;
 
+// ---- Large shapes ----
+// From a = LARGE_SHAPE on, the series and the fraction need about 10 sqrt(a)
+// rounds where x is near a (past ITMAX from a ~ 500), and their prefactor
+// e^(-x + a ln x - lnGamma(a)) loses digits to cancellation (a ln x is
+// 1.6e8 at a = 1e7). There the prefactor is formed from a log1p(t) - a t
+// with t = (x - a)/a and Stirling's series for lnGamma, and the rounds may
+// run to 20 sqrt(a). From a = TEMME_SHAPE on, Temme's uniform asymptotic
+// expansion to its first term (error of order a^-3/2 times the leading
+// correction, below 1e-13 there) replaces the rounds entirely.
+constexpr double LARGE_SHAPE = 500;
+constexpr double TEMME_SHAPE = 1e9;
+constexpr double LN_SQRT_2PI = 0.91893853320467274178;
+
+// log(1 + t) - t, without the cancellation of the two for small t.
+double log1pmx(double t) {
+  if (std::fabs(t) > 0.1) return std::log1p(t) - t;
+  double term = t, sum = 0;
+  for (int k = 2; k < 60; ++k) {
+    term *= -t;
+    double add = term / k;
+    sum += add;
+    if (std::fabs(add) < 1e-17 * std::fabs(sum)) break;
+  }
+  return sum;
+}
+
+// The logarithm of e^-x x^a / Gamma(a) for a >= LARGE_SHAPE.
+double large_log_prefactor(double a, double x) {
+  double a2 = a * a;
+  double stirling = (1.0 / 12 - (1.0 / 360 - 1.0 / (1260 * a2)) / a2) / a;  // lnGamma's remainder
+  return a * log1pmx((x - a) / a) + 0.5 * std::log(a) - LN_SQRT_2PI - stirling;
+}
+
+int large_rounds(double a) { return ITMAX + int(20 * std::sqrt(a)); }
+
+// P(a, x) by the series, x < a + 1, a >= LARGE_SHAPE.
+double large_gser(double a, double x) {
+  if (x <= 0) return 0;
+  double lp = large_log_prefactor(a, x);
+  if (lp < -746) return 0;
+  // In long double: the thousands of products of the terms would otherwise
+  // carry their rounding (n units of 1e-16) into the sum.
+  long double ap = a, del = 1 / (long double)a, sum = del, lx = x;
+  const int rounds = large_rounds(a);
+  for (int n = 1; n <= rounds; ++n) {
+    ap = ap + 1;
+    del = del * lx / ap;
+    sum = sum + del;
+    if (del < sum * 1e-18L) break;
+  }
+  return double(sum) * TRUNCEXP(lp);
+}
+
+// Q(a, x) by the continued fraction, x >= a + 1, a >= LARGE_SHAPE.
+double large_gamcf(double a, double x) {
+  double lp = large_log_prefactor(a, x);
+  if (lp < -746) return 0;
+  // In long double, as the series.
+  long double gold = 0, G = 0, lx = x;
+  long double a0 = 1, a1 = lx, b0 = 0, b1 = 1, fac = 1;
+  const int rounds = large_rounds(a);
+  for (int n = 1; n <= rounds; ++n) {
+    long double ana = n - (long double)a;
+    a0 = (a1 + a0 * ana) * fac;
+    b0 = (b1 + b0 * ana) * fac;
+    long double anf = n * fac;
+    a1 = lx * a0 + anf * a1;
+    b1 = lx * b0 + anf * b1;
+    if (a1 != 0) {
+      fac = 1 / a1;
+      G = b1 * fac;
+      long double change = (G - gold) / G;
+      if (change < 0) change = -change;
+      if (change < 1e-18L) break;
+      gold = G;
+    }
+  }
+  return TRUNCEXP(lp) * double(G);
+}
+
+// Temme: Q(a, x) = erfc(eta sqrt(a/2))/2 + R with R = e^(-a eta^2/2) /
+// sqrt(2 pi a) C0(eta), lambda = x/a, eta = sign(lambda - 1) sqrt(2 (lambda
+// - 1 - ln lambda)), C0 = 1/(lambda - 1) - 1/eta (its series near eta = 0).
+// upper: Q; otherwise P = 1 - Q, formed without the subtraction.
+double temme(double a, double x, bool upper) {
+  double t = (x - a) / a;
+  double d = -log1pmx(t);  // lambda - 1 - ln lambda >= 0
+  double eta = std::sqrt(2 * (d > 0 ? d : 0));
+  if (t < 0) eta = -eta;
+  double c0;
+  if (std::fabs(eta) < 1e-3)
+    c0 = -1.0 / 3 + eta * (1.0 / 12 + eta * (-2.0 / 135 + eta * (1.0 / 864)));
+  else
+    c0 = 1 / t - 1 / eta;
+  double r = TRUNCEXP(-a * d) / std::sqrt(2 * PI * a) * c0;
+  double z = eta * std::sqrt(a / 2);
+  double q = upper ? 0.5 * std::erfc(z) + r : 0.5 * std::erfc(-z) - r;
+  if (q < 0) return 0;
+  if (q > 1) return 1;
+  return q;
+}
+
+// P(a, x) (upper false) or Q(a, x) (upper true) for a >= LARGE_SHAPE.
+double large_shape(double a, double x, bool upper) {
+  if (a >= TEMME_SHAPE) return temme(a, x, upper);
+  if (x < a + 1) {
+    double p = large_gser(a, x);
+    return upper ? 1 - p : p;
+  }
+  double q = large_gamcf(a, x);
+  return upper ? q : 1 - q;
+}
+
 // Continued fraction for the incomplete beta function.
 double BETACF(double a, double b, double x) {
   double am = 1, bm = 1, az = 1;
@@ -207,6 +320,7 @@ double IGAMMA(double a, double x) {
   check_shape(a, "IGAMMA arg a");
   if (ISINF(x)) return 1;
   if (a < NIL_SHAPE) return x > 0 ? 1 : 0;
+  if (a >= LARGE_SHAPE) return large_shape(a, x, false);
   if (x < a + 1) return GSER(a, x);
   return 1 - GAMCF(a, x);
 }
@@ -215,6 +329,7 @@ double IGAMMAC(double a, double x) {
   check_shape(a, "IGAMMAC arg a");
   if (ISINF(x)) return 0;
   if (a < NIL_SHAPE) return x > 0 ? 0 : 1;
+  if (a >= LARGE_SHAPE) return large_shape(a, x, true);
   if (x < a + 1) return 1 - GSER(a, x);
   return GAMCF(a, x);
 }
@@ -326,6 +441,7 @@ double FINV(double p, double df1, double df2) {
   CHECKGE0(df1, "FINV df1 (2nd) parameter");
   CHECKGE0(df2, "FINV df2 (3rd) parameter");
   CHECKPROB(p, "FINV p (1st) parameter");
+  if (p == 0) return INFPATTERN;  // BETAINV(1, ...) stops short of 1
   double y = BETAINV(1 - p, df1 / 2, df2 / 2);
   if (y >= 1) return INFPATTERN;
   return df2 * y / (df1 * (1 - y));
@@ -336,6 +452,10 @@ double FINV(double p, double df1, double df2) {
 double STUDENTTINV(double p, double df) {
   CHECKGE0(df, "FINV df1 (2nd) parameter");
   CHECKPROB(p, "FINV p (1st) parameter");
+  // The ends exactly: BETAINV(1, ...) stops short of 1 and would give a
+  // large finite point.
+  if (p == 0) return INFPATTERN;
+  if (p == 1) return NEGINFPATTERN;
   bool below = p < 0.5;
   if (below) p = 1 - p;
   double y = BETAINV(2 * p - 1, 0.5, df / 2);

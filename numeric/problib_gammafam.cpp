@@ -11,6 +11,7 @@
 #include "numeric/problib_dist_local.h"
 
 using problib_dist::dpow;
+using problib_dist::haz_density;
 
 // The densities of this file are products of powers, exponentials and
 // Gamma(shape). With a large shape (Gamma above 171.6, e^lnGamma above 709)
@@ -40,8 +41,7 @@ double GAMMA_PDF(double T, double A, double B, double H) {
       f = PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(A * T + lg);
   } else if (T == 0.0)
     f = big(LNGAMMA(B)) ? 0.0 : PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(A * T + LNGAMMA(B));
-  if (H == 1.0) return f;
-  return GAMMA_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return GAMMA_SDF(T, A, B, h); });
 }
 
 double GAMMA_Q(double P, double A, double B) { return INVCHISQ(P, 2.0 * B) / (2.0 * A); }
@@ -64,8 +64,7 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
     else
       f = dpow(z, C - 1.0) * TRUNCEXP(-z) / (B * TRUNCEXP(lg));
   }
-  if (H == 1.0) return f;
-  return SHIFTGAMMA_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return SHIFTGAMMA_SDF(T, A, B, C, h); });
 }
 
 double SHIFTGAMMA_Q(double P, double A, double B, double C) {
@@ -91,8 +90,7 @@ double LNGAMMA_PDF(double T, double A, double B, double C, double H) {
     f = TRUNCEXP((C - 1.0) * LOG(w) - w / B - lg - C * LOG(B) - LOG(T));
   else
     f = dpow(w, C - 1.0) * TRUNCEXP(-w / B) / (GAMMA(C) * PWR(B, C) * T);
-  if (H == 1.0) return f;
-  return LNGAMMA_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return LNGAMMA_SDF(T, A, B, C, h); });
 }
 
 // ---- Generalised gamma: shape A, scale B, power C ----
@@ -109,8 +107,7 @@ double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
     f = 0.0;
   else if (!(T < 0.0))
     f = C * dpow(T, A * C - 1.0) * TRUNCEXP(-PWR(T / B, C)) / (GAMMA(A) * PWR(B, A * C));
-  if (H == 1.0) return f;
-  return GENGAMMA_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return GENGAMMA_SDF(T, A, B, C, h); });
 }
 
 double GENGAMMA_Q(double P, double A, double B, double C) {
@@ -134,8 +131,7 @@ double INVGAMMA_PDF(double T, double A, double B, double H) {
     else
       f = PWR(w, A + 1.0) * TRUNCEXP(-w) / (TRUNCEXP(lg) * B);
   }
-  if (H == 1.0) return f;
-  return INVGAMMA_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return INVGAMMA_SDF(T, A, B, h); });
 }
 
 double INVGAMMA_Q(double P, double A, double B) {
@@ -163,8 +159,7 @@ double CHISQUARED_PDF(double T, double A, double B, double H) {
     else
       f = dpow(T, k - 1.0) * TRUNCEXP(-T / s) / (PWR(s, k) * TRUNCEXP(LNGAMMA(k)));
   }
-  if (H == 1.0) return f;
-  return CHISQUARED_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return CHISQUARED_SDF(T, A, B, h); });
 }
 
 double CHISQUARED_Q(double P, double A, double B) {
@@ -195,8 +190,7 @@ double CHI_PDF(double T, double A, double B, double C, double H) {
     else
       f = dpow(z, C - 1.0) * TRUNCEXP(-z * z / 2.0) * PWR(2.0, 1.0 - C / 2.0) / (B * TRUNCEXP(lg));
   }
-  if (H == 1.0) return f;
-  return CHI_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return CHI_SDF(T, A, B, C, h); });
 }
 
 double CHI_Q(double P, double A, double B, double C) {
@@ -226,8 +220,7 @@ double INVCHI_PDF(double T, double A, double B, double H) {
       f = PWR(B / T, A + 1.0) * TRUNCEXP(-(B * B) / (2.0 * T * T)) * PWR(2.0, 1.0 - k) /
           (B * TRUNCEXP(lg));
   }
-  if (H == 1.0) return f;
-  return INVCHI_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return INVCHI_SDF(T, A, B, h); });
 }
 
 double INVCHI_Q(double P, double A, double B) {
@@ -252,8 +245,7 @@ double MAXWELL_PDF(double T, double A, double B, double H) {
     double z = (T - A) / B;
     f = FOURDIVSQRT_PI * (z * z) * TRUNCEXP(-z * z) / B;
   }
-  if (H == 1.0) return f;
-  return MAXWELL_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return MAXWELL_SDF(T, A, B, h); });
 }
 
 double MAXWELL_Q(double P, double A, double B) {
@@ -270,8 +262,7 @@ double STUDENTT_PDF(double T, double A, double H) {
   double lg = LNGAMMA((A + 1.0) / 2.0) - LNGAMMA(A / 2.0) -
               ((A + 1.0) / 2.0) * LOG(1.0 + T * T / A);
   double f = TRUNCEXP(lg) / std::sqrt(PI * A);
-  if (H == 1.0) return f;
-  return STUDENTT_SDF(T, A, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return STUDENTT_SDF(T, A, h); });
 }
 
 // STUDENTTINV takes an upper-tail probability; the quantile is lower-tail.
@@ -296,8 +287,7 @@ double F_PDF(double T, double A, double B, double H) {
     else
       f = TRUNCEXP(lg) * dpow(0.0, (A - 2.0) / 2.0);
   }
-  if (H == 1.0) return f;
-  return F_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return F_SDF(T, A, B, h); });
 }
 
 double F_Q(double P, double A, double B) {
@@ -327,8 +317,7 @@ double BETA_PDF(double T, double A, double B, double H) {
     f = INFPATTERN;
   else
     f = dpow(T, A - 1.0) * dpow(1.0 - T, B - 1.0) / BETA(A, B);
-  if (H == 1.0) return f;
-  return BETA_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return BETA_SDF(T, A, B, h); });
 }
 
 // ---- Inverted beta with lower bound C: C/T is beta (A, B) ----
@@ -341,8 +330,7 @@ double INVBETA1_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < C))
     f = PWR(C, A) * dpow(T - C, B - 1.0) / (BETA(A, B) * PWR(T, A + B));
-  if (H == 1.0) return f;
-  return INVBETA1_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return INVBETA1_SDF(T, A, B, C, h); });
 }
 
 // ---- Inverted beta with scale C: T/(T + C) is beta (A, B) ----
@@ -355,8 +343,7 @@ double INVBETA2_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < 0.0))
     f = PWR(C, B) * dpow(T, A - 1.0) / (BETA(A, B) * PWR(T + C, A + B));
-  if (H == 1.0) return f;
-  return INVBETA2_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return INVBETA2_SDF(T, A, B, C, h); });
 }
 
 // ---- Subbotin's exponential power law: location A, scale B, power C ----
@@ -370,8 +357,7 @@ double SUBBOTIN_PDF(double T, double A, double B, double C, double H) {
   double z = (T - A) / B;
   double f = TRUNCEXP(-PWR(std::fabs(z), C) / 2.0) /
              (B * PWR(2.0, 1.0 + 1.0 / C) * TRUNCEXP(LNGAMMA(1.0 + 1.0 / C)));
-  if (H == 1.0) return f;
-  return SUBBOTIN_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return SUBBOTIN_SDF(T, A, B, C, h); });
 }
 
 double SUBBOTIN_Q(double P, double A, double B, double C) {
@@ -393,8 +379,7 @@ double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
     f = TRUNCEXP(C * LOG(A) + C * w - A * TRUNCEXP(w) - lg - LOG(B));
   else
     f = PWR(A, C) * TRUNCEXP(C * w) * TRUNCEXP(-A * TRUNCEXP(w)) / (GAMMA(C) * B);
-  if (H == 1.0) return f;
-  return GENGUMBEL_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return GENGUMBEL_SDF(T, A, B, C, h); });
 }
 
 double GENGUMBEL_Q(double P, double A, double B, double C) {
@@ -412,6 +397,5 @@ double COMPOUNDEXTREME_SDF(double T, double A, double B, double C, double H) {
 double COMPOUNDEXTREME_PDF(double T, double A, double B, double C, double H) {
   double e = TRUNCEXP(T / B);
   double f = C * PWR(A, C) * e * PWR(A + B * e, -C - 1.0);
-  if (H == 1.0) return f;
-  return COMPOUNDEXTREME_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return COMPOUNDEXTREME_SDF(T, A, B, C, h); });
 }

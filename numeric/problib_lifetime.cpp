@@ -13,6 +13,7 @@
 
 using problib_dist::capped_exp;
 using problib_dist::dpow;
+using problib_dist::haz_density;
 
 // ---- Exponential: rate A ----
 double EXPONENTIAL_SDF(double T, double A, double H) {
@@ -22,8 +23,7 @@ double EXPONENTIAL_SDF(double T, double A, double H) {
 
 double EXPONENTIAL_PDF(double T, double A, double H) {
   double f = (T < 0.0) ? 0.0 : A * TRUNCEXP(-A * T);
-  if (H == 1.0) return f;
-  return EXPONENTIAL_SDF(T, A, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return EXPONENTIAL_SDF(T, A, h); });
 }
 
 double EXPONENTIAL_Q(double P, double A) { return -LOG(1.0 - P) / A; }
@@ -39,8 +39,7 @@ double SHIFTEXP_SDF(double T, double A, double B, double H) {
 
 double SHIFTEXP_PDF(double T, double A, double B, double H) {
   double f = (T < A) ? 0.0 : TRUNCEXP(-(T - A) / B) / B;
-  if (H == 1.0) return f;
-  return SHIFTEXP_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return SHIFTEXP_SDF(T, A, B, h); });
 }
 
 double SHIFTEXP_Q(double P, double A, double B) { return A - B * LOG(1.0 - P); }
@@ -80,8 +79,7 @@ double GOMPERTZ_PDF(double T, double A, double B, double H) {
     f = A * TRUNCEXP(B * T - (A * TRUNCEXP(B * T) - A) / B);
     if (B < 0.0) f = f / (1.0 - TRUNCEXP(A / B));
   }
-  if (H == 1.0) return f;
-  return GOMPERTZ_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return GOMPERTZ_SDF(T, A, B, h); });
 }
 
 double GOMPERTZ_Q(double P, double A, double B) {
@@ -99,8 +97,7 @@ double MAKEHAM_SDF(double T, double A, double B, double C, double H) {
 
 double MAKEHAM_PDF(double T, double A, double B, double C, double H) {
   double f = (T < 0.0) ? 0.0 : (A + B * TRUNCEXP(C * T)) * MAKEHAM_SDF(T, A, B, C, 1.0);
-  if (H == 1.0) return f;
-  return MAKEHAM_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return MAKEHAM_SDF(T, A, B, C, h); });
 }
 
 // ---- Siler: hazard A e^(-BT) + C + D e^(ET) ----
@@ -115,8 +112,7 @@ double SILER_PDF(double T, double A, double B, double C, double D, double E, dou
     double h = A * TRUNCEXP(-B * T) + C + D * TRUNCEXP(E * T);
     f = h * SILER_SDF(T, A, B, C, D, E, 1.0);
   }
-  if (H == 1.0) return f;
-  return SILER_SDF(T, A, B, C, D, E, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return SILER_SDF(T, A, B, C, D, E, h); });
 }
 
 // ---- Mixed Makeham: share P with constant hazard A1, 1 - P with A2 ----
@@ -152,8 +148,7 @@ double FL2PT_SDF(double T, double A, double B, double C, double H) {
 
 double FL2PT_PDF(double T, double A, double B, double C, double H) {
   double f = (T < 0.0) ? 0.0 : A * B * expo(T, B) + (1.0 - A) * C * expo(T, C);
-  if (H == 1.0) return f;
-  return FL2PT_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return FL2PT_SDF(T, A, B, C, h); });
 }
 
 // ---- Extreme value type 1, largest (Gumbel) and smallest ----
@@ -166,8 +161,7 @@ double LARGEEXTREME1_PDF(double T, double A, double B, double H) {
   double z = (T - A) / B;
   double e = capped_exp(-z);
   double f = e * TRUNCEXP(-e) / B;
-  if (H == 1.0) return f;
-  return LARGEEXTREME1_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return LARGEEXTREME1_SDF(T, A, B, h); });
 }
 
 double LARGEEXTREME1_Q(double P, double A, double B) {
@@ -185,8 +179,7 @@ double SMALLEXTREME1_PDF(double T, double A, double B, double H) {
   double z = (T - A) / B;
   double e = capped_exp(z);
   double f = e * TRUNCEXP(-e) / B;
-  if (H == 1.0) return f;
-  return SMALLEXTREME1_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return SMALLEXTREME1_SDF(T, A, B, h); });
 }
 
 double SMALLEXTREME1_Q(double P, double A, double B) {
@@ -213,8 +206,7 @@ double LARGEEXTREME2_SDF(double T, double A, double B, double C, double H) {
 
 double LARGEEXTREME2_PDF(double T, double A, double B, double C, double H) {
   double f = (T < A) ? 0.0 : ev2_density((T - A) / B, B, C);
-  if (H == 1.0) return f;
-  return LARGEEXTREME2_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return LARGEEXTREME2_SDF(T, A, B, C, h); });
 }
 
 double LARGEEXTREME2_Q(double P, double A, double B, double C) {
@@ -230,8 +222,7 @@ double SMALLEXTREME2_SDF(double T, double A, double B, double C, double H) {
 
 double SMALLEXTREME2_PDF(double T, double A, double B, double C, double H) {
   double f = (T > A) ? 0.0 : ev2_density((A - T) / B, B, C);
-  if (H == 1.0) return f;
-  return SMALLEXTREME2_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return SMALLEXTREME2_SDF(T, A, B, C, h); });
 }
 
 double SMALLEXTREME2_Q(double P, double A, double B, double C) {
@@ -248,8 +239,7 @@ double PARETO_SDF(double T, double A, double B, double H) {
 
 double PARETO_PDF(double T, double A, double B, double H) {
   double f = (T < A || T <= 0.0) ? 0.0 : B * PWR(A, B) / PWR(T, B + 1.0);
-  if (H == 1.0) return f;
-  return PARETO_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return PARETO_SDF(T, A, B, h); });
 }
 
 double PARETO_Q(double P, double A, double B) {
@@ -269,8 +259,7 @@ double WEIBULL_PDF(double T, double A, double B, double H) {
     f = INFPATTERN;  // the density's limit at the origin
   else if (!(T < 0.0))
     f = WEIBULL_SDF(T, A, B, 1.0) * B * dpow(T / A, B - 1.0) / A;
-  if (H == 1.0) return f;
-  return WEIBULL_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return WEIBULL_SDF(T, A, B, h); });
 }
 
 double WEIBULL_Q(double P, double A, double B) {
@@ -290,8 +279,7 @@ double SHIFTWEIBULL_PDF(double T, double A, double B, double C, double H) {
     f = INFPATTERN;  // the density's limit at the origin
   else if (!(T < A))
     f = SHIFTWEIBULL_SDF(T, A, B, C, 1.0) * dpow((T - A) / B, C - 1.0) * C / B;
-  if (H == 1.0) return f;
-  return SHIFTWEIBULL_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return SHIFTWEIBULL_SDF(T, A, B, C, h); });
 }
 
 double SHIFTWEIBULL_Q(double P, double A, double B, double C) {
@@ -308,8 +296,7 @@ double GAMMAFRAIL_SDF(double T, double A, double B, double H) {
 
 double GAMMAFRAIL_PDF(double T, double A, double B, double H) {
   double f = (T < 0.0) ? 0.0 : A * PWR(B, B + 1.0) / PWR(A * T + B, B + 1.0);
-  if (H == 1.0) return f;
-  return GAMMAFRAIL_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return GAMMAFRAIL_SDF(T, A, B, h); });
 }
 
 // ---- Rayleigh: scale A ----
@@ -353,8 +340,7 @@ double HYPO2EXP_PDF(double T, double A, double B, double H) {
     f = A * A * T * TRUNCEXP(-A * T);
   else
     f = A * B * (TRUNCEXP(-A * T) - TRUNCEXP(-B * T)) / (B - A);
-  if (H == 1.0) return f;
-  return HYPO2EXP_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return HYPO2EXP_SDF(T, A, B, h); });
 }
 
 // ---- Linear hazard A + BT ----
@@ -365,8 +351,7 @@ double LINEARHAZ_SDF(double T, double A, double B, double H) {
 
 double LINEARHAZ_PDF(double T, double A, double B, double H) {
   double f = (T <= 0.0) ? 0.0 : (A + B * T) * LINEARHAZ_SDF(T, A, B, 1.0);
-  if (H == 1.0) return f;
-  return LINEARHAZ_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return LINEARHAZ_SDF(T, A, B, h); });
 }
 
 // ---- Atresia: constant hazard B C e^(-AB), every T ----
@@ -378,8 +363,7 @@ double ATRESIA_SDF(double T, double A, double B, double C, double H) {
 double ATRESIA_PDF(double T, double A, double B, double C, double H) {
   double lambda = B * C * TRUNCEXP(-A * B);
   double f = ATRESIA_SDF(T, A, B, C, 1.0) * lambda;
-  if (H == 1.0) return f;
-  return ATRESIA_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return ATRESIA_SDF(T, A, B, C, h); });
 }
 
 // ---- Depletion: e^(-AT) for every T, no multiplier ----

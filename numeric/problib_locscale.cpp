@@ -11,6 +11,7 @@
 
 using problib_dist::capped_exp;
 using problib_dist::dpow;
+using problib_dist::haz_density;
 
 // ---- Laplace ----
 double LAPLACE_SDF(double T, double A, double B, double H) {
@@ -22,8 +23,7 @@ double LAPLACE_SDF(double T, double A, double B, double H) {
 double LAPLACE_PDF(double T, double A, double B, double H) {
   double z = (T - A) / B;
   double f = TRUNCEXP(-std::fabs(z)) / (2.0 * B);
-  if (H == 1.0) return f;
-  return LAPLACE_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return LAPLACE_SDF(T, A, B, h); });
 }
 
 double LAPLACE_Q(double P, double A, double B) {
@@ -52,8 +52,7 @@ double HORSESHOE_PDF(double T, double A, double B, double C, double H) {
   double z = (T - A) / B;
   double f = 0.0;
   if (!(T < A - B || T > A + B)) f = (C + 1.0) * dpow(std::fabs(z), C) / (2.0 * B);
-  if (H == 1.0) return f;
-  return HORSESHOE_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return HORSESHOE_SDF(T, A, B, C, h); });
 }
 
 double HORSESHOE_Q(double P, double A, double B, double C) {
@@ -86,8 +85,7 @@ double UNIFORM_SDF(double T, double A, double B, double H) {
 double UNIFORM_PDF(double T, double A, double B, double H) {
   uniform_bounds(A, B);
   double f = (T < A || T > B) ? 0.0 : 1.0 / (B - A);
-  if (H == 1.0) return f;
-  return UNIFORM_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return UNIFORM_SDF(T, A, B, h); });
 }
 
 // ---- Ringing exponentials (origin A, scale B, ringing C) ----
@@ -110,8 +108,7 @@ double RINGINGEXP180_PDF(double T, double A, double B, double C, double H) {
     double sn = std::sin(r * z);
     f = TRUNCEXP(-z) * (1.0 + 1.0 / (2.0 * C)) * (sn * sn) * 2.0 / B;
   }
-  if (H == 1.0) return f;
-  return RINGINGEXP180_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return RINGINGEXP180_SDF(T, A, B, C, h); });
 }
 
 double RINGINGEXP0_SDF(double T, double A, double B, double C, double H) {
@@ -133,8 +130,7 @@ double RINGINGEXP0_PDF(double T, double A, double B, double C, double H) {
     double cs = std::cos(r * z);
     f = TRUNCEXP(-z) * ((1.0 + 2.0 * C) / (1.0 + C)) * (cs * cs) / B;
   }
-  if (H == 1.0) return f;
-  return RINGINGEXP0_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return RINGINGEXP0_SDF(T, A, B, C, h); });
 }
 
 // ---- Hyperbolic secant ----
@@ -146,8 +142,7 @@ double HYPERBOLICSECANT_SDF(double T, double A, double B, double H) {
 double HYPERBOLICSECANT_PDF(double T, double A, double B, double H) {
   double z = (T - A) / B;
   double f = (std::fabs(z) >= LNINFIN) ? 0.0 : SECH(z) / (PI * B);
-  if (H == 1.0) return f;
-  return HYPERBOLICSECANT_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return HYPERBOLICSECANT_SDF(T, A, B, h); });
 }
 
 double HYPERBOLICSECANT_Q(double P, double A, double B) {
@@ -171,8 +166,7 @@ double RAISEDCOSINE_SDF(double T, double A, double B, double H) {
 double RAISEDCOSINE_PDF(double T, double A, double B, double H) {
   double z = (T - A) / B;
   double f = (std::fabs(z) >= PI) ? 0.0 : (1.0 + std::cos(z)) / (2.0 * PI * B);
-  if (H == 1.0) return f;
-  return RAISEDCOSINE_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return RAISEDCOSINE_SDF(T, A, B, h); });
 }
 
 // ---- Von Mises angle on [0, 2 pi], mean direction pi; A is not used ----
@@ -191,8 +185,7 @@ double VONMISES_SDF(double T, double A, double B, double H) {
 // exponent is -B cos T.
 double VONMISES_PDF(double T, double A, double B, double H) {
   double f = (T <= 0.0 || T >= TWOPI) ? 0.0 : TRUNCEXP(-B * std::cos(T)) / (TWOPI * BESSI0(B));
-  if (H == 1.0) return f;
-  return VONMISES_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return VONMISES_SDF(T, A, B, h); });
 }
 
 // ---- Disk on [A, A + 4B] ----
@@ -217,8 +210,7 @@ double DISK_PDF(double T, double A, double B, double H) {
     double z = (T - A) / B;
     f = (1.0 - ESQRT(z * (1.0 - z / 4.0)) / PI - (2.0 / PI) * ARCSIN(ESQRT(z) / 2.0)) / B;
   }
-  if (H == 1.0) return f;
-  return DISK_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return DISK_SDF(T, A, B, h); });
 }
 
 // ---- Asymptotic range; u = 2 e^(-z/2) ----
@@ -232,8 +224,7 @@ double ASYMPTOTICRANGE_PDF(double T, double A, double B, double H) {
   double z = (T - A) / B;
   double u = 2.0 * TRUNCEXP(-z / 2.0);
   double f = (2.0 / B) * TRUNCEXP(-z) * BESSK0(u);
-  if (H == 1.0) return f;
-  return ASYMPTOTICRANGE_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return ASYMPTOTICRANGE_SDF(T, A, B, h); });
 }
 
 // ---- Cauchy ----
@@ -245,8 +236,7 @@ double CAUCHY_SDF(double T, double A, double B, double H) {
 double CAUCHY_PDF(double T, double A, double B, double H) {
   double z = (T - A) / B;
   double f = 1.0 / (PI * B * (1.0 + z * z));
-  if (H == 1.0) return f;
-  return CAUCHY_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return CAUCHY_SDF(T, A, B, h); });
 }
 
 double CAUCHY_Q(double P, double A, double B) {
@@ -268,8 +258,7 @@ double ARCSINE_SDF(double T, double H) {
 
 double ARCSINE_PDF(double T, double H) {
   double f = (T <= 0.0 || T >= 1.0) ? 0.0 : 1.0 / (PI * ESQRT(T * (1.0 - T)));
-  if (H == 1.0) return f;
-  return ARCSINE_SDF(T, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return ARCSINE_SDF(T, h); });
 }
 
 double ARCSINE_Q(double P) {
@@ -291,8 +280,7 @@ double POWERFUNCTION_SDF(double T, double A, double B, double C, double H) {
 
 double POWERFUNCTION_PDF(double T, double A, double B, double C, double H) {
   double f = (T < A || T > A + B) ? 0.0 : (C / B) * dpow((T - A) / B, C - 1.0);
-  if (H == 1.0) return f;
-  return POWERFUNCTION_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return POWERFUNCTION_SDF(T, A, B, C, h); });
 }
 
 double POWERFUNCTION_Q(double P, double A, double B, double C) { return A + B * PWR(P, 1.0 / C); }
@@ -310,8 +298,7 @@ double REVPOWERFUNCTION_SDF(double T, double A, double B, double C, double H) {
 
 double REVPOWERFUNCTION_PDF(double T, double A, double B, double C, double H) {
   double f = (T < A || T > A + B) ? 0.0 : (C / B) * dpow((A + B - T) / B, C - 1.0);
-  if (H == 1.0) return f;
-  return REVPOWERFUNCTION_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return REVPOWERFUNCTION_SDF(T, A, B, C, h); });
 }
 
 double REVPOWERFUNCTION_Q(double P, double A, double B, double C) {
@@ -326,8 +313,7 @@ double DANIELS_SDF(double T, double H) {
 
 double DANIELS_PDF(double T, double H) {
   double f = (T < 0.0) ? 0.0 : 1.0 / ((1.0 + T) * (1.0 + T));
-  if (H == 1.0) return f;
-  return DANIELS_SDF(T, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return DANIELS_SDF(T, h); });
 }
 
 // P = 1 is the top of the support, as in the other quantile rows, not 1/0.
@@ -341,8 +327,7 @@ double LOWMAX_SDF(double T, double A, double B, double C, double H) {
 
 double LOWMAX_PDF(double T, double A, double B, double C, double H) {
   double f = (T < A + B) ? 0.0 : C * PWR(B, C) / PWR(T - A, C + 1.0);
-  if (H == 1.0) return f;
-  return LOWMAX_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return LOWMAX_SDF(T, A, B, C, h); });
 }
 
 double LOWMAX_Q(double P, double A, double B, double C) {
@@ -363,8 +348,7 @@ double LNLOGISTIC_PDF(double T, double A, double B, double C, double H) {
     double d = 1.0 + PWR(z, C);
     f = (C / B) * dpow(z, C - 1.0) / (d * d);
   }
-  if (H == 1.0) return f;
-  return LNLOGISTIC_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return LNLOGISTIC_SDF(T, A, B, C, h); });
 }
 
 double LNLOGISTIC_Q(double P, double A, double B, double C) {
@@ -400,8 +384,7 @@ double LOGISTIC_PDF(double T, double A, double B, double H) {
       f = e / (B * ((1.0 + e) * (1.0 + e)));
     }
   }
-  if (H == 1.0) return f;
-  return LOGISTIC_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return LOGISTIC_SDF(T, A, B, h); });
 }
 
 double LOGISTIC_Q(double P, double A, double B) {

@@ -8,6 +8,8 @@
 
 #include "numeric/problib_dist_local.h"
 
+using problib_dist::haz_density;
+
 // The standard normal density as the families use it: 0 beyond 8.
 static inline double phi(double x) { return NORMAL_PDF(x, 0.0, 1.0, 1.0); }
 
@@ -27,8 +29,7 @@ double NORMAL_SDF(double T, double A, double B, double H) {
 double NORMAL_PDF(double T, double A, double B, double H) {
   double z = (B == 0.0) ? INFPATTERN : (T - A) / B;
   double f = (std::fabs(z) > 8.0) ? 0.0 : TRUNCEXP(-z * z / 2.0) / (B * SQRT_2PI);
-  if (H == 1.0) return f;
-  return NORMAL_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return NORMAL_SDF(T, A, B, h); });
 }
 
 double NORMAL_Q(double P, double A, double B) { return A + B * INV_NORMAL(P); }
@@ -42,8 +43,7 @@ double FOLDEDNORMAL_SDF(double T, double A, double B, double H) {
 double FOLDEDNORMAL_PDF(double T, double A, double B, double H) {
   double u = std::fabs(T);
   double f = (phi((u - A) / B) + phi((u + A) / B)) / B;
-  if (H == 1.0) return f;
-  return FOLDEDNORMAL_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return FOLDEDNORMAL_SDF(T, A, B, h); });
 }
 
 // ---- Lognormal: ln T normal (A, B) ----
@@ -55,8 +55,7 @@ double LOGNORMAL_SDF(double T, double A, double B, double H) {
 
 double LOGNORMAL_PDF(double T, double A, double B, double H) {
   double f = (T <= 0.0) ? 0.0 : NORMAL_PDF(LOG(T), A, B, 1.0) / T;
-  if (H == 1.0) return f;
-  return LOGNORMAL_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return LOGNORMAL_SDF(T, A, B, h); });
 }
 
 double LOGNORMAL_Q(double P, double A, double B) { return std::exp(A + B * INV_NORMAL(P)); }
@@ -74,8 +73,7 @@ double SHIFTLOGNORMAL_PDF(double T, double A, double B, double C, double H) {
     double w = LOG((T - A) / B);
     f = TRUNCEXP(-w * w / (2.0 * C * C)) / ((T - A) * C * SQRT_2PI);
   }
-  if (H == 1.0) return f;
-  return SHIFTLOGNORMAL_SDF(T, A, B, C, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return SHIFTLOGNORMAL_SDF(T, A, B, C, h); });
 }
 
 double SHIFTLOGNORMAL_Q(double P, double A, double B, double C) {
@@ -90,8 +88,7 @@ double ALPHA_SDF(double T, double A, double B, double H) {
 
 double ALPHA_PDF(double T, double A, double B, double H) {
   double f = (T <= 0.0) ? 0.0 : B * phi(A - B / T) / (T * T * NORMAL_CDF(A));
-  if (H == 1.0) return f;
-  return ALPHA_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return ALPHA_SDF(T, A, B, h); });
 }
 
 double ALPHA_Q(double P, double A, double B) {
@@ -110,8 +107,7 @@ double BIRNBAUMSAUNDERS_PDF(double T, double A, double B, double H) {
     double d = (T - A) / B;
     f = (1.0 + A / T) * TRUNCEXP(-(d * d) / (2.0 * T)) / (2.0 * B * ESQRT(TWOPI * T));
   }
-  if (H == 1.0) return f;
-  return BIRNBAUMSAUNDERS_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return BIRNBAUMSAUNDERS_SDF(T, A, B, h); });
 }
 
 // ---- Inverse Gaussian: mean A B, shape B ----
@@ -130,8 +126,7 @@ double INVGAUSSIAN_PDF(double T, double A, double B, double H) {
     double d = T / B - A;
     f = ESQRT(B / (TWOPI * T * T * T)) * TRUNCEXP(-B * (d * d) / (2.0 * A * A * T));
   }
-  if (H == 1.0) return f;
-  return INVGAUSSIAN_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return INVGAUSSIAN_SDF(T, A, B, h); });
 }
 
 // ---- Random-walk first passage ----
@@ -150,6 +145,5 @@ double RANDOMWALK_PDF(double T, double A, double B, double H) {
     double d = B / T - 1.0 / A;
     f = TRUNCEXP(-(A * A) * T * (d * d) / (2.0 * B)) / ESQRT(TWOPI * B * T);
   }
-  if (H == 1.0) return f;
-  return RANDOMWALK_SDF(T, A, B, H - 1.0) * (f * H);
+  return haz_density(f, H, [&](double h) { return RANDOMWALK_SDF(T, A, B, h); });
 }

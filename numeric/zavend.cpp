@@ -1,8 +1,11 @@
 // The ending routine and its hook list (see zavend.h).
 #include "numeric/zavend.h"
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
+
+volatile std::sig_atomic_t ZAV_STOP_SIGNAL = 0;
 
 namespace {
 constexpr int MAX_HOOKS = 16;
@@ -17,7 +20,8 @@ void ZAV_AT_END(ZAV_END_HOOK hook) {
   if (n_hooks < MAX_HOOKS) hooks[n_hooks++] = hook;
 }
 
-void ZAV_END(int status) {
+namespace {
+void run_hooks() {
   // A hook that fails and ends the program again must not run the hooks twice.
   if (!ending) {
     ending = true;
@@ -25,5 +29,31 @@ void ZAV_END(int status) {
   }
   std::fflush(stdout);
   std::fflush(stderr);
+}
+
+[[noreturn]] void die_by(int sig) {
+  struct sigaction sa = {};
+  sa.sa_handler = SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  _exit(128 + sig);  // a signal whose default action does not end the program
+}
+}  // namespace
+
+void ZAV_END(int status) {
+  run_hooks();
+  // A signal that came while the program was ending ends it as it asks.
+  if (ZAV_STOP_SIGNAL) die_by(ZAV_STOP_SIGNAL);
   _exit(status);
+}
+
+void ZAV_SIGNAL_END() {
+  int sig = ZAV_STOP_SIGNAL;
+  run_hooks();
+  die_by(sig);
 }

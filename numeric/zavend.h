@@ -5,7 +5,14 @@
 // output and exits with the status it is given. Hooks are registered by the
 // modules that own what must be flushed or restored, so this lowest layer
 // depends on none of them.
+//
+// The signals that end a program (SIGTERM, SIGINT, SIGHUP, SIGQUIT) only set
+// ZAV_STOP_SIGNAL; the statement loop, the data reader and the long searches
+// poll it through ZAV_POLL_SIGNAL, and ZAV_SIGNAL_END then runs the hooks
+// (every completed line reaches its file, the terminal is restored) and ends
+// the program by the signal itself.
 #pragma once
+#include <csignal>
 
 using ZAV_END_HOOK = void (*)();
 
@@ -14,3 +21,14 @@ void ZAV_AT_END(ZAV_END_HOOK hook);
 
 // Runs the hooks once, flushes standard output and exits with status.
 [[noreturn]] void ZAV_END(int status);
+
+// The pending end signal (0 while none); set only by the signal handler.
+extern volatile std::sig_atomic_t ZAV_STOP_SIGNAL;
+
+// Runs the hooks once, then ends the program by the pending signal.
+[[noreturn]] void ZAV_SIGNAL_END();
+
+// One load and a branch: cheap enough for the statement loop.
+inline void ZAV_POLL_SIGNAL() {
+  if (ZAV_STOP_SIGNAL) [[unlikely]] ZAV_SIGNAL_END();
+}

@@ -22,6 +22,11 @@
 //                       gnuplot (found along PATH) on FILE in the case
 //                       directory: it must exit with status 0 and write
 //                       nothing on its standard error
+//   ! stdout PATH       standard output goes to PATH (/dev/full, say) and is
+//                       not compared; "! stdout closed" starts it closed
+//   ! stdin pipe        standard input is a pipe held open with nothing in it
+//   ! kill SIG FILE     sends SIG (TERM, INT, HUP or QUIT) once the run has
+//                       made FILE in its directory
 // A marker written <<<! or >>>! means the text has no final line end; >>>~
 // means each expected line is a regular expression for the whole line.
 // Expected texts may use @DIR@ for the case directory.
@@ -36,6 +41,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,7 +67,19 @@ struct test_case {
   std::vector<std::string> pngs;     // "FILE W H"
   std::vector<std::string> gnuplot;  // scripts
   int status = 0;
+  std::string stdout_to;   // "" (compared), a path, or "closed"
+  bool stdin_pipe = false;
+  int kill_signal = 0;
+  std::string kill_when;   // the file whose making sends kill_signal
 };
+
+int signal_named(const std::string& n) {
+  if (n == "TERM") return SIGTERM;
+  if (n == "INT") return SIGINT;
+  if (n == "HUP") return SIGHUP;
+  if (n == "QUIT") return SIGQUIT;
+  return 0;
+}
 
 std::string replace_all(std::string s, const std::string& from, const std::string& to) {
   size_t pos = 0;
@@ -118,6 +136,21 @@ std::vector<test_case> parse_cases(const std::string& path) {
     test_case& tc = cases.back();
     if (line.rfind("$ ", 0) == 0 || line == "$") {
       tc.args = split_args(line.size() > 2 ? line.substr(2) : "");
+      cur = nullptr;
+      continue;
+    }
+    if (line.rfind("! ", 0) == 0) {
+      std::istringstream w(line.substr(2));
+      std::string what, a, b;
+      w >> what >> a >> b;
+      if (what == "stdout") tc.stdout_to = a;
+      else if (what == "stdin" && a == "pipe") tc.stdin_pipe = true;
+      else if (what == "kill") { tc.kill_signal = signal_named(a); tc.kill_when = b; }
+      if ((what == "kill" && (tc.kill_signal == 0 || b.empty())) ||
+          (what != "kill" && what != "stdout" && what != "stdin")) {
+        std::cerr << path << ":" << lineno << ": bad ! line\n";
+        std::exit(2);
+      }
       cur = nullptr;
       continue;
     }
@@ -305,15 +338,29 @@ int run_case(const std::string& zav, const test_case& tc, int timeout_s) {
     write_file(p, replace_all(s.text, "@DIR@", dir));
   }
   std::string out_path = dir + "/.stdout", err_path = dir + "/.stderr";
+  if (!tc.stdout_to.empty() && tc.stdout_to != "closed") out_path = tc.stdout_to;
+  int in_pipe[2] = {-1, -1};
+  if (tc.stdin_pipe && pipe(in_pipe) != 0) {
+    std::perror("pipe");
+    return 1;
+  }
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
-    int fi = open(stdin_path.c_str(), O_RDONLY);
-    int fo = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fi = tc.stdin_pipe ? in_pipe[0] : open(stdin_path.c_str(), O_RDONLY);
     int fe = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fi, 0);
-    dup2(fo, 1);
+    if (tc.stdout_to == "closed") {
+      close(1);
+    } else {
+      int fo = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fo, 1);
+      if (fo != 1) close(fo);
+    }
     dup2(fe, 2);
+    if (tc.stdin_pipe) { close(in_pipe[0]); close(in_pipe[1]); }
+    struct rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT would leave a core file
     setsid();  // no controlling terminal: key polling sees none
     for (auto& e : tc.env) {
       std::string kv = replace_all(e, "@DIR@", dir);
@@ -329,10 +376,17 @@ int run_case(const std::string& zav, const test_case& tc, int timeout_s) {
     execv(zav.c_str(), argv.data());
     _exit(127);
   }
+  if (tc.stdin_pipe) close(in_pipe[0]);
   int st = 0;
   int waited = 0;
   bool timed_out = false;
+  bool killed = tc.kill_signal == 0;
   while (waitpid(pid, &st, WNOHANG) == 0) {
+    struct stat ks;
+    if (!killed && stat((dir + "/" + tc.kill_when).c_str(), &ks) == 0) {
+      kill(pid, tc.kill_signal);
+      killed = true;
+    }
     usleep(10000);
     if (++waited > timeout_s * 100) {
       kill(pid, SIGKILL);
@@ -341,9 +395,10 @@ int run_case(const std::string& zav, const test_case& tc, int timeout_s) {
       break;
     }
   }
+  if (tc.stdin_pipe) close(in_pipe[1]);
   int failures = 0;
   bool ok;
-  std::string actual_out = read_file(out_path, &ok);
+  std::string actual_out = tc.stdout_to.empty() ? read_file(out_path, &ok) : std::string();
   std::string actual_err = read_file(err_path, &ok);
   auto fail = [&](const std::string& msg) {
     if (failures == 0) std::cout << "FAIL " << tc.name << " (case line " << tc.line << ")\n";
@@ -357,7 +412,10 @@ int run_case(const std::string& zav, const test_case& tc, int timeout_s) {
   for (auto& s : tc.sections) {
     if (s.marker != ">>>") continue;
     std::string actual;
-    if (s.name == "stdout") actual = actual_out;
+    if (s.name == "stdout") {
+      if (!tc.stdout_to.empty()) { fail("stdout is not compared when it is redirected"); continue; }
+      actual = actual_out;
+    }
     else if (s.name == "stderr") actual = actual_err;
     else {
       actual = read_file(dir + "/" + s.name, &ok);

@@ -123,3 +123,13 @@ for (pr in c(0.025, 0.3, 0.5, 0.9, 0.999)) {
   addq("GEOMETRIC", pr, 0.25, 0, 0, qgeom(pr, 0.25) + 1)
 }
 w(do.call(rbind, qs), "likelihood_q.csv")
+
+# ---- The maximum-likelihood fit of the censored Weibull data above (rows
+# with a frequency at or below 0 left out), by optim on the same sum.
+d <- read.table("likelihood_data.csv", col.names = c("t", "cens", "freq"))
+d <- d[d$freq > 0, ]
+nll <- function(p) -sum(d$freq * ifelse(d$cens == 1,
+  pweibull(d$t, p[2], p[1], lower.tail = FALSE, log.p = TRUE), dweibull(d$t, p[2], p[1], log = TRUE)))
+fit <- optim(c(2, 1), nll, method = "BFGS", control = list(reltol = 1e-15))
+fit <- optim(fit$par, nll, method = "Nelder-Mead", control = list(reltol = 1e-15, maxit = 5000))
+w(data.frame(a = fmt(fit$par[1]), b = fmt(fit$par[2]), loglik = fmt(-fit$value)), "likelihood_fit.csv")

@@ -8,6 +8,7 @@
 #include "tests/unit/fpe_env.h"
 #include "tests/unit/symbolt_capture.h"
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -43,7 +44,7 @@ class Data : public ::testing::Test {
 
   // Writes the file and runs the statement on it.
   DATA_VARS_PTR read(DATA_VARS_PTR t, const std::string& contents) {
-    std::string name = ::testing::TempDir() + "datalib_input.txt";
+    std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_datalib_input.txt";
     FILE* f = std::fopen(name.c_str(), "wb");
     std::fwrite(contents.data(), 1, contents.size(), f);
     std::fclose(f);

@@ -322,52 +322,15 @@ bool near(double got, double want, double rel, double abs) {
   return std::fabs(got - want) <= rel * std::fabs(want) + abs;
 }
 
-// The quantile function of the family, where it has one.
+// The quantile function of the family, where it has one: the closed forms of
+// the dispatch (STD_Q); GAUSSIAN and LNNORMAL share the laws, and so the
+// closed forms, of NORMAL and LOGNORMAL.
 bool quantile(DF_TYPES f, double p, const PARAM_ARRAY_TYPE& P, double& q) {
-  switch (f) {
-    case DF_ALPHA: q = ALPHA_Q(p, P[1], P[2]); return true;
-    case DF_ARCSINE: q = ARCSINE_Q(p); return true;
-    case DF_CAUCHY: q = CAUCHY_Q(p, P[1], P[2]); return true;
-    case DF_CHI: q = CHI_Q(p, P[1], P[2], P[3]); return true;
-    case DF_CHISQUARED: q = CHISQUARED_Q(p, P[1], P[2]); return true;
-    case DF_DANIELS: q = DANIELS_Q(p); return true;
-    case DF_EXPO: q = EXPONENTIAL_Q(p, P[1]); return true;
-    case DF_F: q = F_Q(p, P[1], P[2]); return true;
-    case DF_GAMMA: q = GAMMA_Q(p, P[1], P[2]); return true;
-    case DF_GAUSSIAN:
-    case DF_NORMAL: q = NORMAL_Q(p, P[1], P[2]); return true;
-    case DF_GENGAMMA: q = GENGAMMA_Q(p, P[1], P[2], P[3]); return true;
-    case DF_GENGUMBEL: q = GENGUMBEL_Q(p, P[1], P[2], P[3]); return true;
-    case DF_GOMPERTZ: q = GOMPERTZ_Q(p, P[1], P[2]); return true;
-    case DF_GUMBEL:
-    case DF_LARGEEXTREME1: q = LARGEEXTREME1_Q(p, P[1], P[2]); return true;
-    case DF_HORSESHOE: q = HORSESHOE_Q(p, P[1], P[2], P[3]); return true;
-    case DF_HYPERBOLICSECANT: q = HYPERBOLICSECANT_Q(p, P[1], P[2]); return true;
-    case DF_INVCHI: q = INVCHI_Q(p, P[1], P[2]); return true;
-    case DF_INVGAMMA: q = INVGAMMA_Q(p, P[1], P[2]); return true;
-    case DF_LAPLACE: q = LAPLACE_Q(p, P[1], P[2]); return true;
-    case DF_LARGEEXTREME2: q = LARGEEXTREME2_Q(p, P[1], P[2], P[3]); return true;
-    case DF_LNLOGISTIC: q = LNLOGISTIC_Q(p, P[1], P[2], P[3]); return true;
-    case DF_LNNORMAL:
-    case DF_LOGNORMAL: q = LOGNORMAL_Q(p, P[1], P[2]); return true;
-    case DF_LOGISTIC: q = LOGISTIC_Q(p, P[1], P[2]); return true;
-    case DF_LOWMAX: q = LOWMAX_Q(p, P[1], P[2], P[3]); return true;
-    case DF_MAXWELL: q = MAXWELL_Q(p, P[1], P[2]); return true;
-    case DF_PARETO: q = PARETO_Q(p, P[1], P[2]); return true;
-    case DF_POWERFUNCTION: q = POWERFUNCTION_Q(p, P[1], P[2], P[3]); return true;
-    case DF_RAYLEIGH: q = RAYLEIGH_Q(p, P[1]); return true;
-    case DF_REVPOWERFUNCTION: q = REVPOWERFUNCTION_Q(p, P[1], P[2], P[3]); return true;
-    case DF_SHIFTEXP: q = SHIFTEXP_Q(p, P[1], P[2]); return true;
-    case DF_SHIFTGAMMA: q = SHIFTGAMMA_Q(p, P[1], P[2], P[3]); return true;
-    case DF_SHIFTLOGNORMAL: q = SHIFTLOGNORMAL_Q(p, P[1], P[2], P[3]); return true;
-    case DF_SHIFTWEIBULL: q = SHIFTWEIBULL_Q(p, P[1], P[2], P[3]); return true;
-    case DF_SMALLEXTREME1: q = SMALLEXTREME1_Q(p, P[1], P[2]); return true;
-    case DF_SMALLEXTREME2: q = SMALLEXTREME2_Q(p, P[1], P[2], P[3]); return true;
-    case DF_STUDENTT: q = STUDENTT_Q(p, P[1]); return true;
-    case DF_SUBBOTIN: q = SUBBOTIN_Q(p, P[1], P[2], P[3]); return true;
-    case DF_WEIBULL: q = WEIBULL_Q(p, P[1], P[2]); return true;
-    default: return false;
-  }
+  if (f == DF_GAUSSIAN) f = DF_NORMAL;
+  if (f == DF_LNNORMAL) f = DF_LOGNORMAL;
+  if (DF_QUANTILE_KIND(f) != DFQ_QF || f == DF_BERNOULLITRIAL) return false;
+  q = STD_Q(f, p, P);
+  return true;
 }
 
 class DistProps : public ::testing::Test {

@@ -3,6 +3,7 @@
 // global table), and a parser of one expression from a text, so each test
 // evaluates trees exactly as the parser builds them.
 #pragma once
+#include <unistd.h>
 #include "front/init_zav.h"  // before gtest.h: see front/init_zav.h on X_OK
 
 #include <gtest/gtest.h>
@@ -27,9 +28,10 @@ inline void start_up() {
   ACTIVATE(GLOBAL_TABLE);
 }
 
-// Points the scanner at a fresh source file holding the text.
+// Points the scanner at a fresh source file holding the text. The name
+// carries the process id: test programs run in parallel share the folder.
 inline void source(const std::string& text) {
-  std::string name = ::testing::TempDir() + "funct_input.zav";
+  std::string name = ::testing::TempDir() + "funct_input_" + std::to_string(getpid()) + ".zav";
   zav_test::scan_text(name, text);
 }
 

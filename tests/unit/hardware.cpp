@@ -344,8 +344,15 @@ class HardwareTerminal : public ::testing::Test {
     INIT_KBCATCH();
     if (mode_restored()) std::_Exit(9);  // the mode was changed
     if (how == 0) ZAV_END(0);
-    if (how == 1) raise(SIGTERM);
+    if (how == 1) {
+      raise(SIGTERM);      // the handler only notes the signal ...
+      ZAV_POLL_SIGNAL();   // ... and the program's next poll ends it
+    }
     if (how == 2) ZAV_RUNFAULT(FAULT_FP_DIVZERO);
+    if (how == 3) {
+      raise(SIGTERM);      // a second signal before any poll ends it at once
+      raise(SIGTERM);
+    }
     std::_Exit(8);
   }
 };
@@ -365,6 +372,8 @@ TEST_F(HardwareTerminal, EveryEndRestoresTheTerminal) {
   EXPECT_EXIT(end_child(1), ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_TRUE(mode_restored());
   EXPECT_EXIT(end_child(2), ::testing::ExitedWithCode(ZAV_FAULT_STATUS), "division by zero");
+  EXPECT_TRUE(mode_restored());
+  EXPECT_EXIT(end_child(3), ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_TRUE(mode_restored());
 }
 
@@ -490,8 +499,9 @@ TEST(HardwareTexts, PlatformValuesAndArguments) {
   std::vector<char*> many(400, a1);
   many.push_back(nullptr);
   SET_PARAMS(400, many.data());
-  EXPECT_EQ(PARAMCOUNT(), 255);
-  EXPECT_EQ(S(PARAMSTR(256)), "");
+  EXPECT_EQ(PARAMCOUNT(), 399);  // every argument is kept
+  EXPECT_EQ(S(PARAMSTR(399)), "-q");
+  EXPECT_EQ(S(PARAMSTR(400)), "");
   SET_PARAMS(0, nullptr);
 }
 

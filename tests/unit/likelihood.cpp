@@ -152,7 +152,7 @@ class Likelihood : public ::testing::Test {
     source(statement);
     STATEMENT_PTR head = nullptr, tail = nullptr;
     DATA_STATEMENT(head, tail);
-    std::string name = ::testing::TempDir() + "likelihood_input.txt";
+    std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_likelihood_input.txt";
     FILE* f = std::fopen(name.c_str(), "wb");
     std::fwrite(contents.data(), 1, contents.size(), f);
     std::fclose(f);
@@ -556,7 +556,7 @@ TEST_F(Likelihood, PdataEqualsDataBitForBitOnOneTwoAndEightWorkers) {
   }
   d->ILIK = d->FREQ = nullptr;
   pdata_workers = 0;
-  pdata_min_rows = 20000;
+  pdata_min_rows = 50000;
 }
 
 TEST_F(Likelihood, AWorkerErrorIsReportedOnceWithDataText) {
@@ -575,7 +575,7 @@ TEST_F(Likelihood, AWorkerErrorIsReportedOnceWithDataText) {
     EXPECT_EQ(par.first, serial.first) << n << " workers";
   }
   pdata_workers = 0;
-  pdata_min_rows = 20000;
+  pdata_min_rows = 50000;
 }
 
 // ---- quantiles ---------------------------------------------------------------

@@ -4,6 +4,7 @@
 // result symbols each run declares in the enclosing table. Expected values
 // come from the grammar's rules worked by hand: the default bounds of each
 // form, K + N + H slots per term, the order of the expanded runs.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,7 +49,7 @@ class Model : public ::testing::Test {
   static void TearDownTestSuite() { suite_done = true; }
 
   STATEMENT_PTR parse(const std::string& text) {
-    std::string name = ::testing::TempDir() + "model_input.zav";
+    std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_model_input.zav";
     zav_test::scan_text(name, text);
     STATEMENT_PTR s = GET_STATEMENTS();
     kept.push_back(s);
@@ -66,7 +67,7 @@ class Model : public ::testing::Test {
   }
 
   FUNC_PTR expr(const std::string& text) {
-    std::string name = ::testing::TempDir() + "model_expr.zav";
+    std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_model_expr.zav";
     zav_test::scan_text(name, text);
     FUNC_PTR e = nullptr;
     PARSE_EXPR(e);

@@ -1,5 +1,6 @@
 // The scanner and token stream: what tokens a text cuts into, their kinds,
 // name-table codes, lines and columns.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,7 +31,7 @@ class Scan : public ::testing::Test {
 
   // Every token of the text, up to and without the end of file.
   std::vector<tok> tokens(const std::string& text) {
-    std::string name = ::testing::TempDir() + "scan_input.zav";
+    std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_scan_input.zav";
     zav_test::scan_text(name, text);
     std::vector<tok> out;
     for (int guard = 0; guard < 5000; guard++) {
@@ -106,7 +107,7 @@ TEST_F(Scan, KeywordsAndNames) {
 }
 
 TEST_F(Scan, NameTableCodes) {
-  std::string name = ::testing::TempDir() + "codes.zav";
+  std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_codes.zav";
   FILE* f = std::fopen(name.c_str(), "wb");
   std::fputs("DATA sin normal sumll seed Logit x", f);
   std::fclose(f);

@@ -3,6 +3,7 @@
 // formal slots, assignment targets) and the positions they carry.
 #include "front/init_zav.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,7 +27,7 @@ class Stmt : public ::testing::Test {
   }
 
   STATEMENT_PTR parse(const std::string& text) {
-    std::string name = ::testing::TempDir() + "stmt_input.zav";
+    std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_stmt_input.zav";
     zav_test::scan_text(name, text);
     STATEMENT_PTR s = GET_STATEMENTS();
     kept.push_back(s);

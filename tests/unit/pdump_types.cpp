@@ -3,6 +3,7 @@
 // gives it. Expected texts follow the printer's rules: an operator prints
 // its intrinsic name, a blank and its arguments in parentheses separated by
 // ", "; a symbol prints between blanks; an integer constant as its digits.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,7 +33,7 @@ class Tree : public ::testing::Test {
   }
 
   FUNC_PTR parse(const std::string& text) {
-    std::string name = ::testing::TempDir() + "tree_input.zav";
+    std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_tree_input.zav";
     zav_test::scan_text(name, text);
     FUNC_PTR e = nullptr;
     PARSE_EXPR(e);
@@ -145,7 +146,7 @@ TEST_F(Tree, ConstantsPrintAsValues) {
 }
 
 TEST_F(Tree, ListConstructorsAreWidenedOverEveryElement) {
-  std::string name = ::testing::TempDir() + "list_input.zav";
+  std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_list_input.zav";
   zav_test::scan_text(name, "[[1, 2, 3] [4, 5.5, 6]]");
   FUNC_PTR e = nullptr;
   EXPECT_EQ(PARSE_DATAARRAY(e), 2);

@@ -3,6 +3,7 @@
 // captured. The golden texts and the numbers in them come from
 // tests/reference/reports_ref.R: three maximum-likelihood fits (1, 2 and 5
 // parameters) and four runs of the regression, computed and laid out in R.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,7 +41,7 @@ std::string reference_text(const std::string& name) {
 
 // What the reports write to the output file while f runs.
 std::string capture(const std::function<void()>& f) {
-  std::string path = ::testing::TempDir() + "reports_out.txt";
+  std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_reports_out.txt";
   FILE_STUFF(FOUT, path, FS_OPENWRITE, true);
   f();
   FILE_STUFF(FOUT, path, FS_CLOSE, true);

@@ -6,6 +6,7 @@
 // false before true, complex by real then imaginary part).
 #include "front/init_zav.h"  // before gtest.h: see front/init_zav.h on X_OK
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,7 +33,7 @@ void start_up() {
 
 // The first n tokens GET_READ_TOKEN finds in the text.
 std::vector<std::string> tokens_of(const std::string& text, const char* delims, size_t n) {
-  std::string name = ::testing::TempDir() + "stments_tokens.txt";
+  std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_stments_tokens.txt";
   FILE* f = std::fopen(name.c_str(), "wb");
   std::fwrite(text.data(), 1, text.size(), f);
   std::fclose(f);

@@ -111,12 +111,16 @@ TEST_F(VarCovNumerics, SingularAndNonFiniteMatricesAreNotInverted) {
 }
 
 TEST_F(VarCovNumerics, AnOverflowingEliminationIsReportedNotTrapped) {
-  // Finite elements whose elimination overflows.
-  std::vector<double> m = matrix({{1e-300, 1e300}, {1e300, 1}});
+  // A finite pivot whose reciprocal overflows: numerically singular.
+  std::vector<double> m = matrix({{1e-310, 0}, {0, 1}});
   bool ok = true;
   std::string out = capture_stdout([&] { ok = INVERT(m.data(), 2); });
-  if (!ok) EXPECT_EQ(out, "Warning: the matrix is singular\n");
-  for (size_t k = 1; k < m.size() && ok; k++) EXPECT_TRUE(std::isfinite(m[k]));
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(out, "Warning: the matrix is singular\n");
+  // Just inside the range it inverts.
+  m = matrix({{1e-300, 0}, {0, 1}});
+  EXPECT_TRUE(INVERT(m.data(), 2));
+  EXPECT_DOUBLE_EQ(m[1], 1e300);
 }
 
 TEST_F(VarCovNumerics, OuterProductSumSkipsRowsWithoutFrequency) {
