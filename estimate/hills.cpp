@@ -103,7 +103,7 @@ double CONSTRAIN_FUNC(int32_t N, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_
     double pen = std::max(LARGEST_LLIKELIHOOD, 0.5 * LARGEST_LLIKELIHOOD + std::log1p(half) + M_LN2);
     return std::max(pen, BOUND_PENALTY);
   }
-  return FUNC(N, P, EVALS_, M);
+  return objective(N, P, EVALS_, M);
 }
 
 bool DOPRINT(int32_t ITER) {
@@ -125,7 +125,7 @@ double DIRECTION_FUNC(double T, int32_t N, NP_PWORK_ARRAY P, REAL_A_PTR SAVE, RE
     SAVE[k] = *P[k];
     *P[k] = *P[k] + T * DIR[k];
   }
-  double v = FUNC(N, P, EVALS_, M);
+  double v = objective(N, P, EVALS_, M);
   for (int32_t k = 1; k <= N; ++k) *P[k] = SAVE[k];
   return v;
 }
@@ -136,17 +136,17 @@ double DIRECTION_FUNC(double T, int32_t N, NP_PWORK_ARRAY P, REAL_A_PTR SAVE, RE
 double BRENT(double AX, double BX, double CX, double TOL, double& XMIN, NP_PWORK_ARRAY P,
              REAL_A_PTR SAVE, REAL_A_PTR DIR, int32_t AXIS, int32_t N, int32_t& EVALS_,
              int32_t LIMIT, MODEL_PTR M) {
-  auto objective = [&](double u) {
+  auto along = [&](double u) {
     if (AXIS > 0) {
       *P[AXIS] = u;
-      return FUNC(N, P, EVALS_, M);
+      return objective(N, P, EVALS_, M);
     }
     return DIRECTION_FUNC(u, N, P, SAVE, DIR, EVALS_, M);
   };
   double a = std::min(AX, CX), b = std::max(AX, CX);
   double x = BX, w = BX, v = BX;
   double d = 0, e2 = 0;
-  double fx = objective(x);
+  double fx = along(x);
   double fw = fx, fv = fx;
   int32_t pass = 0;
   do {
@@ -186,7 +186,7 @@ double BRENT(double AX, double BX, double CX, double TOL, double& XMIN, NP_PWORK
       d = 2 * (BRENT_MAGIC * e2);
     }
     double u = std::fabs(d) >= tol1 ? x + d : x + std::copysign(tol1, d);
-    double fu = objective(u);
+    double fu = along(u);
     if (fu <= fx) {
       if (u >= x) a = x; else b = x;
       v = w; fv = fw;
@@ -272,6 +272,23 @@ void ORDER_DIMS(int32_t* DIMS, double* DLL, int32_t LAST, int32_t N) {
   if (DIMS[1] == LAST && N > 1) std::swap(DIMS[1], DIMS[2]);
 }
 
+namespace {
+
+// The interval of one axis search. A bound left at an infinity sentinel (a
+// parameter without LOW or HIGH) is replaced by a window of a thousand times
+// the parameter's size around its current value: searched over +-2^1023,
+// every trial but the start lands where each row's likelihood is held at
+// SMALLEST_LIKELIHOOD, and the search would settle at its start and report
+// convergence there. The window moves with the estimate from sweep to
+// sweep, so a minimum farther out is still reached.
+void axis_window(double& lo, double& hi, double p) {
+  double w = 1000 * std::min(std::max(1.0, std::fabs(p)), 0x1p1000);
+  if (ISNEGINF(lo)) lo = std::max(lo, p - w);
+  if (ISINF(hi)) hi = std::min(hi, p + w);
+}
+
+}  // namespace
+
 void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
   ZFLAG = ZSTAT_NOTDONE;
   EVALS = 0;
@@ -282,7 +299,7 @@ void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
   for (int32_t k = 1; k <= N; ++k) *P[k] = *START[k];
   int32_t last = -1;
   if (N == 0) {
-    LL = FUNC(N, P, EVALS, M);
+    LL = objective(N, P, EVALS, M);
     ZFLAG = ZSTAT_CONVERGED;
     return;
   }
@@ -299,7 +316,9 @@ void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
       last = j;
       if (DEBUG > 10) out_line(INT2STR(i, 1) + " Dim " + INT2STR(j, 1) + " of " + INT2STR(N, 1));
       dll[size_t(j)] = LL;
-      LL = BRENT(*MIN[j], *P[j], *MAX[j], btol, *P[j], P, nullptr, nullptr, j, N, EVALS, MAXEVALS, M);
+      double lo = *MIN[j], hi = *MAX[j];
+      axis_window(lo, hi, *P[j]);
+      LL = BRENT(lo, *P[j], hi, btol, *P[j], P, nullptr, nullptr, j, N, EVALS, MAXEVALS, M);
       dll[size_t(j)] -= LL;
       if (key_poll()) INSPECTOR((MSTRING("In direct iteration ") + INT2STR(ITER, 1)).view());
     }

@@ -169,8 +169,8 @@ void DOMODEL(MODEL_PTR M) {
     RESET_PARAMS(M);
     last_run = rl->NUMB;
   }
-  // A model without runs has nothing to rank.
-  if ((AIC_SELECT || AICC_SELECT || BIC_SELECT) && last_run > 0) IC_REPORTS(M->NUMB, last_run);
+  // A model without runs still gets its reports: an empty table with a note.
+  if (AIC_SELECT || AICC_SELECT || BIC_SELECT) IC_REPORTS(M->NUMB, last_run);
   DEINIT_KBCATCH();
   DEACTIVATE(M->TABLE);
   CURM = saved;
