@@ -345,7 +345,10 @@ void COPY_OBJECTS(int32_t RUN, int32_t N, MODEL_PTR M, bool INVERTED) {
     put_real(name + ".START" + suffix, *M->START[k]);
     put_real(name + ".UCI" + suffix, *M->CI_UP[k]);
     put_real(name + ".LCI" + suffix, *M->CI_LO[k]);
-    put_real(name + ".SE" + suffix, INVERTED ? ESQRT(*M->SESQ[k]) : 0.0);
+    // A matrix inverted away from a maximum can hold a negative (or NaN)
+    // variance: its standard error is the infinity sentinel, not a fault.
+    double var = *M->SESQ[k];
+    put_real(name + ".SE" + suffix, !INVERTED ? 0.0 : var >= 0 ? ESQRT(var) : INFPATTERN);
   }
   if (SYM_PTR vcv = visible((MSTRING("VCV") + suffix).view())) {
     POSINT nn = POSINT(N) * POSINT(N);
