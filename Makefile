@@ -5,7 +5,7 @@
 #   make run    runs build/zav on an example program
 #   make bench  runs the benchmarks
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-EXAMPLE ?= examples/hello.zav
+EXAMPLE ?= examples/lifetimes.zav
 
 .PHONY: all deps build asan test run bench clean
 

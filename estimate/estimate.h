@@ -9,8 +9,8 @@
 //   plots       estimate/llik_plots*.cpp (per-row likelihoods, distributions, surfaces)
 // Conventions: a "real array" (REAL_A_PTR) is a double* indexed from 1 (n + 1
 // elements allocated); VCV_MAT is a double* of n*n + 1 elements, element (i, j)
-// at (i-1)*n + j; NP_PWORK_ARRAY is a double** indexed from 1. "var"
-// arguments of the specification are references.
+// at (i-1)*n + j; NP_PWORK_ARRAY is a double** indexed from 1. Arguments
+// that a routine changes for its caller are references.
 #pragma once
 #include <cstdint>
 

@@ -15,6 +15,7 @@
 
 #include "estimate/hills.h"
 #include "front/init_zav.h"
+#include "interp/brent.h"
 #include "interp/files.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
@@ -36,13 +37,6 @@ TEXT_FILE FSTART;
 namespace {
 
 void out_line(const MSTRING& s) { TF_WRITELN(OUTPUT, s.view()); }
-
-// A power of two that brings m down to at most 2^200 (1 for smaller m), so
-// products of two scaled differences stay far inside the double range.
-double down_scale(double m) {
-  if (!(m > 0x1p200)) return 1.0;
-  return std::ldexp(1.0, 200 - std::ilogb(m));
-}
 
 }  // namespace
 
@@ -103,7 +97,7 @@ double CONSTRAIN_FUNC(int32_t N, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_
     double pen = std::max(LARGEST_LLIKELIHOOD, 0.5 * LARGEST_LLIKELIHOOD + std::log1p(half) + M_LN2);
     return std::max(pen, BOUND_PENALTY);
   }
-  return FUNC(N, P, EVALS_, M);
+  return objective(N, P, EVALS_, M);
 }
 
 bool DOPRINT(int32_t ITER) {
@@ -125,85 +119,29 @@ double DIRECTION_FUNC(double T, int32_t N, NP_PWORK_ARRAY P, REAL_A_PTR SAVE, RE
     SAVE[k] = *P[k];
     *P[k] = *P[k] + T * DIR[k];
   }
-  double v = FUNC(N, P, EVALS_, M);
+  double v = objective(N, P, EVALS_, M);
   for (int32_t k = 1; k <= N; ++k) *P[k] = SAVE[k];
   return v;
 }
 
-// Brent's method (parabolic interpolation with golden-section steps) in the
-// formulation of Numerical Recipes' brent. e is kept halved (e2) so that the
-// golden step b - x of a range of width 2^1024 cannot overflow.
+// Brent's search along parameter AXIS (AXIS > 0) or along DIR from the
+// current point, until it converges, LIMIT evaluations are spent or
+// BRENT_ITS passes have run.
 double BRENT(double AX, double BX, double CX, double TOL, double& XMIN, NP_PWORK_ARRAY P,
              REAL_A_PTR SAVE, REAL_A_PTR DIR, int32_t AXIS, int32_t N, int32_t& EVALS_,
              int32_t LIMIT, MODEL_PTR M) {
-  auto objective = [&](double u) {
+  auto along = [&](double u) {
     if (AXIS > 0) {
       *P[AXIS] = u;
-      return FUNC(N, P, EVALS_, M);
+      return objective(N, P, EVALS_, M);
     }
     return DIRECTION_FUNC(u, N, P, SAVE, DIR, EVALS_, M);
   };
-  double a = std::min(AX, CX), b = std::max(AX, CX);
-  double x = BX, w = BX, v = BX;
-  double d = 0, e2 = 0;
-  double fx = objective(x);
-  double fw = fx, fv = fx;
   int32_t pass = 0;
-  do {
-    ++pass;
-    double xm = a / 2 + b / 2;
-    double tol1 = std::fabs(x) * TOL + LARGE_ZERO;
-    double tol2 = 2 * tol1;
-    if (std::fabs(x - xm) <= tol2 - (b / 2 - a / 2)) {
-      XMIN = x;
-      return fx;
-    }
-    bool golden = true;
-    if (std::fabs(e2) > tol1 / 2 && std::isfinite(fx) && std::isfinite(fw) && std::isfinite(fv)) {
-      // The parabolic trial, in abscissae scaled by sx and values by sf
-      // (both 1 for ordinary numbers, so the step is the textbook one).
-      double sx = down_scale(std::max(std::fabs(a), std::fabs(b)));
-      double sf = down_scale(std::max({std::fabs(fx), std::fabs(fw), std::fabs(fv)}));
-      double X = x * sx, W = w * sx, V = v * sx, A = a * sx, B = b * sx;
-      double FX = fx * sf, FW = fw * sf, FV = fv * sf;
-      double r = (FX - FV) * (X - W);
-      double q = (FX - FW) * (X - V);
-      double p = (X - V) * q - (X - W) * r;
-      q = 2 * (q - r);
-      if (q > 0) p = -p;
-      q = std::fabs(q);
-      double etemp = (e2 * sx) * 2;
-      e2 = d / 2;
-      if (!(std::fabs(p) >= std::fabs(q * etemp / 2) || p <= q * (A - X) || p >= q * (B - X))) {
-        golden = false;
-        d = (p / q) / sx;
-        double u = x + d;
-        if (u / 2 - a / 2 < tol1 || b / 2 - u / 2 < tol1) d = std::copysign(tol1, xm - x);
-      }
-    }
-    if (golden) {
-      e2 = x >= xm ? a / 2 - x / 2 : b / 2 - x / 2;
-      d = 2 * (BRENT_MAGIC * e2);
-    }
-    double u = std::fabs(d) >= tol1 ? x + d : x + std::copysign(tol1, d);
-    double fu = objective(u);
-    if (fu <= fx) {
-      if (u >= x) a = x; else b = x;
-      v = w; fv = fw;
-      w = x; fw = fx;
-      x = u; fx = fu;
-    } else {
-      if (u >= x) b = u; else a = u;
-      if (fu <= fw || w == x) {
-        v = w; fv = fw;
-        w = u; fw = fu;
-      } else if (fu <= fv || v == x || v == w) {
-        v = u; fv = fu;
-      }
-    }
-  } while (EVALS_ < LIMIT && pass < BRENT_ITS);
-  XMIN = x;
-  return fx;
+  auto more = [&] { return EVALS_ < LIMIT && ++pass < BRENT_ITS; };
+  double fmin = 0;
+  brent_search(along, AX, BX, CX, TOL, more, XMIN, fmin);
+  return fmin;
 }
 
 namespace {
@@ -272,6 +210,23 @@ void ORDER_DIMS(int32_t* DIMS, double* DLL, int32_t LAST, int32_t N) {
   if (DIMS[1] == LAST && N > 1) std::swap(DIMS[1], DIMS[2]);
 }
 
+namespace {
+
+// The interval of one axis search. A bound left at an infinity sentinel (a
+// parameter without LOW or HIGH) is replaced by a window of a thousand times
+// the parameter's size around its current value: searched over +-2^1023,
+// every trial but the start lands where each row's likelihood is held at
+// SMALLEST_LIKELIHOOD, and the search would settle at its start and report
+// convergence there. The window moves with the estimate from sweep to
+// sweep, so a minimum farther out is still reached.
+void axis_window(double& lo, double& hi, double p) {
+  double w = 1000 * std::min(std::max(1.0, std::fabs(p)), 0x1p1000);
+  if (ISNEGINF(lo)) lo = std::max(lo, p - w);
+  if (ISINF(hi)) hi = std::min(hi, p + w);
+}
+
+}  // namespace
+
 void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
   ZFLAG = ZSTAT_NOTDONE;
   EVALS = 0;
@@ -282,7 +237,7 @@ void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
   for (int32_t k = 1; k <= N; ++k) *P[k] = *START[k];
   int32_t last = -1;
   if (N == 0) {
-    LL = FUNC(N, P, EVALS, M);
+    LL = objective(N, P, EVALS, M);
     ZFLAG = ZSTAT_CONVERGED;
     return;
   }
@@ -299,7 +254,9 @@ void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
       last = j;
       if (DEBUG > 10) out_line(INT2STR(i, 1) + " Dim " + INT2STR(j, 1) + " of " + INT2STR(N, 1));
       dll[size_t(j)] = LL;
-      LL = BRENT(*MIN[j], *P[j], *MAX[j], btol, *P[j], P, nullptr, nullptr, j, N, EVALS, MAXEVALS, M);
+      double lo = *MIN[j], hi = *MAX[j];
+      axis_window(lo, hi, *P[j]);
+      LL = BRENT(lo, *P[j], hi, btol, *P[j], P, nullptr, nullptr, j, N, EVALS, MAXEVALS, M);
       dll[size_t(j)] -= LL;
       if (key_poll()) INSPECTOR((MSTRING("In direct iteration ") + INT2STR(ITER, 1)).view());
     }

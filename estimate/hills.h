@@ -15,6 +15,7 @@
 // work arrays; the entries and the stop codes are in estimate/estimate.h.
 #pragma once
 #include <cstdint>
+#include <cmath>
 #include <ctime>
 
 #include "estimate/estimate.h"
@@ -32,6 +33,18 @@ extern TEXT_FILE FSTART;
 // reaches, yet far enough from the double range that differences of vertex
 // values cannot overflow.
 constexpr double BOUND_PENALTY = 0x1p1022;
+
+// The objective as the optimisers see it: FUNC, with a value that is not a
+// number taken as the worst (2^1022) and one beyond +-2^1022 (an infinite
+// log-likelihood from a logarithm of 0, say) held there, so that their
+// comparisons and differences of two values stay defined.
+constexpr double OBJECTIVE_LIMIT = 0x1p1022;
+inline double objective(int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M) {
+  double v = FUNC(N, P, EVALS, M);
+  if (!std::isfinite(v)) return std::isnan(v) ? OBJECTIVE_LIMIT : std::copysign(OBJECTIVE_LIMIT, v);
+  if (std::fabs(v) > OBJECTIVE_LIMIT) return std::copysign(OBJECTIVE_LIMIT, v);
+  return v;
+}
 
 // Stop test, once per iteration: iterations, evaluations (the setting EVALS),
 // time or the termination file set ZFLAG; the start file is rewritten.

@@ -44,7 +44,7 @@ void C_GRAD(int32_t N, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY P,
             int32_t& ZFLAG, bool& METHOD1, REAL_A_PTR G, REAL_A_PTR H, REAL_A_PTR XI, MODEL_PTR M) {
   LL = 0;
   if (N == 0) {
-    LL = FUNC(N, P, EVALS_, M);
+    LL = objective(N, P, EVALS_, M);
     DEL = 0;
     ZFLAG = ZSTAT_CONVERGED;
     return;
@@ -222,7 +222,7 @@ void DO_SIMPLEX(ZAV_OPTIMISER_ARGS) {
   ITER = 0;
   DEL = 0;
   if (N == 0) {  // no vertices to rank: one evaluation, as the other methods do
-    LL = FUNC(N, P, EVALS, M);
+    LL = objective(N, P, EVALS, M);
     ZFLAG = ZSTAT_CONVERGED;
     return;
   }
@@ -235,7 +235,7 @@ void DO_SIMPLEX(ZAV_OPTIMISER_ARGS) {
     }
   for (int32_t j = 1; j <= N + 1; ++j) {
     for (int32_t i = 1; i <= N; ++i) *P[i] = pm(p_mat.data(), N, i, j);
-    y[size_t(j)] = FUNC(N, P, EVALS, M);
+    y[size_t(j)] = objective(N, P, EVALS, M);
   }
   SIMPLEX(P, MIN, MAX, p_mat.data(), y.data(), N, DEL, ITER, EVALS, SECONDS, DAY, ZFLAG, M);
   if (DEBUG > 19) {

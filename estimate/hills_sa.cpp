@@ -109,7 +109,7 @@ void SA(sa_state& s, double& FOPT, double& DEL, int32_t& ITER, int32_t& EVALS_, 
     s.nacp[size_t(k)] = 0;
   }
   for (int32_t i = 1; i <= neps; ++i) s.fstar[size_t(i)] = NEGINFPATTERN;
-  double f = -FUNC(n, s.p, EVALS_, M);
+  double f = -objective(n, s.p, EVALS_, M);
   FOPT = f;
   s.fstar[1] = f;
   for (;;) {
@@ -132,7 +132,7 @@ void SA(sa_state& s, double& FOPT, double& DEL, int32_t& ITER, int32_t& EVALS_, 
             s.xp[hh] = std::clamp(2 * half, lo, hi);
           }
           for (int32_t i = 1; i <= n; ++i) *s.p[i] = s.xp[size_t(i)];
-          double fp = -FUNC(n, s.p, EVALS_, M);
+          double fp = -objective(n, s.p, EVALS_, M);
           if (DEBUG > 2) PRT4(s, f, fp);
           // Inside a temperature the iteration limit counts the temperatures
           // already finished, so MAXITER = 1 ends at the end of the first.

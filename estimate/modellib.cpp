@@ -169,8 +169,8 @@ void DOMODEL(MODEL_PTR M) {
     RESET_PARAMS(M);
     last_run = rl->NUMB;
   }
-  // A model without runs has nothing to rank.
-  if ((AIC_SELECT || AICC_SELECT || BIC_SELECT) && last_run > 0) IC_REPORTS(M->NUMB, last_run);
+  // A model without runs still gets its reports: an empty table with a note.
+  if (AIC_SELECT || AICC_SELECT || BIC_SELECT) IC_REPORTS(M->NUMB, last_run);
   DEINIT_KBCATCH();
   DEACTIVATE(M->TABLE);
   CURM = saved;
@@ -345,7 +345,10 @@ void COPY_OBJECTS(int32_t RUN, int32_t N, MODEL_PTR M, bool INVERTED) {
     put_real(name + ".START" + suffix, *M->START[k]);
     put_real(name + ".UCI" + suffix, *M->CI_UP[k]);
     put_real(name + ".LCI" + suffix, *M->CI_LO[k]);
-    put_real(name + ".SE" + suffix, INVERTED ? ESQRT(*M->SESQ[k]) : 0.0);
+    // A matrix inverted away from a maximum can hold a negative (or NaN)
+    // variance: its standard error is the infinity sentinel, not a fault.
+    double var = *M->SESQ[k];
+    put_real(name + ".SE" + suffix, !INVERTED ? 0.0 : var >= 0 ? ESQRT(var) : INFPATTERN);
   }
   if (SYM_PTR vcv = visible((MSTRING("VCV") + suffix).view())) {
     POSINT nn = POSINT(N) * POSINT(N);

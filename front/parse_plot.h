@@ -16,9 +16,9 @@ void PLOT_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL);
 void CURVE_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL);
 void MULTIPLOT_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL);
 
-// The index specifications and the expressions of a CURVE.
+// The index clauses and the expressions of a CURVE.
 void PARSE_CURVELIST(CURVE_PTR& C);
-// One index specification after its name: "= a TO b" (INTEGER index) or
+// One index clause after its name: "= a TO b" (INTEGER index) or
 // "( a [,] b [,] n )" (REAL index).
 void PARSE_TO_LIST(SYM_PTR& SYM, FUNC_PTR& START, FUNC_PTR& END_, FUNC_PTR& POINTS, bool& ISINT,
                    const MSTRING& NAME);

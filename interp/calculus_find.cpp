@@ -14,6 +14,7 @@
 #include "estimate/inspector.h"
 #include "front/hardware.h"
 #include "front/symbolt.h"
+#include "interp/brent.h"
 #include "interp/calculus.h"
 #include "interp/calculus_local.h"
 #include "numeric/zavend.h"
@@ -240,69 +241,12 @@ double SOLVEZERO(double A, double B, double* VARIABLE, FUNC_PTR F, int32_t LIMIT
 double SOLVEMIN(double AX, double BX, double CX, double* VARIABLE, FUNC_PTR F, int32_t LIMIT,
                 double TOL) {
   const int32_t idx = DATA_IDX;
-  // Midpoints and half-widths are taken in halves, so bounds near the top
-  // of the double range do not overflow.
-  double a = AX < CX ? AX : CX, b = AX < CX ? CX : AX;
-  double d = 0, e = 0;
-  double x = BX, w = BX, v = BX;
-  double fx = f_at(VARIABLE, F, x, idx), fw = fx, fv = fx;
+  auto f = [&](double u) { return f_at(VARIABLE, F, u, idx); };
   int32_t iter = 0;
-  do {
-    const double xm = a / 2 + b / 2;
-    const double tol1 = TOL * std::fabs(x) + LARGE_ZERO, tol2 = 2 * tol1;
-    if (std::fabs(x - xm) <= tol2 - (b / 2 - a / 2)) {
-      *VARIABLE = x;
-      return x;
-    }
-    bool golden = true;
-    if (std::fabs(e) > tol1) {
-      // A parabola through x, w and v.
-      double r = (x - w) * (fx - fv);
-      double q = (x - v) * (fx - fw);
-      double p = (x - v) * q - (x - w) * r;
-      q = 2 * (q - r);
-      if (q > 0) p = -p;
-      q = std::fabs(q);
-      const double etemp = e;
-      e = d;
-      if (!(std::fabs(p) >= std::fabs(q * etemp / 2) || p <= q * (a - x) || p >= q * (b - x))) {
-        d = p / q;
-        double u = x + d;
-        if (u - a < tol2 || b - u < tol2) d = RSIGN(tol1, xm - x);
-        golden = false;
-      }
-    }
-    if (golden) {
-      e = x >= xm ? a - x : b - x;
-      d = BRENT_MAGIC * e;
-    }
-    const double u = std::fabs(d) >= tol1 ? x + d : x + RSIGN(tol1, d);
-    const double fu = f_at(VARIABLE, F, u, idx);
-    if (fu <= fx) {
-      if (u >= x) a = x;
-      else b = x;
-      v = w;
-      fv = fw;
-      w = x;
-      fw = fx;
-      x = u;
-      fx = fu;
-    } else {
-      if (u < x) a = u;
-      else b = u;
-      if (fu <= fw || w == x) {
-        v = w;
-        fv = fw;
-        w = u;
-        fw = fu;
-      } else if (fu <= fv || v == x || v == w) {
-        v = u;
-        fv = fu;
-      }
-    }
-    iter++;
-  } while (iter < LIMIT);
+  auto more = [&] { return ++iter < LIMIT; };
+  double x = BX, fx = 0;
+  bool converged = brent_search(f, AX, BX, CX, TOL, more, x, fx);
   *VARIABLE = x;
-  calc_line("Warning FINDMIN reached maximum iterations");
+  if (!converged) calc_line("Warning FINDMIN reached maximum iterations");
   return x;
 }

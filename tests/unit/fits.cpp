@@ -14,6 +14,9 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -116,6 +119,41 @@ TEST(Fits, EveryMethodMatchesR) {
       EXPECT_EQ(flag, 5) << out;
     }
   }
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// SIGINT during a long search ends the program at once (no hang).
+TEST(Fits, SigintDuringAFitEndsIt) {
+  std::string dir = ::testing::TempDir() + "fits_int_" + std::to_string(::getpid());
+  ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+  std::string prog = program_for(MODELS[0], "ANNEALING");
+  prog.replace(prog.find("MAXITER = 5000"), 14, "MAXITER = 5000000 SA_COOLING = 0.9999999");
+  std::ofstream(dir + "/fit.zav") << prog;
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGINT, SIG_DFL);
+    if (chdir(dir.c_str()) != 0) _exit(99);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execl(ZAV_BINARY, "zav", "-q", "fit.zav", static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  usleep(500000);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the fit ended before the signal";
+  kill(pid, SIGINT);
+  pid_t got = 0;
+  for (int i = 0; i < 500 && got == 0; ++i) {
+    usleep(10000);
+    got = waitpid(pid, &status, WNOHANG);
+  }
+  if (got == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "still running 5 s after SIGINT";
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 
