@@ -91,18 +91,36 @@ double CALLPDF(FUNC_PTR F) {
 
 // ---------------------------------------------------------------- parameter forms
 
+namespace {
+
+// The first value of a symbol, read directly where it is a static scalar (a
+// parameter, the integer temporaries of a parameter node), else as the
+// symbol's GET routine reads element 1.
+constexpr SPECIAL_TYPE STATIC_NOT_DATA = SPSET(SP_STATIC) | SPSET(SP_ISDATA);
+inline int32_t first_int(SYM_PTR s) {
+  if ((s->SPCL & STATIC_NOT_DATA) == SPSET(SP_STATIC)) return *static_cast<const int32_t*>(s->TP);
+  return GET_I_VALUE(s, 1);
+}
+inline double first_real(SYM_PTR s) {
+  if ((s->SPCL & STATIC_NOT_DATA) == SPSET(SP_STATIC)) return *static_cast<const double*>(s->TP);
+  return GET_R_VALUE(s, 1);
+}
+
+}  // namespace
+
 double XFORM_PARAM(FUNC_PTR F) {
   const ARG_SLOT* a = F->ARG;
   // The form and the pair count are integer temporaries (read as IFUNC would).
-  int32_t form = GET_I_VALUE(a[1].F->V, 1);
-  const int32_t k = GET_I_VALUE(a[2].F->V, 1);
+  int32_t form = first_int(a[1].F->V);
+  const int32_t k = first_int(a[2].F->V);
+  if (k == 0 && (form == FORM_REAL || form == FORM_UDF)) return first_real(F->V);
   double xb = 0.0;
   for (int32_t i = 1; i <= k; i++) {
     double x = value_of(a[2 * i + 1].F);
     double b = value_of(a[2 * i + 2].F);
     xb = x * b + xb;
   }
-  const double p = GET_R_VALUE(F->V, 1);
+  const double p = first_real(F->V);
   if (form == FORM_HAZARD) form = EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY;
   switch (form) {
     case FORM_ADD: return p + xb;
