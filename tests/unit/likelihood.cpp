@@ -559,6 +559,39 @@ TEST_F(Likelihood, PdataEqualsDataBitForBitOnOneTwoAndEightWorkers) {
   pdata_min_rows = 50000;
 }
 
+// Without a frequency variable the workers send one value a row where the
+// total reads only LL or only L; the per-row arrays must still match DATA's.
+TEST_F(Likelihood, PdataWithoutFrequenciesEqualsDataInEveryMode) {
+  std::string rows;
+  for (int i = 1; i <= 600; i++) {
+    char b[80];
+    std::snprintf(b, sizeof b, "%.6f %d\n", 0.05 + std::fmod(i * 0.7312, 6.0), i % 3 == 0);
+    rows += b;
+  }
+  DATA_VARS_PTR d = read("DATA qt FIELD 1 qcens FIELD 2 END", rows);
+  SYM_PTR a = real("lik_qa", 2.6), b = real("lik_qb", 1.4);
+  FUNC_PTR row = weibull_row(a, b, "qt", "qcens");
+  pdata_min_rows = 0;
+  for (uint8_t mode : {DATF_SUMLL, DATF_SUM, DATF_PROD}) {
+    std::vector<double> il0(601), fr0(601);
+    d->ILIK = il0.data(), d->FREQ = fr0.data();
+    const double want = RFUNC(data_part(row, mode));
+    for (int n : {2, 8}) {
+      pdata_workers = n;
+      std::vector<double> il(601, -1), fr(601, -1);
+      d->ILIK = il.data(), d->FREQ = fr.data();
+      const double got = RFUNC(data_part(row, mode, P_PDATA));
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << int(mode) << "/" << n << ": " << got;
+      EXPECT_EQ(std::memcmp(il.data() + 1, il0.data() + 1, 600 * sizeof(double)), 0) << int(mode) << "/" << n;
+      EXPECT_EQ(std::memcmp(fr.data() + 1, fr0.data() + 1, 600 * sizeof(double)), 0) << int(mode) << "/" << n;
+      EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived PDATA";
+    }
+  }
+  d->ILIK = d->FREQ = nullptr;
+  pdata_workers = 0;
+  pdata_min_rows = 50000;
+}
+
 TEST_F(Likelihood, AWorkerErrorIsReportedOnceWithDataText) {
   std::string rows;
   for (int i = 1; i <= 400; i++) rows += std::to_string(i) + "\n";
