@@ -232,6 +232,33 @@ void drain(int n) {
   }
 }
 
+// Asks for the data columns in 2 MB pages (their whole aligned interior,
+// contents unchanged): a new process pays for every page it touches first
+// (in a virtual machine several microseconds a page), so a worker then
+// meets one new page per 2 MB of a column instead of one per 4 KB, and fork
+// copies as many fewer page-table entries. Pages already huge are left as
+// they are; where the system has no huge pages the request fails and
+// nothing changes.
+void prefer_huge_pages(const DATA_VARS_TYPE* d) {
+#ifdef __linux__
+#ifndef MADV_COLLAPSE
+#define MADV_COLLAPSE 25  // Linux 6.1; older C libraries lack the name
+#endif
+  constexpr uintptr_t HUGE = uintptr_t(1) << 21;
+  for (int32_t c = 1; c <= d->COLS; c++) {
+    const SYM_PTR s = d->NAME ? d->NAME[c] : nullptr;
+    if (s == nullptr) continue;
+    const uintptr_t p = reinterpret_cast<uintptr_t>(GIVE_SYM_PTR(s));
+    if (p == 0) continue;
+    const uintptr_t lo = (p + HUGE - 1) & ~(HUGE - 1);
+    const uintptr_t hi = (p + uintptr_t(s->SIZE) * uintptr_t(SYM_SIZE[s->STYPE])) & ~(HUGE - 1);
+    if (hi > lo) (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_COLLAPSE);
+  }
+#else
+  (void)d;
+#endif
+}
+
 }  // namespace
 
 int32_t pdata_worker_count(int32_t rows) {
@@ -268,6 +295,7 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
     recs = static_cast<double*>(p);
     recs_cap = need;
   }
+  prefer_huge_pages(d);
   // The children must inherit no buffered output of ours.
   std::fflush(nullptr);
   const pid_t parent = getpid();
