@@ -1,20 +1,11 @@
 // likelihood_pdata: PDATA, the DATA loop spread over worker processes. The
 // rows are cut into contiguous blocks, one per worker; each worker is a
-// forked child that runs its block exactly as DATA does and streams every
-// row's results back as raw doubles through a pipe (its standard output goes
-// through a second pipe): the row's LL, L and w, or only the one value the
-// total uses (LL when summing logs, L when summing values) where no
-// frequency variable is set, so that every w is 1. The parent reads all
-// pipes into its own array while the workers run, reaps every worker, then
-// replays their output and combines the rows in row order with
-// COMBINE_LOGLIK, so the total and the per-row arrays equal DATA's bit for
-// bit.
-//
-// A worker writes its records from one small buffer it reuses, and the
-// parent reads them into memory of its own that stays mapped from call to
-// call: a new process pays for every page it touches first (in a virtual
-// machine several microseconds a page), so results written to fresh shared
-// pages cost a worker more than its rows.
+// forked child that runs its block exactly as DATA does and sends every
+// row's index, LL, L and w back as raw doubles through a pipe (its standard
+// output goes through a second pipe). The parent reads all pipes while the
+// workers run, reaps every worker, then replays their output and combines
+// the rows in row order with COMBINE_LOGLIK, so the total and the per-row
+// arrays equal DATA's bit for bit.
 //
 // PDATA runs in-process, as DATA, when one worker would do (one CPU, a small
 // data set), when a trace is on (DEBUG 8 and above, so traces read as
@@ -62,39 +53,37 @@ namespace {
 
 constexpr int32_t MAX_WORKERS = 64;
 
+// One row as a worker sends it, in the block's row order; a last record
+// holding the block's row count in ll ends the stream.
+struct row_rec {
+  double ll, l, w;
+};
+
 struct worker {
   pid_t pid;
   int data_fd, text_fd;     // parent's read ends, -1 once at end of file
   int32_t first, last;      // the block's rows
-  size_t got;               // bytes of its records received
+  row_rec trailer;          // the record that ends its stream
+  size_t got;               // bytes of it received
   int status;
   std::string text;         // the worker's standard output
 };
 
 worker workers[MAX_WORKERS];
-// All workers' records, parent side: block k at record first - 1 + k, its
-// rows then one trailer record holding the block's row count. WIDTH doubles
-// a record: 3 (LL, L, w) or 1 (the one value the total uses).
-double* recs = nullptr;
-size_t recs_cap = 0;  // bytes
-int width = 3;
-
-double* block_of(const worker& w) { return recs + size_t(w.first - 1 + (&w - workers)) * width; }
-size_t block_bytes(const worker& w) { return size_t(w.last - w.first + 2) * width * sizeof(double); }
+row_rec* recs = nullptr;    // all workers' records, block k at its first row + k
+size_t recs_cap = 0;
 
 // ---- the worker side
 
-// The worker gathers records in one buffer it reuses and writes it to its
-// pipe whenever it fills.
+// The worker gathers its block's records in its own copy of recs and sends
+// them in one stream at the end, so it never waits for the parent mid-block.
 int sink_fd = -1;
-uint8_t sink_mode = 0;
-constexpr size_t SINK_CAP = 3 * 2048;
-double sink_buf[SINK_CAP];
+row_rec* sink_at = nullptr;
 size_t sink_n = 0;
 
 void sink_send() {
-  const char* p = reinterpret_cast<const char*>(sink_buf);
-  size_t left = sink_n * sizeof(double);
+  const char* p = reinterpret_cast<const char*>(sink_at);
+  size_t left = sink_n * sizeof(row_rec);
   while (left > 0) {
     ssize_t k = ::write(sink_fd, p, left);
     if (k < 0) {
@@ -104,21 +93,9 @@ void sink_send() {
     p += k;
     left -= size_t(k);
   }
-  sink_n = 0;
 }
 
-void sink_row3(int32_t, double ll, double l, double w) {
-  sink_buf[sink_n] = ll;
-  sink_buf[sink_n + 1] = l;
-  sink_buf[sink_n + 2] = w;
-  sink_n += 3;
-  if (sink_n == SINK_CAP) sink_send();
-}
-
-void sink_row1(int32_t, double ll, double l, double) {
-  sink_buf[sink_n++] = sink_mode == DATF_SUMLL ? ll : l;
-  if (sink_n == SINK_CAP) sink_send();
-}
+void sink_row(int32_t, double ll, double l, double w) { sink_at[sink_n++] = row_rec{ll, l, w}; }
 
 [[noreturn]] void run_worker(worker& me, pid_t parent, DATA_VARS_TYPE* d, FUNC_PTR F,
                              STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t mode,
@@ -131,12 +108,21 @@ void sink_row1(int32_t, double ll, double l, double) {
   if (text_w != 1) ::close(text_w);
   sink_fd = data_w;
   sink_n = 0;
-  sink_mode = mode;
+  sink_at = recs + (me.first - 1 + (&me - workers));
+  // Map the block's pages in one call instead of a fault per page.
+  {
+    const uintptr_t pg = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t lo = uintptr_t(sink_at) & ~(pg - 1);
+    const uintptr_t hi = uintptr_t(sink_at + (me.last - me.first + 2));
+#ifdef MADV_POPULATE_WRITE
+    (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE);
+#endif
+  }
   DATA_IDX = me.first;
-  (void)data_rows(d, F, SPRE, SPOST, mode, me.last, width == 1 ? sink_row1 : sink_row3);
-  sink_buf[sink_n] = double(me.last - me.first + 1);
-  for (int i = 1; i < width; i++) sink_buf[sink_n + i] = 0.0;
-  sink_n += width;
+  (void)data_rows(d, F, SPRE, SPOST, mode, me.last, sink_row);
+  sink_at[sink_n] = row_rec{double(me.last - me.first + 1), 0.0, 0.0};
+  sink_at += sink_n;
+  sink_n = 1;
   sink_send();
   std::fflush(nullptr);
   _exit(0);
@@ -210,10 +196,9 @@ void drain(int n) {
       const bool data = owner[i] % 2 == 0;
       char* dst = buf;
       size_t room = sizeof buf;
-      const size_t want = data ? block_bytes(w) : 0;
-      if (data && w.got < want) {
-        dst = reinterpret_cast<char*>(block_of(w)) + w.got;
-        room = want - w.got;
+      if (data && w.got < sizeof(row_rec)) {
+        dst = reinterpret_cast<char*>(&w.trailer) + w.got;
+        room = sizeof(row_rec) - w.got;
       }
       ssize_t k = ::read(fds[i].fd, dst, room);
       if (k < 0) {
@@ -224,7 +209,7 @@ void drain(int n) {
         ::close(fds[i].fd);
         (data ? w.data_fd : w.text_fd) = -1;
       } else if (data) {
-        w.got += size_t(k);  // beyond its block: an overlong stream
+        w.got += size_t(k);  // beyond one record: an overlong stream
       } else {
         w.text.append(buf, size_t(k));
       }
@@ -280,19 +265,13 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
   const int32_t n = pdata_worker_count(rows);
   if (n <= 1 || DEBUG >= 8 || has_nested_part(F)) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
 
-  // One value a row where every w is 1 and the total reads only LL or only L.
-  width = (d->FREQDAT == nullptr && (SUBFUNC == DATF_SUMLL || SUBFUNC == DATF_SUM ||
-                                     SUBFUNC == DATF_SUMMATION))
-              ? 1
-              : 3;
-  const size_t need = size_t(rows + n) * 3 * sizeof(double);
+  const size_t need = size_t(rows + n) * sizeof(row_rec);
   if (need > recs_cap) {
     if (recs) munmap(recs, recs_cap);
-    recs = nullptr;
-    recs_cap = 0;
-    void* p = mmap(nullptr, need, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* p = mmap(nullptr, need, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) system_failure(0, "no memory for the workers' results");
-    recs = static_cast<double*>(p);
+    std::memset(p, 0, need);
+    recs = static_cast<row_rec*>(p);
     recs_cap = need;
   }
   prefer_huge_pages(d);
@@ -355,29 +334,19 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
     worker& w = workers[k];
     if (!w.text.empty()) TF_WRITE(OUTPUT, w.text);
     const int32_t count = w.last - w.first + 1;
-    const double* rr = block_of(w);
-    const bool complete = w.got == block_bytes(w) && rr[size_t(count) * width] == count;
+    const row_rec* rr = recs + (w.first - 1 + k);
+    const bool complete = w.got == sizeof(row_rec) && w.trailer.ll == count;
     if (WIFSIGNALED(w.status)) worker_failure(k, "was ended by signal ", WTERMSIG(w.status));
     const int st = WIFEXITED(w.status) ? WEXITSTATUS(w.status) : -1;
     if (st == 0 && !complete) ZAV_END(0);  // it ended the program and said why
     if (st == ZAV_FAULT_STATUS) ZAV_END(st);  // a run-time fault, reported on standard error
     if (st != 0) worker_failure(k, "ended with exit status ", st);
-    if (width == 1) {
-      // SUMLL and SUM modes without frequencies: w = 1, L or LL unsent is unused.
-      for (int32_t i = 0; i < count; i++) {
-        const int32_t r = w.first + i;
-        DATA_IDX = r;
-        COMBINE_LOGLIK(rr[i], rr[i], total, 1.0, SUBFUNC, d->ILIK, r);
-        if (d->FREQ) d->FREQ[r] = 1.0;
-      }
-    } else {
-      for (int32_t i = 0; i < count; i++) {
-        const double* x = rr + size_t(i) * 3;
-        const int32_t r = w.first + i;
-        DATA_IDX = r;
-        COMBINE_LOGLIK(x[0], x[1], total, x[2], SUBFUNC, d->ILIK, r);
-        if (d->FREQ) d->FREQ[r] = x[2];
-      }
+    for (int32_t i = 0; i < count; i++) {
+      const row_rec& x = rr[i];
+      const int32_t r = w.first + i;
+      DATA_IDX = r;
+      COMBINE_LOGLIK(x.ll, x.l, total, x.w, SUBFUNC, d->ILIK, r);
+      if (d->FREQ) d->FREQ[r] = x.w;
     }
   }
   DATA_IDX = rows + 1;
