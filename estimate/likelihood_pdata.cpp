@@ -1,11 +1,13 @@
 // likelihood_pdata: PDATA, the DATA loop spread over worker processes. The
 // rows are cut into contiguous blocks, one per worker; each worker is a
-// forked child that runs its block exactly as DATA does and sends every
-// row's index, LL, L and w back as raw doubles through a pipe (its standard
-// output goes through a second pipe). The parent reads all pipes while the
-// workers run, reaps every worker, then replays their output and combines
-// the rows in row order with COMBINE_LOGLIK, so the total and the per-row
-// arrays equal DATA's bit for bit.
+// forked child that runs its block exactly as DATA does and writes every
+// row's LL, L and w into a map shared with the parent (only the one value
+// the total reads, LL or L, where no frequency variable is set), then ends
+// its stream with a record through a pipe (its standard output goes through
+// a second pipe). The parent reads all pipes while the workers run, reaps
+// every worker, then replays their output and combines the rows in row
+// order with COMBINE_LOGLIK, so the total and the per-row arrays equal
+// DATA's bit for bit.
 //
 // PDATA runs in-process, as DATA, when one worker would do (one CPU, a small
 // data set), when a trace is on (DEBUG 8 and above, so traces read as
@@ -97,6 +99,17 @@ void sink_send() {
 
 void sink_row(int32_t, double ll, double l, double w) { sink_at[sink_n++] = row_rec{ll, l, w}; }
 
+// Where no frequency variable is set (every w is 1) and the total reads only
+// LL (a sum of logs) or only L (a sum of values), a row sends that one value:
+// a third of the pages a worker writes. Block k's values then start at
+// value first - 1 of the map.
+bool narrow = false;
+uint8_t sink_mode = 0;
+double* vals_at = nullptr;
+void sink_value(int32_t, double ll, double l, double) {
+  vals_at[sink_n++] = sink_mode == DATF_SUMLL ? ll : l;
+}
+
 [[noreturn]] void run_worker(worker& me, pid_t parent, DATA_VARS_TYPE* d, FUNC_PTR F,
                              STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t mode,
                              int data_w, int text_w) {
@@ -109,19 +122,22 @@ void sink_row(int32_t, double ll, double l, double w) { sink_at[sink_n++] = row_
   sink_fd = data_w;
   sink_n = 0;
   sink_at = recs + (me.first - 1 + (&me - workers));
+  vals_at = reinterpret_cast<double*>(recs) + (me.first - 1);
+  sink_mode = mode;
   // Map the block's pages in one call instead of a fault per page.
   {
     const uintptr_t pg = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t lo = uintptr_t(sink_at) & ~(pg - 1);
-    const uintptr_t hi = uintptr_t(sink_at + (me.last - me.first + 2));
+    const uintptr_t lo = (narrow ? uintptr_t(vals_at) : uintptr_t(sink_at)) & ~(pg - 1);
+    const uintptr_t hi = narrow ? uintptr_t(vals_at + (me.last - me.first + 1))
+                                : uintptr_t(sink_at + (me.last - me.first + 2));
 #ifdef MADV_POPULATE_WRITE
     (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE);
 #endif
   }
   DATA_IDX = me.first;
-  (void)data_rows(d, F, SPRE, SPOST, mode, me.last, sink_row);
-  sink_at[sink_n] = row_rec{double(me.last - me.first + 1), 0.0, 0.0};
-  sink_at += sink_n;
+  (void)data_rows(d, F, SPRE, SPOST, mode, me.last, narrow ? sink_value : sink_row);
+  row_rec trailer{double(me.last - me.first + 1), 0.0, 0.0};
+  sink_at = &trailer;
   sink_n = 1;
   sink_send();
   std::fflush(nullptr);
@@ -275,6 +291,8 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
     recs_cap = need;
   }
   prefer_huge_pages(d);
+  narrow = d->FREQDAT == nullptr &&
+           (SUBFUNC == DATF_SUMLL || SUBFUNC == DATF_SUM || SUBFUNC == DATF_SUMMATION);
   // The children must inherit no buffered output of ours.
   std::fflush(nullptr);
   const pid_t parent = getpid();
@@ -341,6 +359,16 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
     if (st == 0 && !complete) ZAV_END(0);  // it ended the program and said why
     if (st == ZAV_FAULT_STATUS) ZAV_END(st);  // a run-time fault, reported on standard error
     if (st != 0) worker_failure(k, "ended with exit status ", st);
+    if (narrow) {
+      const double* v = reinterpret_cast<const double*>(recs) + (w.first - 1);
+      for (int32_t i = 0; i < count; i++) {
+        const int32_t r = w.first + i;
+        DATA_IDX = r;
+        COMBINE_LOGLIK(v[i], v[i], total, 1.0, SUBFUNC, d->ILIK, r);
+        if (d->FREQ) d->FREQ[r] = 1.0;
+      }
+      continue;
+    }
     for (int32_t i = 0; i < count; i++) {
       const row_rec& x = rr[i];
       const int32_t r = w.first + i;
