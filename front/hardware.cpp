@@ -700,8 +700,18 @@ int32_t CLOCKSEED() {
 
 void ZAV_SLEEP(int32_t ms) {
   if (ms <= 0) return;
-  struct timespec t = {ms / 1000, long(ms % 1000) * 1000000L};
-  while (nanosleep(&t, &t) != 0 && errno == EINTR) ZAV_POLL_SIGNAL();
+  // Waits in slices against a deadline, so a signal that interrupts a slice
+  // (and is not an end signal) does not lengthen the sleep.
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  long double deadline = now.tv_sec + now.tv_nsec / 1e9L + ms / 1000.0L;
+  for (;;) {
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long double left = deadline - (now.tv_sec + now.tv_nsec / 1e9L);
+    if (left <= 0) return;
+    int slice = left > 1000.0L ? 1000000 : int(left * 1000.0L) + 1;
+    ZAV_POLL_WAIT(nullptr, 0, slice);
+  }
 }
 
 double OSVERSION() {

@@ -110,9 +110,7 @@ void wait_for_stdin() {
   if (!stdin_buffer_empty()) return;
   for (;;) {
     struct pollfd p = {0, POLLIN, 0};
-    int r = poll(&p, 1, -1);
-    if (r >= 0 || errno != EINTR) return;
-    ZAV_POLL_SIGNAL();
+    if (ZAV_POLL_WAIT(&p, 1, -1) >= 0 || errno != EINTR) return;
   }
 }
 

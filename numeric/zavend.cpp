@@ -1,7 +1,10 @@
 // The ending routine and its hook list (see zavend.h).
 #include "numeric/zavend.h"
 
+#include <cerrno>
 #include <csignal>
+#include <initializer_list>
+#include <poll.h>
 #include <cstdio>
 #include <unistd.h>
 
@@ -56,4 +59,22 @@ void ZAV_SIGNAL_END() {
   int sig = ZAV_STOP_SIGNAL;
   run_hooks();
   die_by(sig);
+}
+
+int ZAV_POLL_WAIT(struct pollfd* fds, unsigned long n, int timeout_ms) {
+  sigset_t block, old;
+  sigemptyset(&block);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&block, sig);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  if (ZAV_STOP_SIGNAL) {
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    ZAV_SIGNAL_END();
+  }
+  struct timespec t = {timeout_ms / 1000, long(timeout_ms % 1000) * 1000000L};
+  int r = ppoll(fds, nfds_t(n), timeout_ms < 0 ? nullptr : &t, &old);
+  int e = errno;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  ZAV_POLL_SIGNAL();
+  errno = e;
+  return r;
 }

@@ -28,6 +28,14 @@ extern volatile std::sig_atomic_t ZAV_STOP_SIGNAL;
 // Runs the hooks once, then ends the program by the pending signal.
 [[noreturn]] void ZAV_SIGNAL_END();
 
+struct pollfd;
+// Waits as poll(2) does (for nothing but the timeout when n is 0; a nil
+// timeout waits without end) with the end signals held off everywhere but
+// inside the wait itself, so a signal that comes just before the wait
+// cannot be slept through: a pending or arriving end signal ends the
+// program here. Returns what the wait returned, errno kept.
+int ZAV_POLL_WAIT(struct pollfd* fds, unsigned long n, int timeout_ms);
+
 // One load and a branch: cheap enough for the statement loop.
 inline void ZAV_POLL_SIGNAL() {
   if (ZAV_STOP_SIGNAL) [[unlikely]] ZAV_SIGNAL_END();
