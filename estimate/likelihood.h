@@ -18,7 +18,10 @@ void INIT_DATF(double& LIKE, uint8_t SUBFUNC);
 // the count.
 extern int32_t pdata_workers;
 // Below this many rows PDATA evaluates in-process, exactly as DATA: starting
-// workers costs more than the rows.
+// workers costs more than the rows. Measured on an 8-core virtual machine
+// where forking and a worker's first touch of each page are dear: a fit
+// through PDATA took twice DATA's time at 200,000 rows, the same at 500,000
+// and 0.8 of it at 1,000,000.
 extern int32_t pdata_min_rows;
 // The worker count PDATA would use now for a data set of n rows.
 int32_t pdata_worker_count(int32_t rows);

@@ -49,7 +49,7 @@
 #include "numeric/zavend.h"
 
 int32_t pdata_workers = 0;
-int32_t pdata_min_rows = 50000;
+int32_t pdata_min_rows = 500000;
 
 namespace {
 

@@ -556,7 +556,7 @@ TEST_F(Likelihood, PdataEqualsDataBitForBitOnOneTwoAndEightWorkers) {
   }
   d->ILIK = d->FREQ = nullptr;
   pdata_workers = 0;
-  pdata_min_rows = 50000;
+  pdata_min_rows = 500000;
 }
 
 // Without a frequency variable the workers send one value a row where the
@@ -589,7 +589,7 @@ TEST_F(Likelihood, PdataWithoutFrequenciesEqualsDataInEveryMode) {
   }
   d->ILIK = d->FREQ = nullptr;
   pdata_workers = 0;
-  pdata_min_rows = 50000;
+  pdata_min_rows = 500000;
 }
 
 TEST_F(Likelihood, AWorkerErrorIsReportedOnceWithDataText) {
@@ -608,7 +608,7 @@ TEST_F(Likelihood, AWorkerErrorIsReportedOnceWithDataText) {
     EXPECT_EQ(par.first, serial.first) << n << " workers";
   }
   pdata_workers = 0;
-  pdata_min_rows = 50000;
+  pdata_min_rows = 500000;
 }
 
 // ---- quantiles ---------------------------------------------------------------
