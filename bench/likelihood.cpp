@@ -27,27 +27,13 @@
 #include "numeric/mathlib.h"
 #include "tests/support/front_setup.h"
 
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-static long allocations = 0;
-extern "C" void* malloc(size_t n) { allocations++; return __libc_malloc(n); }
-extern "C" void* calloc(size_t n, size_t m) { allocations++; return __libc_calloc(n, m); }
-extern "C" void* realloc(void* p, size_t n) { allocations++; return __libc_realloc(p, n); }
+#include "bench/bench_support.h"
 
 namespace {
 
 volatile double sink;
 
-void source(const std::string& text) {
-  const char* name = "/tmp/zav_bench_likelihood.zav";
-  FILE* f = std::fopen(name, "wb");
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
-  CLOSEPARSEFILES();
-  RESET_READER();
-  PUSHPARSEFILE(MSTRING(name));
-}
+void source(const std::string& text) { bench_source("/tmp/zav_bench_likelihood.zav", text); }
 
 FUNC_PTR parse(const std::string& text) {
   source(text);
