@@ -52,14 +52,15 @@ bool copy_step_setting(const MSTRING& from, std::string_view setting) {
 
 double* value_of(SYM_PTR s) { return static_cast<double*>(GIVE_SYM_PTR(s)); }
 
-void put_real(const MSTRING& name, double v) {
-  if (SYM_PTR s = visible(name.view())) PUT_R_VALUE(s, 1, v);
-}
-void put_int(const MSTRING& name, int32_t v) {
-  if (SYM_PTR s = visible(name.view())) PUT_I_VALUE(s, 1, v);
-}
-void put_bool(const MSTRING& name, bool v) {
-  if (SYM_PTR s = visible(name.view())) PUT_B_VALUE(s, 1, v);
+// Stores v into the result symbol of that name, in the symbol's own type.
+void put_result(const MSTRING& name, double v) {
+  SYM_PTR s = visible(name.view());
+  if (s == nullptr) return;
+  switch (s->STYPE) {
+    case S_INTEGER: PUT_I_VALUE(s, 1, int32_t(v)); break;
+    case S_BOOL: PUT_B_VALUE(s, 1, v != 0); break;
+    default: PUT_R_VALUE(s, 1, v); break;
+  }
 }
 
 // A start file line that holds no number: a read fault, which ends the
@@ -339,31 +340,25 @@ void COPY_OBJECTS(int32_t RUN, int32_t N, MODEL_PTR M, bool INVERTED) {
     if (par->CLASS != PARAM_FREE) continue;
     ++k;
     MSTRING name = SYMNAME(par->P);
-    put_real(name + suffix, *M->P[k]);
-    put_real(name + ".LOW" + suffix, *M->MIN[k]);
-    put_real(name + ".HIGH" + suffix, *M->MAX[k]);
-    put_real(name + ".START" + suffix, *M->START[k]);
-    put_real(name + ".UCI" + suffix, *M->CI_UP[k]);
-    put_real(name + ".LCI" + suffix, *M->CI_LO[k]);
     // A matrix inverted away from a maximum can hold a negative (or NaN)
     // variance: its standard error is the infinity sentinel, not a fault.
     double var = *M->SESQ[k];
-    put_real(name + ".SE" + suffix, !INVERTED ? 0.0 : var >= 0 ? ESQRT(var) : INFPATTERN);
+    const double value[RUN_PARAM_RESULTS] = {
+        *M->P[k],     *M->MIN[k],   *M->MAX[k], *M->START[k],
+        *M->CI_UP[k], *M->CI_LO[k], !INVERTED ? 0.0 : var >= 0 ? ESQRT(var) : INFPATTERN};
+    for (int j = 0; j < RUN_PARAM_RESULTS; ++j) put_result(name + RUN_PARAM_SUFFIX[j] + suffix, value[j]);
   }
   if (SYM_PTR vcv = visible((MSTRING("VCV") + suffix).view())) {
     POSINT nn = POSINT(N) * POSINT(N);
     if (nn > SYMSIZE(vcv)) nn = SYMSIZE(vcv);
     for (POSINT i = 1; i <= nn; ++i) PUT_R_VALUE(vcv, i, M->VCV_MAT[i]);
   }
-  put_real(MSTRING("LOGLIKELIHOOD") + suffix, -LOGLIK);
-  put_int(MSTRING("FREE_PARAMS") + suffix, FREE_PARAMS);
-  put_real(MSTRING("DELTA_LL") + suffix, DELTA_LL);
-  put_int(MSTRING("ITERATIONS") + suffix, ITERATIONS);
-  put_int(MSTRING("EVALS") + suffix, EVALS);
-  put_int(MSTRING("VCV_EVALS") + suffix, VCV_EVALS);
-  put_int(MSTRING("CI_EVALS") + suffix, CI_EVALS);
-  put_bool(MSTRING("INVERT_FLAG") + suffix, NOTSING);
-  put_int(MSTRING("CONVERGE_FLAG") + suffix, CONVERGE_FLAG);
+  // The per-run copy of LOGLIKELIHOOD holds the log-likelihood itself.
+  const double value[RUN_RESULTS] = {-LOGLIK,       double(FREE_PARAMS), DELTA_LL,
+                                     double(ITERATIONS), double(EVALS),  double(VCV_EVALS),
+                                     double(CI_EVALS),   NOTSING ? 1.0 : 0.0,
+                                     double(CONVERGE_FLAG)};
+  for (int j = 0; j < RUN_RESULTS; ++j) put_result(MSTRING(RUN_RESULT[j].NAME) + suffix, value[j]);
 }
 
 void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t SLINE,

@@ -93,3 +93,21 @@ struct MODEL_TYPE {
   STATEMENT_PTR POST_RUN;     // run after every run
   bool PMODEL;                // written PMODEL
 };
+
+// ---------------------------------------------------------------- run results
+// The result symbols of one run, declared by the MODEL parser and filled by
+// the model runner; every name ends in "." + model number + "." + run number.
+// Per free parameter: its name followed by each of these, in this order.
+constexpr int RUN_PARAM_RESULTS = 7;
+constexpr const char* const RUN_PARAM_SUFFIX[RUN_PARAM_RESULTS] = {
+    "", ".LOW", ".HIGH", ".START", ".UCI", ".LCI", ".SE"};
+// Then the run's scalars, in this order, and the matrix "VCV".
+struct RUN_RESULT_INFO {
+  const char* NAME;
+  SYM_TYPE TYPE;
+};
+constexpr int RUN_RESULTS = 9;
+constexpr RUN_RESULT_INFO RUN_RESULT[RUN_RESULTS] = {
+    {"LOGLIKELIHOOD", S_REAL_}, {"FREE_PARAMS", S_INTEGER}, {"DELTA_LL", S_REAL_},
+    {"ITERATIONS", S_INTEGER},  {"EVALS", S_INTEGER},       {"VCV_EVALS", S_INTEGER},
+    {"CI_EVALS", S_INTEGER},    {"INVERT_FLAG", S_BOOL},    {"CONVERGE_FLAG", S_INTEGER}};

@@ -333,31 +333,17 @@ void MAKE_MODEL_VARS(MODEL_PTR M) {
       if (M->PARAMS[i]->CLASS == PARAM_FREE) n++;
     // Each slot number of a table is 16 bits: refuse the model here, with
     // its line, rather than fail part-way through its runs.
-    if (uint32_t(TABLE->AR_SIZE) + 7u * uint32_t(n) + 10u > 65535u)
+    if (uint32_t(TABLE->AR_SIZE) + uint32_t(RUN_PARAM_RESULTS) * uint32_t(n) + RUN_RESULTS + 1u > 65535u)
       SYNTAXERROR(MSTRING("Too many result variables for MODEL ") + num(M->NUMB) + " run " +
                   num(rl->NUMB) + ": one table holds at most 65535");
     for (int32_t i = 1; i <= M->NPARAM; i++) {
       MODEL_PARAM_PTR p = M->PARAMS[i];
       if (p->CLASS != PARAM_FREE) continue;
       MSTRING name = SYMNAME(p->P);
-      local_real(name + suffix);
-      local_real(name + ".LOW" + suffix);
-      local_real(name + ".HIGH" + suffix);
-      local_real(name + ".START" + suffix);
-      local_real(name + ".UCI" + suffix);
-      local_real(name + ".LCI" + suffix);
-      local_real(name + ".SE" + suffix);
+      for (const char* result : RUN_PARAM_SUFFIX) local_real(name + result + suffix);
     }
     rl->FREEP = n;
-    local_scalar(MSTRING("LOGLIKELIHOOD") + suffix, S_REAL_);
-    local_scalar(MSTRING("FREE_PARAMS") + suffix, S_INTEGER);
-    local_scalar(MSTRING("DELTA_LL") + suffix, S_REAL_);
-    local_scalar(MSTRING("ITERATIONS") + suffix, S_INTEGER);
-    local_scalar(MSTRING("EVALS") + suffix, S_INTEGER);
-    local_scalar(MSTRING("VCV_EVALS") + suffix, S_INTEGER);
-    local_scalar(MSTRING("CI_EVALS") + suffix, S_INTEGER);
-    local_scalar(MSTRING("INVERT_FLAG") + suffix, S_BOOL);
-    local_scalar(MSTRING("CONVERGE_FLAG") + suffix, S_INTEGER);
+    for (const RUN_RESULT_INFO& r : RUN_RESULT) local_scalar(MSTRING(r.NAME) + suffix, r.TYPE);
     MAKE_R_MAT((MSTRING("VCV") + suffix).view(), n, n);
     SEMI_RESET_PARAMS(M);
   }
