@@ -65,6 +65,11 @@ double CALLPDF(FUNC_PTR F) {
   for (int j = 1; j <= np; j++) P[j] = slot_value(a[nt + j].F);
   double haz = 1.0;
   if (r.HASHAZ && a[nt + np + 1].F) haz = value_of(a[nt + np + 1].F);
+  return PDF_TERM(code, r, nv, X, P, haz);
+}
+
+double PDF_TERM(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, const DF_CV_ARRAY& X,
+                PARAM_ARRAY_TYPE& P, double haz) {
   switch (code) {
     case DF_ATRESIA: return ZAV_ATRESIA(nv, X[1], X[2], X[3], P[1], P[2], haz);
     case DF_BIVNORMAL:
@@ -81,32 +86,11 @@ double CALLPDF(FUNC_PTR F) {
       };
       return ZAV_FDEPLETE(nv, ri(X[1]), ri(X[2]), ri(X[3]), ri(P[1]), ri(P[2]), P[3]);
     }
-    default: break;
+    default: return STANDARD_TERM(code, r, nv, X[1], X[2], X[3], X[4], P, haz);
   }
-  double min_t, max_t;
-  SET_MIN_MAX_T(r.T_CNS, P, min_t, max_t);
-  if (r.IS_DISC) return ZAV_DISC4TNP(code, min_t, max_t, nv, X[1], X[2], X[3], X[4], P, haz);
-  return ZAV_4TNP(code, min_t, max_t, nv, X[1], X[2], X[3], X[4], P, haz);
 }
 
 // ---------------------------------------------------------------- parameter forms
-
-namespace {
-
-// The first value of a symbol, read directly where it is a static scalar (a
-// parameter, the integer temporaries of a parameter node), else as the
-// symbol's GET routine reads element 1.
-constexpr SPECIAL_TYPE STATIC_NOT_DATA = SPSET(SP_STATIC) | SPSET(SP_ISDATA);
-inline int32_t first_int(SYM_PTR s) {
-  if ((s->SPCL & STATIC_NOT_DATA) == SPSET(SP_STATIC)) return *static_cast<const int32_t*>(s->TP);
-  return GET_I_VALUE(s, 1);
-}
-inline double first_real(SYM_PTR s) {
-  if ((s->SPCL & STATIC_NOT_DATA) == SPSET(SP_STATIC)) return *static_cast<const double*>(s->TP);
-  return GET_R_VALUE(s, 1);
-}
-
-}  // namespace
 
 double XFORM_PARAM(FUNC_PTR F) {
   const ARG_SLOT* a = F->ARG;
@@ -120,27 +104,7 @@ double XFORM_PARAM(FUNC_PTR F) {
     double b = value_of(a[2 * i + 2].F);
     xb = x * b + xb;
   }
-  const double p = first_real(F->V);
-  if (form == FORM_HAZARD) form = EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY;
-  switch (form) {
-    case FORM_ADD: return p + xb;
-    case FORM_DIVIDE: return DIVIDE(p, xb);
-    case FORM_EXCESS_: return (TRUNCEXP(xb) + 1.0) * p;
-    case FORM_EXPADD: return TRUNCEXP(p + xb);
-    case FORM_FISHER: return FISHER(p + xb);
-    case FORM_FISHERINV: return FISHERINV(p + xb);
-    case FORM_INVADD: return DIVIDE(1.0, p) + xb;
-    case FORM_INVERT: return DIVIDE(1.0, p + xb);
-    case FORM_INVLOGLIN: return xb == 0.0 ? DIVIDE(1.0, p) : DIVIDE(1.0, p) * TRUNCEXP(xb);
-    case FORM_INVMULTIPLY: return DIVIDE(xb, p);
-    case FORM_LOGISTIC: return LOGISTIC(p + xb, ALT_LOGISTIC);
-    case FORM_LOGIT: return LOGIT(p + xb);
-    case FORM_LOGLIN: return xb == 0.0 ? p : TRUNCEXP(xb) * p;
-    case FORM_MULTIPLY: return p * xb;
-    case FORM_POWER: return PWR(p, xb);
-    case FORM_POWEREXP: return PWR(p, TRUNCEXP(xb));
-    default: return p;  // FORM_UDF, FORM_REAL
-  }
+  return APPLY_FORM(form, first_real(F->V), xb);
 }
 
 // ---------------------------------------------------------------- log guards
@@ -195,15 +159,16 @@ DATA_VARS_TYPE* likelihood_data(const char* part) {
 namespace {
 
 // One row of a data part at the current row R: its frequency w, its value L
-// (1 for a skipped row), folded into the total. Returns w.
-inline double eval_row(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR spre, STATEMENT_PTR spost,
+// (1 for a skipped row), folded into the total. VALUE gives L. Returns w.
+template <typename V>
+inline double eval_row(DATA_VARS_TYPE* d, V&& value, STATEMENT_PTR spre, STATEMENT_PTR spost,
                        uint8_t mode, double& total, double& ll_out, double& l_out) {
   const int32_t r = DATA_IDX;
   const double w = d->FREQDAT ? GET_R_VALUE(d->FREQDAT, POSINT(r)) : 1.0;
   double l = 1.0;
   if (w > 0.0) {
     if (spre) (void)RUN_STATEMENTS(spre, false);
-    l = value_of(F);
+    l = value();
     if (spost) (void)RUN_STATEMENTS(spost, false);
   }
   const double ll = GIVE_LOGLIK(l, mode, d->ILIK);
@@ -211,6 +176,11 @@ inline double eval_row(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR spre, STATEM
   ll_out = ll;
   l_out = l;
   return w;
+}
+
+inline double eval_row(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR spre, STATEMENT_PTR spost,
+                       uint8_t mode, double& total, double& ll_out, double& l_out) {
+  return eval_row(d, [F] { return value_of(F); }, spre, spost, mode, total, ll_out, l_out);
 }
 
 [[gnu::cold]] [[gnu::noinline]] void trace_row(double ll, double l, double w, double total) {
@@ -233,10 +203,16 @@ double data_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
                  uint8_t mode, int32_t last, row_sink sink) {
   double total;
   INIT_DATF(total, mode);
+  // Without statement blocks the row expression runs in its flat form where
+  // it has one; the tree walk otherwise.
+  ROW_PROGRAM* flat = (SPRE || SPOST || DATA_IDX > last) ? nullptr : COMPILE_ROW(F, last);
   while (DATA_IDX <= last) {
     const int32_t r = DATA_IDX;
     double ll, l;
-    const double w = eval_row(d, F, SPRE, SPOST, mode, total, ll, l);
+    const double w =
+        flat ? eval_row(d, [flat, r] { return FLAT_ROW_VALUE(*flat, r); }, nullptr, nullptr, mode,
+                        total, ll, l)
+             : eval_row(d, F, SPRE, SPOST, mode, total, ll, l);
     if (d->FREQ) d->FREQ[r] = w;
     if (sink) sink(r, ll, l, w);
     if (DEBUG >= 8) [[unlikely]]

@@ -8,6 +8,11 @@
 #include <cstdint>
 
 #include "front/init_zav.h"
+#include "front/init_zav_df.h"
+#include "front/init_zav_forms.h"
+#include "estimate/pdfs.h"
+#include "front/symbolt.h"
+#include "numeric/mathlib.h"
 
 // The start value of a data part's total: 0 for the sum modes (1 to 3), 1
 // for the product modes (4 and 5).
@@ -37,3 +42,85 @@ DATA_VARS_TYPE* likelihood_data(const char* part);
 using row_sink = void (*)(int32_t r, double ll, double l, double w);
 double data_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
                  uint8_t mode, int32_t last, row_sink sink);
+
+// ---------------------------------------------------------------- shared by the tree walk and the flat form
+
+// The first value of a symbol, read directly where it is a static scalar (a
+// parameter, the integer temporaries of a parameter node), else as the
+// symbol's GET routine reads element 1.
+constexpr SPECIAL_TYPE STATIC_NOT_DATA = SPSET(SP_STATIC) | SPSET(SP_ISDATA);
+inline bool static_scalar(SYM_PTR s) { return (s->SPCL & STATIC_NOT_DATA) == SPSET(SP_STATIC); }
+inline int32_t first_int(SYM_PTR s) {
+  if (static_scalar(s)) return *static_cast<const int32_t*>(s->TP);
+  return GET_I_VALUE(s, 1);
+}
+inline double first_real(SYM_PTR s) {
+  if (static_scalar(s)) return *static_cast<const double*>(s->TP);
+  return GET_R_VALUE(s, 1);
+}
+
+// A parameter form applied to the parameter's value p and its covariate sum
+// xb; a HAZARD term's form follows EXP_HAZARD.
+inline double APPLY_FORM(int32_t form, double p, double xb) {
+  if (form == FORM_HAZARD) form = EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY;
+  switch (form) {
+    case FORM_ADD: return p + xb;
+    case FORM_DIVIDE: return DIVIDE(p, xb);
+    case FORM_EXCESS_: return (TRUNCEXP(xb) + 1.0) * p;
+    case FORM_EXPADD: return TRUNCEXP(p + xb);
+    case FORM_FISHER: return FISHER(p + xb);
+    case FORM_FISHERINV: return FISHERINV(p + xb);
+    case FORM_INVADD: return DIVIDE(1.0, p) + xb;
+    case FORM_INVERT: return DIVIDE(1.0, p + xb);
+    case FORM_INVLOGLIN: return xb == 0.0 ? DIVIDE(1.0, p) : DIVIDE(1.0, p) * TRUNCEXP(xb);
+    case FORM_INVMULTIPLY: return DIVIDE(xb, p);
+    case FORM_LOGISTIC: return LOGISTIC(p + xb, ALT_LOGISTIC);
+    case FORM_LOGIT: return LOGIT(p + xb);
+    case FORM_LOGLIN: return xb == 0.0 ? p : TRUNCEXP(xb) * p;
+    case FORM_MULTIPLY: return p * xb;
+    case FORM_POWER: return PWR(p, xb);
+    case FORM_POWEREXP: return PWR(p, TRUNCEXP(xb));
+    default: return p;  // FORM_UDF, FORM_REAL
+  }
+}
+
+// The types whose terms PDF_TERM gives to ZAV_4TNP or ZAV_DISC4TNP: all but
+// the six with evaluators of their own.
+inline bool standard_term(DF_TYPES code) {
+  switch (code) {
+    case DF_ATRESIA:
+    case DF_BIVNORMAL:
+    case DF_FAILED:
+    case DF_IMMUNE:
+    case DF_STERILE:
+    case DF_FDEPLETE: return false;
+    default: return true;
+  }
+}
+
+// The term of a standard type: its time support from the parameters, then
+// the observation with its censoring and truncation.
+inline double STANDARD_TERM(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, double t1, double t2,
+                            double t3, double t4, PARAM_ARRAY_TYPE& P, double haz) {
+  double min_t, max_t;
+  SET_MIN_MAX_T(r.T_CNS, P, min_t, max_t);
+  if (r.IS_DISC) return ZAV_DISC4TNP(code, min_t, max_t, nv, t1, t2, t3, t4, P, haz);
+  return ZAV_4TNP(code, min_t, max_t, nv, t1, t2, t3, t4, P, haz);
+}
+
+// The value of one PDF term of type code (r its DF_INFO row) from its time
+// values X[1..8] (nv of them given), parameters P[1..6] (P may be changed:
+// the uniform types set their bounds there) and hazard multiplier haz.
+double PDF_TERM(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, const DF_CV_ARRAY& X,
+                PARAM_ARRAY_TYPE& P, double haz);
+
+// The row expression of a DATA loop to row last compiled for this evaluation into a flat
+// form (likelihood_flat.cpp), or nil where it cannot be: statement blocks
+// run per row, a trace of the evaluator is asked for, or the expression holds
+// a node the flat form does not know (user functions, intrinsic functions
+// beyond the four operators, subscripts, side effects). Where it is given,
+// FLAT_ROW_VALUE of row r equals RFUNC of the expression at DATA_IDX = r bit
+// for bit.
+struct ROW_PROGRAM;
+ROW_PROGRAM* COMPILE_ROW(FUNC_PTR F, int32_t last);
+double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r);

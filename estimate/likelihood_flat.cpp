@@ -1,0 +1,371 @@
+// likelihood_flat: the row expression of a DATA loop compiled, once per
+// evaluation, into a flat form: a list of register operations run per row.
+// The tree walk pays per row for what does not change between rows (the
+// node kinds, the distribution row and argument count of each PDF term,
+// each parameter's form and value, which of a symbol's storage rules apply);
+// here that is worked out once, so a row costs the data reads, the
+// operators and the distribution functions alone.
+//
+// Only expressions that cannot change anything while the rows run are
+// compiled: leaves (scalar REAL and INTEGER identifiers), the four real
+// operators and negation, IF with comparisons, PARAM and PDF nodes. So the
+// parameters, settings and other non-data symbols keep their values through
+// the loop, and are read into registers before the first row. A real data
+// variable is read from its column per row with the rule of GET_R_VALUE
+// (element 1 past its observations). The operations are the tree walk's in
+// its order, calling the same routines (DIVIDE, APPLY_FORM, PDF_TERM), IF
+// takes only the chosen branch (a branch never taken raises no error), so
+// values and errors are the tree walk's bit for bit.
+//
+// Callers: data_rows (DATA, and PDATA's workers). Nothing here allocates
+// once the scratch program has grown to the expression's size.
+#include <cstdint>
+#include <vector>
+
+#include "estimate/estimate.h"
+#include "estimate/likelihood.h"
+#include "front/init_zav.h"
+#include "front/init_zav_ifn.h"
+#include "front/symbolt.h"
+#include "interp/funct_local.h"
+#include "numeric/mathlib.h"
+
+namespace {
+
+enum ROW_OPCODE : uint8_t {
+  RO_ADD,     // dst := a + b
+  RO_SUB,     // dst := a - b
+  RO_MUL,     // dst := a * b
+  RO_DIV,     // dst := DIVIDE(a, b)
+  RO_NEG,     // dst := -a
+  RO_MOVE,    // dst := a
+  RO_JUMP,    // go to aux
+  RO_UNLESS,  // go to aux unless (a code b), a real comparison
+  RO_PARAM,   // dst := APPLY_FORM(form, a, sum of the aux pairs)
+  RO_PDF,     // dst := the PDF term aux
+};
+
+struct ROW_OP {
+  ROW_OPCODE op;
+  uint8_t code;  // RO_UNLESS: the comparison code
+  uint16_t dst, a, b;
+  uint32_t aux;  // a jump target, the first pair of RO_PARAM, the term of RO_PDF
+  int32_t form;  // RO_PARAM: the form; b is its pair count
+};
+
+// A data column read per row into a register: element r, or 1 past the
+// column's length (GET_R_VALUE's rule for an older, shorter data set).
+struct ROW_COLUMN {
+  const void* p;
+  uint32_t size;
+  uint16_t reg;
+};
+
+// A PDF term's registers: absent time slots and parameters read register 0
+// (0.0), an absent hazard multiplier register 1 (1.0).
+struct ROW_PDF {
+  DF_TYPES code;
+  const DF_INFO_REC* info;
+  bool standard;  // given to STANDARD_TERM with four times and np parameters
+  uint8_t nv, np;
+  uint16_t x[9];
+  uint16_t p[7];
+  uint16_t haz;
+};
+
+constexpr uint32_t MAX_REGISTERS = 65535;
+
+}  // namespace
+
+struct ROW_PROGRAM {
+  std::vector<ROW_OP> ops;
+  // The data columns of REAL and INTEGER reads: "full" ones hold every row
+  // of the loop, the others are read with the length rule.
+  std::vector<ROW_COLUMN> full_reals, reals, ints;
+  std::vector<double> reg;              // registers: 0 holds 0.0, 1 holds 1.0
+  std::vector<uint16_t> pairs;          // RO_PARAM's (x, b) registers
+  std::vector<ROW_PDF> pdfs;
+  uint16_t result = 0;
+};
+
+namespace {
+
+// The program of the current evaluation and the compiler's working lists:
+// kept between evaluations so that their storage is reused.
+ROW_PROGRAM scratch;
+std::vector<size_t> end_jumps;    // IF's jumps to its end, patched when it is known
+std::vector<uint16_t> pending;    // the pairs of the PARAM nodes being compiled
+
+// The compiler: each routine gives the register holding its node's value, or
+// -1 where the node is outside the flat form.
+struct COMPILER {
+  ROW_PROGRAM& p;
+  int32_t last;  // the loop's last row
+
+  int new_reg(double v) {
+    if (p.reg.size() >= MAX_REGISTERS) return -1;
+    p.reg.push_back(v);
+    return int(p.reg.size() - 1);
+  }
+
+  // A scalar identifier, read as RFUNC's leaf read does: an INTEGER node,
+  // or a REAL node over an INTEGER symbol, reads 32-bit integers.
+  int leaf(FUNC_PTR A) {
+    SYM_PTR v = A->V;
+    if (A->ARG != nullptr || v == nullptr || v->SUBDEF != nullptr) return -1;
+    const void* q = GIVE_SYM_PTR(v);
+    if (q == nullptr) return -1;
+    const bool as_int = A->FTYPE == S_INTEGER || v->STYPE == S_INTEGER;
+    if ((v->SPCL & SPSET(SP_ISDATA)) && !DATA_SQUASH) {
+      int r = new_reg(0.0);
+      if (r < 0) return -1;
+      const ROW_COLUMN c{q, uint32_t(v->SIZE), uint16_t(r)};
+      if (as_int) p.ints.push_back(c);
+      else if (last <= v->SIZE) p.full_reals.push_back(c);
+      else p.reals.push_back(c);
+      return r;
+    }
+    return new_reg(as_int ? double(*static_cast<const int32_t*>(q)) : *static_cast<const double*>(q));
+  }
+
+  int emit(ROW_OPCODE op, int a, int b) {
+    if (a < 0 || b < 0) return -1;
+    int d = new_reg(0.0);
+    if (d < 0) return -1;
+    p.ops.push_back(ROW_OP{op, 0, uint16_t(d), uint16_t(a), uint16_t(b), 0, 0});
+    return d;
+  }
+
+  // The value of a node in a real context (RFUNC's, and value_of's).
+  int real(FUNC_PTR A) {
+    if (A == nullptr) return -1;
+    switch (A->FUNC) {
+      case P_IDENT:
+        if (A->FTYPE != S_REAL_ && A->FTYPE != S_INTEGER) return -1;
+        return leaf(A);
+      case P_IFN: return intrinsic(A);
+      case P_IF: return choice(A);
+      case P_PARAM: return param(A);
+      case P_PDF: return pdf(A);
+      default: return -1;
+    }
+  }
+
+  int intrinsic(FUNC_PTR A) {
+    if (A->FTYPE != S_REAL_) return -1;  // an integer operator wraps: the tree's
+    const uint8_t c = uint8_t(A->SUBFUNC);
+    if (A->NARGS == 1 && c == IFN_NEGATE) return emit(RO_NEG, real(A->ARG[1].F), 0);
+    if (A->NARGS == 1 && c == IFN_SQR) {
+      int a = real(A->ARG[1].F);
+      return emit(RO_MUL, a, a);
+    }
+    if (A->NARGS != 2) return -1;
+    ROW_OPCODE op;
+    switch (c) {
+      case IFN_ADD: op = RO_ADD; break;
+      case IFN_SUBTRACT: op = RO_SUB; break;
+      case IFN_MULTIPLY: op = RO_MUL; break;
+      case IFN_DIVIDE: op = RO_DIV; break;
+      default: return -1;
+    }
+    int a = real(A->ARG[1].F);
+    if (a < 0) return -1;
+    return emit(op, a, real(A->ARG[2].F));
+  }
+
+  // A comparison as BFUNC's cached shapes read it: real operands, or two
+  // integer scalars; emits the jump to be patched and gives its index.
+  long condition(FUNC_PTR C) {
+    if (C == nullptr || C->FUNC != P_IFN || C->NARGS != 2 || !comparison_code(uint8_t(C->SUBFUNC)))
+      return -1;
+    int a, b;
+    if (C->ATYPE == S_REAL_) {
+      a = real(C->ARG[1].F);
+      if (a < 0) return -1;
+      b = real(C->ARG[2].F);
+    } else if (C->ATYPE == S_INTEGER) {
+      FUNC_PTR x = C->ARG[1].F, y = C->ARG[2].F;
+      if (x->FUNC != P_IDENT || x->FTYPE != S_INTEGER || y->FUNC != P_IDENT || y->FTYPE != S_INTEGER)
+        return -1;
+      a = leaf(x);
+      if (a < 0) return -1;
+      b = leaf(y);
+    } else {
+      return -1;
+    }
+    if (b < 0) return -1;
+    p.ops.push_back(ROW_OP{RO_UNLESS, uint8_t(C->SUBFUNC), 0, uint16_t(a), uint16_t(b), 0, 0});
+    return long(p.ops.size() - 1);
+  }
+
+  // IF c1 THEN v1 ELSEIF c2 THEN v2 ... ELSE v END: each branch moves its
+  // value into the node's register and jumps to the end.
+  int choice(FUNC_PTR A) {
+    if (A->FTYPE != S_REAL_ || A->NARGS < 3 || A->NARGS % 2 == 0) return -1;
+    const int d = new_reg(0.0);
+    if (d < 0) return -1;
+    const size_t first_end = end_jumps.size();
+    int i = 1;
+    for (; i < A->NARGS; i += 2) {
+      long j = condition(A->ARG[i].F);
+      if (j < 0) return -1;
+      int v = real(A->ARG[i + 1].F);
+      if (v < 0) return -1;
+      p.ops.push_back(ROW_OP{RO_MOVE, 0, uint16_t(d), uint16_t(v), 0, 0, 0});
+      end_jumps.push_back(p.ops.size());
+      p.ops.push_back(ROW_OP{RO_JUMP, 0, 0, 0, 0, 0, 0});
+      p.ops[size_t(j)].aux = uint32_t(p.ops.size());
+    }
+    int v = real(A->ARG[i].F);
+    if (v < 0) return -1;
+    p.ops.push_back(ROW_OP{RO_MOVE, 0, uint16_t(d), uint16_t(v), 0, 0, 0});
+    for (size_t k = first_end; k < end_jumps.size(); k++) p.ops[end_jumps[k]].aux = uint32_t(p.ops.size());
+    end_jumps.resize(first_end);
+    return d;
+  }
+
+  // A parameter: its form and pair count are read now (they hold through the
+  // loop), a plain one is its value's register.
+  int param(FUNC_PTR A) {
+    if (A->NSLOTS < 2 || A->ARG[1].F == nullptr || A->ARG[2].F == nullptr) return -1;
+    SYM_PTR fs = A->ARG[1].F->V, ks = A->ARG[2].F->V, v = A->V;
+    if (!static_scalar(fs) || !static_scalar(ks) || !static_scalar(v)) return -1;
+    const int32_t form = first_int(fs), k = first_int(ks);
+    if (k < 0 || 2 + 2 * k != A->NSLOTS) return -1;
+    const int pv = new_reg(first_real(v));
+    if (pv < 0) return -1;
+    if (k == 0 && (form == FORM_REAL || form == FORM_UDF)) return pv;
+    // The pairs wait in pending while their own slots compile (a slot may
+    // hold a parameter with pairs of its own), then move to the program.
+    const size_t mine = pending.size();
+    for (int32_t i = 1; i <= k; i++) {
+      int x = real(A->ARG[2 * i + 1].F);
+      if (x < 0) return -1;
+      int b = real(A->ARG[2 * i + 2].F);
+      if (b < 0) return -1;
+      pending.push_back(uint16_t(x));
+      pending.push_back(uint16_t(b));
+    }
+    const int d = new_reg(0.0);
+    if (d < 0) return -1;
+    const uint32_t at = uint32_t(p.pairs.size());
+    p.pairs.insert(p.pairs.end(), pending.begin() + long(mine), pending.end());
+    pending.resize(mine);
+    p.ops.push_back(ROW_OP{RO_PARAM, 0, uint16_t(d), uint16_t(pv), uint16_t(k), at, form});
+    return d;
+  }
+
+  // A PDF term, its slots in CALLPDF's order: times, parameters, hazard.
+  int pdf(FUNC_PTR A) {
+    const DF_TYPES code = DF_TYPES(A->SUBFUNC);
+    if (A->FTYPE != S_REAL_ || code <= DF_UNDEF || code >= DF_END) return -1;
+    ROW_PDF t{};
+    t.code = code;
+    t.info = &DF_INFO[code];
+    t.standard = standard_term(code);
+    const int nt = t.info->N_TIME, np = t.info->N;
+    t.np = uint8_t(np);
+    if (A->NARGS < nt + np + (t.info->HASHAZ ? 1 : 0)) return -1;
+    const ARG_SLOT* a = A->ARG;
+    for (int i = 1; i <= nt; i++) {
+      if (a[i].F == nullptr) continue;
+      int r = real(a[i].F);
+      if (r < 0) return -1;
+      t.x[i] = uint16_t(r);
+      t.nv++;
+    }
+    for (int j = 1; j <= np; j++) {
+      if (a[nt + j].F == nullptr) continue;
+      int r = real(a[nt + j].F);
+      if (r < 0) return -1;
+      t.p[j] = uint16_t(r);
+    }
+    t.haz = 1;
+    if (t.info->HASHAZ && a[nt + np + 1].F) {
+      int r = real(a[nt + np + 1].F);
+      if (r < 0) return -1;
+      t.haz = uint16_t(r);
+    }
+    const int d = new_reg(0.0);
+    if (d < 0) return -1;
+    p.pdfs.push_back(t);
+    p.ops.push_back(ROW_OP{RO_PDF, 0, uint16_t(d), 0, 0, uint32_t(p.pdfs.size() - 1), 0});
+    return d;
+  }
+};
+
+// A column's element r (1-based), or element 1 past its length.
+inline uint32_t column_index(const ROW_COLUMN& c, int32_t r) {
+  const uint32_t i = uint32_t(r - 1);
+  return i < c.size ? i : 0;
+}
+
+// A PDF term's value, its slots gathered as CALLPDF gathers them (absent
+// ones 0).
+inline double run_pdf(const ROW_PDF& t, const double* R) {
+  PARAM_ARRAY_TYPE P{};
+  if (t.standard) [[likely]] {
+    for (int j = 1; j <= t.np; j++) P[j] = R[t.p[j]];
+    return STANDARD_TERM(t.code, *t.info, t.nv, R[t.x[1]], R[t.x[2]], R[t.x[3]], R[t.x[4]], P,
+                         R[t.haz]);
+  }
+  DF_CV_ARRAY X;
+  for (int i = 0; i <= 8; i++) X[i] = R[t.x[i]];
+  for (int j = 0; j <= 6; j++) P[j] = R[t.p[j]];
+  return PDF_TERM(t.code, *t.info, t.nv, X, P, R[t.haz]);
+}
+
+}  // namespace
+
+ROW_PROGRAM* COMPILE_ROW(FUNC_PTR F, int32_t last) {
+  if (DEBUG > 10 || F == nullptr) return nullptr;  // the tree walk writes the node trace
+  ROW_PROGRAM& p = scratch;
+  p.ops.clear();
+  p.full_reals.clear();
+  p.reals.clear();
+  p.ints.clear();
+  p.reg.assign({0.0, 1.0});
+  p.pairs.clear();
+  p.pdfs.clear();
+  end_jumps.clear();
+  pending.clear();
+  COMPILER c{p, last};
+  const int r = c.real(F);
+  if (r < 0) return nullptr;
+  p.result = uint16_t(r);
+  return &p;
+}
+
+double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r) {
+  double* R = p.reg.data();
+  for (const ROW_COLUMN& c : p.full_reals) R[c.reg] = static_cast<const double*>(c.p)[r - 1];
+  for (const ROW_COLUMN& c : p.reals) R[c.reg] = static_cast<const double*>(c.p)[column_index(c, r)];
+  for (const ROW_COLUMN& c : p.ints)
+    R[c.reg] = double(static_cast<const int32_t*>(c.p)[column_index(c, r)]);
+  const ROW_OP* ops = p.ops.data();
+  const size_t n = p.ops.size();
+  for (size_t pc = 0; pc < n;) {
+    const ROW_OP& o = ops[pc++];
+    switch (o.op) {
+      case RO_ADD: R[o.dst] = R[o.a] + R[o.b]; break;
+      case RO_SUB: R[o.dst] = R[o.a] - R[o.b]; break;
+      case RO_MUL: R[o.dst] = R[o.a] * R[o.b]; break;
+      case RO_DIV: R[o.dst] = DIVIDE(R[o.a], R[o.b]); break;
+      case RO_NEG: R[o.dst] = -R[o.a]; break;
+      case RO_MOVE: R[o.dst] = R[o.a]; break;
+      case RO_JUMP: pc = o.aux; break;
+      case RO_UNLESS:
+        if (!compare_reals(o.code, R[o.a], R[o.b])) pc = o.aux;
+        break;
+      case RO_PARAM: {
+        const uint16_t* q = p.pairs.data() + o.aux;
+        double xb = 0.0;
+        for (uint16_t i = 0; i < o.b; i++) xb = R[q[2 * i]] * R[q[2 * i + 1]] + xb;
+        R[o.dst] = APPLY_FORM(o.form, R[o.a], xb);
+        break;
+      }
+      case RO_PDF: R[o.dst] = run_pdf(p.pdfs[o.aux], R); break;
+    }
+  }
+  return R[p.result];
+}
