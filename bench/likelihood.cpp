@@ -2,7 +2,9 @@
 // a censored-Weibull log-likelihood (PDF WEIBULL with two PARAM terms, half
 // of the rows right-censored) over 100,000 rows, beside a hand-written loop
 // of the same formula compiled with the same flags; the same with three
-// COVAR terms (LOGLIN) on the scale; PDATA against DATA over 1,000,000 rows;
+// COVAR terms (LOGLIN) on the scale; PDATA against DATA over 1,000,000 rows
+// (inside a session, as a fit runs it, and with workers started per
+// evaluation);
 // the heap allocations per row inside the timed evaluations (malloc is
 // wrapped in this program; the figure must read 0).
 // Prints one line per figure: name, figure, unit, and the ratio where one
@@ -191,17 +193,28 @@ int main(int argc, char** argv) {
   pdata->ARG[2].F = pdf;
   double vd = 0, vp = 0;
   const double data_ns = time_per_row(3, big, allocs, [&] { vd = RFUNC(plain); });
-  const double pdata_ns = time_per_row(5, big, allocs, [&] { vp = RFUNC(pdata); });
-  std::printf("%-44s %10.1f ns/row  (DATA %.1f ns/row, speed-up %.2f on %d workers%s)\n",
-              "likelihood_pdata_1m", pdata_ns, data_ns, data_ns / pdata_ns,
-              pdata_worker_count(big), vd == vp ? "" : ", VALUES DIFFER");
-  // The speed-up by worker count (1 runs in-process, as DATA).
-  for (int n : {1, 2, 4, 8}) {
-    pdata_workers = n;
-    const double ns = time_per_row(5, big, allocs, [&] { vp = RFUNC(pdata); });
-    std::printf("likelihood_pdata_1m_workers_%-16d %10.1f ns/row  (speed-up %.2f%s)\n", n, ns,
-                data_ns / ns, vd == vp ? "" : ", VALUES DIFFER");
+  // A fit's evaluations run inside the model runner's session, which keeps
+  // the workers from one evaluation to the next (the warm-up starts them);
+  // outside one, every evaluation starts its own.
+  {
+    PDATA_SESSION fit;
+    const double pdata_ns = time_per_row(10, big, allocs, [&] { vp = RFUNC(pdata); });
+    std::printf("%-44s %10.1f ns/row  (DATA %.1f ns/row, speed-up %.2f on %d workers%s)\n",
+                "likelihood_pdata_1m", pdata_ns, data_ns, data_ns / pdata_ns,
+                pdata_worker_count(big), vd == vp ? "" : ", VALUES DIFFER");
+    // The speed-up by worker count (1 runs in-process, as DATA).
+    for (int n : {1, 2, 4, 8}) {
+      pdata_workers = n;
+      const double ns = time_per_row(10, big, allocs, [&] { vp = RFUNC(pdata); });
+      std::printf("likelihood_pdata_1m_workers_%-16d %10.1f ns/row  (speed-up %.2f%s)\n", n, ns,
+                  data_ns / ns, vd == vp ? "" : ", VALUES DIFFER");
+    }
+    pdata_workers = 0;
   }
+  const double fresh_ns = time_per_row(3, big, allocs, [&] { vp = RFUNC(pdata); });
+  std::printf("%-44s %10.1f ns/row  (speed-up %.2f, workers started per evaluation%s)\n",
+              "likelihood_pdata_1m_fresh_workers", fresh_ns, data_ns / fresh_ns,
+              vd == vp ? "" : ", VALUES DIFFER");
   pdata_workers = 0;
   (void)d;
   DEACTIVATE(GLOBAL_TABLE);

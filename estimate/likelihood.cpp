@@ -197,15 +197,14 @@ inline double eval_row(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR spre, STATEM
 
 }  // namespace
 
+namespace {
+
 // The DATA loop over rows from the current one while the row is at most
-// last; shared with PDATA's workers, which run it over their block.
-double data_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
-                 uint8_t mode, int32_t last, row_sink sink) {
+// last, by the flat form where one is given.
+double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
+                 uint8_t mode, int32_t last, row_sink sink, ROW_PROGRAM* flat) {
   double total;
   INIT_DATF(total, mode);
-  // Without statement blocks the row expression runs in its flat form where
-  // it has one; the tree walk otherwise.
-  ROW_PROGRAM* flat = (SPRE || SPOST || DATA_IDX > last) ? nullptr : COMPILE_ROW(F, last);
   while (DATA_IDX <= last) {
     const int32_t r = DATA_IDX;
     double ll, l;
@@ -220,6 +219,22 @@ double data_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
     DATA_IDX = DATA_IDX + 1;
   }
   return total;
+}
+
+}  // namespace
+
+// Shared with PDATA's workers, which run it over their block. Without
+// statement blocks the row expression runs in its flat form where it has
+// one; the tree walk otherwise.
+double data_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
+                 uint8_t mode, int32_t last, row_sink sink) {
+  ROW_PROGRAM* flat = (SPRE || SPOST || DATA_IDX > last) ? nullptr : COMPILE_ROW(F, last);
+  return rows_loop(d, F, SPRE, SPOST, mode, last, sink, flat);
+}
+
+double data_rows_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t last,
+                      row_sink sink) {
+  return rows_loop(d, nullptr, nullptr, nullptr, mode, last, sink, &p);
 }
 
 double DATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {

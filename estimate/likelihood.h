@@ -22,14 +22,31 @@ void INIT_DATF(double& LIKE, uint8_t SUBFUNC);
 // capped by MAX_CHILDREN when that setting is above 1; tests set it to fix
 // the count.
 extern int32_t pdata_workers;
-// Below this many rows PDATA evaluates in-process, exactly as DATA: starting
-// workers costs more than the rows. Measured on an 8-core virtual machine
-// where forking and a worker's first touch of each page are dear: a fit
-// through PDATA took twice DATA's time at 200,000 rows, the same at 500,000
-// and 0.8 of it at 1,000,000.
+// Below these many rows PDATA evaluates in-process, exactly as DATA:
+// starting workers costs more than the rows. Measured on an 8-core virtual
+// machine where forking and a worker's first touch of each page are dear.
+// Workers started per evaluation: PDATA took twice DATA's time at 200,000
+// rows, the same at 500,000 and 0.8 of it at 1,000,000. Workers kept
+// through a fit (forked once): a censored Weibull fit took 0.9 of DATA's
+// time at 10,000 rows, 0.7 at 20,000 and 0.4 at 100,000.
 extern int32_t pdata_min_rows;
-// The worker count PDATA would use now for a data set of n rows.
-int32_t pdata_worker_count(int32_t rows);
+extern int32_t pdata_min_rows_kept;
+// The worker count PDATA would use now for a data set of n rows, with
+// workers kept between evaluations or started for one.
+int32_t pdata_worker_count(int32_t rows, bool kept = false);
+// Between these two (they nest; the model runner brackets each run) PDATA
+// keeps its workers from one evaluation to the next while it can; the
+// session's end stops and reaps them.
+void PDATA_SESSION_BEGIN();
+void PDATA_SESSION_END();
+struct PDATA_SESSION {
+  PDATA_SESSION() { PDATA_SESSION_BEGIN(); }
+  ~PDATA_SESSION() { PDATA_SESSION_END(); }
+  PDATA_SESSION(const PDATA_SESSION&) = delete;
+  PDATA_SESSION& operator=(const PDATA_SESSION&) = delete;
+};
+// The workers PDATA has started (the tests count them).
+extern int64_t pdata_forks;
 
 // The data set a data part runs over: CUR_VARS, or the run-time error
 // naming the part when no data set has been read.
@@ -124,3 +141,13 @@ double PDF_TERM(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, const DF_CV_ARR
 struct ROW_PROGRAM;
 ROW_PROGRAM* COMPILE_ROW(FUNC_PTR F, int32_t last);
 double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r);
+// The program's registers, n of them: all of its state but its shape. A
+// PDATA worker kept across evaluations receives them per evaluation.
+double* ROW_REGISTERS(ROW_PROGRAM& p, size_t& n);
+// A digest of the program's shape (its operations, columns and register
+// count): programs of one expression with equal digests differ only in
+// their registers.
+uint64_t ROW_SHAPE(const ROW_PROGRAM& p);
+// data_rows by a program already compiled (a PDATA worker's).
+double data_rows_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t last,
+                      row_sink sink);

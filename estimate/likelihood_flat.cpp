@@ -96,6 +96,12 @@ ROW_PROGRAM scratch;
 std::vector<size_t> end_jumps;    // IF's jumps to its end, patched when it is known
 std::vector<uint16_t> pending;    // the pairs of the PARAM nodes being compiled
 
+// A symbol read as element 1 whatever the row: not a data variable, and
+// with storage (a model's parameters live in its table's record).
+inline bool plain_scalar(SYM_PTR s) {
+  return s != nullptr && !(s->SPCL & SPSET(SP_ISDATA)) && GIVE_SYM_PTR(s) != nullptr;
+}
+
 // The compiler: each routine gives the register holding its node's value, or
 // -1 where the node is outside the flat form.
 struct COMPILER {
@@ -229,7 +235,7 @@ struct COMPILER {
   int param(FUNC_PTR A) {
     if (A->NSLOTS < 2 || A->ARG[1].F == nullptr || A->ARG[2].F == nullptr) return -1;
     SYM_PTR fs = A->ARG[1].F->V, ks = A->ARG[2].F->V, v = A->V;
-    if (!static_scalar(fs) || !static_scalar(ks) || !static_scalar(v)) return -1;
+    if (!plain_scalar(fs) || !plain_scalar(ks) || !plain_scalar(v)) return -1;
     const int32_t form = first_int(fs), k = first_int(ks);
     if (k < 0 || 2 + 2 * k != A->NSLOTS) return -1;
     const int pv = new_reg(first_real(v));
@@ -368,4 +374,33 @@ double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r) {
     }
   }
   return R[p.result];
+}
+
+double* ROW_REGISTERS(ROW_PROGRAM& p, size_t& n) {
+  n = p.reg.size();
+  return p.reg.data();
+}
+
+uint64_t ROW_SHAPE(const ROW_PROGRAM& p) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a over the shape's fields
+  auto mix = [&h](uint64_t v) {
+    for (int i = 0; i < 8; i++, v >>= 8) h = (h ^ (v & 0xff)) * 1099511628211ull;
+  };
+  mix(p.reg.size());
+  mix(p.result);
+  for (const ROW_OP& o : p.ops)
+    mix(uint64_t(o.op) | uint64_t(o.code) << 8 | uint64_t(o.dst) << 16 | uint64_t(o.a) << 32 |
+        uint64_t(o.b) << 48),
+        mix(o.aux), mix(uint64_t(uint32_t(o.form)));
+  for (const auto* list : {&p.full_reals, &p.reals, &p.ints}) {
+    mix(list->size());
+    for (const ROW_COLUMN& c : *list) mix(uintptr_t(c.p)), mix(c.size), mix(c.reg);
+  }
+  for (uint16_t q : p.pairs) mix(q);
+  for (const ROW_PDF& t : p.pdfs) {
+    mix(uint64_t(t.code) | uint64_t(t.nv) << 8 | uint64_t(t.np) << 16 | uint64_t(t.haz) << 32);
+    for (uint16_t x : t.x) mix(x);
+    for (uint16_t q : t.p) mix(q);
+  }
+  return h;
 }

@@ -9,6 +9,16 @@
 // order with COMBINE_LOGLIK, so the total and the per-row arrays equal
 // DATA's bit for bit.
 //
+// Within a session (the model runner opens one per run, around its fit,
+// matrices and limits) workers are kept between evaluations where the row
+// expression has a flat form: a worker then holds the compiled program and
+// receives its registers (the parameter values among them) per evaluation
+// through a socket, so a fit forks its workers once instead of once per
+// evaluation. They are kept while the program, data set, mode and worker
+// count are those they were started for and no statement has run (a
+// statement may change anything a worker copied when it was forked); a
+// session's end stops them.
+//
 // PDATA runs in-process, as DATA, when one worker would do (one CPU, a small
 // data set), when a trace is on (DEBUG 8 and above, so traces read as
 // DATA's), and when the row expression holds a nested data part (LEVEL,
@@ -34,6 +44,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,12 +55,15 @@
 #include "front/symbolt.h"
 #include "front/textfile.h"
 #include "interp/datalib.h"
+#include "interp/stments.h"
 #include "numeric/mstring.h"
 #include "numeric/strlib.h"
 #include "numeric/zavend.h"
 
 int32_t pdata_workers = 0;
 int32_t pdata_min_rows = 500000;
+int32_t pdata_min_rows_kept = 10000;
+int64_t pdata_forks = 0;
 
 namespace {
 
@@ -64,6 +78,7 @@ struct row_rec {
 struct worker {
   pid_t pid;
   int data_fd, text_fd;     // parent's read ends, -1 once at end of file
+  int cmd_fd;               // a kept worker's request socket (parent's end), else -1
   int32_t first, last;      // the block's rows
   row_rec trailer;          // the record that ends its stream
   size_t got;               // bytes of it received
@@ -83,18 +98,38 @@ int sink_fd = -1;
 row_rec* sink_at = nullptr;
 size_t sink_n = 0;
 
-void sink_send() {
-  const char* p = reinterpret_cast<const char*>(sink_at);
-  size_t left = sink_n * sizeof(row_rec);
-  while (left > 0) {
-    ssize_t k = ::write(sink_fd, p, left);
+// Writes n bytes whole; false when the other end is gone. To a socket (a
+// kept worker's requests) it sends, so that a worker gone fails with EPIPE
+// instead of raising SIGPIPE.
+bool write_all(int fd, const void* buf, size_t n, bool socket = false) {
+  const char* p = static_cast<const char*>(buf);
+  while (n > 0) {
+    ssize_t k = socket ? ::send(fd, p, n, MSG_NOSIGNAL) : ::write(fd, p, n);
     if (k < 0) {
       if (errno == EINTR) continue;
-      _exit(2);
+      return false;
     }
     p += k;
-    left -= size_t(k);
+    n -= size_t(k);
   }
+  return true;
+}
+
+// Reads n bytes whole; false at the end of the stream or on an error.
+bool read_all(int fd, void* buf, size_t n) {
+  char* p = static_cast<char*>(buf);
+  while (n > 0) {
+    ssize_t k = ::read(fd, p, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    p += k;
+    n -= size_t(k);
+  }
+  return true;
+}
+
+void sink_send() {
+  if (!write_all(sink_fd, sink_at, sink_n * sizeof(row_rec))) _exit(2);
 }
 
 void sink_row(int32_t, double ll, double l, double w) { sink_at[sink_n++] = row_rec{ll, l, w}; }
@@ -110,30 +145,66 @@ void sink_value(int32_t, double ll, double l, double) {
   vals_at[sink_n++] = sink_mode == DATF_SUMLL ? ll : l;
 }
 
-[[noreturn]] void run_worker(worker& me, pid_t parent, DATA_VARS_TYPE* d, FUNC_PTR F,
-                             STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t mode,
-                             int data_w, int text_w) {
+// Maps the worker's part of the results in one call instead of a fault per
+// page.
+void map_block(const worker& me) {
+  const uintptr_t pg = uintptr_t(sysconf(_SC_PAGESIZE));
+  const uintptr_t lo = (narrow ? uintptr_t(vals_at) : uintptr_t(sink_at)) & ~(pg - 1);
+  const uintptr_t hi = narrow ? uintptr_t(vals_at + (me.last - me.first + 1))
+                              : uintptr_t(sink_at + (me.last - me.first + 2));
+#ifdef MADV_POPULATE_WRITE
+  (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE);
+#else
+  (void)lo, (void)hi;
+#endif
+}
+
+// The start of a worker: it dies with the parent and leaves the keyboard to
+// it; its standard output goes to the text pipe and its results to its part
+// of the map.
+void enter_worker(worker& me, pid_t parent, uint8_t mode, int text_w) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(2);
   // The keyboard belongs to the parent: a worker's searches never poll it.
   BATCHMODE = true;
   dup2(text_w, 1);
   if (text_w != 1) ::close(text_w);
-  sink_fd = data_w;
   sink_n = 0;
   sink_at = recs + (me.first - 1 + (&me - workers));
   vals_at = reinterpret_cast<double*>(recs) + (me.first - 1);
   sink_mode = mode;
-  // Map the block's pages in one call instead of a fault per page.
-  {
-    const uintptr_t pg = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t lo = (narrow ? uintptr_t(vals_at) : uintptr_t(sink_at)) & ~(pg - 1);
-    const uintptr_t hi = narrow ? uintptr_t(vals_at + (me.last - me.first + 1))
-                                : uintptr_t(sink_at + (me.last - me.first + 2));
-#ifdef MADV_POPULATE_WRITE
-    (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE);
-#endif
+  map_block(me);
+}
+
+// A kept worker: per request (a sequence number, then the program's
+// registers) it runs its block by the program and ends the evaluation with
+// a record of its row count and the sequence number. The end of the
+// requests ends it.
+[[noreturn]] void run_kept_worker(worker& me, pid_t parent, DATA_VARS_TYPE* d, ROW_PROGRAM& prog,
+                                  uint8_t mode, int data_w, int text_w, int cmd_r) {
+  enter_worker(me, parent, mode, text_w);
+  row_rec* const block = sink_at;
+  size_t nreg = 0;
+  double* reg = ROW_REGISTERS(prog, nreg);
+  for (;;) {
+    double seq = 0.0;
+    if (!read_all(cmd_r, &seq, sizeof seq) || !read_all(cmd_r, reg, nreg * sizeof(double)))
+      _exit(0);
+    sink_at = block;
+    sink_n = 0;
+    DATA_IDX = me.first;
+    (void)data_rows_flat(d, prog, mode, me.last, narrow ? sink_value : sink_row);
+    std::fflush(nullptr);
+    const row_rec trailer{double(me.last - me.first + 1), seq, 0.0};
+    if (!write_all(data_w, &trailer, sizeof trailer)) _exit(2);
   }
+}
+
+[[noreturn]] void run_worker(worker& me, pid_t parent, DATA_VARS_TYPE* d, FUNC_PTR F,
+                             STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t mode,
+                             int data_w, int text_w) {
+  enter_worker(me, parent, mode, text_w);
+  sink_fd = data_w;
   DATA_IDX = me.first;
   (void)data_rows(d, F, SPRE, SPOST, mode, me.last, narrow ? sink_value : sink_row);
   row_rec trailer{double(me.last - me.first + 1), 0.0, 0.0};
@@ -166,7 +237,8 @@ void kill_and_reap(int n) {
     }
     if (workers[k].data_fd >= 0) ::close(workers[k].data_fd);
     if (workers[k].text_fd >= 0) ::close(workers[k].text_fd);
-    workers[k].data_fd = workers[k].text_fd = -1;
+    if (workers[k].cmd_fd >= 0) ::close(workers[k].cmd_fd);
+    workers[k].data_fd = workers[k].text_fd = workers[k].cmd_fd = -1;
   }
 }
 
@@ -190,18 +262,25 @@ void kill_and_reap(int n) {
   FATALERROR(E_RUN, m.view());
 }
 
-// Reads every worker's pipes to their ends while the workers run.
-void drain(int n) {
+// Whether a kept worker's evaluation is over: its record is in, or its
+// results pipe ended (it has ended).
+inline bool kept_done(const worker& w) { return w.got == sizeof(row_rec) || w.data_fd < 0; }
+
+// Reads every worker's pipes to their ends while the workers run; for kept
+// workers, until each has sent its record or ended, then what their text
+// pipes hold (written before the record).
+void drain(int n, bool kept) {
   pollfd fds[2 * MAX_WORKERS];
   int owner[2 * MAX_WORKERS];
   char buf[65536];
   for (;;) {
     int m = 0;
     for (int k = 0; k < n; k++) {
+      if (kept && kept_done(workers[k])) continue;
       if (workers[k].data_fd >= 0) fds[m] = {workers[k].data_fd, POLLIN, 0}, owner[m++] = 2 * k;
       if (workers[k].text_fd >= 0) fds[m] = {workers[k].text_fd, POLLIN, 0}, owner[m++] = 2 * k + 1;
     }
-    if (m == 0) return;
+    if (m == 0) break;
     if (poll(fds, nfds_t(m), -1) < 0) {
       if (errno == EINTR) continue;
       system_failure(n, "waiting for the workers");
@@ -218,7 +297,7 @@ void drain(int n) {
       }
       ssize_t k = ::read(fds[i].fd, dst, room);
       if (k < 0) {
-        if (errno == EINTR) continue;
+        if (errno == EINTR || errno == EAGAIN) continue;
         system_failure(n, "reading a worker's results");
       }
       if (k == 0) {
@@ -229,6 +308,21 @@ void drain(int n) {
       } else {
         w.text.append(buf, size_t(k));
       }
+    }
+  }
+  if (!kept) return;
+  for (int k = 0; k < n; k++) {
+    worker& w = workers[k];
+    while (w.text_fd >= 0) {
+      ssize_t r = ::read(w.text_fd, buf, sizeof buf);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) break;  // nothing more (a kept worker's pipe stays open)
+      if (r == 0) {
+        ::close(w.text_fd);
+        w.text_fd = -1;
+        break;
+      }
+      w.text.append(buf, size_t(r));
     }
   }
 }
@@ -262,37 +356,48 @@ void prefer_huge_pages(const DATA_VARS_TYPE* d) {
 
 }  // namespace
 
-int32_t pdata_worker_count(int32_t rows) {
+int32_t pdata_worker_count(int32_t rows, bool kept) {
   int32_t n = pdata_workers;
   if (n <= 0) {
     long c = sysconf(_SC_NPROCESSORS_ONLN);
     n = c > 0 ? int32_t(c) : 1;
     if (MAX_CHILDREN > 1 && MAX_CHILDREN < n) n = MAX_CHILDREN;
-    if (rows < pdata_min_rows) n = 1;
+    if (rows < (kept ? pdata_min_rows_kept : pdata_min_rows)) n = 1;
   }
   if (n > MAX_WORKERS) n = MAX_WORKERS;
   if (n > rows) n = rows;
   return n < 1 ? 1 : n;
 }
 
-double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {
-  DATA_VARS_TYPE* d = likelihood_data("PDATA");
-  const int32_t rows = d->ROWS;
-  const int32_t n = pdata_worker_count(rows);
-  if (n <= 1 || DEBUG >= 8 || has_nested_part(F)) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+namespace {
 
-  const size_t need = size_t(rows + n) * sizeof(row_rec);
-  if (need > recs_cap) {
-    if (recs) munmap(recs, recs_cap);
-    void* p = mmap(nullptr, need, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) system_failure(0, "no memory for the workers' results");
-    std::memset(p, 0, need);
-    recs = static_cast<row_rec*>(p);
-    recs_cap = need;
-  }
-  prefer_huge_pages(d);
-  narrow = d->FREQDAT == nullptr &&
-           (SUBFUNC == DATF_SUMLL || SUBFUNC == DATF_SUM || SUBFUNC == DATF_SUMMATION);
+// The workers kept within a session, and what they were started for.
+struct pool_key {
+  FUNC_PTR F;
+  DATA_VARS_TYPE* d;
+  SYM_PTR freq;
+  int32_t rows, n;
+  uint8_t mode;
+  bool narrow;
+  uint64_t runs, shape;
+  bool operator==(const pool_key&) const = default;
+};
+bool pool_live = false;
+pool_key pool{};
+double pool_seq = 0.0;
+int32_t session_depth = 0;
+
+void stop_pool() {
+  if (!pool_live) return;
+  kill_and_reap(pool.n);
+  pool_live = false;
+}
+
+// Starts n workers over the blocks of rows: kept ones running the program
+// KEPT where it is given, else one-evaluation workers. False when no worker
+// could be started (none is left running then).
+bool start_workers(int n, int32_t rows, DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE,
+                   STATEMENT_PTR SPOST, uint8_t mode, ROW_PROGRAM* kept) {
   // The children must inherit no buffered output of ours.
   std::fflush(nullptr);
   const pid_t parent = getpid();
@@ -304,12 +409,16 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
     w.status = 0;
     w.text.clear();
     w.pid = -1;
-    w.data_fd = w.text_fd = -1;
-    int dp[2], tp[2];
+    w.data_fd = w.text_fd = w.cmd_fd = -1;
+    int dp[2], tp[2], cp[2] = {-1, -1};
     if (pipe2(dp, O_CLOEXEC) < 0) system_failure(k, "no pipe for a worker");
     if (pipe2(tp, O_CLOEXEC) < 0) {
       ::close(dp[0]), ::close(dp[1]);
       system_failure(k, "no pipe for a worker");
+    }
+    if (kept && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, cp) < 0) {
+      ::close(dp[0]), ::close(dp[1]), ::close(tp[0]), ::close(tp[1]);
+      system_failure(k, "no socket for a worker");
     }
     // A large pipe lets a worker run on without waiting for the parent to
     // read (the size is a request; the system may grant less).
@@ -317,35 +426,126 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
     pid_t pid = fork();
     if (pid < 0) {
       ::close(dp[0]), ::close(dp[1]), ::close(tp[0]), ::close(tp[1]);
+      if (kept) ::close(cp[0]), ::close(cp[1]);
       // Where no worker can be started the rows run here, as DATA runs them.
       kill_and_reap(k);
-      return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+      return false;
     }
     if (pid == 0) {
       for (int j = 0; j < k; j++) {
         ::close(workers[j].data_fd);
         ::close(workers[j].text_fd);
+        if (workers[j].cmd_fd >= 0) ::close(workers[j].cmd_fd);
       }
       ::close(dp[0]);
       ::close(tp[0]);
-      run_worker(w, parent, d, F, SPRE, SPOST, SUBFUNC, dp[1], tp[1]);
+      if (kept) {
+        ::close(cp[0]);
+        run_kept_worker(w, parent, d, *kept, mode, dp[1], tp[1], cp[1]);
+      }
+      run_worker(w, parent, d, F, SPRE, SPOST, mode, dp[1], tp[1]);
     }
+    pdata_forks++;
     ::close(dp[1]);
     ::close(tp[1]);
     w.pid = pid;
     w.data_fd = dp[0];
     w.text_fd = tp[0];
+    if (kept) {
+      ::close(cp[1]);
+      w.cmd_fd = cp[0];
+      // Its text pipe stays open between evaluations: read without waiting.
+      (void)fcntl(tp[0], F_SETFL, O_NONBLOCK);
+    }
   }
-  drain(n);
+  return true;
+}
+
+// Sends the kept workers the registers of this evaluation and waits for
+// their records; a worker that has ended is reaped, its status kept.
+void run_kept(int n, ROW_PROGRAM& prog) {
+  size_t nreg = 0;
+  const double* reg = ROW_REGISTERS(prog, nreg);
+  pool_seq += 1.0;
   for (int k = 0; k < n; k++) {
     worker& w = workers[k];
+    w.got = 0;
+    w.status = 0;
+    w.text.clear();
+    // A worker gone fails the send; its results pipe then tells how it ended.
+    if (write_all(w.cmd_fd, &pool_seq, sizeof pool_seq, true))
+      (void)write_all(w.cmd_fd, reg, nreg * sizeof(double), true);
+  }
+  drain(n, true);
+  for (int k = 0; k < n; k++) {
+    worker& w = workers[k];
+    if (w.data_fd >= 0) continue;
     while (waitpid(w.pid, &w.status, 0) < 0) {
       if (errno != EINTR) system_failure(n, "waiting for a worker");
     }
     w.pid = -1;
   }
+}
 
-  // Every worker has ended: replay and combine in row order.
+}  // namespace
+
+void PDATA_SESSION_BEGIN() { session_depth++; }
+
+void PDATA_SESSION_END() {
+  if (session_depth > 0 && --session_depth == 0) stop_pool();
+}
+
+double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {
+  DATA_VARS_TYPE* d = likelihood_data("PDATA");
+  const int32_t rows = d->ROWS;
+  if (DEBUG >= 8 || has_nested_part(F)) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+  ROW_PROGRAM* flat = (session_depth > 0 && !SPRE && !SPOST) ? COMPILE_ROW(F, rows) : nullptr;
+  const int32_t n = pdata_worker_count(rows, flat != nullptr);
+  if (n <= 1) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+
+  const bool nar = d->FREQDAT == nullptr &&
+                   (SUBFUNC == DATF_SUMLL || SUBFUNC == DATF_SUM || SUBFUNC == DATF_SUMMATION);
+  const pool_key key{F, d, d->FREQDAT, rows, n, SUBFUNC, nar, STATEMENT_RUNS,
+                     flat ? ROW_SHAPE(*flat) : 0};
+  // The workers kept share the results map and the worker table with any
+  // others: they are stopped unless this evaluation is theirs.
+  const bool reuse = flat && pool_live && key == pool;
+  if (!reuse) stop_pool();
+
+  const size_t need = size_t(rows + n) * sizeof(row_rec);
+  if (need > recs_cap) {
+    if (recs) munmap(recs, recs_cap);
+    void* p = mmap(nullptr, need, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) system_failure(0, "no memory for the workers' results");
+    std::memset(p, 0, need);
+    recs = static_cast<row_rec*>(p);
+    recs_cap = need;
+  }
+  if (!reuse) {
+    prefer_huge_pages(d);
+    narrow = nar;
+    if (!start_workers(n, rows, d, F, SPRE, SPOST, SUBFUNC, flat))
+      return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+    if (flat) {
+      pool = key;
+      pool_live = true;
+    }
+  }
+  if (flat) {
+    run_kept(n, *flat);
+  } else {
+    drain(n, false);
+    for (int k = 0; k < n; k++) {
+      worker& w = workers[k];
+      while (waitpid(w.pid, &w.status, 0) < 0) {
+        if (errno != EINTR) system_failure(n, "waiting for a worker");
+      }
+      w.pid = -1;
+    }
+  }
+
+  // Every worker's block is in: replay and combine in row order. A failure
+  // stops the kept workers first.
   double total;
   INIT_DATF(total, SUBFUNC);
   for (int k = 0; k < n; k++) {
@@ -353,12 +553,17 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
     if (!w.text.empty()) TF_WRITE(OUTPUT, w.text);
     const int32_t count = w.last - w.first + 1;
     const row_rec* rr = recs + (w.first - 1 + k);
-    const bool complete = w.got == sizeof(row_rec) && w.trailer.ll == count;
-    if (WIFSIGNALED(w.status)) worker_failure(k, "was ended by signal ", WTERMSIG(w.status));
-    const int st = WIFEXITED(w.status) ? WEXITSTATUS(w.status) : -1;
-    if (st == 0 && !complete) ZAV_END(0);  // it ended the program and said why
-    if (st == ZAV_FAULT_STATUS) ZAV_END(st);  // a run-time fault, reported on standard error
-    if (st != 0) worker_failure(k, "ended with exit status ", st);
+    const bool complete = w.got == sizeof(row_rec) && w.trailer.ll == count &&
+                          (!flat || w.trailer.l == pool_seq);
+    const int st = WIFSIGNALED(w.status) ? -1 : WIFEXITED(w.status) ? WEXITSTATUS(w.status) : -1;
+    if (!complete || st != 0) {
+      const int status = w.status;
+      stop_pool();
+      if (WIFSIGNALED(status)) worker_failure(k, "was ended by signal ", WTERMSIG(status));
+      if (st == 0) ZAV_END(0);  // it ended the program and said why
+      if (st == ZAV_FAULT_STATUS) ZAV_END(st);  // a run-time fault, reported on standard error
+      worker_failure(k, "ended with exit status ", st);
+    }
     if (narrow) {
       const double* v = reinterpret_cast<const double*>(recs) + (w.first - 1);
       for (int32_t i = 0; i < count; i++) {

@@ -16,6 +16,7 @@
 
 #include "estimate/est_error.h"
 #include "estimate/hills.h"
+#include "estimate/likelihood.h"
 #include "front/hardware.h"
 #include "front/init_zav.h"
 #include "interp/files.h"
@@ -363,6 +364,8 @@ void COPY_OBJECTS(int32_t RUN, int32_t N, MODEL_PTR M, bool INVERTED) {
 
 void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t SLINE,
                  STATEMENT_PTR THENLIST) {
+  // The run's evaluations (fit, matrices, limits) share PDATA's workers.
+  PDATA_SESSION pdata_session;
   int32_t secs = 0, day = 0;
   GETSTARTTIME(secs, day);
   LOGLIK = 0;

@@ -494,6 +494,10 @@ TEST_F(Likelihood, FuncOnParsedModelsMatchesR) {
   *pv[2] = std::stod(ref[1]);
   int32_t evals = 0;
   EXPECT_TRUE(near(-FUNC(2, pv, evals, m), std::stod(ref[2]), 1e-12));
+  // A parsed model's rows run in the flat form (its parameters live in a
+  // record, not in static storage).
+  ASSERT_EQ(m->FUNC->FUNC, P_DATA);
+  EXPECT_NE(COMPILE_ROW(m->FUNC->ARG[2].F, CUR_VARS->ROWS), nullptr);
   // The scale as LOGLIN of one covariate whose coefficient is 0 is the same
   // model; with the coefficient 0.5 the scale is 2.6 e^(0.5 cens), which
   // the hazard covariate reproduces on the shape scale: the Weibull
@@ -520,6 +524,7 @@ TEST_F(Likelihood, FuncOnParsedModelsMatchesR) {
   DEACTIVATE(m2->TABLE);
   ACTIVATE(m3->TABLE);
   set(m3, {2.6, 1.4, -0.7});
+  EXPECT_NE(COMPILE_ROW(m3->FUNC->ARG[2].F, CUR_VARS->ROWS), nullptr);  // with its HAZARD term
   const double v3 = FUNC(0, nullptr, evals, m3);
   DEACTIVATE(m3->TABLE);
   EXPECT_TRUE(near(v3, v2, 1e-12)) << v2 << " " << v3;
@@ -757,6 +762,84 @@ TEST_F(Likelihood, FlatDataLoopsEqualTheTreeWalk) {
   ASSERT_NE(serial.second.find("0^0"), std::string::npos) << serial.second;
   auto flat = captured([&] { RFUNC(data_part(taken, DATF_SUM)); });
   EXPECT_EQ(flat, serial);
+}
+
+// Within a session the workers are forked once and kept: each evaluation
+// sends them the parameter values and equals DATA bit for bit; a statement
+// run or another mode starts new ones; the session's end reaps them all.
+TEST_F(Likelihood, KeptWorkersMatchDataAcrossEvaluationsAndEndWithTheSession) {
+  std::string rows;
+  for (int i = 1; i <= 1500; i++) {
+    char b[80];
+    std::snprintf(b, sizeof b, "%.6f %d %g\n", 0.05 + std::fmod(i * 0.7312, 6.0), i % 2,
+                  (i % 7 == 0) ? 0.0 : (i % 11 == 0 ? 2.5 : 1.0));
+    rows += b;
+  }
+  DATA_VARS_PTR d = read("DATA kt FIELD 1 kcens FIELD 2 FREQ FIELD 3 END", rows);
+  SYM_PTR a = real("lik_ka", 2.6), b = real("lik_kb", 1.4);
+  FUNC_PTR row = weibull_row(a, b, "kt", "kcens");
+  var("lik_knoop", S_REAL_);
+  source("lik_knoop = 0");
+  STATEMENT_PTR h = nullptr, t = nullptr;
+  GET_A_STATEMENT(h, t);
+  pdata_min_rows_kept = 0;
+  for (int n : {2, 8}) {
+    pdata_workers = n;
+    PDATA_SESSION_BEGIN();
+    const int64_t forks = pdata_forks;
+    for (double av : {2.6, 1.9, 3.3}) {
+      PUT_R_VALUE(a, 1, av);
+      std::vector<double> il0(1501), il(1501, -1), fr(1501, -1);
+      d->ILIK = il0.data();
+      const double want = RFUNC(data_part(row, DATF_SUMLL));
+      d->ILIK = il.data(), d->FREQ = fr.data();
+      const double got = RFUNC(data_part(row, DATF_SUMLL, P_PDATA));
+      EXPECT_TRUE(same_bits(got, want)) << n << " workers, a " << av << ": " << got << " " << want;
+      EXPECT_EQ(std::memcmp(il.data() + 1, il0.data() + 1, 1500 * sizeof(double)), 0) << n;
+      EXPECT_EQ(DATA_IDX, 1501);
+      d->ILIK = d->FREQ = nullptr;
+    }
+    EXPECT_EQ(pdata_forks - forks, n) << "forked once for three evaluations";
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the kept workers wait for work";
+    RUN_STATEMENTS(h, false);
+    const double after = RFUNC(data_part(row, DATF_SUMLL, P_PDATA));
+    EXPECT_EQ(pdata_forks - forks, 2 * n) << "a statement ran: new workers";
+    EXPECT_TRUE(same_bits(after, RFUNC(data_part(row, DATF_SUMLL))));
+    const double sum = RFUNC(data_part(row, DATF_SUM, P_PDATA));
+    EXPECT_EQ(pdata_forks - forks, 3 * n) << "another mode: new workers";
+    EXPECT_TRUE(same_bits(sum, RFUNC(data_part(row, DATF_SUM))));
+    PDATA_SESSION_END();
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
+  }
+  PUT_R_VALUE(a, 1, 2.6);
+  pdata_workers = 0;
+  pdata_min_rows_kept = 10000;
+}
+
+// A kept worker's run-time error is reported once by the parent with the
+// text DATA gives, and ends the run as DATA's does.
+TEST_F(Likelihood, AKeptWorkerErrorIsReportedOnceWithDataText) {
+  std::string rows;
+  for (int i = 1; i <= 400; i++) rows += std::to_string(i) + "\n";
+  read("DATA kk FIELD 1 END", rows);
+  // Row 301 on: PWR(0, 0), undefined.
+  SYM_PTR z = real("lik_kz", 0.0), one = real("lik_kone", 1.0);
+  FUNC_PTR e = parse("IF kk > 300 THEN 1 ELSE kk END");
+  e->ARG[2].F = param(z, FORM_POWER, {{parse("kk - kk"), param(one, FORM_REAL)}});
+  auto serial = captured([&] { RFUNC(data_part(e, DATF_SUM)); });
+  ASSERT_NE(serial.second.find("0^0"), std::string::npos) << serial.second;
+  pdata_min_rows_kept = 0;
+  for (int n : {2, 8}) {
+    pdata_workers = n;
+    auto par = captured([&] {
+      PDATA_SESSION_BEGIN();
+      RFUNC(data_part(e, DATF_SUM, P_PDATA));
+    });
+    EXPECT_EQ(par.second, serial.second) << n << " workers";
+    EXPECT_EQ(par.first, serial.first) << n << " workers";
+  }
+  pdata_workers = 0;
+  pdata_min_rows_kept = 10000;
 }
 
 // ---- quantiles ---------------------------------------------------------------
