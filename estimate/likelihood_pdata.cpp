@@ -384,6 +384,13 @@ struct pool_key {
 };
 bool pool_live = false;
 pool_key pool{};
+pool_key last_key{};     // the previous evaluation's, worker count aside
+bool last_valid = false;
+bool same_but_runs(pool_key a, pool_key b) {
+  a.runs = b.runs;
+  a.n = b.n;
+  return a == b;
+}
 double pool_seq = 0.0;
 int32_t session_depth = 0;
 
@@ -500,13 +507,20 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
   const int32_t rows = d->ROWS;
   if (DEBUG >= 8 || has_nested_part(F)) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
   ROW_PROGRAM* flat = (session_depth > 0 && !SPRE && !SPOST) ? COMPILE_ROW(F, rows) : nullptr;
-  const int32_t n = pdata_worker_count(rows, flat != nullptr);
-  if (n <= 1) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
-
   const bool nar = d->FREQDAT == nullptr &&
                    (SUBFUNC == DATF_SUMLL || SUBFUNC == DATF_SUM || SUBFUNC == DATF_SUMMATION);
-  const pool_key key{F, d, d->FREQDAT, rows, n, SUBFUNC, nar, STATEMENT_RUNS,
-                     flat ? ROW_SHAPE(*flat) : 0};
+  pool_key key{F, d, d->FREQDAT, rows, 0, SUBFUNC, nar, STATEMENT_RUNS,
+               flat ? ROW_SHAPE(*flat) : 0};
+  // Statements run between two evaluations of this part (PREITER or
+  // POSTITER blocks) would stop kept workers at every evaluation: the part
+  // then starts workers per evaluation, as outside a session.
+  if (flat && last_valid && key.runs != last_key.runs && same_but_runs(key, last_key))
+    flat = nullptr;
+  last_key = key;
+  last_valid = key.shape != 0;
+  const int32_t n = pdata_worker_count(rows, flat != nullptr);
+  if (n <= 1) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+  key.n = n;
   // The workers kept share the results map and the worker table with any
   // others: they are stopped unless this evaluation is theirs.
   const bool reuse = flat && pool_live && key == pool;

@@ -765,8 +765,9 @@ TEST_F(Likelihood, FlatDataLoopsEqualTheTreeWalk) {
 }
 
 // Within a session the workers are forked once and kept: each evaluation
-// sends them the parameter values and equals DATA bit for bit; a statement
-// run or another mode starts new ones; the session's end reaps them all.
+// sends them the parameter values and equals DATA bit for bit; statements
+// run between evaluations stop them, another mode starts new ones, the
+// session's end reaps them all.
 TEST_F(Likelihood, KeptWorkersMatchDataAcrossEvaluationsAndEndWithTheSession) {
   std::string rows;
   for (int i = 1; i <= 1500; i++) {
@@ -801,12 +802,23 @@ TEST_F(Likelihood, KeptWorkersMatchDataAcrossEvaluationsAndEndWithTheSession) {
     }
     EXPECT_EQ(pdata_forks - forks, n) << "forked once for three evaluations";
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the kept workers wait for work";
-    RUN_STATEMENTS(h, false);
-    const double after = RFUNC(data_part(row, DATF_SUMLL, P_PDATA));
-    EXPECT_EQ(pdata_forks - forks, 2 * n) << "a statement ran: new workers";
-    EXPECT_TRUE(same_bits(after, RFUNC(data_part(row, DATF_SUMLL))));
+    // A statement run before each evaluation (as PREITER runs them): the
+    // kept workers stop and each evaluation starts its own, as outside a
+    // session.
+    for (int i = 1; i <= 2; i++) {
+      RUN_STATEMENTS(h, false);
+      const double after = RFUNC(data_part(row, DATF_SUMLL, P_PDATA));
+      EXPECT_TRUE(same_bits(after, RFUNC(data_part(row, DATF_SUMLL))));
+      EXPECT_EQ(pdata_forks - forks, (1 + i) * n);
+      EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "no worker is kept";
+    }
+    // No statement since the last evaluation: workers are kept again.
+    const double again = RFUNC(data_part(row, DATF_SUMLL, P_PDATA));
+    EXPECT_EQ(pdata_forks - forks, 4 * n) << "new kept workers";
+    EXPECT_TRUE(same_bits(again, RFUNC(data_part(row, DATF_SUMLL))));
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the kept workers wait for work";
     const double sum = RFUNC(data_part(row, DATF_SUM, P_PDATA));
-    EXPECT_EQ(pdata_forks - forks, 3 * n) << "another mode: new workers";
+    EXPECT_EQ(pdata_forks - forks, 5 * n) << "another mode: new workers";
     EXPECT_TRUE(same_bits(sum, RFUNC(data_part(row, DATF_SUM))));
     PDATA_SESSION_END();
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
