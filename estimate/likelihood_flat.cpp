@@ -10,15 +10,16 @@
 // compiled: leaves (scalar REAL and INTEGER identifiers), the four real
 // operators and negation, IF with comparisons, PARAM and PDF nodes. So the
 // parameters, settings and other non-data symbols keep their values through
-// the loop, and are read into registers before the first row. A real data
+// the loop, and are read into registers before the first row. A data
 // variable is read from its column per row with the rule of GET_R_VALUE
-// (element 1 past its observations). The operations are the tree walk's in
+// (element 1 past the column's length). The operations are the tree walk's in
 // its order, calling the same routines (DIVIDE, APPLY_FORM, PDF_TERM), IF
 // takes only the chosen branch (a branch never taken raises no error), so
 // values and errors are the tree walk's bit for bit.
 //
-// Callers: data_rows (DATA, and PDATA's workers). Nothing here allocates
-// once the scratch program has grown to the expression's size.
+// Callers: data_rows (DATA, and PDATA's workers); PDATA_FUNC, which sends
+// the registers to the workers it keeps between evaluations. Nothing here
+// allocates once the scratch program has grown to the expression's size.
 #include <cstdint>
 #include <vector>
 
