@@ -42,6 +42,7 @@ enum ROW_OPCODE : uint8_t {
   RO_MOVE,    // dst := a
   RO_JUMP,    // go to aux
   RO_UNLESS,  // go to aux unless (a code b), a real comparison
+  RO_SELECT,  // dst := (a code b) ? register aux : register form (IF of two plain values)
   RO_PARAM,   // dst := APPLY_FORM(form, a, sum of the aux pairs)
   RO_PDF,     // dst := the PDF term aux
 };
@@ -50,8 +51,9 @@ struct ROW_OP {
   ROW_OPCODE op;
   uint8_t code;  // RO_UNLESS: the comparison code
   uint16_t dst, a, b;
-  uint32_t aux;  // a jump target, the first pair of RO_PARAM, the term of RO_PDF
-  int32_t form;  // RO_PARAM: the form; b is its pair count
+  uint32_t aux;  // a jump target, the first pair of RO_PARAM, the term of RO_PDF,
+                 // RO_SELECT's value when true
+  int32_t form;  // RO_PARAM: the form (b is its pair count); RO_SELECT's value when false
 };
 
 // A data column read per row into a register: element r, or 1 past the
@@ -68,13 +70,31 @@ struct ROW_PDF {
   DF_TYPES code;
   const DF_INFO_REC* info;
   bool standard;  // given to STANDARD_TERM with four times and np parameters
+  bool fixed;     // a standard type whose time support holds whatever the parameters
   uint8_t nv, np;
+  double min_t, max_t;  // that support, where fixed
   uint16_t x[9];
   uint16_t p[7];
   uint16_t haz;
 };
 
 constexpr uint32_t MAX_REGISTERS = 65535;
+
+// The time constraints whose support is the same for every parameter value.
+bool fixed_support(CONSTRAINT_TYPE c) {
+  switch (c) {
+    case C_GTZERO:
+    case C_GEZERO:
+    case C_PROB:
+    case C_CORR:
+    case C_GEONE:
+    case C_SP3:
+    case C_SP11:
+    case C_SP15:
+    case C_NONE: return true;
+    default: return false;
+  }
+}
 
 }  // namespace
 
@@ -209,6 +229,27 @@ struct COMPILER {
   // value into the node's register and jumps to the end.
   int choice(FUNC_PTR A) {
     if (A->FTYPE != S_REAL_ || A->NARGS < 3 || A->NARGS % 2 == 0) return -1;
+    if (A->NARGS == 3) {
+      // IF c THEN x ELSE y END with x and y plain values (registers read
+      // with no operation: taking both costs nothing and raises nothing).
+      const size_t ops = p.ops.size();
+      long j = condition(A->ARG[1].F);
+      if (j < 0) return -1;
+      int x = real(A->ARG[2].F), y = x < 0 ? -1 : real(A->ARG[3].F);
+      if (x < 0 || y < 0) return -1;
+      if (p.ops.size() == ops + 1) {
+        const int d = new_reg(0.0);
+        if (d < 0) return -1;
+        ROW_OP& o = p.ops.back();
+        o.op = RO_SELECT;
+        o.dst = uint16_t(d);
+        o.aux = uint32_t(x);
+        o.form = y;
+        return d;
+      }
+      // A branch with operations of its own: compiled again with jumps.
+      p.ops.resize(ops);
+    }
     const int d = new_reg(0.0);
     if (d < 0) return -1;
     const size_t first_end = end_jumps.size();
@@ -270,6 +311,11 @@ struct COMPILER {
     t.code = code;
     t.info = &DF_INFO[code];
     t.standard = standard_term(code);
+    t.fixed = t.standard && fixed_support(t.info->T_CNS);
+    if (t.fixed) {
+      PARAM_ARRAY_TYPE none{};
+      SET_MIN_MAX_T(t.info->T_CNS, none, t.min_t, t.max_t);
+    }
     const int nt = t.info->N_TIME, np = t.info->N;
     t.np = uint8_t(np);
     if (A->NARGS < nt + np + (t.info->HASHAZ ? 1 : 0)) return -1;
@@ -313,6 +359,12 @@ inline double run_pdf(const ROW_PDF& t, const double* R) {
   PARAM_ARRAY_TYPE P{};
   if (t.standard) [[likely]] {
     for (int j = 1; j <= t.np; j++) P[j] = R[t.p[j]];
+    if (t.fixed) {
+      const double x1 = R[t.x[1]], x2 = R[t.x[2]], x3 = R[t.x[3]], x4 = R[t.x[4]];
+      if (t.info->IS_DISC)
+        return ZAV_DISC4TNP(t.code, t.min_t, t.max_t, t.nv, x1, x2, x3, x4, P, R[t.haz]);
+      return ZAV_4TNP(t.code, t.min_t, t.max_t, t.nv, x1, x2, x3, x4, P, R[t.haz]);
+    }
     return STANDARD_TERM(t.code, *t.info, t.nv, R[t.x[1]], R[t.x[2]], R[t.x[3]], R[t.x[4]], P,
                          R[t.haz]);
   }
@@ -364,6 +416,9 @@ double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r) {
       case RO_UNLESS:
         if (!compare_reals(o.code, R[o.a], R[o.b])) pc = o.aux;
         break;
+      case RO_SELECT:
+        R[o.dst] = compare_reals(o.code, R[o.a], R[o.b]) ? R[o.aux] : R[o.form];
+        break;
       case RO_PARAM: {
         const uint16_t* q = p.pairs.data() + o.aux;
         double xb = 0.0;
@@ -399,7 +454,8 @@ uint64_t ROW_SHAPE(const ROW_PROGRAM& p) {
   }
   for (uint16_t q : p.pairs) mix(q);
   for (const ROW_PDF& t : p.pdfs) {
-    mix(uint64_t(t.code) | uint64_t(t.nv) << 8 | uint64_t(t.np) << 16 | uint64_t(t.haz) << 32);
+    mix(uint64_t(t.code) | uint64_t(t.nv) << 8 | uint64_t(t.np) << 16 | uint64_t(t.haz) << 32 |
+        uint64_t(t.fixed) << 48);
     for (uint16_t x : t.x) mix(x);
     for (uint16_t q : t.p) mix(q);
   }

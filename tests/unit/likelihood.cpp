@@ -653,6 +653,8 @@ TEST_F(Likelihood, FlatRowValuesEqualTheTreeWalkBitForBit) {
       {"integer comparison", parse("IF lik_fk = 2 THEN ft ELSE fx END")},
       {"division", parse("fx / (fc - 1.5)")},
       {"a short IF inside arithmetic", parse("ft + IF fn > 2 THEN fx ELSE 0.5 END * 3")},
+      {"an IF whose branch computes", parse("IF fc > 1 THEN ft * 2 ELSE IF fx < 0 THEN fx ELSE ft END END")},
+      {"an IF whose condition computes", parse("IF ft * fx > 0.5 THEN ft ELSE 1 END")},
       {"LOGLIN covariates", pdf(DF_WEIBULL, {parse("ft")}, {param(a, FORM_LOGLIN, covars()), param(b, FORM_REAL)})},
       {"nested parameters", param(a, FORM_ADD, {{parse("fx"), param(b1, FORM_LOGLIN, {{parse("fc"), param(b2, FORM_REAL)}})}})},
       {"a hazard multiplier", pdf(DF_WEIBULL, {parse("ft"), parse("IF fc > 0 THEN INFINITY ELSE ft END")},
