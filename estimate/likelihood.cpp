@@ -113,7 +113,10 @@ void INIT_DATF(double& LIKE, uint8_t SUBFUNC) {
   LIKE = (SUBFUNC == DATF_PROD || SUBFUNC == DATF_PRODUCT) ? 1.0 : 0.0;
 }
 
-double GIVE_LOGLIK(double LIK, uint8_t SF, REAL_A_PTR ILLIKS) {
+namespace {
+
+// GIVE_LOGLIK and COMBINE_LOGLIK, inlined into the row loops.
+[[gnu::always_inline]] inline double give_loglik(double LIK, uint8_t SF, REAL_A_PTR ILLIKS) {
   if (SF == DATF_SUMLL || (ILLIKS && (SF == DATF_PROD || SF == DATF_PRODUCT))) {
     if (std::isnan(LIK) || !(LIK > SMALLEST_LIKELIHOOD)) return SMALLEST_LLIKELIHOOD;
     if (LIK >= LARGEST_LIKELIHOOD) return LARGEST_LLIKELIHOOD;
@@ -121,8 +124,6 @@ double GIVE_LOGLIK(double LIK, uint8_t SF, REAL_A_PTR ILLIKS) {
   }
   return LIK;
 }
-
-namespace {
 
 [[gnu::cold]] [[gnu::noinline]] void trace_combine(double ilik, double total, uint8_t sf) {
   MSTRING s(sf == DATF_SUMLL ? "illik = " : "f = ");
@@ -133,10 +134,9 @@ namespace {
   TF_WRITELN(OUTPUT, s.view());
 }
 
-}  // namespace
-
-void COMBINE_LOGLIK(double LOGLIK, double ILIK, double& TOTALLIK, double FREQ, uint8_t SF,
-                    REAL_A_PTR ILLIKS, int32_t R) {
+[[gnu::always_inline]] inline void combine_loglik(double LOGLIK, double ILIK, double& TOTALLIK,
+                                                  double FREQ, uint8_t SF, REAL_A_PTR ILLIKS,
+                                                  int32_t R) {
   const bool sum = SF == DATF_SUM || SF == DATF_SUMMATION;
   if (FREQ > 0.0) {
     if (SF == DATF_SUMLL) TOTALLIK = TOTALLIK + LOGLIK * FREQ;
@@ -146,6 +146,15 @@ void COMBINE_LOGLIK(double LOGLIK, double ILIK, double& TOTALLIK, double FREQ, u
   if (ILLIKS) ILLIKS[R] = sum ? ILIK : LOGLIK;
   if (DEBUG >= 11) [[unlikely]]
     trace_combine(ILIK, TOTALLIK, SF);
+}
+
+}  // namespace
+
+double GIVE_LOGLIK(double LIK, uint8_t SF, REAL_A_PTR ILLIKS) { return give_loglik(LIK, SF, ILLIKS); }
+
+void COMBINE_LOGLIK(double LOGLIK, double ILIK, double& TOTALLIK, double FREQ, uint8_t SF,
+                    REAL_A_PTR ILLIKS, int32_t R) {
+  combine_loglik(LOGLIK, ILIK, TOTALLIK, FREQ, SF, ILLIKS, R);
 }
 
 // ---------------------------------------------------------------- data loops
@@ -171,8 +180,8 @@ inline double eval_row(DATA_VARS_TYPE* d, V&& value, STATEMENT_PTR spre, STATEME
     l = value();
     if (spost) (void)RUN_STATEMENTS(spost, false);
   }
-  const double ll = GIVE_LOGLIK(l, mode, d->ILIK);
-  COMBINE_LOGLIK(ll, l, total, w, mode, d->ILIK, r);
+  const double ll = give_loglik(l, mode, d->ILIK);
+  combine_loglik(ll, l, total, w, mode, d->ILIK, r);
   ll_out = ll;
   l_out = l;
   return w;
