@@ -353,25 +353,31 @@ inline uint32_t column_index(const ROW_COLUMN& c, int32_t r) {
   return i < c.size ? i : 0;
 }
 
-// A PDF term's value, its slots gathered as CALLPDF gathers them (absent
-// ones 0).
-inline double run_pdf(const ROW_PDF& t, const double* R) {
-  PARAM_ARRAY_TYPE P{};
-  if (t.standard) [[likely]] {
-    for (int j = 1; j <= t.np; j++) P[j] = R[t.p[j]];
-    if (t.fixed) {
-      const double x1 = R[t.x[1]], x2 = R[t.x[2]], x3 = R[t.x[3]], x4 = R[t.x[4]];
-      if (t.info->IS_DISC)
-        return ZAV_DISC4TNP(t.code, t.min_t, t.max_t, t.nv, x1, x2, x3, x4, P, R[t.haz]);
-      return ZAV_4TNP(t.code, t.min_t, t.max_t, t.nv, x1, x2, x3, x4, P, R[t.haz]);
-    }
-    return STANDARD_TERM(t.code, *t.info, t.nv, R[t.x[1]], R[t.x[2]], R[t.x[3]], R[t.x[4]], P,
-                         R[t.haz]);
-  }
+// The term of a type with an evaluator of its own, out of the row loop's
+// frame.
+[[gnu::noinline]] double run_special_pdf(const ROW_PDF& t, const double* R) {
   DF_CV_ARRAY X;
+  PARAM_ARRAY_TYPE P;
   for (int i = 0; i <= 8; i++) X[i] = R[t.x[i]];
   for (int j = 0; j <= 6; j++) P[j] = R[t.p[j]];
   return PDF_TERM(t.code, *t.info, t.nv, X, P, R[t.haz]);
+}
+
+// A PDF term's value, its slots gathered as CALLPDF gathers them (absent
+// ones 0).
+inline double run_pdf(const ROW_PDF& t, const double* R) {
+  if (!t.standard) [[unlikely]]
+    return run_special_pdf(t, R);
+  PARAM_ARRAY_TYPE P{};
+  for (int j = 1; j <= t.np; j++) P[j] = R[t.p[j]];
+  if (t.fixed) {
+    const double x1 = R[t.x[1]], x2 = R[t.x[2]], x3 = R[t.x[3]], x4 = R[t.x[4]];
+    if (t.info->IS_DISC)
+      return ZAV_DISC4TNP(t.code, t.min_t, t.max_t, t.nv, x1, x2, x3, x4, P, R[t.haz]);
+    return ZAV_4TNP(t.code, t.min_t, t.max_t, t.nv, x1, x2, x3, x4, P, R[t.haz]);
+  }
+  return STANDARD_TERM(t.code, *t.info, t.nv, R[t.x[1]], R[t.x[2]], R[t.x[3]], R[t.x[4]], P,
+                       R[t.haz]);
 }
 
 }  // namespace
