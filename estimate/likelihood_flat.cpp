@@ -129,6 +129,24 @@ struct COMPILER {
   ROW_PROGRAM& p;
   int32_t last;  // the loop's last row
 
+  // The program's lengths, to undo a compilation attempt.
+  struct MARK {
+    size_t ops, full_reals, reals, ints, reg, pairs, pdfs;
+  };
+  MARK here() const {
+    return {p.ops.size(), p.full_reals.size(), p.reals.size(), p.ints.size(),
+            p.reg.size(), p.pairs.size(), p.pdfs.size()};
+  }
+  void back_to(const MARK& m) {
+    p.ops.resize(m.ops);
+    p.full_reals.resize(m.full_reals);
+    p.reals.resize(m.reals);
+    p.ints.resize(m.ints);
+    p.reg.resize(m.reg);
+    p.pairs.resize(m.pairs);
+    p.pdfs.resize(m.pdfs);
+  }
+
   int new_reg(double v) {
     if (p.reg.size() >= MAX_REGISTERS) return -1;
     p.reg.push_back(v);
@@ -141,7 +159,8 @@ struct COMPILER {
     SYM_PTR v = A->V;
     if (A->ARG != nullptr || v == nullptr || v->SUBDEF != nullptr) return -1;
     const void* q = GIVE_SYM_PTR(v);
-    if (q == nullptr) return -1;
+    // D_IDX is the row number itself, which moves under the program.
+    if (q == nullptr || q == static_cast<const void*>(&DATA_IDX)) return -1;
     const bool as_int = A->FTYPE == S_INTEGER || v->STYPE == S_INTEGER;
     if ((v->SPCL & SPSET(SP_ISDATA)) && !DATA_SQUASH) {
       int r = new_reg(0.0);
@@ -232,12 +251,12 @@ struct COMPILER {
     if (A->NARGS == 3) {
       // IF c THEN x ELSE y END with x and y plain values (registers read
       // with no operation: taking both costs nothing and raises nothing).
-      const size_t ops = p.ops.size();
+      const MARK mark = here();
       long j = condition(A->ARG[1].F);
       if (j < 0) return -1;
       int x = real(A->ARG[2].F), y = x < 0 ? -1 : real(A->ARG[3].F);
       if (x < 0 || y < 0) return -1;
-      if (p.ops.size() == ops + 1) {
+      if (p.ops.size() == mark.ops + 1) {
         const int d = new_reg(0.0);
         if (d < 0) return -1;
         ROW_OP& o = p.ops.back();
@@ -247,8 +266,10 @@ struct COMPILER {
         o.form = y;
         return d;
       }
-      // A branch with operations of its own: compiled again with jumps.
-      p.ops.resize(ops);
+      // A branch with operations of its own: compiled again with jumps,
+      // all this attempt made undone (else its column reads would stay,
+      // and double with each IF nested in a branch).
+      back_to(mark);
     }
     const int d = new_reg(0.0);
     if (d < 0) return -1;

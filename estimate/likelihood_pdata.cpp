@@ -33,6 +33,7 @@
 //
 // Caller: RFUNC for P_PDATA nodes.
 #include <cerrno>
+#include <cfenv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -78,12 +79,14 @@ struct row_rec {
 struct worker {
   pid_t pid;
   int data_fd, text_fd;     // parent's read ends, -1 once at end of file
+  int err_fd;               // the same for its standard error
   int cmd_fd;               // a kept worker's request socket (parent's end), else -1
   int32_t first, last;      // the block's rows
   row_rec trailer;          // the record that ends its stream
   size_t got;               // bytes of it received
   int status;
   std::string text;         // the worker's standard output
+  std::string err;          // and its standard error (a run-time fault's line)
 };
 
 worker workers[MAX_WORKERS];
@@ -134,6 +137,13 @@ void sink_send() {
 
 void sink_row(int32_t, double ll, double l, double w) { sink_at[sink_n++] = row_rec{ll, l, w}; }
 
+// A kept worker's request header; its registers follow.
+struct request {
+  double seq;     // the evaluation's number, sent back in its record
+  int32_t traps;  // the floating-point traps enabled in the parent
+  int32_t pad;
+};
+
 // Where no frequency variable is set (every w is 1) and the total reads only
 // LL (a sum of logs) or only L (a sum of values), a row sends that one value:
 // a third of the pages a worker writes. Block k's values then start at
@@ -160,15 +170,18 @@ void map_block(const worker& me) {
 }
 
 // The start of a worker: it dies with the parent and leaves the keyboard to
-// it; its standard output goes to the text pipe and its results to its part
-// of the map.
-void enter_worker(worker& me, pid_t parent, uint8_t mode, int text_w) {
+// it; its standard output and error go to their pipes (the parent replays
+// them in row order, so a fault met by several blocks reads once) and its
+// results to its part of the map.
+void enter_worker(worker& me, pid_t parent, uint8_t mode, int text_w, int err_w) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(2);
   // The keyboard belongs to the parent: a worker's searches never poll it.
   BATCHMODE = true;
   dup2(text_w, 1);
   if (text_w != 1) ::close(text_w);
+  dup2(err_w, 2);
+  if (err_w != 2) ::close(err_w);
   sink_n = 0;
   sink_at = recs + (me.first - 1 + (&me - workers));
   vals_at = reinterpret_cast<double*>(recs) + (me.first - 1);
@@ -176,20 +189,25 @@ void enter_worker(worker& me, pid_t parent, uint8_t mode, int text_w) {
   map_block(me);
 }
 
-// A kept worker: per request (a sequence number, then the program's
-// registers) it runs its block by the program and ends the evaluation with
-// a record of its row count and the sequence number. The end of the
-// requests ends it.
+// A kept worker: per request (a sequence number and the parent's
+// floating-point traps, then the program's registers) it runs its block by
+// the program and ends the evaluation with a record of its row count and
+// the sequence number. The end of the requests ends it.
 [[noreturn]] void run_kept_worker(worker& me, pid_t parent, DATA_VARS_TYPE* d, ROW_PROGRAM& prog,
-                                  uint8_t mode, int data_w, int text_w, int cmd_r) {
-  enter_worker(me, parent, mode, text_w);
+                                  uint8_t mode, int data_w, int text_w, int err_w, int cmd_r) {
+  enter_worker(me, parent, mode, text_w, err_w);
   row_rec* const block = sink_at;
   size_t nreg = 0;
   double* reg = ROW_REGISTERS(prog, nreg);
   for (;;) {
-    double seq = 0.0;
-    if (!read_all(cmd_r, &seq, sizeof seq) || !read_all(cmd_r, reg, nreg * sizeof(double)))
-      _exit(0);
+    request q{};
+    if (!read_all(cmd_r, &q, sizeof q) || !read_all(cmd_r, reg, nreg * sizeof(double))) _exit(0);
+    // The traps the parent evaluates under (the limits' searches turn
+    // them off around their evaluations).
+    feclearexcept(FE_ALL_EXCEPT);
+    fedisableexcept(FE_ALL_EXCEPT);
+    if (q.traps) feenableexcept(q.traps);
+    const double seq = q.seq;
     sink_at = block;
     sink_n = 0;
     DATA_IDX = me.first;
@@ -202,8 +220,8 @@ void enter_worker(worker& me, pid_t parent, uint8_t mode, int text_w) {
 
 [[noreturn]] void run_worker(worker& me, pid_t parent, DATA_VARS_TYPE* d, FUNC_PTR F,
                              STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t mode,
-                             int data_w, int text_w) {
-  enter_worker(me, parent, mode, text_w);
+                             int data_w, int text_w, int err_w) {
+  enter_worker(me, parent, mode, text_w, err_w);
   sink_fd = data_w;
   DATA_IDX = me.first;
   (void)data_rows(d, F, SPRE, SPOST, mode, me.last, narrow ? sink_value : sink_row);
@@ -237,8 +255,9 @@ void kill_and_reap(int n) {
     }
     if (workers[k].data_fd >= 0) ::close(workers[k].data_fd);
     if (workers[k].text_fd >= 0) ::close(workers[k].text_fd);
+    if (workers[k].err_fd >= 0) ::close(workers[k].err_fd);
     if (workers[k].cmd_fd >= 0) ::close(workers[k].cmd_fd);
-    workers[k].data_fd = workers[k].text_fd = workers[k].cmd_fd = -1;
+    workers[k].data_fd = workers[k].text_fd = workers[k].err_fd = workers[k].cmd_fd = -1;
   }
 }
 
@@ -266,19 +285,41 @@ void kill_and_reap(int n) {
 // results pipe ended (it has ended).
 inline bool kept_done(const worker& w) { return w.got == sizeof(row_rec) || w.data_fd < 0; }
 
+// A worker's stream k: 0 its results, 1 its standard output, 2 its error.
+inline int& stream_fd(worker& w, int k) { return k == 0 ? w.data_fd : k == 1 ? w.text_fd : w.err_fd; }
+
+// Reads what a text stream holds now (a kept worker's pipes stay open
+// between evaluations, so no end of file comes); closes it at its end.
+void read_held(worker& w, int k, char* buf, size_t size) {
+  int& fd = stream_fd(w, k);
+  std::string& to = k == 1 ? w.text : w.err;
+  while (fd >= 0) {
+    ssize_t r = ::read(fd, buf, size);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) break;  // nothing more now
+    if (r == 0) {
+      ::close(fd);
+      fd = -1;
+      break;
+    }
+    to.append(buf, size_t(r));
+  }
+}
+
 // Reads every worker's pipes to their ends while the workers run; for kept
 // workers, until each has sent its record or ended, then what their text
 // pipes hold (written before the record).
 void drain(int n, bool kept) {
-  pollfd fds[2 * MAX_WORKERS];
-  int owner[2 * MAX_WORKERS];
+  pollfd fds[3 * MAX_WORKERS];
+  int owner[3 * MAX_WORKERS];
   char buf[65536];
   for (;;) {
     int m = 0;
     for (int k = 0; k < n; k++) {
       if (kept && kept_done(workers[k])) continue;
-      if (workers[k].data_fd >= 0) fds[m] = {workers[k].data_fd, POLLIN, 0}, owner[m++] = 2 * k;
-      if (workers[k].text_fd >= 0) fds[m] = {workers[k].text_fd, POLLIN, 0}, owner[m++] = 2 * k + 1;
+      for (int j = 0; j < 3; j++)
+        if (const int fd = stream_fd(workers[k], j); fd >= 0)
+          fds[m] = {fd, POLLIN, 0}, owner[m++] = 3 * k + j;
     }
     if (m == 0) break;
     if (poll(fds, nfds_t(m), -1) < 0) {
@@ -287,11 +328,11 @@ void drain(int n, bool kept) {
     }
     for (int i = 0; i < m; i++) {
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      worker& w = workers[owner[i] / 2];
-      const bool data = owner[i] % 2 == 0;
+      worker& w = workers[owner[i] / 3];
+      const int stream = owner[i] % 3;
       char* dst = buf;
       size_t room = sizeof buf;
-      if (data && w.got < sizeof(row_rec)) {
+      if (stream == 0 && w.got < sizeof(row_rec)) {
         dst = reinterpret_cast<char*>(&w.trailer) + w.got;
         room = sizeof(row_rec) - w.got;
       }
@@ -302,28 +343,18 @@ void drain(int n, bool kept) {
       }
       if (k == 0) {
         ::close(fds[i].fd);
-        (data ? w.data_fd : w.text_fd) = -1;
-      } else if (data) {
+        stream_fd(w, stream) = -1;
+      } else if (stream == 0) {
         w.got += size_t(k);  // beyond one record: an overlong stream
       } else {
-        w.text.append(buf, size_t(k));
+        (stream == 1 ? w.text : w.err).append(buf, size_t(k));
       }
     }
   }
   if (!kept) return;
   for (int k = 0; k < n; k++) {
-    worker& w = workers[k];
-    while (w.text_fd >= 0) {
-      ssize_t r = ::read(w.text_fd, buf, sizeof buf);
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0) break;  // nothing more (a kept worker's pipe stays open)
-      if (r == 0) {
-        ::close(w.text_fd);
-        w.text_fd = -1;
-        break;
-      }
-      w.text.append(buf, size_t(r));
-    }
+    read_held(workers[k], 1, buf, sizeof buf);
+    read_held(workers[k], 2, buf, sizeof buf);
   }
 }
 
@@ -379,6 +410,7 @@ struct pool_key {
   int32_t rows, n;
   uint8_t mode;
   bool narrow;
+  bool ilik;  // per-row arrays asked for: the product modes then log each row
   uint64_t runs, shape;
   bool operator==(const pool_key&) const = default;
 };
@@ -416,15 +448,20 @@ bool start_workers(int n, int32_t rows, DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT
     w.status = 0;
     w.text.clear();
     w.pid = -1;
-    w.data_fd = w.text_fd = w.cmd_fd = -1;
-    int dp[2], tp[2], cp[2] = {-1, -1};
+    w.err.clear();
+    w.data_fd = w.text_fd = w.err_fd = w.cmd_fd = -1;
+    int dp[2], tp[2], ep[2], cp[2] = {-1, -1};
     if (pipe2(dp, O_CLOEXEC) < 0) system_failure(k, "no pipe for a worker");
     if (pipe2(tp, O_CLOEXEC) < 0) {
       ::close(dp[0]), ::close(dp[1]);
       system_failure(k, "no pipe for a worker");
     }
-    if (kept && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, cp) < 0) {
+    if (pipe2(ep, O_CLOEXEC) < 0) {
       ::close(dp[0]), ::close(dp[1]), ::close(tp[0]), ::close(tp[1]);
+      system_failure(k, "no pipe for a worker");
+    }
+    if (kept && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, cp) < 0) {
+      ::close(dp[0]), ::close(dp[1]), ::close(tp[0]), ::close(tp[1]), ::close(ep[0]), ::close(ep[1]);
       system_failure(k, "no socket for a worker");
     }
     // A large pipe lets a worker run on without waiting for the parent to
@@ -432,7 +469,7 @@ bool start_workers(int n, int32_t rows, DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT
     (void)fcntl(dp[1], F_SETPIPE_SZ, 1 << 20);
     pid_t pid = fork();
     if (pid < 0) {
-      ::close(dp[0]), ::close(dp[1]), ::close(tp[0]), ::close(tp[1]);
+      ::close(dp[0]), ::close(dp[1]), ::close(tp[0]), ::close(tp[1]), ::close(ep[0]), ::close(ep[1]);
       if (kept) ::close(cp[0]), ::close(cp[1]);
       // Where no worker can be started the rows run here, as DATA runs them.
       kill_and_reap(k);
@@ -442,27 +479,32 @@ bool start_workers(int n, int32_t rows, DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT
       for (int j = 0; j < k; j++) {
         ::close(workers[j].data_fd);
         ::close(workers[j].text_fd);
+        ::close(workers[j].err_fd);
         if (workers[j].cmd_fd >= 0) ::close(workers[j].cmd_fd);
       }
       ::close(dp[0]);
       ::close(tp[0]);
+      ::close(ep[0]);
       if (kept) {
         ::close(cp[0]);
-        run_kept_worker(w, parent, d, *kept, mode, dp[1], tp[1], cp[1]);
+        run_kept_worker(w, parent, d, *kept, mode, dp[1], tp[1], ep[1], cp[1]);
       }
-      run_worker(w, parent, d, F, SPRE, SPOST, mode, dp[1], tp[1]);
+      run_worker(w, parent, d, F, SPRE, SPOST, mode, dp[1], tp[1], ep[1]);
     }
     pdata_forks++;
     ::close(dp[1]);
     ::close(tp[1]);
+    ::close(ep[1]);
     w.pid = pid;
     w.data_fd = dp[0];
     w.text_fd = tp[0];
+    w.err_fd = ep[0];
     if (kept) {
       ::close(cp[1]);
       w.cmd_fd = cp[0];
-      // Its text pipe stays open between evaluations: read without waiting.
+      // Its text pipes stay open between evaluations: read without waiting.
       (void)fcntl(tp[0], F_SETFL, O_NONBLOCK);
+      (void)fcntl(ep[0], F_SETFL, O_NONBLOCK);
     }
   }
   return true;
@@ -474,13 +516,15 @@ void run_kept(int n, ROW_PROGRAM& prog) {
   size_t nreg = 0;
   const double* reg = ROW_REGISTERS(prog, nreg);
   pool_seq += 1.0;
+  const request q{pool_seq, fegetexcept(), 0};
   for (int k = 0; k < n; k++) {
     worker& w = workers[k];
     w.got = 0;
     w.status = 0;
     w.text.clear();
+    w.err.clear();
     // A worker gone fails the send; its results pipe then tells how it ended.
-    if (write_all(w.cmd_fd, &pool_seq, sizeof pool_seq, true))
+    if (write_all(w.cmd_fd, &q, sizeof q, true))
       (void)write_all(w.cmd_fd, reg, nreg * sizeof(double), true);
   }
   drain(n, true);
@@ -509,7 +553,7 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
   ROW_PROGRAM* flat = (session_depth > 0 && !SPRE && !SPOST) ? COMPILE_ROW(F, rows) : nullptr;
   const bool nar = d->FREQDAT == nullptr &&
                    (SUBFUNC == DATF_SUMLL || SUBFUNC == DATF_SUM || SUBFUNC == DATF_SUMMATION);
-  pool_key key{F, d, d->FREQDAT, rows, 0, SUBFUNC, nar, STATEMENT_RUNS,
+  pool_key key{F, d, d->FREQDAT, rows, 0, SUBFUNC, nar, d->ILIK != nullptr, STATEMENT_RUNS,
                flat ? ROW_SHAPE(*flat) : 0};
   // Statements run between two evaluations of this part (PREITER or
   // POSTITER blocks) would stop kept workers at every evaluation: the part
@@ -565,6 +609,7 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
   for (int k = 0; k < n; k++) {
     worker& w = workers[k];
     if (!w.text.empty()) TF_WRITE(OUTPUT, w.text);
+    if (!w.err.empty()) (void)write_all(2, w.err.data(), w.err.size());
     const int32_t count = w.last - w.first + 1;
     const row_rec* rr = recs + (w.first - 1 + k);
     const bool complete = w.got == sizeof(row_rec) && w.trailer.ll == count &&

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "estimate/estimate.h"
 #include "estimate/likelihood.h"
 #include "estimate/pdfs.h"
+#include "front/hardware.h"
 #include "front/parse_data.h"
 #include "interp/datalib.h"
 #include "interp/files.h"
@@ -690,11 +692,21 @@ TEST_F(Likelihood, FlatRowValuesEqualTheTreeWalkBitForBit) {
 TEST_F(Likelihood, FlatFormDeclinesWhatItDoesNotKnow) {
   read("DATA gt FIELD 1 END", "1\n2\n");
   PUT_I_VALUE(var("lik_gk", S_INTEGER), 1, 2);
-  for (const char* e : {"SQRT(gt)", "gt + lik_gk * 2", "IF (gt > 1) AND (gt < 3) THEN gt ELSE 1 END",
+  for (const char* e : {"SQRT(gt)", "gt + lik_gk * 2", "gt + D_IDX", "IF (gt > 1) AND (gt < 3) THEN gt ELSE 1 END",
                         "IF gt > 1 THEN 1 ELSE 2 END", "gt + FINDZERO lik_w (0, 1) lik_w - 0.5 END"}) {
     FUNC_PTR f = parse(e);
     EXPECT_EQ(COMPILE_ROW(f, 2), nullptr) << e;
   }
+  // An IF whose branch computes is compiled with jumps, the first attempt
+  // undone: the program grows with the nesting, not with 2 to its depth.
+  std::string nest = "gt * 3";
+  for (int depth = 1; depth <= 10; depth++)
+    nest = "IF gt > " + std::to_string(depth) + " THEN " + nest + " + gt ELSE gt * 3 END";
+  ROW_PROGRAM* deep = COMPILE_ROW(parse(nest), 2);
+  ASSERT_NE(deep, nullptr);
+  size_t regs = 0;
+  (void)ROW_REGISTERS(*deep, regs);
+  EXPECT_LT(regs, 100u);
   // An evaluator trace is written by the tree walk.
   DEBUG = 11;
   EXPECT_EQ(COMPILE_ROW(parse("gt"), 2), nullptr);
@@ -790,9 +802,11 @@ TEST_F(Likelihood, KeptWorkersMatchDataAcrossEvaluationsAndEndWithTheSession) {
     pdata_workers = n;
     PDATA_SESSION_BEGIN();
     const int64_t forks = pdata_forks;
+    // The per-row arrays stay asked for throughout (asking for them or not
+    // is part of what kept workers are started for).
+    std::vector<double> il0(1501), il(1501, -1), fr(1501, -1);
     for (double av : {2.6, 1.9, 3.3}) {
       PUT_R_VALUE(a, 1, av);
-      std::vector<double> il0(1501), il(1501, -1), fr(1501, -1);
       d->ILIK = il0.data();
       const double want = RFUNC(data_part(row, DATF_SUMLL));
       d->ILIK = il.data(), d->FREQ = fr.data();
@@ -800,7 +814,6 @@ TEST_F(Likelihood, KeptWorkersMatchDataAcrossEvaluationsAndEndWithTheSession) {
       EXPECT_TRUE(same_bits(got, want)) << n << " workers, a " << av << ": " << got << " " << want;
       EXPECT_EQ(std::memcmp(il.data() + 1, il0.data() + 1, 1500 * sizeof(double)), 0) << n;
       EXPECT_EQ(DATA_IDX, 1501);
-      d->ILIK = d->FREQ = nullptr;
     }
     EXPECT_EQ(pdata_forks - forks, n) << "forked once for three evaluations";
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the kept workers wait for work";
@@ -824,6 +837,7 @@ TEST_F(Likelihood, KeptWorkersMatchDataAcrossEvaluationsAndEndWithTheSession) {
     EXPECT_TRUE(same_bits(sum, RFUNC(data_part(row, DATF_SUM))));
     PDATA_SESSION_END();
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
+    d->ILIK = d->FREQ = nullptr;
   }
   PUT_R_VALUE(a, 1, 2.6);
   pdata_workers = 0;
@@ -853,6 +867,79 @@ TEST_F(Likelihood, AKeptWorkerErrorIsReportedOnceWithDataText) {
     EXPECT_EQ(par.first, serial.first) << n << " workers";
   }
   pdata_workers = 0;
+  pdata_min_rows_kept = 10000;
+}
+
+// What a kept worker copied when it was forked and the parent changes
+// without a statement: the floating-point traps (the limits' searches turn
+// them off around their evaluations) and the per-row arrays (with them the
+// product modes log each row). Both reach the workers.
+TEST_F(Likelihood, KeptWorkersFollowTheTrapsAndThePerRowArrays) {
+  std::string rows;
+  for (int i = 1; i <= 800; i++) rows += std::to_string(0.5 + 0.001 * i) + "\n";
+  DATA_VARS_PTR d = read("DATA kvv FIELD 1 END", rows);
+  SYM_PTR big = real("lik_kbig", 1.0);
+  FUNC_PTR e = parse("kvv * lik_kbig");
+  pdata_min_rows_kept = 0;
+  pdata_workers = 4;
+  auto [st, out] = captured([&] {
+    PDATA_SESSION_BEGIN();
+    (void)RFUNC(data_part(e, DATF_SUM, P_PDATA));  // starts the workers, traps on
+    PUT_R_VALUE(big, 1, 1e308);                    // kvv * 1e308 overflows
+    fenv_t env;
+    feholdexcept(&env);
+    const double got = RFUNC(data_part(e, DATF_SUM, P_PDATA));
+    const double want = RFUNC(data_part(e, DATF_SUM));
+    fesetenv(&env);
+    std::printf("%d %d\n", same_bits(got, want), int(std::isinf(got)));
+    PUT_R_VALUE(big, 1, 1.0);
+    // PROD: started without per-row arrays, then asked for them.
+    const int64_t forks = pdata_forks;
+    (void)RFUNC(data_part(e, DATF_PROD, P_PDATA));
+    std::vector<double> il0(801), il(801);
+    d->ILIK = il0.data();
+    const double pw = RFUNC(data_part(e, DATF_PROD));
+    d->ILIK = il.data();
+    const double pg = RFUNC(data_part(e, DATF_PROD, P_PDATA));
+    std::printf("%d %d %d\n", same_bits(pg, pw),
+                std::memcmp(il.data() + 1, il0.data() + 1, 800 * sizeof(double)) == 0,
+                int(pdata_forks - forks));
+    d->ILIK = nullptr;
+    PDATA_SESSION_END();
+  });
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(out, "1 1\n1 1 8\n");
+  pdata_workers = 0;
+  pdata_min_rows_kept = 10000;
+}
+
+// A run-time fault met by every block reads once, as DATA's, whether the
+// workers are kept or started for the evaluation.
+TEST_F(Likelihood, AFaultInEveryBlockReadsOnce) {
+  std::string rows;
+  for (int i = 1; i <= 400; i++) rows += std::to_string(i) + "\n";
+  read("DATA kf FIELD 1 END", rows);
+  FUNC_PTR e = parse("kf / (kf - kf)");
+  auto run = [&](PART_TYPES part, bool session) {
+    return captured([&] {
+      dup2(1, 2);  // standard error read with the output
+      ZAV_INIT_TRAPS();
+      if (session) PDATA_SESSION_BEGIN();
+      RFUNC(data_part(e, DATF_SUM, part));
+    });
+  };
+  const auto serial = run(P_DATA, false);
+  ASSERT_NE(serial.second.find("Run-time fault: floating-point division by zero"), std::string::npos)
+      << serial.second;
+  pdata_min_rows = pdata_min_rows_kept = 0;
+  pdata_workers = 8;
+  for (bool session : {false, true}) {
+    const auto par = run(P_PDATA, session);
+    EXPECT_EQ(par.second, serial.second) << (session ? "kept" : "per evaluation");
+    EXPECT_EQ(par.first, serial.first);
+  }
+  pdata_workers = 0;
+  pdata_min_rows = 500000;
   pdata_min_rows_kept = 10000;
 }
 

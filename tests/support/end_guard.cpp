@@ -1,0 +1,42 @@
+// Linked into every unit-test binary. A program end inside a test (ZAV_END,
+// from a syntax or run-time error the test did not expect) would end the
+// binary with the status the error gives, often 0: the remaining tests
+// would not run and the binary would still count as passed. In the binary's
+// own process the end therefore fails the run, naming the test; forked
+// children (death tests, captured runs) end as the program would.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "numeric/zavend.h"
+
+namespace {
+
+pid_t test_process = 0;
+
+void end_inside_a_test() {
+  if (getpid() != test_process) return;
+  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::fflush(nullptr);
+  std::fprintf(stderr, "\nThe program ended inside %s.%s; the remaining tests did not run.\n",
+               t ? t->test_suite_name() : "(no test)", t ? t->name() : "");
+  _exit(1);
+}
+
+class EndGuard : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    // A death test's child (run anew in the "threadsafe" style) ends as the
+    // program would: that end is what it tests.
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty()) return;
+    test_process = getpid();
+    ZAV_AT_END(end_inside_a_test);  // registered first, so it runs after the flushing hooks
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const guard =
+    ::testing::AddGlobalTestEnvironment(new EndGuard);
+
+}  // namespace
