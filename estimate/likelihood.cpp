@@ -168,8 +168,10 @@ DATA_VARS_TYPE* likelihood_data(const char* part) {
 namespace {
 
 // One row of a data part at the current row R: its frequency w, its value L
-// (1 for a skipped row), folded into the total. VALUE gives L. Returns w.
-template <typename V>
+// (1 for a skipped row), folded into the total unless COMBINE is false (a
+// PDATA worker: the parent folds the rows, and a partial total of a block
+// could overflow where the whole one does not). VALUE gives L. Returns w.
+template <bool COMBINE = true, typename V>
 inline double eval_row(DATA_VARS_TYPE* d, V&& value, STATEMENT_PTR spre, STATEMENT_PTR spost,
                        uint8_t mode, double& total, double& ll_out, double& l_out) {
   const int32_t r = DATA_IDX;
@@ -181,15 +183,17 @@ inline double eval_row(DATA_VARS_TYPE* d, V&& value, STATEMENT_PTR spre, STATEME
     if (spost) (void)RUN_STATEMENTS(spost, false);
   }
   const double ll = give_loglik(l, mode, d->ILIK);
-  combine_loglik(ll, l, total, w, mode, d->ILIK, r);
+  if constexpr (COMBINE) combine_loglik(ll, l, total, w, mode, d->ILIK, r);
   ll_out = ll;
   l_out = l;
   return w;
 }
 
+template <bool COMBINE = true>
 inline double eval_row(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR spre, STATEMENT_PTR spost,
                        uint8_t mode, double& total, double& ll_out, double& l_out) {
-  return eval_row(d, [F] { return value_of(F); }, spre, spost, mode, total, ll_out, l_out);
+  return eval_row<COMBINE>(d, [F] { return value_of(F); }, spre, spost, mode, total, ll_out,
+                           l_out);
 }
 
 [[gnu::cold]] [[gnu::noinline]] void trace_row(double ll, double l, double w, double total) {
@@ -209,7 +213,9 @@ inline double eval_row(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR spre, STATEM
 namespace {
 
 // The DATA loop over rows from the current one while the row is at most
-// last, by the flat form where one is given.
+// last, by the flat form where one is given. With a sink (a PDATA worker)
+// the rows are not folded into a total: the parent folds them all.
+template <bool COMBINE>
 double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
                  uint8_t mode, int32_t last, row_sink sink, ROW_PROGRAM* flat) {
   double total;
@@ -218,9 +224,9 @@ double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
     const int32_t r = DATA_IDX;
     double ll, l;
     const double w =
-        flat ? eval_row(d, [flat, r] { return FLAT_ROW_VALUE(*flat, r); }, nullptr, nullptr, mode,
-                        total, ll, l)
-             : eval_row(d, F, SPRE, SPOST, mode, total, ll, l);
+        flat ? eval_row<COMBINE>(d, [flat, r] { return FLAT_ROW_VALUE(*flat, r); }, nullptr,
+                                 nullptr, mode, total, ll, l)
+             : eval_row<COMBINE>(d, F, SPRE, SPOST, mode, total, ll, l);
     if (d->FREQ) d->FREQ[r] = w;
     if (sink) sink(r, ll, l, w);
     if (DEBUG >= 8) [[unlikely]]
@@ -238,12 +244,14 @@ double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
 double data_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
                  uint8_t mode, int32_t last, row_sink sink) {
   ROW_PROGRAM* flat = (SPRE || SPOST || DATA_IDX > last) ? nullptr : COMPILE_ROW(F, last);
-  return rows_loop(d, F, SPRE, SPOST, mode, last, sink, flat);
+  if (sink) return rows_loop<false>(d, F, SPRE, SPOST, mode, last, sink, flat);
+  return rows_loop<true>(d, F, SPRE, SPOST, mode, last, sink, flat);
 }
 
 double data_rows_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t last,
                       row_sink sink) {
-  return rows_loop(d, nullptr, nullptr, nullptr, mode, last, sink, &p);
+  if (sink) return rows_loop<false>(d, nullptr, nullptr, nullptr, mode, last, sink, &p);
+  return rows_loop<true>(d, nullptr, nullptr, nullptr, mode, last, sink, &p);
 }
 
 double DATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {

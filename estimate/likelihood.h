@@ -55,7 +55,8 @@ DATA_VARS_TYPE* likelihood_data(const char* part);
 
 // The DATA loop from the current row DATA_IDX while it is at most last,
 // returning the total; SINK, when given, receives each evaluated row's
-// index, LL, L and w (PDATA's workers send them to the parent).
+// index, LL, L and w (PDATA's workers send them to the parent), and the
+// rows are then not folded (the total returned is the start value).
 using row_sink = void (*)(int32_t r, double ll, double l, double w);
 double data_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
                  uint8_t mode, int32_t last, row_sink sink);

@@ -540,7 +540,11 @@ void run_kept(int n, ROW_PROGRAM& prog) {
 
 }  // namespace
 
-void PDATA_SESSION_BEGIN() { session_depth++; }
+void PDATA_SESSION_BEGIN() {
+  // A run's first evaluation follows the statements between runs: that is
+  // no sign of statements between its own evaluations.
+  if (session_depth++ == 0) last_valid = false;
+}
 
 void PDATA_SESSION_END() {
   if (session_depth > 0 && --session_depth == 0) stop_pool();
@@ -560,6 +564,10 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
   // then starts workers per evaluation, as outside a session.
   if (flat && last_valid && key.runs != last_key.runs && same_but_runs(key, last_key))
     flat = nullptr;
+  // The workers kept belong to another part of the model: this one runs as
+  // outside a session (so that the two do not restart each other's workers
+  // at every evaluation).
+  if (flat && pool_live && pool.F != F) flat = nullptr;
   last_key = key;
   last_valid = key.shape != 0;
   const int32_t n = pdata_worker_count(rows, flat != nullptr);
@@ -608,16 +616,24 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
   INIT_DATF(total, SUBFUNC);
   for (int k = 0; k < n; k++) {
     worker& w = workers[k];
-    if (!w.text.empty()) TF_WRITE(OUTPUT, w.text);
-    if (!w.err.empty()) (void)write_all(2, w.err.data(), w.err.size());
+    // What the worker wrote to its standard output and error, to ours: a
+    // fault's line after every file is flushed, as the fault itself does.
+    const int st = WIFSIGNALED(w.status) ? -1 : WIFEXITED(w.status) ? WEXITSTATUS(w.status) : -1;
+    if (!w.text.empty()) (void)std::fwrite(w.text.data(), 1, w.text.size(), stdout);
+    if (!w.err.empty()) {
+      if (st == ZAV_FAULT_STATUS) TF_FLUSH_ALL_QUIET();
+      (void)write_all(2, w.err.data(), w.err.size());
+    }
     const int32_t count = w.last - w.first + 1;
     const row_rec* rr = recs + (w.first - 1 + k);
     const bool complete = w.got == sizeof(row_rec) && w.trailer.ll == count &&
                           (!flat || w.trailer.l == pool_seq);
-    const int st = WIFSIGNALED(w.status) ? -1 : WIFEXITED(w.status) ? WEXITSTATUS(w.status) : -1;
     if (!complete || st != 0) {
       const int status = w.status;
       stop_pool();
+      // An end signal that reached the workers too (a Ctrl-C to the group)
+      // ends the program as it asks, as it would have ended DATA.
+      if (WIFSIGNALED(status) && ZAV_STOP_SIGNAL) ZAV_SIGNAL_END();
       if (WIFSIGNALED(status)) worker_failure(k, "was ended by signal ", WTERMSIG(status));
       if (st == 0) ZAV_END(0);  // it ended the program and said why
       if (st == ZAV_FAULT_STATUS) ZAV_END(st);  // a run-time fault, reported on standard error

@@ -943,6 +943,92 @@ TEST_F(Likelihood, AFaultInEveryBlockReadsOnce) {
   pdata_min_rows_kept = 10000;
 }
 
+// Two PDATA parts in one run: the first keeps its workers, the second runs
+// as outside a session (in-process here), so neither restarts the other's.
+TEST_F(Likelihood, TwoPartsDoNotRestartEachOthersWorkers) {
+  std::string rows;
+  for (int i = 1; i <= 1200; i++) rows += std::to_string(0.5 + 0.001 * i) + "\n";
+  read("DATA k2 FIELD 1 END", rows);
+  FUNC_PTR first = parse("k2 * 2"), second = parse("k2 + 1");
+  pdata_min_rows_kept = 0;  // one CPU a worker, the per-evaluation threshold kept
+  const int32_t n = pdata_worker_count(1200, true);
+  PDATA_SESSION_BEGIN();
+  const int64_t forks = pdata_forks;
+  for (int i = 0; i < 3; i++) {
+    EXPECT_TRUE(same_bits(RFUNC(data_part(first, DATF_SUM, P_PDATA)),
+                          RFUNC(data_part(first, DATF_SUM))));
+    EXPECT_TRUE(same_bits(RFUNC(data_part(second, DATF_SUM, P_PDATA)),
+                          RFUNC(data_part(second, DATF_SUM))));
+  }
+  PDATA_SESSION_END();
+  EXPECT_EQ(pdata_forks - forks, n > 1 ? n : 0);
+  pdata_min_rows_kept = 10000;
+}
+
+// A worker folds no total of its own: a block's partial product can
+// overflow where the whole one does not (1e-300 in block 1, 1e350 in
+// block 2, 1e50 in all).
+TEST_F(Likelihood, WorkersLeaveTheTotalToTheParent) {
+  std::string rows;
+  for (int i = 1; i <= 3000; i++)
+    rows += (i <= 30 ? "1e-10\n" : (i > 1500 && i <= 1535) ? "1e10\n" : "1\n");
+  read("DATA kp FIELD 1 END", rows);
+  FUNC_PTR e = parse("kp");
+  const double want = RFUNC(data_part(e, DATF_PROD));
+  EXPECT_TRUE(near(want, 1e50, 1e-12)) << want;
+  pdata_min_rows = 0;
+  pdata_workers = 2;
+  EXPECT_TRUE(same_bits(RFUNC(data_part(e, DATF_PROD, P_PDATA)), want));
+  pdata_min_rows_kept = 0;
+  PDATA_SESSION_BEGIN();
+  EXPECT_TRUE(same_bits(RFUNC(data_part(e, DATF_PROD, P_PDATA)), want));
+  PDATA_SESSION_END();
+  pdata_workers = 0;
+  pdata_min_rows = 500000;
+  pdata_min_rows_kept = 10000;
+}
+
+// What a worker writes to standard output reaches standard output, as
+// DATA's would, even where the program's output file is another file.
+TEST_F(Likelihood, WorkerTextGoesToStandardOutput) {
+  std::string rows;
+  for (int i = 1; i <= 200; i++) rows += std::to_string(i % 50 == 0 ? 1 : 0) + "\n";
+  read("DATA kw FIELD 1 END", rows);
+  SYM_PTR bb = real("lik_kwb", 100000.0);
+  // Rows with kw = 1 print the beta law's warning.
+  FUNC_PTR e = parse("IF kw > 0 THEN 1.0 ELSE 1.0 END");
+  e->ARG[2].F = pdf(DF_BETA, {num(0.5), num("inf")}, {param(bb, FORM_REAL), param(bb, FORM_REAL)});
+  const std::string report = ::testing::TempDir() + std::to_string(getpid()) + "_lik_report.txt";
+  auto run = [&](PART_TYPES part, bool session) {
+    return captured([&] {
+      source("OPENWRITE(FOUTPUT, '" + report + "')");
+      STATEMENT_PTR h = nullptr, t = nullptr;
+      GET_A_STATEMENT(h, t);
+      RUN_STATEMENTS(h, false);
+      if (session) PDATA_SESSION_BEGIN();
+      RFUNC(data_part(e, DATF_SUM, part));
+      TF_FLUSH_ALL();
+    });
+  };
+  const auto serial = run(P_DATA, false);
+  ASSERT_NE(serial.second.find("Warning: beta CDF did not converge"), std::string::npos)
+      << serial.second;
+  pdata_min_rows = pdata_min_rows_kept = 0;
+  pdata_workers = 4;
+  for (bool session : {false, true}) {
+    const auto par = run(P_PDATA, session);
+    EXPECT_EQ(par, serial) << (session ? "kept" : "per evaluation");
+    std::ifstream in(report);
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str().find("Warning"), std::string::npos) << got.str();
+  }
+  std::remove(report.c_str());
+  pdata_workers = 0;
+  pdata_min_rows = 500000;
+  pdata_min_rows_kept = 10000;
+}
+
 // ---- quantiles ---------------------------------------------------------------
 
 TEST_F(Likelihood, QuantilesMatchRsQFunctions) {
