@@ -43,7 +43,8 @@ enum ROW_OPCODE : uint8_t {
   RO_JUMP,    // go to aux
   RO_UNLESS,  // go to aux unless (a code b), a real comparison
   RO_SELECT,  // dst := (a code b) ? register aux : register form (IF of two plain values)
-  RO_PARAM,   // dst := APPLY_FORM(form, a, sum of the aux pairs)
+  RO_MULADD,  // dst := a * b + register aux (a parameter's covariate sum, pair by pair)
+  RO_FORM,    // dst := APPLY_FORM(form, a, b)
   RO_PDF,     // dst := the PDF term aux
 };
 
@@ -51,9 +52,9 @@ struct ROW_OP {
   ROW_OPCODE op;
   uint8_t code;  // RO_UNLESS: the comparison code
   uint16_t dst, a, b;
-  uint32_t aux;  // a jump target, the first pair of RO_PARAM, the term of RO_PDF,
+  uint32_t aux;  // a jump target, the term of RO_PDF, RO_MULADD's sum so far,
                  // RO_SELECT's value when true
-  int32_t form;  // RO_PARAM: the form (b is its pair count); RO_SELECT's value when false
+  int32_t form;  // RO_FORM: the form; RO_SELECT's value when false
 };
 
 // A data column read per row into a register: element r, or 1 past the
@@ -79,6 +80,9 @@ struct ROW_PDF {
 };
 
 constexpr uint32_t MAX_REGISTERS = 65535;
+// Deeper expressions stay with the tree walk: the compiler's frames are
+// larger than the evaluator's.
+constexpr int MAX_DEPTH = 2000;
 
 // The time constraints whose support is the same for every parameter value.
 bool fixed_support(CONSTRAINT_TYPE c) {
@@ -104,7 +108,6 @@ struct ROW_PROGRAM {
   // of the loop, the others are read with the length rule.
   std::vector<ROW_COLUMN> full_reals, reals, ints;
   std::vector<double> reg;              // registers: 0 holds 0.0, 1 holds 1.0
-  std::vector<uint16_t> pairs;          // RO_PARAM's (x, b) registers
   std::vector<ROW_PDF> pdfs;
   uint16_t result = 0;
 };
@@ -115,7 +118,6 @@ namespace {
 // kept between evaluations so that their storage is reused.
 ROW_PROGRAM scratch;
 std::vector<size_t> end_jumps;    // IF's jumps to its end, patched when it is known
-std::vector<uint16_t> pending;    // the pairs of the PARAM nodes being compiled
 
 // A symbol read as element 1 whatever the row: not a data variable, and
 // with storage (a model's parameters live in its table's record).
@@ -129,23 +131,7 @@ struct COMPILER {
   ROW_PROGRAM& p;
   int32_t last;  // the loop's last row
 
-  // The program's lengths, to undo a compilation attempt.
-  struct MARK {
-    size_t ops, full_reals, reals, ints, reg, pairs, pdfs;
-  };
-  MARK here() const {
-    return {p.ops.size(), p.full_reals.size(), p.reals.size(), p.ints.size(),
-            p.reg.size(), p.pairs.size(), p.pdfs.size()};
-  }
-  void back_to(const MARK& m) {
-    p.ops.resize(m.ops);
-    p.full_reals.resize(m.full_reals);
-    p.reals.resize(m.reals);
-    p.ints.resize(m.ints);
-    p.reg.resize(m.reg);
-    p.pairs.resize(m.pairs);
-    p.pdfs.resize(m.pdfs);
-  }
+  int depth = 0;  // of the node being compiled: deep expressions go to the tree walk
 
   int new_reg(double v) {
     if (p.reg.size() >= MAX_REGISTERS) return -1;
@@ -184,7 +170,13 @@ struct COMPILER {
 
   // The value of a node in a real context (RFUNC's, and value_of's).
   int real(FUNC_PTR A) {
-    if (A == nullptr) return -1;
+    if (A == nullptr || depth >= MAX_DEPTH) return -1;
+    depth++;
+    const int r = node(A);
+    depth--;
+    return r;
+  }
+  int node(FUNC_PTR A) {
     switch (A->FUNC) {
       case P_IDENT:
         if (A->FTYPE != S_REAL_ && A->FTYPE != S_INTEGER) return -1;
@@ -244,32 +236,38 @@ struct COMPILER {
     return long(p.ops.size() - 1);
   }
 
+  // Whether a node compiles to a register alone, with no operation: a
+  // scalar identifier, or a parameter without covariates of the plain form.
+  static bool plain(FUNC_PTR A) {
+    if (A == nullptr) return false;
+    if (A->FUNC == P_IDENT) return A->ARG == nullptr;
+    if (A->FUNC != P_PARAM || A->NSLOTS != 2 || !A->ARG[1].F || !A->ARG[2].F) return false;
+    SYM_PTR fs = A->ARG[1].F->V, ks = A->ARG[2].F->V;
+    if (!plain_scalar(fs) || !plain_scalar(ks)) return false;
+    const int32_t form = first_int(fs);
+    return first_int(ks) == 0 && (form == FORM_REAL || form == FORM_UDF);
+  }
+
   // IF c1 THEN v1 ELSEIF c2 THEN v2 ... ELSE v END: each branch moves its
   // value into the node's register and jumps to the end.
   int choice(FUNC_PTR A) {
     if (A->FTYPE != S_REAL_ || A->NARGS < 3 || A->NARGS % 2 == 0) return -1;
-    if (A->NARGS == 3) {
-      // IF c THEN x ELSE y END with x and y plain values (registers read
-      // with no operation: taking both costs nothing and raises nothing).
-      const MARK mark = here();
-      long j = condition(A->ARG[1].F);
+    FUNC_PTR c = A->ARG[1].F;
+    if (A->NARGS == 3 && c && c->NARGS == 2 && plain(c->ARG[1].F) && plain(c->ARG[2].F) &&
+        plain(A->ARG[2].F) && plain(A->ARG[3].F)) {
+      // IF c THEN x ELSE y END of plain values: one select (reading both
+      // registers costs nothing and raises nothing).
+      long j = condition(c);
       if (j < 0) return -1;
-      int x = real(A->ARG[2].F), y = x < 0 ? -1 : real(A->ARG[3].F);
-      if (x < 0 || y < 0) return -1;
-      if (p.ops.size() == mark.ops + 1) {
-        const int d = new_reg(0.0);
-        if (d < 0) return -1;
-        ROW_OP& o = p.ops.back();
-        o.op = RO_SELECT;
-        o.dst = uint16_t(d);
-        o.aux = uint32_t(x);
-        o.form = y;
-        return d;
-      }
-      // A branch with operations of its own: compiled again with jumps,
-      // all this attempt made undone (else its column reads would stay,
-      // and double with each IF nested in a branch).
-      back_to(mark);
+      const int x = real(A->ARG[2].F), y = x < 0 ? -1 : real(A->ARG[3].F);
+      const int d = y < 0 ? -1 : new_reg(0.0);
+      if (d < 0) return -1;
+      ROW_OP& o = p.ops[size_t(j)];
+      o.op = RO_SELECT;
+      o.dst = uint16_t(d);
+      o.aux = uint32_t(x);
+      o.form = y;
+      return d;
     }
     const int d = new_reg(0.0);
     if (d < 0) return -1;
@@ -304,23 +302,23 @@ struct COMPILER {
     const int pv = new_reg(first_real(v));
     if (pv < 0) return -1;
     if (k == 0 && (form == FORM_REAL || form == FORM_UDF)) return pv;
-    // The pairs wait in pending while their own slots compile (a slot may
-    // hold a parameter with pairs of its own), then move to the program.
-    const size_t mine = pending.size();
+    // Pair by pair, as XFORM_PARAM sums them: x, b, then x b + the sum so
+    // far (register 0 before the first), so a fault in one pair's product
+    // comes before the next pair's slots run.
+    int xb = 0;
     for (int32_t i = 1; i <= k; i++) {
-      int x = real(A->ARG[2 * i + 1].F);
+      const int x = real(A->ARG[2 * i + 1].F);
       if (x < 0) return -1;
-      int b = real(A->ARG[2 * i + 2].F);
+      const int b = real(A->ARG[2 * i + 2].F);
       if (b < 0) return -1;
-      pending.push_back(uint16_t(x));
-      pending.push_back(uint16_t(b));
+      const int sum = new_reg(0.0);
+      if (sum < 0) return -1;
+      p.ops.push_back(ROW_OP{RO_MULADD, 0, uint16_t(sum), uint16_t(x), uint16_t(b), uint32_t(xb), 0});
+      xb = sum;
     }
     const int d = new_reg(0.0);
     if (d < 0) return -1;
-    const uint32_t at = uint32_t(p.pairs.size());
-    p.pairs.insert(p.pairs.end(), pending.begin() + long(mine), pending.end());
-    pending.resize(mine);
-    p.ops.push_back(ROW_OP{RO_PARAM, 0, uint16_t(d), uint16_t(pv), uint16_t(k), at, form});
+    p.ops.push_back(ROW_OP{RO_FORM, 0, uint16_t(d), uint16_t(pv), uint16_t(xb), 0, form});
     return d;
   }
 
@@ -411,10 +409,8 @@ ROW_PROGRAM* COMPILE_ROW(FUNC_PTR F, int32_t last) {
   p.reals.clear();
   p.ints.clear();
   p.reg.assign({0.0, 1.0});
-  p.pairs.clear();
   p.pdfs.clear();
   end_jumps.clear();
-  pending.clear();
   COMPILER c{p, last};
   const int r = c.real(F);
   if (r < 0) return nullptr;
@@ -446,13 +442,8 @@ double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r) {
       case RO_SELECT:
         R[o.dst] = compare_reals(o.code, R[o.a], R[o.b]) ? R[o.aux] : R[o.form];
         break;
-      case RO_PARAM: {
-        const uint16_t* q = p.pairs.data() + o.aux;
-        double xb = 0.0;
-        for (uint16_t i = 0; i < o.b; i++) xb = R[q[2 * i]] * R[q[2 * i + 1]] + xb;
-        R[o.dst] = APPLY_FORM(o.form, R[o.a], xb);
-        break;
-      }
+      case RO_MULADD: R[o.dst] = R[o.a] * R[o.b] + R[o.aux]; break;
+      case RO_FORM: R[o.dst] = APPLY_FORM(o.form, R[o.a], R[o.b]); break;
       case RO_PDF: R[o.dst] = run_pdf(p.pdfs[o.aux], R); break;
     }
   }
@@ -479,7 +470,6 @@ uint64_t ROW_SHAPE(const ROW_PROGRAM& p) {
     mix(list->size());
     for (const ROW_COLUMN& c : *list) mix(uintptr_t(c.p)), mix(c.size), mix(c.reg);
   }
-  for (uint16_t q : p.pairs) mix(q);
   for (const ROW_PDF& t : p.pdfs) {
     mix(uint64_t(t.code) | uint64_t(t.nv) << 8 | uint64_t(t.np) << 16 | uint64_t(t.haz) << 32 |
         uint64_t(t.fixed) << 48);

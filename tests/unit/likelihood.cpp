@@ -699,14 +699,22 @@ TEST_F(Likelihood, FlatFormDeclinesWhatItDoesNotKnow) {
   }
   // An IF whose branch computes is compiled with jumps, the first attempt
   // undone: the program grows with the nesting, not with 2 to its depth.
+  // (Deciding a select by the branches' shape keeps the compilation linear
+  // too: 30 levels compiled once each.)
   std::string nest = "gt * 3";
-  for (int depth = 1; depth <= 10; depth++)
+  for (int depth = 1; depth <= 30; depth++)
     nest = "IF gt > " + std::to_string(depth) + " THEN " + nest + " + gt ELSE gt * 3 END";
   ROW_PROGRAM* deep = COMPILE_ROW(parse(nest), 2);
   ASSERT_NE(deep, nullptr);
   size_t regs = 0;
   (void)ROW_REGISTERS(*deep, regs);
-  EXPECT_LT(regs, 100u);
+  EXPECT_LT(regs, 300u);
+  // Deeper than the compiler goes: the tree walk takes it.
+  std::string sum = "gt";
+  for (int i = 0; i < 3000; i++) sum += " + gt";
+  FUNC_PTR long_sum = parse(sum);
+  EXPECT_EQ(COMPILE_ROW(long_sum, 2), nullptr);
+  EXPECT_EQ(RFUNC(data_part(long_sum, DATF_SUM)), 3001.0 * 3);
   // An evaluator trace is written by the tree walk.
   DEBUG = 11;
   EXPECT_EQ(COMPILE_ROW(parse("gt"), 2), nullptr);
@@ -776,6 +784,30 @@ TEST_F(Likelihood, FlatDataLoopsEqualTheTreeWalk) {
   ASSERT_NE(serial.second.find("0^0"), std::string::npos) << serial.second;
   auto flat = captured([&] { RFUNC(data_part(taken, DATF_SUM)); });
   EXPECT_EQ(flat, serial);
+  // A parameter's covariate pairs run pair by pair: the first pair's product
+  // overflows before the second pair's slot (a PDF term with too few values)
+  // runs, in both forms.
+  SYM_PTR big = real("lik_lbig", 1e200);
+  FUNC_PTR pairs = param(a, FORM_ADD, {{parse("lik_lbig"), parse("lik_lbig")},
+                                       {num(1.0), pdf(DF_FDEPLETE, {num(2.0), num(3.0)},
+                                                      {num(10.0), num(4.0), num(0.3)})}});
+  (void)big;
+  ASSERT_NE(COMPILE_ROW(pairs, 300), nullptr);
+  auto in_tree = captured([&] {
+    dup2(1, 2);  // the fault's line read with the output
+    ZAV_INIT_TRAPS();
+    FUNC_PTR tree = data_part(pairs, DATF_SUM);
+    tree->ARG[1].S = h;
+    RFUNC(tree);
+  });
+  auto in_flat = captured([&] {
+    dup2(1, 2);
+    ZAV_INIT_TRAPS();
+    RFUNC(data_part(pairs, DATF_SUM));
+  });
+  EXPECT_EQ(in_flat, in_tree);
+  EXPECT_EQ(WEXITSTATUS(in_tree.first), ZAV_FAULT_STATUS) << in_tree.second;
+  EXPECT_NE(in_tree.second.find("floating-point overflow"), std::string::npos) << in_tree.second;
 }
 
 // Within a session the workers are forked once and kept: each evaluation
