@@ -640,13 +640,14 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
       worker_failure(k, "ended with exit status ", st);
     }
     if (narrow) {
+      // Every w is 1 and the total reads one value a row: COMBINE_LOGLIK's
+      // sum (total + value * 1) and per-row arrays, spelled out for the
+      // parent's serial share of the work.
       const double* v = reinterpret_cast<const double*>(recs) + (w.first - 1);
-      for (int32_t i = 0; i < count; i++) {
-        const int32_t r = w.first + i;
-        DATA_IDX = r;
-        COMBINE_LOGLIK(v[i], v[i], total, 1.0, SUBFUNC, d->ILIK, r);
-        if (d->FREQ) d->FREQ[r] = 1.0;
-      }
+      for (int32_t i = 0; i < count; i++) total = total + v[i] * 1.0;
+      if (d->ILIK) std::memcpy(d->ILIK + w.first, v, size_t(count) * sizeof(double));
+      if (d->FREQ)
+        for (int32_t i = 0; i < count; i++) d->FREQ[w.first + i] = 1.0;
       continue;
     }
     for (int32_t i = 0; i < count; i++) {
