@@ -21,9 +21,11 @@
 //
 // PDATA runs in-process, as DATA, when one worker would do (one CPU, a small
 // data set), when a trace is on (DEBUG 8 and above, so traces read as
-// DATA's), and when the row expression holds a nested data part (LEVEL,
-// LEVELDELTA, DATA), whose groups a block boundary would cut. Statement
-// blocks run in the workers, so their side effects stay there.
+// DATA's), when the row expression holds a nested data part (LEVEL,
+// LEVELDELTA, DATA), whose groups a block boundary would cut, and when it
+// draws random numbers (RAND, RRAND, IRAND), which must come from the one
+// generator in row order. Statement blocks run in the workers, so their side
+// effects (their random draws among them) stay there.
 //
 // A worker that ends the program (a run-time error, HALT) has written its
 // message to its output: the parent replays it and ends the same way. A
@@ -53,6 +55,7 @@
 #include "estimate/likelihood.h"
 #include "front/hardware.h"
 #include "front/init_zav.h"
+#include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
 #include "front/textfile.h"
 #include "interp/datalib.h"
@@ -235,13 +238,18 @@ void enter_worker(worker& me, pid_t parent, uint8_t mode, int text_w, int err_w)
 
 // ---- the parent side
 
-// Whether the tree holds a data part that moves DATA_IDX.
-bool has_nested_part(FUNC_PTR f) {
+// Whether the tree must run in one process: it holds a data part that moves
+// DATA_IDX, or a random draw.
+bool needs_one_process(FUNC_PTR f) {
   if (f == nullptr) return false;
   if (f->FUNC == P_LEV || f->FUNC == P_LEVELDELTA || f->FUNC == P_DATA || f->FUNC == P_PDATA)
     return true;
+  if (f->FUNC == P_IFN) {
+    const uint8_t c = uint8_t(f->SUBFUNC);
+    if (c == IFN_RAND_ || c == IFN_RRAND || c == IFN_IRAND) return true;
+  }
   for (int i = 1; i <= f->NSLOTS; i++)
-    if (has_nested_part(f->ARG[i].F)) return true;
+    if (needs_one_process(f->ARG[i].F)) return true;
   return false;
 }
 
@@ -426,11 +434,16 @@ bool same_but_runs(pool_key a, pool_key b) {
 double pool_seq = 0.0;
 int32_t session_depth = 0;
 
+pid_t pool_owner = 0;  // the process that started the kept workers
+
 void stop_pool() {
-  if (!pool_live) return;
+  if (!pool_live || getpid() != pool_owner) return;
   kill_and_reap(pool.n);
   pool_live = false;
 }
+
+// Every end of the program (an error, HALT, an end signal) stops them too.
+void stop_pool_at_end() { stop_pool(); }
 
 // Starts n workers over the blocks of rows: kept ones running the program
 // KEPT where it is given, else one-evaluation workers. False when no worker
@@ -553,7 +566,7 @@ void PDATA_SESSION_END() {
 double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {
   DATA_VARS_TYPE* d = likelihood_data("PDATA");
   const int32_t rows = d->ROWS;
-  if (DEBUG >= 8 || has_nested_part(F)) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+  if (DEBUG >= 8 || needs_one_process(F)) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
   ROW_PROGRAM* flat = (session_depth > 0 && !SPRE && !SPOST) ? COMPILE_ROW(F, rows) : nullptr;
   const bool nar = d->FREQDAT == nullptr &&
                    (SUBFUNC == DATF_SUMLL || SUBFUNC == DATF_SUM || SUBFUNC == DATF_SUMMATION);
@@ -593,8 +606,11 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
     if (!start_workers(n, rows, d, F, SPRE, SPOST, SUBFUNC, flat))
       return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
     if (flat) {
+      static bool hooked = false;
+      if (!hooked) ZAV_AT_END(stop_pool_at_end), hooked = true;
       pool = key;
       pool_live = true;
+      pool_owner = getpid();
     }
   }
   if (flat) {

@@ -364,8 +364,9 @@ void COPY_OBJECTS(int32_t RUN, int32_t N, MODEL_PTR M, bool INVERTED) {
 
 void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t SLINE,
                  STATEMENT_PTR THENLIST) {
-  // The run's evaluations (fit, matrices, limits) share PDATA's workers.
-  PDATA_SESSION pdata_session;
+  // The run's evaluations (fit, matrices, limits, tables, surface) share
+  // PDATA's workers; the session ends before the run's statement lists.
+  PDATA_SESSION_BEGIN();
   int32_t secs = 0, day = 0;
   GETSTARTTIME(secs, day);
   LOGLIK = 0;
@@ -424,6 +425,7 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
   }
   if (GET_INTERNAL_B("PRINT_LLIKS")) PRINTLLIK(FREE_PARAMS, M->P, M);
   if (XSURF > 0) PLOTSURF(FREE_PARAMS, M->P, M, XSURF, YSURF, SLINE);
+  PDATA_SESSION_END();
   if (THENLIST != nullptr) RUN_STATEMENTS(THENLIST, false);
   if (M->POST_RUN != nullptr) RUN_STATEMENTS(M->POST_RUN, false);
   COPY_OBJECTS(RUN, FREE_PARAMS, M, NOTSING);

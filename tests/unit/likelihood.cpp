@@ -8,6 +8,7 @@
 #include "tests/unit/funct_fixture.h"
 #include "tests/unit/num_csv.h"
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,8 @@
 #include "interp/datalib.h"
 #include "interp/files.h"
 #include "interp/stments.h"
+#include "numeric/zavend.h"
+#include "numeric/problib.h"
 
 namespace {
 
@@ -994,6 +997,60 @@ TEST_F(Likelihood, TwoPartsDoNotRestartEachOthersWorkers) {
   }
   PDATA_SESSION_END();
   EXPECT_EQ(pdata_forks - forks, n > 1 ? n : 0);
+  pdata_min_rows_kept = 10000;
+}
+
+// A row expression that draws random numbers runs in one process: the
+// draws come from the one generator in row order, as DATA takes them.
+TEST_F(Likelihood, RandomDrawsKeepPdataInOneProcess) {
+  std::string rows;
+  for (int i = 1; i <= 900; i++) rows += std::to_string(i) + "\n";
+  read("DATA kr FIELD 1 END", rows);
+  FUNC_PTR e = parse("kr + RAND");
+  pdata_min_rows = 0;
+  pdata_workers = 4;
+  const int64_t forks = pdata_forks;
+  RANDSEED = 5;
+  (void)RFUNC(parse("RAND"));  // the setting taken: the generator now restarts only by SEED
+  SEED(5);
+  const double want = RFUNC(data_part(e, DATF_SUM));
+  SEED(5);
+  const double got = RFUNC(data_part(e, DATF_SUM, P_PDATA));
+  EXPECT_TRUE(same_bits(got, want)) << got << " " << want;
+  EXPECT_EQ(pdata_forks, forks);
+  pdata_workers = 0;
+  pdata_min_rows = 500000;
+}
+
+// An end of the program while workers are kept (an error, HALT) stops and
+// reaps them before the program ends: none is left to the system. The test
+// process takes in the orphans of its children (a subreaper), so a worker
+// the ending program left behind would come to it.
+TEST_F(Likelihood, KeptWorkersEndWithTheProgram) {
+  std::string rows;
+  for (int i = 1; i <= 600; i++) rows += std::to_string(0.5 + 0.001 * i) + "\n";
+  read("DATA kh FIELD 1 END", rows);
+  FUNC_PTR e = parse("kh * 2");
+  pdata_min_rows_kept = 0;
+  pdata_workers = 4;
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  auto [st, out] = captured([&] {
+    PDATA_SESSION_BEGIN();
+    std::printf("%g\n", RFUNC(data_part(e, DATF_SUM, P_PDATA)));
+    ZAV_END(0);  // as HALT ends it, the session open
+  });
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(out, "960.6\n");
+  int left = 0;
+  for (int i = 0; i < 50; i++) {  // a left worker dies of its parent's end, then comes here
+    const pid_t w = waitpid(-1, nullptr, WNOHANG);
+    if (w < 0) break;
+    if (w > 0) left++;
+    else usleep(20000);
+  }
+  EXPECT_EQ(left, 0) << "workers outlived the program";
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  pdata_workers = 0;
   pdata_min_rows_kept = 10000;
 }
 
