@@ -28,6 +28,7 @@
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
 #include "tests/support/front_setup.h"
+#include "tests/support/likelihood_nodes.h"
 
 #include "bench/bench_support.h"
 
@@ -50,40 +51,15 @@ SYM_PTR real(const char* name, double v) {
   return s;
 }
 
-int temps = 0;
-FUNC_PTR param(SYM_PTR p, int form, std::vector<std::pair<FUNC_PTR, FUNC_PTR>> covars = {}) {
-  FUNC_PTR f = nullptr;
-  const int k = int(covars.size());
-  INIT_FUNC(0, P_PARAM, uint16_t(2 + 2 * k), f);
-  f->NARGS = 2;
-  f->FTYPE = f->ATYPE = S_REAL_;
-  f->V = p;
-  std::string fn = "bench_form_" + std::to_string(++temps), kn = "bench_count_" + std::to_string(temps);
-  PUT_I_VALUE(DIMENSIONP(fn, S_INTEGER, nullptr, SPSET(SP_STATIC)), 1, form);
-  PUT_I_VALUE(DIMENSIONP(kn, S_INTEGER, nullptr, SPSET(SP_STATIC)), 1, k);
-  f->ARG[1].F = parse(fn);
-  f->ARG[2].F = parse(kn);
-  for (int i = 0; i < k; i++) f->ARG[3 + 2 * i].F = covars[i].first, f->ARG[4 + 2 * i].F = covars[i].second;
-  return f;
-}
-
-FUNC_PTR node(PART_TYPES part, uint16_t sub, uint16_t n) {
-  FUNC_PTR f = nullptr;
-  INIT_FUNC(sub, part, n, f);
-  f->FTYPE = f->ATYPE = S_REAL_;
-  return f;
+FUNC_PTR param(SYM_PTR p, int form, const std::vector<std::pair<FUNC_PTR, FUNC_PTR>>& covars = {}) {
+  return zav_test::param_node(p, form, covars, "bench");
 }
 
 // DATA (or PDATA) of PDF WEIBULL(t, IF cens > 0 THEN INFINITY ELSE t END) scale, shape.
 FUNC_PTR weibull_data(FUNC_PTR scale, FUNC_PTR shape, PART_TYPES part = P_DATA) {
-  FUNC_PTR pdf = node(P_PDF, DF_WEIBULL, 4 + 2 + 1);
-  pdf->ARG[1].F = parse("t");
-  pdf->ARG[2].F = parse("IF cens > 0 THEN INFINITY ELSE t END");
-  pdf->ARG[5].F = scale;
-  pdf->ARG[6].F = shape;
-  FUNC_PTR d = node(part, DATF_SUMLL, 3);
-  d->ARG[2].F = pdf;
-  return d;
+  FUNC_PTR pdf = zav_test::pdf_node(
+      DF_WEIBULL, {parse("t"), parse("IF cens > 0 THEN INFINITY ELSE t END")}, {scale, shape});
+  return zav_test::data_node(pdf, DATF_SUMLL, part);
 }
 
 void read_rows(int n, const char* stmt) {
@@ -189,8 +165,7 @@ int main(int argc, char** argv) {
   FUNC_PTR pdf = plain->ARG[2].F;
   pdf->ARG[1].F = parse("tt");
   pdf->ARG[2].F = parse("IF cc > 0 THEN INFINITY ELSE tt END");
-  FUNC_PTR pdata = node(P_PDATA, DATF_SUMLL, 3);
-  pdata->ARG[2].F = pdf;
+  FUNC_PTR pdata = zav_test::data_node(pdf, DATF_SUMLL, P_PDATA);
   double vd = 0, vp = 0;
   const double data_ns = time_per_row(3, big, allocs, [&] { vd = RFUNC(plain); });
   // A fit's evaluations run inside the model runner's session, which keeps

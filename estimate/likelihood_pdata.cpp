@@ -566,7 +566,10 @@ void PDATA_SESSION_END() {
 double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {
   DATA_VARS_TYPE* d = likelihood_data("PDATA");
   const int32_t rows = d->ROWS;
-  if (DEBUG >= 8 || needs_one_process(F)) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+  // Where not even kept workers would start, the rows run here at once (the
+  // row expression is then compiled by DATA alone, not twice).
+  if (pdata_worker_count(rows, session_depth > 0) <= 1 || DEBUG >= 8 || needs_one_process(F))
+    return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
   ROW_PROGRAM* flat = (session_depth > 0 && !SPRE && !SPOST) ? COMPILE_ROW(F, rows) : nullptr;
   const bool nar = d->FREQDAT == nullptr &&
                    (SUBFUNC == DATF_SUMLL || SUBFUNC == DATF_SUM || SUBFUNC == DATF_SUMMATION);

@@ -7,6 +7,7 @@
 // R's q-functions.
 #include "tests/unit/funct_fixture.h"
 #include "tests/unit/num_csv.h"
+#include "tests/support/likelihood_nodes.h"
 
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -60,40 +61,13 @@ FUNC_PTR num(double v) {
   return num(std::string(b));
 }
 
-// A PDF node of type code: the given time slots, parameters and the
-// optional hazard slot, the rest nil.
-FUNC_PTR pdf(DF_TYPES code, std::vector<FUNC_PTR> times, std::vector<FUNC_PTR> params,
+// The node builders of tests/support/likelihood_nodes.h, by short names.
+FUNC_PTR pdf(DF_TYPES code, const std::vector<FUNC_PTR>& times, const std::vector<FUNC_PTR>& params,
              FUNC_PTR haz = nullptr, PART_TYPES part = P_PDF) {
-  const DF_INFO_REC& r = DF_INFO[code];
-  const int k = part == P_PDF ? r.N_TIME : 5;
-  FUNC_PTR f = nullptr;
-  INIT_FUNC(code, part, uint16_t(k + r.N + (r.HASHAZ ? 1 : 0)), f);
-  f->FTYPE = f->ATYPE = S_REAL_;
-  for (size_t i = 0; i < times.size(); i++) f->ARG[i + 1].F = times[i];
-  for (size_t j = 0; j < params.size(); j++) f->ARG[k + 1 + int(j)].F = params[j];
-  if (haz) f->ARG[k + r.N + 1].F = haz;
-  return f;
+  return zav_test::pdf_node(code, times, params, haz, part);
 }
-
-// A PARAM node on the REAL variable p with the form and COVAR pairs.
-int temps = 0;
-FUNC_PTR param(SYM_PTR p, int form, std::vector<std::pair<FUNC_PTR, FUNC_PTR>> covars = {}) {
-  FUNC_PTR f = nullptr;
-  const int k = int(covars.size());
-  INIT_FUNC(0, P_PARAM, uint16_t(2 + 2 * k), f);
-  f->NARGS = 2;
-  f->FTYPE = f->ATYPE = S_REAL_;
-  f->V = p;
-  std::string fn = "lik_form_" + std::to_string(++temps), kn = "lik_count_" + std::to_string(temps);
-  PUT_I_VALUE(var(fn.c_str(), S_INTEGER), 1, form);
-  PUT_I_VALUE(var(kn.c_str(), S_INTEGER), 1, k);
-  f->ARG[1].F = parse(fn);
-  f->ARG[2].F = parse(kn);
-  for (int i = 0; i < k; i++) {
-    f->ARG[3 + 2 * i].F = covars[i].first;
-    f->ARG[4 + 2 * i].F = covars[i].second;
-  }
-  return f;
+FUNC_PTR param(SYM_PTR p, int form, const std::vector<std::pair<FUNC_PTR, FUNC_PTR>>& covars = {}) {
+  return zav_test::param_node(p, form, covars, "lik");
 }
 
 SYM_PTR real(const char* name, double v) {
@@ -102,13 +76,8 @@ SYM_PTR real(const char* name, double v) {
   return s;
 }
 
-// A data part node over the row expression e.
 FUNC_PTR data_part(FUNC_PTR e, uint8_t mode, PART_TYPES part = P_DATA) {
-  FUNC_PTR f = nullptr;
-  INIT_FUNC(mode, part, 3, f);
-  f->FTYPE = f->ATYPE = S_REAL_;
-  f->ARG[2].F = e;
-  return f;
+  return zav_test::data_node(e, mode, part);
 }
 
 bool near(double got, double want, double rel) {
@@ -172,6 +141,18 @@ class Likelihood : public ::testing::Test {
     std::stringstream s;
     s << in.rdbuf();
     return read("DATA " + t + " FIELD 1 " + c + " FIELD 2 FREQ FIELD 3 END", s.str());
+  }
+  // n rows of times, every other one censored, with frequencies 0 (every
+  // 7th), 2.5 (every 11th) and 1.
+  static std::string censored_rows(int n) {
+    std::string rows;
+    for (int i = 1; i <= n; i++) {
+      char b[80];
+      std::snprintf(b, sizeof b, "%.6f %d %g\n", 0.05 + std::fmod(i * 0.7312, 6.0), i % 2,
+                    (i % 7 == 0) ? 0.0 : (i % 11 == 0 ? 2.5 : 1.0));
+      rows += b;
+    }
+    return rows;
   }
   // PDF WEIBULL(t, t or +oo when censored) a, b over the reference data.
   FUNC_PTR weibull_row(SYM_PTR a, SYM_PTR b, const std::string& t = "t",
@@ -539,13 +520,7 @@ TEST_F(Likelihood, FuncOnParsedModelsMatchesR) {
 // ---- PDATA -------------------------------------------------------------------
 
 TEST_F(Likelihood, PdataEqualsDataBitForBitOnOneTwoAndEightWorkers) {
-  std::string rows;
-  for (int i = 1; i <= 2000; i++) {
-    char b[80];
-    std::snprintf(b, sizeof b, "%.6f %d %g\n", 0.05 + std::fmod(i * 0.7312, 6.0), i % 2,
-                  (i % 7 == 0) ? 0.0 : (i % 11 == 0 ? 2.5 : 1.0));
-    rows += b;
-  }
+  const std::string rows = censored_rows(2000);
   DATA_VARS_PTR d = read("DATA pt FIELD 1 pcens FIELD 2 FREQ FIELD 3 END", rows);
   SYM_PTR a = real("lik_pa", 2.6), b = real("lik_pb", 1.4);
   FUNC_PTR row = weibull_row(a, b, "pt", "pcens");
@@ -818,13 +793,7 @@ TEST_F(Likelihood, FlatDataLoopsEqualTheTreeWalk) {
 // run between evaluations stop them, another mode starts new ones, the
 // session's end reaps them all.
 TEST_F(Likelihood, KeptWorkersMatchDataAcrossEvaluationsAndEndWithTheSession) {
-  std::string rows;
-  for (int i = 1; i <= 1500; i++) {
-    char b[80];
-    std::snprintf(b, sizeof b, "%.6f %d %g\n", 0.05 + std::fmod(i * 0.7312, 6.0), i % 2,
-                  (i % 7 == 0) ? 0.0 : (i % 11 == 0 ? 2.5 : 1.0));
-    rows += b;
-  }
+  const std::string rows = censored_rows(1500);
   DATA_VARS_PTR d = read("DATA kt FIELD 1 kcens FIELD 2 FREQ FIELD 3 END", rows);
   SYM_PTR a = real("lik_ka", 2.6), b = real("lik_kb", 1.4);
   FUNC_PTR row = weibull_row(a, b, "kt", "kcens");
