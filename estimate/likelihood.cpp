@@ -236,6 +236,12 @@ double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
   return total;
 }
 
+inline double run_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
+                       uint8_t mode, int32_t last, row_sink sink, ROW_PROGRAM* flat) {
+  if (sink) return rows_loop<false>(d, F, SPRE, SPOST, mode, last, sink, flat);
+  return rows_loop<true>(d, F, SPRE, SPOST, mode, last, sink, flat);
+}
+
 }  // namespace
 
 // Shared with PDATA's workers, which run it over their block. Without
@@ -244,14 +250,12 @@ double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
 double data_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
                  uint8_t mode, int32_t last, row_sink sink) {
   ROW_PROGRAM* flat = (SPRE || SPOST || DATA_IDX > last) ? nullptr : COMPILE_ROW(F, last);
-  if (sink) return rows_loop<false>(d, F, SPRE, SPOST, mode, last, sink, flat);
-  return rows_loop<true>(d, F, SPRE, SPOST, mode, last, sink, flat);
+  return run_rows(d, F, SPRE, SPOST, mode, last, sink, flat);
 }
 
 double data_rows_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t last,
                       row_sink sink) {
-  if (sink) return rows_loop<false>(d, nullptr, nullptr, nullptr, mode, last, sink, &p);
-  return rows_loop<true>(d, nullptr, nullptr, nullptr, mode, last, sink, &p);
+  return run_rows(d, nullptr, nullptr, nullptr, mode, last, sink, &p);
 }
 
 double DATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {
