@@ -157,6 +157,40 @@ TEST_F(Guards, AWindowWithoutProbabilityHoldsNoObservation) {
   EXPECT_EQ(taken().window, 2);
 }
 
+TEST_F(Guards, ARunReadsTheCountsOfItsEvaluationAtTheEstimates) {
+  // Exponential rows 1, 2, -1 (never possible) and 800 (its density
+  // lambda e^(-800 lambda) is below the floor from lambda = 0.89 on).
+  read("DATA xt FIELD 1 END", "1\n2\n-1\n800\n");
+  SYM_PTR lam = var("guards_lambda", S_REAL_);
+  FUNC_PTR row = pdf(DF_EXPO, {parse("xt")}, {zav_test::param_node(lam, FORM_REAL, {}, "g")});
+  MODEL_TYPE m{};
+  m.FUNC = data_part(row, DATF_SUMLL);
+  double* P[2] = {nullptr, static_cast<double*>(GIVE_SYM_PTR(lam))};
+  int32_t evals = 0;
+  guard_watch w;
+  GUARD_WATCH_BEGIN(w, &m, 1, P);
+  // FUNC counts its own evaluation alone and puts back the counts around it.
+  lik_guards.floor = 7;
+  *P[1] = 0.5;
+  const double at_half = FUNC(1, P, evals, &m);
+  EXPECT_EQ(lik_guards.floor, 7);
+  *P[1] = 1.0;
+  EXPECT_GT(FUNC(1, P, evals, &m), at_half);
+  GUARD_WATCH_END(w);
+  EXPECT_EQ(w.at_start.floor, 1);
+  EXPECT_EQ(w.at_start.rows, 4);
+  // Row 3 becomes 900: an evaluation made now would count it (and row 4 at
+  // lambda 2). At the best point the counts recorded there are read, with
+  // no evaluation; elsewhere the run evaluates once more.
+  PUT_R_VALUE(FIND_SYM_P("xt"), 3, 900.0);
+  *P[1] = 0.5;
+  EXPECT_EQ(GUARD_COUNTS_HERE(w).floor, 1);
+  *P[1] = 2.0;
+  EXPECT_EQ(GUARD_COUNTS_HERE(w).floor, 2);
+  EXPECT_EQ(evals, 2);
+  EXPECT_EQ(lik_guards.floor, 7);
+}
+
 TEST_F(Guards, PdataWorkersCarryTheCountsOfTheirBlocks) {
   // 2000 rows; every 13th enters at 5000, where a Weibull of scale 2 has no
   // survival left: 153 windows without probability, 153 rows on the floor.
