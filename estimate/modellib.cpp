@@ -18,6 +18,7 @@
 #include "estimate/hills.h"
 #include "estimate/likelihood.h"
 #include "estimate/reports.h"
+#include "estimate/var_cov.h"
 #include "front/hardware.h"
 #include "front/init_zav.h"
 #include "interp/files.h"
@@ -135,9 +136,12 @@ void run_optimiser(const MSTRING& method, int32_t secs, int32_t day, MODEL_PTR M
 // reports that belong to the matrix.
 void matrix_reports(MODEL_PTR M) {
   COPY_SESQS(NOTSING, FREE_PARAMS, M->VCV_MAT, M->SESQ);
+  // An unavailable matrix (its probes met an undefined likelihood) shows
+  // its sentinels: standard errors +oo, not the 0 of a singular matrix.
+  const bool shown = NOTSING || VCV_UNAVAILABLE();
   if (GET_INTERNAL_B("PRINT_SE"))
-    PRINT_SE_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, VCV_EVALS, M->SESQ, NOTSING, M);
-  if (GET_INTERNAL_B("PRINT_VCV")) PRINT_VAR_COVAR(M->VCV_MAT, FREE_PARAMS, NOTSING);
+    PRINT_SE_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, VCV_EVALS, M->SESQ, shown, M);
+  if (GET_INTERNAL_B("PRINT_VCV")) PRINT_VAR_COVAR(M->VCV_MAT, FREE_PARAMS, shown);
   if (GET_INTERNAL_B("PRINT_DISTS"))
     PRINT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, FREE_PARAMS, NOTSING);
   if (GET_INTERNAL_B("PLOT_DISTS"))
@@ -387,6 +391,7 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
   if (GET_INTERNAL_B("PRINT_FREE_PARAMS"))
     PRINT_FREEPARARRAYS(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, M->CI_UP, M->CI_LO, M->SESQ);
   CHECK_START_RANGE(FREE_PARAMS, M->START, M->MIN, M->MAX);
+  VCV_RUN_BEGIN(M, RUN);  // a floating-point fault from here on names the run
 
   const bool print_info = GET_INTERNAL_B("PRINT_INFO");
   const bool method_loop = GET_INTERNAL_B("METHOD_LOOP");
@@ -431,9 +436,10 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
   }
   if (GET_INTERNAL_B("PRINT_LLIKS")) PRINTLLIK(FREE_PARAMS, M->P, M);
   if (XSURF > 0) PLOTSURF(FREE_PARAMS, M->P, M, XSURF, YSURF, SLINE);
+  VCV_RUN_END();
   PDATA_SESSION_END();
   if (THENLIST != nullptr) RUN_STATEMENTS(THENLIST, false);
   if (M->POST_RUN != nullptr) RUN_STATEMENTS(M->POST_RUN, false);
-  COPY_OBJECTS(RUN, FREE_PARAMS, M, NOTSING);
+  COPY_OBJECTS(RUN, FREE_PARAMS, M, NOTSING || VCV_UNAVAILABLE());
   DISPOSE_OF_OBJECTS(M);
 }
