@@ -191,8 +191,30 @@ void LINEAR_MINIMIZE(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, R
   (void)b;
   LL = BRENT(a, 0.0, c, 0.0, t, P, SAVE, DIR, 0, N, EVALS_, LIMIT, M);
   for (int32_t k = 1; k <= N; ++k) {
-    DIR[k] = t * DIR[k];
-    *P[k] = *P[k] + DIR[k];
+    const double old = *P[k], s = DIR[k];
+    double step = t * s;
+    double v = old + step;
+    // A step that a bound ended stops short of the end of the range (Brent's
+    // last steps there are far below the abscissa's precision, so it ends
+    // some ulps away) or an ulp past the bound, and a search that gains
+    // nothing still moves by its least step, LARGE_ZERO: a parameter left
+    // that close to one of its bounds (within 1e-12 relative to its value
+    // and its step, or a few least steps) is put on the bound itself, so the
+    // conjugate gradients see it there and search along the directions that
+    // still have room.
+    if (s != 0) {
+      const double slack = 8 * LARGE_ZERO * std::fabs(s) +
+                           1e-12 * (std::fabs(old) + std::fabs(v) + std::fabs(step));
+      for (double bound : {*MIN[k], *MAX[k]}) {
+        if (ISANINF(bound) || !(std::fabs(v - bound) <= slack || (bound == *MIN[k] ? v < bound : v > bound)))
+          continue;
+        v = bound;
+        step = v - old;
+        break;
+      }
+    }
+    DIR[k] = step;
+    *P[k] = v;
   }
 }
 

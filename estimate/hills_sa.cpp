@@ -210,12 +210,21 @@ void SA(sa_state& s, double& FOPT, double& DEL, int32_t& ITER, int32_t& EVALS_, 
   }
 }
 
+// The most temperatures the stop rule compares. Each temperature costs at
+// least SA_STEPS * SA_ADJ_CYCLES evaluations per parameter, so a longer
+// memory could never be filled; larger values are refused before anything
+// is allocated (the end-of-temperature values take 8 bytes each).
+constexpr int32_t SA_MAX_EPS_NUMBER = 10000;
+
 }  // namespace
 
 // The current point is kept in an array of its own and written back to the
 // start slots when the search ends, so that a later chain step, whose start
 // slots are the parameters themselves, keeps current and trial points apart.
 void DO_SIMANN(ZAV_OPTIMISER_ARGS) {
+  if (SA_EPS_NUMBER > SA_MAX_EPS_NUMBER)
+    FATALERROR(E_RUN, MSTRING("SA_EPS_NUMBER may compare at most ") + INT2STR(SA_MAX_EPS_NUMBER, 1) +
+                          " temperatures");
   ZFLAG = ZSTAT_NOTDONE;
   EVALS = 0;
   ITER = 0;

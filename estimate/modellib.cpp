@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
@@ -116,6 +117,13 @@ int32_t count_free(MODEL_PTR M) {
   return n;
 }
 
+// True when chain step K does not exist and a looping chain starts again
+// at METHOD1 (SETMETHOD's step 2).
+bool chain_goes_round(int32_t K) {
+  return K >= 2 && visible((MSTRING("METHOD") + INT2STR(K, 1)).view()) == nullptr &&
+         visible("METHOD1") != nullptr;
+}
+
 void run_optimiser(const MSTRING& method, int32_t secs, int32_t day, MODEL_PTR M) {
   using OPT = void (*)(ZAV_OPTIMISER_ARGS);
   OPT opt = nullptr;
@@ -143,6 +151,56 @@ void matrix_reports(MODEL_PTR M) {
     PLOT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, FREE_PARAMS, NOTSING);
 }
 
+// The run state a model run keeps in settings: the counters, the objective,
+// the stop code, the matrix flag, the start-file name, the chain step's
+// settings and the model's work arrays. A MODEL run inside another run (its
+// THEN or PREITER block, a procedure they call) saves it first and puts it
+// back after, so the enclosing run goes on with its own state and stores
+// its own results; the inner run's results stay in its own symbols.
+struct run_state {
+  double loglik, delta_ll, stopeps;
+  int32_t iterations, evals, vcv_evals, ci_evals, free_params, converge_flag, maxiter, maxevals;
+  bool notsing;
+  MSTRING startname, method;
+  MODEL_PTR m;
+  REAL_A_PTR vcv;
+  NP_PWORK_ARRAY start, min, max, p, ci_up, ci_lo, sesq;
+};
+
+run_state save_run_state(MODEL_PTR m) {
+  return {LOGLIK,         DELTA_LL,      STOPEPS,  ITERATIONS, EVALS,
+          VCV_EVALS,      CI_EVALS,      FREE_PARAMS, CONVERGE_FLAG, MAXITER,
+          MAXEVALS,       NOTSING,       STARTNAME, GET_INTERNAL_S("METHOD"), m,
+          m->VCV_MAT,     m->START,      m->MIN,   m->MAX,     m->P,
+          m->CI_UP,       m->CI_LO,      m->SESQ};
+}
+
+void restore_run_state(const run_state& s) {
+  LOGLIK = s.loglik;
+  DELTA_LL = s.delta_ll;
+  STOPEPS = s.stopeps;
+  ITERATIONS = s.iterations;
+  EVALS = s.evals;
+  VCV_EVALS = s.vcv_evals;
+  CI_EVALS = s.ci_evals;
+  FREE_PARAMS = s.free_params;
+  CONVERGE_FLAG = s.converge_flag;
+  MAXITER = s.maxiter;
+  MAXEVALS = s.maxevals;
+  NOTSING = s.notsing;
+  STARTNAME = s.startname;
+  SET_INTERNAL_S("METHOD", s.method.view(), SP_NONE);
+  MODEL_PTR m = s.m;
+  m->VCV_MAT = s.vcv;
+  m->START = s.start;
+  m->MIN = s.min;
+  m->MAX = s.max;
+  m->P = s.p;
+  m->CI_UP = s.ci_up;
+  m->CI_LO = s.ci_lo;
+  m->SESQ = s.sesq;
+}
+
 }  // namespace
 
 void GETSTARTTIME(int32_t& SECONDS, int32_t& DAY) {
@@ -156,6 +214,10 @@ void GETSTARTTIME(int32_t& SECONDS, int32_t& DAY) {
 void DOMODEL(MODEL_PTR M) {
   if (M == nullptr) return;
   MODEL_PTR saved = CURM;
+  // Inside another model's statement: its run goes on after this one.
+  const bool nested = saved != nullptr;
+  run_state outer{};
+  if (nested) outer = save_run_state(saved);
   CURM = M;
   ACTIVATE(M->TABLE);
   RESET_PARAMS(M);
@@ -176,6 +238,7 @@ void DOMODEL(MODEL_PTR M) {
   DEINIT_KBCATCH();
   DEACTIVATE(M->TABLE);
   CURM = saved;
+  if (nested) restore_run_state(outer);
 }
 
 void INSTANCE_MESSAGE(MODEL_PTR M, RUNLIST_PTR RL) {
@@ -300,11 +363,17 @@ void DISPOSE_OF_OBJECTS(MODEL_PTR M) {
 void READ_START_FILE(int32_t N, NP_PWORK_ARRAY START) {
   if (!EXISTS(STARTNAME.view())) return;
   FILE_STUFF(FSTART, STARTNAME.view(), FS_OPENREAD, true);
-  int32_t k = 1;
+  int32_t k = 1, line_no = 0;
   while (k <= N && !TF_EOF(FSTART)) {
-    MSTRING line;
-    TF_READ_LINE(FSTART, line);
-    MSTRING t = TRIM(line);
+    // A line is read whole: one cut at 255 characters would read a wrong
+    // value, or none, and shift every value after it.
+    char buf[MSTRING::CAP + 1];
+    int n = 0;
+    ++line_no;
+    if (!TF_READ_LINE_PART(FSTART, buf, MSTRING::CAP + 1, n) || n > MSTRING::CAP)
+      FATALERROR(E_RUN, MSTRING("Line ") + INT2STR(line_no, 1) + " of start file " + STARTNAME +
+                            " is longer than " + INT2STR(MSTRING::CAP, 1) + " characters");
+    MSTRING t = TRIM(MSTRING(std::string_view(buf, size_t(n))));
     if (t.empty()) continue;  // a number reader passes over empty lines
     int end = 0;
     while (end < t.length() && t[end] != ' ' && t[end] != '\t') ++end;
@@ -389,7 +458,17 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
 
   const bool print_info = GET_INTERNAL_B("PRINT_INFO");
   const bool method_loop = GET_INTERNAL_B("METHOD_LOOP");
+  // A looping chain goes round again only while its rounds still gain: a
+  // round whose steps all stop on a limit (each optimiser resets its
+  // counters, so the next round meets the same limit) and whose best
+  // objective is not lower by more than EPSILON than the best before the
+  // round ends the chain, with the last step's stop code.
+  double best = INFPATTERN, best_before_round = INFPATTERN;
   for (int32_t k = 1;; ++k) {
+    if (method_loop && chain_goes_round(k)) {
+      if (!(best < best_before_round - STOPEPS)) break;
+      best_before_round = best;
+    }
     if (SETMETHOD(k, M->START, M->P, FREE_PARAMS)) break;
     MSTRING method = LEFTSTRING(GET_INTERNAL_S("METHOD"), 12);
     if (print_info) PRINT_BASIC_INFO();
@@ -397,6 +476,7 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
     if (print_info)
       PRINT_LIKELIHOOD_REPORT(LOGLIK, DELTA_LL, FREE_PARAMS, ITERATIONS, EVALS, secs, day, CONVERGE_FLAG);
     if (CONVERGE_FLAG == ZSTAT_CONVERGED) break;
+    best = std::min(best, LOGLIK);
     // A looping chain ends on the stops that no further step can lift: time,
     // the termination file, a start out of range, a bad temperature.
     if (method_loop && (CONVERGE_FLAG == ZSTAT_MAXTIME || CONVERGE_FLAG == ZSTAT_TERMFILE ||
