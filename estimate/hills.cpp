@@ -31,27 +31,11 @@ const char* const ZSTAT_STR[10] = {"Not done",
                                    "Starting temperature is not positive",
                                    "Did not converge"};
 
-MSTRING STARTNAME;
-TEXT_FILE FSTART;
-
 namespace {
 
 void out_line(const MSTRING& s) { TF_WRITELN(OUTPUT, s.view()); }
 
 }  // namespace
-
-MSTRING start_file_real(double x) {
-  char buf[48];
-  if (!std::isfinite(x)) x = x != x ? 0.0 : (x > 0 ? 1.7976931348623157e308 : -1.7976931348623157e308);
-  std::snprintf(buf, sizeof buf, "%.16E", x);  // d.ddddddddddddddddE+xx
-  char* e = std::strchr(buf, 'E');
-  int expo = std::atoi(e + 1);
-  *e = 0;
-  char out[64];
-  std::snprintf(out, sizeof out, "%s%sE%c%03d", x < 0 || std::signbit(x) ? "" : " ", buf,
-                expo < 0 ? '-' : '+', expo < 0 ? -expo : expo);
-  return MSTRING(out);
-}
 
 int32_t RUNNINGTIME(int32_t SECONDS, int32_t DAY) {
   int32_t s, d;
@@ -70,11 +54,7 @@ void IS_DONE(MODEL_PTR M, int32_t ITER, int32_t EVALSNOW, int32_t SECONDS, int32
     if (RUNNINGTIME(SECONDS, DAY) > MAXTIME) ZFLAG = ZSTAT_MAXTIME;
   } else if (TERMFILE && EXISTS(TERMFILENAME.view()))
     ZFLAG = ZSTAT_TERMFILE;
-  if (WRITESTARTFILE && M != nullptr) {
-    FILE_STUFF(FSTART, STARTNAME.view(), FS_OPENWRITE, true);
-    for (int32_t k = 1; k <= FREE_PARAMS; ++k) WRITELN_FILE(FSTART, start_file_real(*M->P[k]).view());
-    FILE_STUFF(FSTART, STARTNAME.view(), FS_CLOSE, true);
-  }
+  if (WRITESTARTFILE && M != nullptr) WRITE_START_FILE(FREE_PARAMS, M);
 }
 
 double CONSTRAIN_FUNC(int32_t N, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX,
