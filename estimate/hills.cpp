@@ -43,17 +43,49 @@ int32_t RUNNINGTIME(int32_t SECONDS, int32_t DAY) {
   return (d - DAY) * 86400 + (s - SECONDS);
 }
 
+namespace {
+
+// The stop rules of IS_DONE, each giving its stop code or ZSTAT_NOTDONE.
+struct stop_context {
+  int32_t iter, seconds, day;
+};
+using stop_rule = int32_t (*)(const stop_context&);
+
+int32_t iteration_limit(const stop_context& c) {
+  return c.iter >= MAXITER ? ZSTAT_MAXITER : ZSTAT_NOTDONE;
+}
+// The setting EVALS, which every evaluation counts, not the caller's copy.
+int32_t evaluation_limit(const stop_context&) {
+  return EVALS >= MAXEVALS ? ZSTAT_MAXEVALS : ZSTAT_NOTDONE;
+}
+int32_t time_limit(const stop_context& c) {
+  return MAXTIME > 0 && RUNNINGTIME(c.seconds, c.day) > MAXTIME ? ZSTAT_MAXTIME : ZSTAT_NOTDONE;
+}
+// A time limit in force (MAXTIME > 0) keeps the termination file out of the
+// test altogether, before the time has passed too: a run with a time limit
+// stops by time only, and the file is looked for only when MAXTIME <= 0.
+int32_t termination_file(const stop_context&) {
+  return MAXTIME <= 0 && TERMFILE && EXISTS(TERMFILENAME.view()) ? ZSTAT_TERMFILE : ZSTAT_NOTDONE;
+}
+
+// In the order they are tried; the first that holds gives the code.
+constexpr stop_rule STOP_RULES[] = {iteration_limit, evaluation_limit, time_limit, termination_file};
+
+}  // namespace
+
+// The limits first, in STOP_RULES' order; when none holds, ZFLAG keeps what
+// the optimiser set just before (ZSTAT_CONVERGED when change_converged held),
+// so a limit reached in the iteration that converged replaces that code.
+// Then the start file is rewritten, whatever the outcome.
 void IS_DONE(MODEL_PTR M, int32_t ITER, int32_t EVALSNOW, int32_t SECONDS, int32_t DAY,
              int32_t& ZFLAG) {
   (void)EVALSNOW;
-  if (ITER >= MAXITER)
-    ZFLAG = ZSTAT_MAXITER;
-  else if (EVALS >= MAXEVALS)
-    ZFLAG = ZSTAT_MAXEVALS;
-  else if (MAXTIME > 0) {
-    if (RUNNINGTIME(SECONDS, DAY) > MAXTIME) ZFLAG = ZSTAT_MAXTIME;
-  } else if (TERMFILE && EXISTS(TERMFILENAME.view()))
-    ZFLAG = ZSTAT_TERMFILE;
+  const stop_context c{ITER, SECONDS, DAY};
+  for (stop_rule rule : STOP_RULES)
+    if (int32_t code = rule(c); code != ZSTAT_NOTDONE) {
+      ZFLAG = code;
+      break;
+    }
   if (WRITESTARTFILE && M != nullptr) WRITE_START_FILE(FREE_PARAMS, M);
 }
 
@@ -264,7 +296,7 @@ void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
     }
     DEL = std::fabs(old - LL);
     if (DOPRINT(ITER)) PARTIALOUTPUT(P, N, EVALS, ITER, LL, DEL);
-    if (DEL <= STOPEPS && ITER >= MINIMUM_ITS) ZFLAG = ZSTAT_CONVERGED;
+    if (change_converged(DEL) && ITER >= MINIMUM_ITS) ZFLAG = ZSTAT_CONVERGED;
     IS_DONE(M, ITER, EVALS, SECONDS, DAY, ZFLAG);
   } while (ZFLAG == ZSTAT_NOTDONE);
 }

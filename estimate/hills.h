@@ -46,6 +46,9 @@ inline double objective(int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M
 // time or the termination file set ZFLAG; the start file is rewritten.
 void IS_DONE(MODEL_PTR M, int32_t ITER, int32_t EVALSNOW, int32_t SECONDS, int32_t DAY,
              int32_t& ZFLAG);
+// The convergence test of every optimiser: a change of the objective (or,
+// in annealing, of the log-likelihood) of at most EPSILON.
+inline bool change_converged(double del) { return del <= STOPEPS; }
 // FUNC, or the bound penalty when a parameter lies outside [LOW, HIGH].
 double CONSTRAIN_FUNC(int32_t N, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX,
                       int32_t& EVALS, MODEL_PTR M);

@@ -85,7 +85,7 @@ void C_GRAD(int32_t N, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY P,
     LINEAR_MINIMIZE(P, MIN, MAX, SAVE, XI, N, LL, EVALS_, MAXEVALS, M);
     DEL = std::fabs(LL - fp);
     if (DOPRINT(ITER)) PARTIALOUTPUT(P, N, EVALS_, ITER, LL, DEL);
-    if (DEL <= STOPEPS) {
+    if (change_converged(DEL)) {
       // A conjugate direction can be all but orthogonal to the gradient, so a
       // search along it that gains nothing is no proof of a minimum: the
       // method converges only when a search along minus the gradient gains
@@ -206,7 +206,7 @@ void SIMPLEX(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, REAL_A_PT
     }
     DEL = std::fabs(Y[ihi] - Y[ilo]);
     if (DOPRINT(ITER)) PARTIALOUTPUT(P, N, EVALS_, ITER, Y[ihi], DEL);
-    if (DEL <= STOPEPS) ZFLAG = ZSTAT_CONVERGED;
+    if (change_converged(DEL)) ZFLAG = ZSTAT_CONVERGED;
     IS_DONE(M, ITER, EVALS_, SECONDS, DAY, ZFLAG);
     if (ZFLAG != ZSTAT_NOTDONE) return;
     ++ITER;

@@ -193,9 +193,9 @@ void SA(sa_state& s, double& FOPT, double& DEL, int32_t& ITER, int32_t& EVALS_, 
     s.fstar[1] = f;
     DEL = FOPT - f;
     if (DOPRINT(ITER)) PRT9(s, ITER, EVALS_, FOPT, DEL, nnew, nup, ndown, nrej, lnobds);
-    bool quit = DEL <= STOPEPS;
+    bool quit = change_converged(DEL);
     for (int32_t i = 1; quit && i <= neps; ++i)
-      if (!(std::fabs(f - s.fstar[size_t(i)]) <= STOPEPS)) quit = false;
+      if (!change_converged(std::fabs(f - s.fstar[size_t(i)]))) quit = false;
     if (quit) {
       s.x = s.pbest;
       ZFLAG = ZSTAT_CONVERGED;
