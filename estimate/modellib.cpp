@@ -81,18 +81,24 @@ bool chain_goes_round(int32_t K) {
          visible("METHOD1") != nullptr;
 }
 
+// The optimisers by method name, compared exactly.
+struct method_entry {
+  const char* name;
+  void (*routine)(ZAV_OPTIMISER_ARGS);
+};
+constexpr method_entry METHODS[] = {
+    {"POWELL", DO_DIRECT},      {"DIRECT", DO_DIRECT},  {"CGRADIENT1", C_GRADIENT},
+    {"CGRADIENT2", C_GRADIENT}, {"SIMPLEX", DO_SIMPLEX}, {"ANNEALING", DO_SIMANN},
+};
+
 void run_optimiser(const MSTRING& method, int32_t secs, int32_t day, MODEL_PTR M) {
-  using OPT = void (*)(ZAV_OPTIMISER_ARGS);
-  OPT opt = nullptr;
-  using namespace std::literals;
-  std::string_view m = method.view();
-  if (m == "POWELL"sv || m == "DIRECT"sv) opt = DO_DIRECT;
-  else if (m == "CGRADIENT1"sv || m == "CGRADIENT2"sv) opt = C_GRADIENT;
-  else if (m == "SIMPLEX"sv) opt = DO_SIMPLEX;
-  else if (m == "ANNEALING"sv) opt = DO_SIMANN;
-  else FATALERROR(E_RUN, MSTRING("Unimplemented or unknown METHOD: ") + method);
-  opt(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, LOGLIK, DELTA_LL, ITERATIONS, EVALS, secs, day,
-      CONVERGE_FLAG, M);
+  for (const method_entry& e : METHODS)
+    if (method.view() == std::string_view(e.name)) {
+      e.routine(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, LOGLIK, DELTA_LL, ITERATIONS, EVALS,
+                secs, day, CONVERGE_FLAG, M);
+      return;
+    }
+  FATALERROR(E_RUN, MSTRING("Unimplemented or unknown METHOD: ") + method);
 }
 
 // The matrix block of one information method: standard errors and the
