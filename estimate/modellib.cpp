@@ -131,11 +131,31 @@ struct run_state {
 };
 
 run_state save_run_state(MODEL_PTR m) {
-  return {LOGLIK,         DELTA_LL,      STOPEPS,  ITERATIONS, EVALS,
-          VCV_EVALS,      CI_EVALS,      FREE_PARAMS, CONVERGE_FLAG, MAXITER,
-          MAXEVALS,       NOTSING,       STARTNAME, GET_INTERNAL_S("METHOD"), m,
-          m->VCV_MAT,     m->START,      m->MIN,   m->MAX,     m->P,
-          m->CI_UP,       m->CI_LO,      m->SESQ};
+  run_state s;
+  s.loglik = LOGLIK;
+  s.delta_ll = DELTA_LL;
+  s.stopeps = STOPEPS;
+  s.iterations = ITERATIONS;
+  s.evals = EVALS;
+  s.vcv_evals = VCV_EVALS;
+  s.ci_evals = CI_EVALS;
+  s.free_params = FREE_PARAMS;
+  s.converge_flag = CONVERGE_FLAG;
+  s.maxiter = MAXITER;
+  s.maxevals = MAXEVALS;
+  s.notsing = NOTSING;
+  s.startname = STARTNAME;
+  s.method = GET_INTERNAL_S("METHOD");
+  s.m = m;
+  s.vcv = m->VCV_MAT;
+  s.start = m->START;
+  s.min = m->MIN;
+  s.max = m->MAX;
+  s.p = m->P;
+  s.ci_up = m->CI_UP;
+  s.ci_lo = m->CI_LO;
+  s.sesq = m->SESQ;
+  return s;
 }
 
 void restore_run_state(const run_state& s) {
