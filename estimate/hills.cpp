@@ -179,6 +179,9 @@ void BRACKET_MINIMUM(double& A, double& B, double& C, int32_t N, NP_PWORK_ARRAY 
   A = INFPATTERN;
   C = NEGINFPATTERN;
   for (int32_t k = 1; k <= N; ++k) {
+    // A parameter whose bounds are equal has no room either way; with a
+    // component of 0 it stays where it is and leaves the range to the others.
+    if (DIR[k] == 0 && *MIN[k] == *MAX[k]) continue;
     double s = std::fabs(DIR[k]) >= LARGE_ZERO ? DIR[k] : std::copysign(LARGE_ZERO, DIR[k]);
     double t1 = step_to(*MAX[k], *P[k], s);
     double t2 = step_to(*MIN[k], *P[k], s);

@@ -125,8 +125,8 @@ TEST_F(Hills, ConjugateGradientAtTheMinimumConvergesAtOnce) {
 // other directions. The separable bowl (a - 3)^2 + (b - 1)^2 (or with a + 1
 // for the lower bound) is least on the box at a = the bound, b = 1: from a
 // start on the bound, from a start that reaches the bound in the first
-// search, and on a bound of 0 approached from above, where the landing
-// point's rounding is largest against the bound.
+// search, on a bound of 0 approached from above, where the landing
+// point's rounding is largest against the bound, and held by LOW = HIGH.
 TEST_F(Hills, ConjugateGradientsSearchOnAlongTheDirectionsWithRoom) {
   struct row {
     const char *what, *low, *high, *start, *lik;
@@ -136,6 +136,7 @@ TEST_F(Hills, ConjugateGradientsSearchOnAlongTheDirectionsWithRoom) {
       {"start on HIGH", "-10.0", "2.0", "2.0", "-((@a - 3.0)^2 + (@b - 1.0)^2)", 2.0},
       {"HIGH reached", "-10.0", "2.0", "0.0", "-((@a - 3.0)^2 + (@b - 1.0)^2)", 2.0},
       {"LOW 0 reached", "0.0", "10.0", "1.0", "-((@a + 1.0)^2 + (@b - 1.0)^2)", 0.0},
+      {"LOW = HIGH", "2.0", "2.0", "2.0", "-((@a - 3.0)^2 + (@b - 1.0)^2)", 2.0},
   };
   for (const char* method : {"CGRADIENT1", "CGRADIENT2"})
     for (const row& r : rows) {
