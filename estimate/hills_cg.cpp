@@ -1,7 +1,8 @@
 // hills, conjugate gradients and the simplex: C_GRADIENT (METHOD
 // "CGRADIENT1", Fletcher-Reeves, and "CGRADIENT2", Polak-Ribiere) after
 // Numerical Recipes' frprmn, its line searches by LINEAR_MINIMIZE and its
-// gradients by CALCFG of the variance module; DO_SIMPLEX (METHOD "SIMPLEX"),
+// gradients by CALCFG of the variance module, with the components that
+// point out through the bound a parameter sits on set to 0; DO_SIMPLEX (METHOD "SIMPLEX"),
 // Nelder and Mead's downhill simplex after Numerical Recipes' amoeba, whose
 // trial points go through the bound-checking objective. See hills.h.
 #include <cmath>
