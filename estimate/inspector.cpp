@@ -7,6 +7,8 @@
 #include "estimate/inspector.h"
 
 #include <cctype>
+#include <cstdint>
+#include <ctime>
 
 #include "front/hardware.h"
 #include "front/model.h"
@@ -164,6 +166,20 @@ struct dialogue_scope {
 };
 
 }  // namespace
+
+bool key_poll() {
+  constexpr int64_t KEY_POLL_NS = 4'000'000;
+  static int64_t next_ns = 0;
+  if (!USERDEBUG) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    int64_t now = int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+    if (now < next_ns) return false;
+    next_ns = now + KEY_POLL_NS;
+  }
+  USERDEBUG = IS_KEYPRESSED();
+  return USERDEBUG;
+}
 
 void INSPECTOR(std::string_view MSG) {
   dialogue_scope scope;

@@ -137,8 +137,7 @@ double SOLVEQUANTILE(double TARGETP, double LEFT, double RIGHT, DF_TYPES DF,
     }
     tol1 = 2 * MACHINEEPSILON * std::fabs(b) + TOL / 2;
     xm = c / 2 - b / 2;
-    USERDEBUG = IS_KEYPRESSED();
-    if (USERDEBUG) INSPECTOR("Solvequantile");
+    poll_inspector("Solvequantile");
   }
   if (iter >= MAXITER && std::fabs(xm) > tol1 && fb != 0.0)
     TF_WRITELN(OUTPUT, "Warning: solvequantile reached max iterations");

@@ -229,8 +229,7 @@ double SOLVEZERO(double A, double B, double* VARIABLE, FUNC_PTR F, int32_t LIMIT
     }
     tol1 = 2 * MACHINEEPSILON * std::fabs(b) + TOL / 2;
     xm = (c - b) / 2;
-    USERDEBUG = IS_KEYPRESSED();
-    if (USERDEBUG) INSPECTOR("Solvevalue");
+    poll_inspector("Solvevalue");
   }
   if (std::fabs(xm) > tol1 && fb != 0) calc_line("Warning: FINDZERO reached max iterations");
   return b;
