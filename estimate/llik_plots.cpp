@@ -17,6 +17,7 @@
 #include <string>
 
 #include "estimate/estimate.h"
+#include "estimate/reports.h"
 #include "front/init_zav.h"
 #include "front/init_zav_df.h"
 #include "front/model.h"
@@ -226,14 +227,13 @@ void PRINTLLIK(int32_t N, NP_PWORK_ARRAY P, MODEL_PTR M) {
   FREECHUNK(d->FREQ, rows + 1, S_REAL_);
   d->ILIK = nullptr;
   d->FREQ = nullptr;
-  const double k = N;
   out(MSTRING("SUM Ln(lik) = ") + r94(lnl));
-  out(MSTRING("AIC = ") + r94(2 * k - 2 * lnl));
-  // AICC is undefined for n - N - 1 = 0 and BIC for n <= 0: shown as the
-  // infinity sentinel, as the selection reports take them.
-  const double d_aicc = n - k - 1;
-  const double aicc = d_aicc == 0 ? INFPATTERN : 2 * k * (k + 1) / d_aicc + 2 * k - 2 * lnl;
-  const double bic = n <= 0 ? INFPATTERN : k * LOG(n) - 2 * lnl;
+  // An undefined AICC or BIC is shown as the infinity sentinel, as the
+  // selection reports take them.
+  bool undefined;
+  out(MSTRING("AIC = ") + r94(ic_value(IC_AIC, n, lnl, N, undefined)));
+  const double aicc = ic_value(IC_AICC, n, lnl, N, undefined);
+  const double bic = ic_value(IC_BIC, n, lnl, N, undefined);
   out(MSTRING("AICC = ") + r94(aicc) + " (" + r94(n) + " obs)");
   out(MSTRING("BIC = ") + r94(bic) + " (" + r94(n) + " obs)");
   if (nobs > 0) {

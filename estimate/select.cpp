@@ -72,30 +72,6 @@ double criterion(double penalty, double lnl) {
   return v;
 }
 
-// The criterion of lnL and K; undefined (AICC with n - K - 1 = 0, BIC with
-// n = 0) gives the infinity sentinel and sets the flag.
-double ic_value(uint8_t ic, double n, double lnl, int32_t k, bool& undefined) {
-  undefined = false;
-  switch (ic) {
-    case IC_AIC: return criterion(2.0 * k, lnl);
-    case IC_AICC: {
-      double d = n - k - 1;
-      if (d == 0) {
-        undefined = true;
-        return INFPATTERN;
-      }
-      return criterion(2.0 * k * (k + 1.0) / d + 2.0 * k, lnl);
-    }
-    case IC_BIC:
-      if (n == 0) {
-        undefined = true;
-        return INFPATTERN;
-      }
-      return criterion(k * LOG(n), lnl);
-    default: return 0;
-  }
-}
-
 // Half of ic - best (best the least of the criteria, so not negative);
 // two criteria at the infinity sentinel count as equal.
 double half_delta(double ic, double best) {
@@ -147,6 +123,28 @@ void run_ic(int32_t model, int32_t run, uint8_t ic, double n, double& value, dou
 }
 
 }  // namespace
+
+double ic_value(uint8_t ic, double n, double lnl, int32_t k, bool& undefined) {
+  undefined = false;
+  switch (ic) {
+    case IC_AIC: return criterion(2.0 * k, lnl);
+    case IC_AICC: {
+      double d = n - k - 1;
+      if (d == 0) {
+        undefined = true;
+        return INFPATTERN;
+      }
+      return criterion(2.0 * k * (k + 1.0) / d + 2.0 * k, lnl);
+    }
+    case IC_BIC:
+      if (n <= 0) {
+        undefined = true;
+        return INFPATTERN;
+      }
+      return criterion(k * LOG(n), lnl);
+    default: return 0;
+  }
+}
 
 MSTRING IC_STRING(uint8_t IC) {
   switch (IC) {
