@@ -17,6 +17,7 @@
 #include "estimate/est_error.h"
 #include "estimate/hills.h"
 #include "estimate/likelihood.h"
+#include "estimate/var_cov.h"
 #include "front/hardware.h"
 #include "front/init_zav.h"
 #include "interp/files.h"
@@ -106,14 +107,6 @@ bool start_file_number(const MSTRING& t, double& v) {
   fesetenv(&env);
   if (!std::isfinite(v)) v = v > 0 ? INFPATTERN : NEGINFPATTERN;
   return true;
-}
-
-// The free parameters' count in the model.
-int32_t count_free(MODEL_PTR M) {
-  int32_t n = 0;
-  for (int32_t i = 1; i <= M->NPARAM; ++i)
-    if (M->PARAMS[i]->CLASS == PARAM_FREE) ++n;
-  return n;
 }
 
 void run_optimiser(const MSTRING& method, int32_t secs, int32_t day, MODEL_PTR M) {
@@ -234,7 +227,7 @@ bool SETMETHOD(int32_t& K, NP_PWORK_ARRAY START, NP_PWORK_ARRAY P, int32_t N) {
 }
 
 void DIMENSION_OBJECTS(MODEL_PTR M) {
-  FREE_PARAMS = count_free(M);
+  FREE_PARAMS = run_free_params(M);
   M->VCV_MAT = nullptr;
   M->START = M->MIN = M->MAX = M->P = M->CI_UP = M->CI_LO = M->SESQ = nullptr;
   if (FREE_PARAMS <= 0) return;
