@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "estimate/est_error.h"
 #include "estimate/hills.h"
 #include "estimate/likelihood.h"
 #include "estimate/var_cov.h"

@@ -37,10 +37,6 @@
 void funct_run_error(const MSTRING& message) { FATALERROR(E_RUN, message.view()); }
 void funct_error(const MSTRING& message) { FATALERROR(E_FUNCT, message.view()); }
 
-void not_available(const char* what) {
-  FATALERROR(E_RUN, (MSTRING(what) + " is not available yet").view());
-}
-
 void put_line(std::string_view text) { TF_WRITELN(OUTPUT, text); }
 
 namespace {
