@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "front/data.h"
 #include "front/init_zav.h"
 #include "front/parse.h"
 #include "front/parse_nodes.h"
 #include "front/symbolt.h"
-#include "interp/datalib.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"

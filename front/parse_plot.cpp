@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "front/curve.h"
 #include "front/init_zav.h"
 #include "front/parse.h"
 #include "front/parse_nodes.h"
 #include "front/symbolt.h"
-#include "interp/gnuplot.h"
 #include "numeric/mstring.h"
 
 namespace {
