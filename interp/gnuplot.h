@@ -6,7 +6,7 @@
 // closes the script and starts gnuplot on it, directly and without a shell.
 //
 // Callers: the statement interpreter (ST_PLOT, ST_MULTIPLOT, ST_CURVE and the
-// procedures PLOTFILE and FINISHPLOT, interp/stments_later.cpp) and the model
+// procedures PLOTFILE and FINISHPLOT, interp/stments_modules.cpp) and the model
 // plots (distribution plots and likelihood surfaces, estimate/llik_plots.cpp),
 // which use NEXTPLOTDATAFILE, PRINTMPLOTSTUFF and EXECUTE_CURVE. The CURVE
 // record that the parser builds is in front/curve.h.
