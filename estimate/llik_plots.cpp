@@ -1,5 +1,5 @@
 // llik_plots: the optional outputs of a model run that look at the fitted
-// likelihood (module plots of the estimation subsystem, declared in
+// likelihood (the estimation code's plots, declared in
 // estimate/estimate.h): the per-row likelihood table with its sums and
 // information criteria (PRINTLLIK), the tables of survival, density and
 // hazard of each density term against time with delta-method errors

@@ -5,8 +5,9 @@
 // (parse_stmt.cpp); the special expression forms (parse_forms.cpp).
 // Callers: the driver (PARSER, COMMANDLINEPARSER), the intrinsic-function
 // typing (SET_IFN_TYPE calls the widening rule and BADARGTYPE), and the
-// later parts of the grammar (DATA, MODEL, PLOT), which ask for tokens only
-// through NEXT, EATTOK, MATCH and OPTCOMMA.
+// statement parsers in files of their own (parse_data, parse_model,
+// parse_plot), which ask for tokens only through NEXT, EATTOK, MATCH and
+// OPTCOMMA.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
