@@ -1,7 +1,7 @@
 // The likelihood tests' fixture (tests/unit/likelihood*.cpp, pdfs.cpp,
 // quantile.cpp): the program's start-up with the output file on /dev/null,
 // builders of PDF, PARAM and data-part nodes in the layout of the MODEL
-// grammar, DATA statements over files of given contents,
+// grammar, DATA statements over files of given contents (removed once read),
 // the reference data set, and a run in a child with its standard output
 // captured.
 #pragma once
@@ -137,6 +137,7 @@ class Likelihood : public ::testing::Test {
     std::fclose(f);
     SET_INTERNAL_S("DATAFILENAME", name, SPSET(SP_STATIC));
     READDATA(head->D);
+    std::remove(name.c_str());
     return CUR_VARS;
   }
   // The reference data set under the names t, cens (or others: a name can
