@@ -94,9 +94,9 @@ double FIND95(double A, double B, double FA, double TARGET, int32_t DIM, NP_PWOR
     return 2 * objective_diff(TARGET, f);
   };
   auto poll = [&](int32_t it) {
-    USERDEBUG = IS_KEYPRESSED();
-    if (USERDEBUG)
-      INSPECTOR((MSTRING("Computing CI for parameter ") + INT2STR(DIM, 1) + " iteration " + INT2STR(it, 1)).view());
+    poll_inspector([&] {
+      return MSTRING("Computing CI for parameter ") + INT2STR(DIM, 1) + " iteration " + INT2STR(it, 1);
+    });
   };
   double FB = crit(B);
   if (!opposite_signs(FA, FB)) {

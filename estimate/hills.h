@@ -85,22 +85,3 @@ double AMOTRY(REAL_A_PTR PTRY, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_
               int32_t& EVALS, double FAC, MODEL_PTR M);
 void COMPUTE_PSUM(REAL_A_PTR P_MAT, REAL_A_PTR PSUM, int32_t N);
 
-// ---------------------------------------------------------------- keyboard
-
-// The keyboard poll of the searches. IS_KEYPRESSED reads the terminal, so it
-// is asked at most every few milliseconds (a coarse clock reading is cheap);
-// a pending single-step request is answered at every poll. True when the
-// inspector is to open; the answer is also the single-step request.
-constexpr int64_t KEY_POLL_NS = 4'000'000;
-inline bool key_poll() {
-  static int64_t next_ns = 0;
-  if (!USERDEBUG) {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    int64_t now = int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-    if (now < next_ns) return false;
-    next_ns = now + KEY_POLL_NS;
-  }
-  USERDEBUG = IS_KEYPRESSED();
-  return USERDEBUG;
-}

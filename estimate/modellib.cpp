@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "estimate/est_error.h"
 #include "estimate/hills.h"
 #include "estimate/likelihood.h"
 #include "estimate/reports.h"
@@ -66,14 +65,6 @@ void put_result(const MSTRING& name, double v) {
     case S_BOOL: PUT_B_VALUE(s, 1, v != 0); break;
     default: PUT_R_VALUE(s, 1, v); break;
   }
-}
-
-// The free parameters' count in the model.
-int32_t count_free(MODEL_PTR M) {
-  int32_t n = 0;
-  for (int32_t i = 1; i <= M->NPARAM; ++i)
-    if (M->PARAMS[i]->CLASS == PARAM_FREE) ++n;
-  return n;
 }
 
 // True when chain step K does not exist and a looping chain starts again
@@ -285,7 +276,7 @@ bool SETMETHOD(int32_t& K, NP_PWORK_ARRAY START, NP_PWORK_ARRAY P, int32_t N) {
 }
 
 void DIMENSION_OBJECTS(MODEL_PTR M) {
-  FREE_PARAMS = count_free(M);
+  FREE_PARAMS = run_free_params(M);
   M->VCV_MAT = nullptr;
   M->START = M->MIN = M->MAX = M->P = M->CI_UP = M->CI_LO = M->SESQ = nullptr;
   if (FREE_PARAMS <= 0) return;

@@ -107,10 +107,7 @@ double SOLVEQUANTILE(double TARGETP, double LEFT, double RIGHT, DF_TYPES DF,
   }
   // Brent's zero search of g(x) = TARGETP - S(x), which grows with x.
   auto g = [&](double x) { return TARGETP - S(x); };
-  auto step = [] {
-    USERDEBUG = IS_KEYPRESSED();
-    if (USERDEBUG) INSPECTOR("Solvequantile");
-  };
+  auto step = [] { poll_inspector("Solvequantile"); };
   brent_zero_result r = brent_zero(g, a, TARGETP - sa, b, TARGETP - sb, TOL, MAXITER, step);
   if (!r.converged) TF_WRITELN(OUTPUT, "Warning: solvequantile reached max iterations");
   return r.x;

@@ -29,14 +29,6 @@ inline double& mat(REAL_A_PTR V, int32_t n, int32_t i, int32_t j) {
 
 MSTRING digits(int32_t n) { return INT2STR(n, 1); }
 
-// The keyboard poll of the long loops: a key press opens the inspector with
-// the line that says where the search stands (built only then).
-template <class MSGF>
-inline void poll_inspector(MSGF msg) {
-  USERDEBUG = IS_KEYPRESSED();
-  if (USERDEBUG) INSPECTOR(msg().view());
-}
-
 // A zero-filled real array [1..n].
 REAL_A_PTR new_reals(int64_t n) {
   auto* a = static_cast<double*>(std::calloc(size_t(n + 1), sizeof(double)));

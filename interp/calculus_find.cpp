@@ -171,10 +171,7 @@ double SOLVEZERO(double A, double B, double* VARIABLE, FUNC_PTR F, int32_t LIMIT
   auto f = [&](double x) { return f_at(VARIABLE, F, x, idx); };
   double fa = f(A);
   double fb = f(B);
-  auto step = [] {
-    USERDEBUG = IS_KEYPRESSED();
-    if (USERDEBUG) INSPECTOR("Solvevalue");
-  };
+  auto step = [] { poll_inspector("Solvevalue"); };
   brent_zero_result r = brent_zero(f, A, fa, B, fb, TOL, LIMIT, step);
   if (!r.converged) calc_line("Warning: FINDZERO reached max iterations");
   return r.x;
