@@ -114,6 +114,7 @@ void INIT_DATF(double& LIKE, uint8_t SUBFUNC) {
 }
 
 lik_guard_counts lik_guards;
+lik_guard_counts lik_guards_last;
 
 namespace {
 
@@ -403,6 +404,7 @@ double FUNC(int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M) {
   const double v = RFUNC(M->FUNC);
   const lik_guard_counts mine = lik_guards;
   lik_guards = around;
+  lik_guards_last = mine;
   if (watching && watching->M == M) watch_note(*watching, -v, mine);
   EVALS = EVALS + 1;
   if (M->POSTITER) (void)RUN_STATEMENTS(M->POSTITER, false);

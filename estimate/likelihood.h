@@ -64,6 +64,10 @@ struct lik_guard_counts {
   int64_t floor = 0, top = 0, window = 0, rows = 0;
 };
 extern lik_guard_counts lik_guards;
+// The counts of the last evaluation of FUNC, for the matrix probes and limit
+// trials, which take a row that a guard replaced as a likelihood undefined
+// there.
+extern lik_guard_counts lik_guards_last;
 inline void add_guard_counts(lik_guard_counts& to, const lik_guard_counts& c) {
   to.floor += c.floor, to.top += c.top, to.window += c.window, to.rows += c.rows;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "estimate/inspector.h"
+#include "estimate/likelihood.h"
 #include "front/hardware.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
@@ -169,53 +170,27 @@ std::vector<run_note> run_notes;
 
 namespace {
 
-// The per-row values of the current data set for one probe: the array a
-// caller installed, or a scratch array of our own for the evaluation, so
-// that a row whose likelihood a log guard replaced (a value at or below
-// SMALLEST_LIKELIHOOD, or at or above LARGEST_LIKELIHOOD: the density of a
-// rate below 0, say) is seen. The data loops only write the array.
-struct probe_rows {
-  DATA_VARS_PTR d = CUR_VARS;
-  std::vector<double> own;
-  bool installed = false;
-  probe_rows() {
-    if (d == nullptr || d->ILIK != nullptr || d->ROWS <= 0) return;
-    own.assign(size_t(d->ROWS) + 1, 0.0);
-    d->ILIK = own.data();
-    installed = true;
-  }
-  ~probe_rows() {
-    if (installed) d->ILIK = nullptr;
-  }
-  bool guarded() const {
-    if (d == nullptr || d->ILIK == nullptr) return false;
-    for (int32_t r = 1; r <= d->ROWS; r++) {
-      double v = d->ILIK[r];
-      if (v == SMALLEST_LLIKELIHOOD || v == LARGEST_LLIKELIHOOD) return true;
-    }
-    return false;
-  }
-  probe_rows(const probe_rows&) = delete;
-  probe_rows& operator=(const probe_rows&) = delete;
-};
+// Whether a guard replaced a row's likelihood in the last evaluation (the
+// density of a rate below 0, say, at or below SMALLEST_LIKELIHOOD): the
+// likelihood is not defined there. The counts come from the data loops, so
+// a probe needs no per-row array (and PDATA's kept workers stay as they are).
+bool guarded() { return any_guard(lik_guards_last); }
 
 }  // namespace
 
 bool probe_objective(double& v, int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M) {
-  probe_rows rows;
   fp_quiet q;
   v = FUNC(N, P, EVALS, M);
-  return !std::fetestexcept(TRAPPED) && defined_objective(v) && !rows.guarded();
+  return !std::fetestexcept(TRAPPED) && defined_objective(v) && !guarded();
 }
 
 bool probe_testlik(double& v, double NEWP, int32_t DIM, int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS,
                    MODEL_PTR M, bool* trapped) {
-  probe_rows rows;
   fp_quiet q;
   v = TESTLIK(NEWP, DIM, N, P, EVALS, M);
   const bool t = std::fetestexcept(TRAPPED) != 0;
   if (trapped != nullptr) *trapped = t;
-  return !t && defined_objective(v) && !rows.guarded();
+  return !t && defined_objective(v) && !guarded();
 }
 
 bool VCV_UNAVAILABLE() { return unavailable; }
