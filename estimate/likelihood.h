@@ -149,6 +149,10 @@ double* ROW_REGISTERS(ROW_PROGRAM& p, size_t& n);
 // count): programs of one expression with equal digests differ only in
 // their registers.
 uint64_t ROW_SHAPE(const ROW_PROGRAM& p);
+// The data columns the program reads, one at a time: column i's storage and
+// its size in bytes (a column read twice comes twice); false past the last.
+// PDATA's kept workers copied them when forked: it compares their contents.
+bool ROW_COLUMN_SPAN(const ROW_PROGRAM& p, size_t i, const void*& q, size_t& bytes);
 // data_rows by a program already compiled (a PDATA worker's).
 double data_rows_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t last,
                       row_sink sink);
