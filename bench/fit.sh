@@ -59,9 +59,8 @@ ZAV
   DATAFILE('weibull$2.txt')
   PRINT_COUNTS = FALSE PRINT_DATA_STATS = FALSE
   DATA t FIELD 1 d FIELD 2 END
-  REAL a, s
-  INTEGER h0, m0, s0, c0, h1, m1, s1, c1
-  s = 0.0
+  a = 0.0 s = 0.0
+  h0 = 0 m0 = 0 s0 = 0 c0 = 0 h1 = 0 m1 = 0 s1 = 0 c1 = 0
   GETTIME(h0, m0, s0, c0)
   FOR i = 1 TO 20 DO
     a = 2.5 + i / 40.0

@@ -18,7 +18,7 @@
 // for the product modes (4 and 5).
 void INIT_DATF(double& LIKE, uint8_t SUBFUNC);
 
-// PDATA's worker count: 0 (the default) means the number of online CPUs,
+// PDATA's worker count: 0 (the default) means the number of CPUs the process may run on,
 // capped by MAX_CHILDREN when that setting is above 1; tests set it to fix
 // the count.
 extern int32_t pdata_workers;

@@ -47,6 +47,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -517,7 +518,11 @@ double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, const void* map)
 int32_t pdata_worker_count(int32_t rows, bool kept_workers) {
   int32_t n = pdata_workers;
   if (n <= 0) {
-    long c = sysconf(_SC_NPROCESSORS_ONLN);
+    // The CPUs this process may run on (a CPU set or taskset may allow
+    // fewer than the machine has online).
+    cpu_set_t set;
+    long c = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    if (c <= 0) c = sysconf(_SC_NPROCESSORS_ONLN);
     n = c > 0 ? int32_t(c) : 1;
     if (MAX_CHILDREN > 1 && MAX_CHILDREN < n) n = MAX_CHILDREN;
     if (rows < (kept_workers ? pdata_min_rows_kept : pdata_min_rows)) n = 1;
