@@ -77,12 +77,14 @@ struct row_rec {
   double ll, l, w;
 };
 
-// The record that ends a worker's block: its row count and the number of
-// the evaluation it answers.
+// The record that ends a worker's block: its row count, the number of the
+// evaluation it answers and the guard counts of its block.
 struct block_end {
   double rows;
   double seq;
+  lik_guard_counts guards;
 };
+static_assert(sizeof(block_end) <= POOL_END_MAX);
 
 // ---- what the workers are sent
 
@@ -239,9 +241,10 @@ void kept_entry(const POOL_SELF& s, void* ctx) {
     plan.d->ILIK = q.ilik ? &ilik_mark : nullptr;
     me.n = 0;
     DATA_IDX = s.first;
+    lik_guards = lik_guard_counts{};
     (void)data_rows_flat(plan.d, *plan.flat, plan.mode, s.last, plan.narrow ? sink_value : sink_row);
     std::fflush(nullptr);
-    const block_end e{double(s.last - s.first + 1), q.seq};
+    const block_end e{double(s.last - s.first + 1), q.seq, lik_guards};
     if (!POOL_WRITE(s.end_fd, &e, sizeof e)) _exit(2);
   }
 }
@@ -252,10 +255,11 @@ void oneshot_entry(const POOL_SELF& s, void* ctx) {
   const evaluation_plan& plan = *static_cast<const evaluation_plan*>(ctx);
   enter_rows(s, plan, oneshot.map.p);
   DATA_IDX = s.first;
+  lik_guards = lik_guard_counts{};
   (void)data_rows(plan.d, plan.F, plan.spre, plan.spost, plan.mode, s.last,
                   plan.narrow ? sink_value : sink_row);
   std::fflush(nullptr);
-  const block_end e{double(s.last - s.first + 1), 0.0};
+  const block_end e{double(s.last - s.first + 1), 0.0, lik_guards};
   if (!POOL_WRITE(s.end_fd, &e, sizeof e)) _exit(2);
   _exit(0);
 }
@@ -478,8 +482,8 @@ bool block_complete(const evaluation_plan& plan, const WORKER_POOL& p, int k) {
   worker_failure(w, k, "ended with exit status ", st);
 }
 
-// Replays the blocks in row order: each worker's output, then its rows
-// combined into the total and the per-row arrays.
+// Replays the blocks in row order: each worker's output, then its guard
+// counts and its rows combined into the total and the per-row arrays.
 double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, const void* map) {
   DATA_VARS_TYPE* d = plan.d;
   double total;
@@ -488,6 +492,9 @@ double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, const void* map)
     const POOL_WORKER& w = p.w[k];
     replay_output(w, exit_status(w));
     if (!block_complete(plan, p, k)) end_on_failure(p, k);
+    block_end e;
+    std::memcpy(&e, w.end, sizeof e);
+    add_guard_counts(lik_guards, e.guards);
     const int32_t count = w.last - w.first + 1;
     if (plan.narrow) {
       // Every w is 1 and the total reads one value a row: COMBINE_LOGLIK's
@@ -510,6 +517,7 @@ double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, const void* map)
     }
   }
   DATA_IDX = plan.rows + 1;
+  lik_guards.rows += plan.rows;
   return total;
 }
 
