@@ -350,13 +350,13 @@ void prefer_huge_pages(const DATA_VARS_TYPE* d) {
 void stop_kept() { POOL_STOP(kept.pool); }
 
 // Whether this evaluation may use kept workers (its row expression has a
-// flat form): not while another part's are kept (the two would restart
-// each other's at every evaluation); inside a session at once; outside, at
-// a repeat of the previous evaluation's part, shape and worker count (one
-// evaluation alone runs as without kept workers and leaves none behind).
+// flat form): inside a session at once, unless another part's are kept
+// (two parts of one model would restart each other's at every
+// evaluation); outside, at a repeat of the previous evaluation's part,
+// shape and worker count (one evaluation alone runs as without kept
+// workers and leaves none behind; parts taking turns keep none).
 bool may_keep(const evaluation_plan& plan) {
-  if (kept.pool.n > 0 && kept.key.F != plan.F) return false;
-  if (kept.session_depth > 0) return true;
+  if (kept.session_depth > 0) return !(kept.pool.n > 0 && kept.key.F != plan.F);
   const bool repeat = kept.outside_last == plan.key;
   kept.outside_last = plan.key;
   return repeat;
@@ -540,7 +540,10 @@ int32_t pdata_worker_count(int32_t rows, bool kept_workers) {
   return n < 1 ? 1 : n;
 }
 
-void PDATA_SESSION_BEGIN() { kept.session_depth++; }
+void PDATA_SESSION_BEGIN() {
+  // Workers kept for evaluations outside a run are not the run's.
+  if (kept.session_depth++ == 0) POOL_STOP(kept.pool);
+}
 
 void PDATA_SESSION_END() {
   if (kept.session_depth > 0 && --kept.session_depth == 0) POOL_STOP(kept.pool);

@@ -168,6 +168,32 @@ TEST_F(PdataKept, OutsideARunTheLoopKeepsItsWorkers) {
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
 }
 
+// Outside a run, a later loop over another part keeps workers of its own,
+// and a model run that follows starts its own.
+TEST_F(PdataKept, OutsideARunEachLoopKeepsItsOwnWorkers) {
+  read("DATA ut FIELD 1 uc FIELD 2 END", rows(2000, false));
+  SYM_PTR a = real("pk_ua", 2.6), b = real("pk_ub", 1.4);
+  FUNC_PTR row = weibull(a, b, "ut", "uc");
+  FUNC_PTR first = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
+  FUNC_PTR second = zav_test::data_node(row, DATF_SUM, P_PDATA);
+  const double want1 = RFUNC(zav_test::data_node(row, DATF_SUMLL, P_DATA));
+  const double want2 = RFUNC(zav_test::data_node(row, DATF_SUM, P_DATA));
+  const int n = 4;
+  pdata_workers = n;
+  for (FUNC_PTR part : {first, second}) {
+    const int64_t forks = pdata_forks;
+    for (int i = 0; i < 4; i++)
+      EXPECT_TRUE(same_bits(RFUNC(part), part == first ? want1 : want2)) << i;
+    EXPECT_EQ(pdata_forks - forks, 2 * n) << "one evaluation's workers, then kept ones";
+  }
+  PDATA_SESSION_BEGIN();
+  const int64_t forks = pdata_forks;
+  for (int i = 0; i < 3; i++) EXPECT_TRUE(same_bits(RFUNC(first), want1)) << i;
+  EXPECT_EQ(pdata_forks - forks, n) << "the run's own kept workers";
+  PDATA_SESSION_END();
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
+}
+
 // What kept workers copied and cannot be sent, changed between two
 // evaluations: a data value, a frequency, every value of a column (a data
 // set read again in place), a guard setting, per-row arrays asked for.
