@@ -118,7 +118,7 @@ for round in $(seq 1 "${FIT_REPEAT:-1}"); do
       [ "$part" = DATA ] && data_secs=$s
       beside=""
       [ -n "$r_secs" ] && beside="  $(ratio "$s" "$r_secs")x survreg"
-      [ "$part" = PDATA ] && [ -n "$data_secs" ] && beside+=", $(ratio "$data_secs" "$s")x faster than DATA"
+      [ "$part" = PDATA ] && [ -n "$data_secs" ] && beside+=", speed-up over DATA $(ratio "$data_secs" "$s")"
       printf "%-30s %8s s  %6d evals + %d for the errors  peak %s kB  (a %s b %s ll %s)%s\n" \
         "fit_weibull${size}_$part" "$s" "$5" "$6" "$8" "$2" "$3" "$4" "$beside"
     done
@@ -131,7 +131,7 @@ for round in $(seq 1 "${FIT_REPEAT:-1}"); do
       set -- $(cd "$work" && ../zav -q "loop_$part$size.zav" | grep '^RESULT')
       [ "$part" = DATA ] && loop_data=$2
       beside=""
-      [ "$part" = PDATA ] && beside="  $(ratio "$loop_data" "$2")x faster than DATA in the same loop"
+      [ "$part" = PDATA ] && beside="  speed-up over DATA in the same loop $(ratio "$loop_data" "$2")"
       printf "%-30s %8s s  for 20 evaluations  (sum %s)%s\n" "loop_weibull${size}_$part" "$2" "$3" "$beside"
     done
   done

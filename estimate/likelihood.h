@@ -37,8 +37,9 @@ extern int32_t pdata_min_rows_kept;
 // workers kept between evaluations or started for one.
 int32_t pdata_worker_count(int32_t rows, bool kept = false);
 // Between these two (they nest; the model runner brackets each run) PDATA
-// keeps its workers from one evaluation to the next while it can; the
-// session's end stops and reaps them.
+// keeps its workers from a run's first evaluation to its last while they
+// fit (outside a session, from the second evaluation in a row of one
+// part); the session's end stops and reaps them.
 void PDATA_SESSION_BEGIN();
 void PDATA_SESSION_END();
 struct PDATA_SESSION {
