@@ -33,6 +33,13 @@ extern int32_t pdata_workers;
 // time at 10,000 rows, 0.7 at 20,000 and 0.4 at 100,000.
 extern int32_t pdata_min_rows;
 extern int32_t pdata_min_rows_kept;
+// Outside a model run kept workers start at the second evaluation in a row
+// of one part, or at the first from these many rows: there workers forked
+// for one evaluation cost as much as the fork of kept ones, which a loop
+// would then pay twice (1,000,000 rows: a loop of 20 evaluations 3.4 times
+// faster than DATA with the first evaluation on its own workers, about 4
+// with kept workers from the first).
+extern int32_t pdata_min_rows_first_kept;
 // The worker count PDATA would use now for a data set of n rows, with
 // workers kept between evaluations or started for one.
 int32_t pdata_worker_count(int32_t rows, bool kept = false);

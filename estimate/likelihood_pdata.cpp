@@ -21,7 +21,9 @@
 // session around each run) kept workers start at the first evaluation;
 // outside, at the second evaluation in a row of the same part with the
 // same shape (a single evaluation runs as below, and would pay the fork of
-// kept workers for nothing). A session's end stops them; outside sessions
+// kept workers for nothing), or at the first from 500,000 rows (the fork
+// for one evaluation costs there what a whole evaluation does, so a loop
+// must not pay it twice). A session's end stops them; outside sessions
 // they wait for the next evaluation until another shape, part or data set
 // replaces them, or the program ends.
 //
@@ -68,6 +70,7 @@
 int32_t pdata_workers = 0;
 int32_t pdata_min_rows = 500000;
 int32_t pdata_min_rows_kept = 10000;
+int32_t pdata_min_rows_first_kept = 500000;
 int64_t pdata_forks = 0;
 
 namespace {
@@ -354,12 +357,14 @@ void stop_kept() { POOL_STOP(kept.pool); }
 // (two parts of one model would restart each other's at every
 // evaluation); outside, at a repeat of the previous evaluation's part,
 // shape and worker count (one evaluation alone runs as without kept
-// workers and leaves none behind; parts taking turns keep none).
+// workers and leaves none behind; parts taking turns keep none), or at the
+// first from pdata_min_rows_first_kept rows, where the fork of workers for
+// one evaluation would cost as much as a second one.
 bool may_keep(const evaluation_plan& plan) {
   if (kept.session_depth > 0) return !(kept.pool.n > 0 && kept.key.F != plan.F);
   const bool repeat = kept.outside_last == plan.key;
   kept.outside_last = plan.key;
-  return repeat;
+  return repeat || plan.rows >= pdata_min_rows_first_kept;
 }
 
 // Plans the evaluation: false where the rows run here, as DATA.

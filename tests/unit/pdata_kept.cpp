@@ -194,6 +194,29 @@ TEST_F(PdataKept, OutsideARunEachLoopKeepsItsOwnWorkers) {
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
 }
 
+// Outside a run, from pdata_min_rows_first_kept rows the first evaluation
+// starts kept workers: a loop pays one fork.
+TEST_F(PdataKept, OutsideARunLargeDataKeepWorkersFromTheFirstEvaluation) {
+  read("DATA ft FIELD 1 fc FIELD 2 END", rows(2000, false));
+  SYM_PTR a = real("pk_fa", 2.6), b = real("pk_fb", 1.4);
+  FUNC_PTR row = weibull(a, b, "ft", "fc");
+  FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
+  FUNC_PTR serial = zav_test::data_node(row, DATF_SUMLL, P_DATA);
+  pdata_workers = 4;
+  pdata_min_rows_first_kept = 2000;
+  const int64_t forks = pdata_forks;
+  for (int i = 0; i < 3; i++) {
+    PUT_R_VALUE(a, 1, 2.2 + 0.2 * i);
+    EXPECT_TRUE(same_bits(RFUNC(part), RFUNC(serial))) << i;
+    EXPECT_EQ(pdata_forks - forks, 4) << i;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the kept workers wait for work";
+  }
+  pdata_min_rows_first_kept = 500000;
+  PDATA_SESSION_BEGIN();  // stops them
+  PDATA_SESSION_END();
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
+}
+
 // What kept workers copied and cannot be sent, changed between two
 // evaluations: a data value, a frequency, every value of a column (a data
 // set read again in place), a guard setting, per-row arrays asked for.
