@@ -81,11 +81,14 @@ struct row_rec {
 };
 
 // The record that ends a worker's block: its row count, the number of the
-// evaluation it answers and the guard counts of its block.
+// evaluation it answers, the guard counts of its block and the
+// floating-point exceptions its rows raised (the parent raises them too, so
+// a caller testing the flags after an evaluation sees DATA's).
 struct block_end {
   double rows;
   double seq;
   lik_guard_counts guards;
+  int32_t fe_flags;
 };
 static_assert(sizeof(block_end) <= POOL_END_MAX);
 
@@ -247,7 +250,8 @@ void kept_entry(const POOL_SELF& s, void* ctx) {
     lik_guards = lik_guard_counts{};
     (void)data_rows_flat(plan.d, *plan.flat, plan.mode, s.last, plan.narrow ? sink_value : sink_row);
     std::fflush(nullptr);
-    const block_end e{double(s.last - s.first + 1), q.seq, lik_guards};
+    const block_end e{double(s.last - s.first + 1), q.seq, lik_guards,
+                      fetestexcept(FE_ALL_EXCEPT)};
     if (!POOL_WRITE(s.end_fd, &e, sizeof e)) _exit(2);
   }
 }
@@ -262,7 +266,7 @@ void oneshot_entry(const POOL_SELF& s, void* ctx) {
   (void)data_rows(plan.d, plan.F, plan.spre, plan.spost, plan.mode, s.last,
                   plan.narrow ? sink_value : sink_row);
   std::fflush(nullptr);
-  const block_end e{double(s.last - s.first + 1), 0.0, lik_guards};
+  const block_end e{double(s.last - s.first + 1), 0.0, lik_guards, fetestexcept(FE_ALL_EXCEPT)};
   if (!POOL_WRITE(s.end_fd, &e, sizeof e)) _exit(2);
   _exit(0);
 }
@@ -483,12 +487,15 @@ bool block_complete(const evaluation_plan& plan, const WORKER_POOL& p, int k) {
   if (WIFSIGNALED(w.status) && ZAV_STOP_SIGNAL) ZAV_SIGNAL_END();
   if (WIFSIGNALED(w.status)) worker_failure(w, k, "was ended by signal ", WTERMSIG(w.status));
   if (st == 0) ZAV_END(0);  // it ended the program and said why
-  if (st == ZAV_FAULT_STATUS) ZAV_END(st);  // a run-time fault, reported on standard error
+  // A run-time fault, reported on standard error; a floating-point one is
+  // followed by the run's context line, written here once.
+  if (st == ZAV_FAULT_STATUS) ZAV_REPLAYED_FAULT_END(w.err);
   worker_failure(w, k, "ended with exit status ", st);
 }
 
 // Replays the blocks in row order: each worker's output, then its guard
-// counts and its rows combined into the total and the per-row arrays.
+// counts, its exceptions and its rows combined into the total and the
+// per-row arrays.
 double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, const void* map) {
   DATA_VARS_TYPE* d = plan.d;
   double total;
@@ -500,6 +507,9 @@ double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, const void* map)
     block_end e;
     std::memcpy(&e, w.end, sizeof e);
     add_guard_counts(lik_guards, e.guards);
+    // Its exceptions, where they trap nothing here (a trapped one would have
+    // ended the worker under the same traps).
+    if (const int f = e.fe_flags & ~fegetexcept()) feraiseexcept(f);
     const int32_t count = w.last - w.first + 1;
     if (plan.narrow) {
       // Every w is 1 and the total reads one value a row: COMBINE_LOGLIK's

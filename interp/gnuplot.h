@@ -81,6 +81,8 @@ void PRINTMPLOTSTUFF();
 MSTRING plot_string(FUNC_PTR F);
 // t as a gnuplot double-quoted string, quotes included: a double quote, a
 // backslash and the line-end characters are escaped, so the text cannot end
-// the string early and start a command of its own. Not cut at 255
+// the string early and start a command of its own, and a backquote is
+// written as its octal escape, so gnuplot runs no command from between
+// backquotes. Not cut at 255
 // characters: a cut could split an escape.
 std::string gnuplot_quoted(std::string_view t);

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -318,6 +319,33 @@ TEST_F(PdataKept, ADataSetReadAgainIsFollowed) {
   EXPECT_TRUE(same_bits(second, want)) << second << " " << want;
   PDATA_SESSION_END();
   std::remove(name.c_str());
+}
+
+// With the traps held (as the matrix probes hold them), the exceptions the
+// rows raised are in the parent's flags after PDATA as after DATA: a probe
+// that tests them decides alike.
+TEST_F(PdataKept, TheRowsExceptionsReachTheParent) {
+  std::string text;
+  for (int i = 1; i <= 800; i++) text += std::to_string(1.0 + 0.001 * i) + "\n";
+  read("DATA xv FIELD 1 END", text);
+  real("pk_xbig", 1e308);
+  FUNC_PTR e = parse("1.0 / (xv * pk_xbig)");  // the last rows overflow, then give 0
+  pdata_min_rows = 0;
+  pdata_workers = 4;
+  for (bool session : {false, true}) {
+    if (session) PDATA_SESSION_BEGIN();
+    for (PART_TYPES part : {P_DATA, P_PDATA, P_PDATA}) {
+      fenv_t env;
+      feholdexcept(&env);
+      feclearexcept(FE_ALL_EXCEPT);
+      const double v = RFUNC(zav_test::data_node(e, DATF_SUM, part));
+      const int flags = fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+      fesetenv(&env);
+      EXPECT_TRUE(std::isfinite(v) && v > 0.0) << v;
+      EXPECT_EQ(flags, FE_OVERFLOW) << (session ? "kept" : "per evaluation") << " " << int(part);
+    }
+    if (session) PDATA_SESSION_END();
+  }
 }
 
 // MAX_CHILDREN caps the worker count (1 leaves it to the CPUs): every cap
