@@ -86,7 +86,6 @@ bool read_number(const MSTRING& t, int32_t& n, double& x, SCOMPLEX& c, NUM_TYPE&
 
 // Stores T into element i of s by its type; false when the change fails.
 bool store_value(SYM_PTR s, POSINT i, const MSTRING& t) {
-  STATEMENT_RUNS = STATEMENT_RUNS + 1;  // a change of the program's state, as a statement's
   int32_t n = 0;
   double x = 0.0;
   SCOMPLEX c = CDEF(0.0, 0.0);

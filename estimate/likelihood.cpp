@@ -241,6 +241,8 @@ double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
     if (sink) sink(r, ll, l, w);
     if (DEBUG >= 8) [[unlikely]]
       trace_row(ll, l, w, total);
+    // An end signal ends a long evaluation within a few thousand rows.
+    if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
     DATA_IDX = DATA_IDX + 1;
   }
   return total;

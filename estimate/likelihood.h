@@ -20,7 +20,7 @@
 // for the product modes (4 and 5).
 void INIT_DATF(double& LIKE, uint8_t SUBFUNC);
 
-// PDATA's worker count: 0 (the default) means the number of online CPUs,
+// PDATA's worker count: 0 (the default) means the number of CPUs the process may run on,
 // capped by MAX_CHILDREN when that setting is above 1; tests set it to fix
 // the count.
 extern int32_t pdata_workers;
@@ -33,12 +33,20 @@ extern int32_t pdata_workers;
 // time at 10,000 rows, 0.7 at 20,000 and 0.4 at 100,000.
 extern int32_t pdata_min_rows;
 extern int32_t pdata_min_rows_kept;
+// Outside a model run kept workers start at the second evaluation in a row
+// of one part, or at the first from these many rows: there workers forked
+// for one evaluation cost as much as the fork of kept ones, which a loop
+// would then pay twice (1,000,000 rows: a loop of 20 evaluations 3.4 times
+// faster than DATA with the first evaluation on its own workers, about 4
+// with kept workers from the first).
+extern int32_t pdata_min_rows_first_kept;
 // The worker count PDATA would use now for a data set of n rows, with
 // workers kept between evaluations or started for one.
 int32_t pdata_worker_count(int32_t rows, bool kept = false);
 // Between these two (they nest; the model runner brackets each run) PDATA
-// keeps its workers from one evaluation to the next while it can; the
-// session's end stops and reaps them.
+// keeps its workers from a run's first evaluation to its last while they
+// fit (outside a session, from the second evaluation in a row of one
+// part); the session's end stops and reaps them.
 void PDATA_SESSION_BEGIN();
 void PDATA_SESSION_END();
 struct PDATA_SESSION {
@@ -197,6 +205,10 @@ double* ROW_REGISTERS(ROW_PROGRAM& p, size_t& n);
 // count): programs of one expression with equal digests differ only in
 // their registers.
 uint64_t ROW_SHAPE(const ROW_PROGRAM& p);
+// The data columns the program reads, one at a time: column i's storage and
+// its size in bytes (a column read twice comes twice); false past the last.
+// PDATA's kept workers copied them when forked: it compares their contents.
+bool ROW_COLUMN_SPAN(const ROW_PROGRAM& p, size_t i, const void*& q, size_t& bytes);
 // data_rows by a program already compiled (a PDATA worker's).
 double data_rows_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t last,
                       row_sink sink);

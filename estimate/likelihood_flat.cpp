@@ -478,3 +478,16 @@ uint64_t ROW_SHAPE(const ROW_PROGRAM& p) {
   }
   return h;
 }
+
+bool ROW_COLUMN_SPAN(const ROW_PROGRAM& p, size_t i, const void*& q, size_t& bytes) {
+  for (const auto* list : {&p.full_reals, &p.reals, &p.ints}) {
+    if (i < list->size()) {
+      const ROW_COLUMN& c = (*list)[i];
+      q = c.p;
+      bytes = size_t(c.size) * (list == &p.ints ? sizeof(int32_t) : sizeof(double));
+      return true;
+    }
+    i -= list->size();
+  }
+  return false;
+}

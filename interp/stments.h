@@ -30,11 +30,6 @@
 
 // Runs a list (nil: X_OK). PARALLEL marks a PBEGIN block; it changes nothing.
 XRESULT RUN_STATEMENTS(STATEMENT_PTR S, bool PARALLEL);
-// Counts the statement lists run (user function bodies included) and the
-// inspector's changes: while it holds, nothing but code outside the program
-// (the optimisers writing parameter values) has changed a symbol. PDATA
-// keeps its workers only while it holds.
-extern uint64_t STATEMENT_RUNS;
 void EXECUTE_AN_EXPRESSION(FUNC_PTR F);
 
 XRESULT EXECUTE_IF(FUNC_PTR COND, STATEMENT_PTR S_THEN, STATEMENT_PTR S_ELSE, int32_t LINE);

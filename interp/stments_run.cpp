@@ -23,8 +23,6 @@
 #include "numeric/strlib.h"
 #include "numeric/zavend.h"
 
-uint64_t STATEMENT_RUNS = 0;
-
 namespace {
 
 // ---------------------------------------------------------------- statement lists
@@ -80,7 +78,6 @@ namespace {
 [[gnu::always_inline]] inline XRESULT run_list(STATEMENT_PTR S) {
   ZAV_POLL_SIGNAL();  // an end signal waits here for the statement in progress
   if (S == nullptr) return X_OK;
-  STATEMENT_RUNS = STATEMENT_RUNS + 1;
   if (DEBUG_X) [[unlikely]] stments_trace(S->LINENO, ": statement block");
   for (; S != nullptr; S = S->NEXT) {
     ERR.LINE = S->LINENO;

@@ -86,7 +86,10 @@ TEST_F(Likelihood, AWorkerErrorIsReportedOnceWithDataText) {
   pdata_min_rows = 500000;
 }
 
-
+// Within a session the workers are forked once and kept: each evaluation
+// sends them the parameter values and equals DATA bit for bit; statements
+// run between evaluations that change nothing they copied keep them,
+// another mode starts new ones, the session's end reaps them all.
 TEST_F(Likelihood, KeptWorkersMatchDataAcrossEvaluationsAndEndWithTheSession) {
   const std::string rows = censored_rows(1500);
   DATA_VARS_PTR d = read("DATA kt FIELD 1 kcens FIELD 2 FREQ FIELD 3 END", rows);
@@ -116,23 +119,21 @@ TEST_F(Likelihood, KeptWorkersMatchDataAcrossEvaluationsAndEndWithTheSession) {
     }
     EXPECT_EQ(pdata_forks - forks, n) << "forked once for three evaluations";
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the kept workers wait for work";
-    // A statement run before each evaluation (as PREITER runs them): the
-    // kept workers stop and each evaluation starts its own, as outside a
-    // session.
+    // A statement run before each evaluation (as PREITER runs them) that
+    // changes nothing the workers copied: they are kept.
     for (int i = 1; i <= 2; i++) {
       RUN_STATEMENTS(h, false);
       const double after = RFUNC(data_part(row, DATF_SUMLL, P_PDATA));
       EXPECT_TRUE(same_bits(after, RFUNC(data_part(row, DATF_SUMLL))));
-      EXPECT_EQ(pdata_forks - forks, (1 + i) * n);
-      EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "no worker is kept";
+      EXPECT_EQ(pdata_forks - forks, n);
+      EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the kept workers wait for work";
     }
-    // No statement since the last evaluation: workers are kept again.
     const double again = RFUNC(data_part(row, DATF_SUMLL, P_PDATA));
-    EXPECT_EQ(pdata_forks - forks, 4 * n) << "new kept workers";
+    EXPECT_EQ(pdata_forks - forks, n);
     EXPECT_TRUE(same_bits(again, RFUNC(data_part(row, DATF_SUMLL))));
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the kept workers wait for work";
     const double sum = RFUNC(data_part(row, DATF_SUM, P_PDATA));
-    EXPECT_EQ(pdata_forks - forks, 5 * n) << "another mode: new workers";
+    EXPECT_EQ(pdata_forks - forks, 2 * n) << "another mode: new workers";
     EXPECT_TRUE(same_bits(sum, RFUNC(data_part(row, DATF_SUM))));
     PDATA_SESSION_END();
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
@@ -207,7 +208,7 @@ TEST_F(Likelihood, KeptWorkersFollowTheTrapsAndThePerRowArrays) {
     PDATA_SESSION_END();
   });
   EXPECT_EQ(st, 0);
-  EXPECT_EQ(out, "1 1\n1 1 8\n");
+  EXPECT_EQ(out, "1 1\n1 1 4\n");  // per-row arrays travel with each request
   pdata_workers = 0;
   pdata_min_rows_kept = 10000;
 }

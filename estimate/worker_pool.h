@@ -1,0 +1,98 @@
+// worker_pool: a set of forked worker processes and their plumbing, knowing
+// nothing of what they compute. The parent cuts items 1..N into contiguous
+// blocks, one per worker; each worker is a forked child that runs the entry
+// it is given, writes its results wherever its caller arranged (a shared
+// map, POOL_MAP) and ends each round with an end record of a fixed size
+// through a pipe. Its standard output and error go through pipes of their
+// own, which the parent collects per worker so that its caller can replay
+// them in block order.
+//
+// A kept pool's workers answer requests (a header and a body sent through a
+// socket) one round each until their socket closes; a one-round pool's
+// workers run once and end. Workers die with the parent (PR_SET_PDEATHSIG),
+// die at once of an end signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT take their
+// default action in a worker), and are reaped on every path: POOL_STOP, a
+// system failure, or a round that saw them end.
+//
+// Caller: PDATA (likelihood_pdata.cpp).
+#pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr int POOL_MAX_WORKERS = 64;
+constexpr size_t POOL_END_MAX = 64;  // the largest end record
+
+// One worker as the parent sees it.
+struct POOL_WORKER {
+  pid_t pid;                            // -1 once reaped
+  int end_fd, text_fd, err_fd, cmd_fd;  // the parent's ends, -1 once closed (cmd: kept pools)
+  int32_t first, last;                  // its block of items
+  alignas(8) unsigned char end[POOL_END_MAX];  // this round's end record
+  size_t got;                           // bytes of it received
+  int status;                           // its wait status once reaped
+  std::string text, err;                // what it wrote to standard output and error this round
+};
+
+// What a worker is given: its index and block, where its end records go
+// and, in a kept pool, where its requests come from.
+struct POOL_SELF {
+  int index;
+  int32_t first, last;
+  int end_fd;
+  int cmd_fd;  // -1 in a one-round pool
+};
+// A worker's body; it ends the process itself (_exit) when done.
+using POOL_ENTRY = void (*)(const POOL_SELF& self, void* ctx);
+
+struct WORKER_POOL {
+  POOL_WORKER w[POOL_MAX_WORKERS];
+  int n = 0;            // workers started (0: none running)
+  bool kept = false;    // they answer requests until their socket closes
+  size_t end_size = 0;  // bytes of an end record
+  pid_t owner = 0;      // the process that started them
+};
+
+// Starts n workers over items 1..items; each runs entry(self, ctx) in its
+// own process. False when a worker could not be forked (none is left
+// running then).
+bool POOL_START(WORKER_POOL& p, int n, int32_t items, bool kept, size_t end_size, POOL_ENTRY entry,
+                void* ctx);
+// Sends every kept worker one request: head, then body. A worker gone fails
+// its send silently: the round then tells how it ended.
+void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body, size_t nb);
+// Collects one round: reads every worker's streams until each has sent its
+// end record or ended (a one-round worker: to their ends), then reaps the
+// workers that ended. An end signal arriving meanwhile ends the program
+// (the caller's end hook stops the pool).
+void POOL_COLLECT(WORKER_POOL& p);
+// Whether worker k's round is complete: its end record came whole.
+inline bool POOL_ROUND_DONE(const WORKER_POOL& p, int k) { return p.w[k].got == p.end_size; }
+// Kills and reaps every worker of the pool (in the process that started
+// them only), closing their streams.
+void POOL_STOP(WORKER_POOL& p);
+// The run-time error of a failed system call (its text after what), every
+// worker stopped first.
+[[noreturn]] void POOL_FAILURE(WORKER_POOL& p, const char* what);
+
+// Reads or writes n bytes whole; false at the end of the stream or on an
+// error. A write to a socket fails with EPIPE instead of raising SIGPIPE.
+bool POOL_READ(int fd, void* buf, size_t n);
+bool POOL_WRITE(int fd, const void* buf, size_t n);
+
+// A map shared with the workers forked after it is made, grown as asked
+// (its contents are then lost), zero-filled when made.
+struct POOL_MAP {
+  void* p = nullptr;
+  size_t cap = 0;
+};
+void* POOL_MAP_RESERVE(POOL_MAP& m, size_t bytes);
+// Asks for a span's whole interior pages to be mapped now, in one call
+// instead of a fault per page (a worker's part of the map).
+void POOL_PREFAULT(void* p, size_t bytes);
+// Asks for the interior of a span in 2 MB pages before the workers fork
+// (contents unchanged): a new process pays for every page it touches first,
+// so a worker then meets one new page per 2 MB instead of one per 4 KB.
+void POOL_PREFER_HUGE(const void* p, size_t bytes);

@@ -1,0 +1,421 @@
+// PDATA's kept workers outside and inside a model run: kept across a
+// program's own loop of evaluations, and whatever they copied when forked
+// (data columns, frequencies, settings, per-row arrays) followed so every
+// evaluation equals DATA bit for bit; an end signal to a kept worker, to the
+// parent, or pending during a long DATA loop ends the run; the worker pool
+// leaves no child behind.
+#include "tests/unit/funct_fixture.h"
+#include "tests/support/likelihood_nodes.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "estimate/estimate.h"
+#include "estimate/likelihood.h"
+#include "front/hardware.h"
+#include "front/parse_data.h"
+#include "interp/datalib.h"
+#include "interp/files.h"
+#include "interp/stments.h"
+#include "numeric/zavend.h"
+
+namespace {
+
+using funct_test::parse;
+using funct_test::source;
+using funct_test::start_up;
+using funct_test::var;
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+SYM_PTR real(const char* name, double v) {
+  SYM_PTR s = var(name, S_REAL_);
+  PUT_R_VALUE(s, 1, v);
+  return s;
+}
+
+// Runs fn in a child with its standard output captured: the wait status and
+// the text.
+std::pair<int, std::string> captured(const std::function<void()>& fn) {
+  std::fflush(nullptr);
+  int p[2];
+  EXPECT_EQ(pipe(p), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(p[0]);
+    dup2(p[1], 1);
+    dup2(p[1], 2);
+    fn();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  close(p[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t k;
+  while ((k = read(p[0], buf, sizeof buf)) > 0) out.append(buf, size_t(k));
+  close(p[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  return {st, out};
+}
+
+// The children of this process now (its kept workers).
+std::vector<pid_t> children() {
+  std::vector<pid_t> v;
+  std::ifstream in("/proc/self/task/" + std::to_string(getpid()) + "/children");
+  pid_t p;
+  while (in >> p) v.push_back(p);
+  return v;
+}
+
+class PdataKept : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    start_up();
+    FILE_STUFF(FOUT, "/dev/null", FS_OPENWRITE, true);
+  }
+  void SetUp() override {
+    DEBUG = 0;
+    EXP_HAZARD = true;
+    pdata_workers = 0;
+    pdata_min_rows_kept = 0;
+  }
+  void TearDown() override {
+    pdata_workers = 0;
+    pdata_min_rows = 500000;
+    pdata_min_rows_kept = 10000;
+  }
+
+  DATA_VARS_PTR read(const std::string& statement, const std::string& contents) {
+    source(statement);
+    STATEMENT_PTR head = nullptr, tail = nullptr;
+    DATA_STATEMENT(head, tail);
+    std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_pdata_input.txt";
+    FILE* f = std::fopen(name.c_str(), "wb");
+    std::fwrite(contents.data(), 1, contents.size(), f);
+    std::fclose(f);
+    SET_INTERNAL_S("DATAFILENAME", name, SPSET(SP_STATIC));
+    READDATA(head->D);
+    return CUR_VARS;
+  }
+
+  // Censored Weibull-like rows: time, censoring flag, frequency.
+  static std::string rows(int n, bool freq) {
+    std::string s;
+    for (int i = 1; i <= n; i++) {
+      char b[96];
+      std::snprintf(b, sizeof b, freq ? "%.6f %d %g\n" : "%.6f %d\n",
+                    0.05 + std::fmod(i * 0.7312, 6.0), i % 3 == 0, (i % 7) * 0.5);
+      s += b;
+    }
+    return s;
+  }
+
+  // WEIBULL(t, IF c > 0.5 THEN INFINITY ELSE t END) with PARAM a, b.
+  static FUNC_PTR weibull(SYM_PTR a, SYM_PTR b, const char* t, const char* c) {
+    FUNC_PTR close = parse(std::string("IF ") + c + " > 0.5 THEN INFINITY ELSE " + t + " END");
+    return zav_test::pdf_node(DF_WEIBULL, {parse(t), close},
+                              {zav_test::param_node(a, FORM_REAL, {}, "pk"),
+                               zav_test::param_node(b, FORM_REAL, {}, "pk")},
+                              nullptr, P_PDF);
+  }
+};
+
+// A program's own loop outside a model run: a parameter assigned between
+// evaluations of one part. The first evaluation runs as without kept
+// workers (here, the worker count fixed, with workers started for it), the
+// second starts kept workers, the rest reuse them; every value equals
+// DATA's; a statement between evaluations changes nothing they copied, so
+// they stay.
+TEST_F(PdataKept, OutsideARunTheLoopKeepsItsWorkers) {
+  read("DATA ot FIELD 1 oc FIELD 2 END", rows(3000, false));
+  SYM_PTR a = real("pk_oa", 2.6), b = real("pk_ob", 1.4);
+  FUNC_PTR row = weibull(a, b, "ot", "oc");
+  FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
+  FUNC_PTR serial = zav_test::data_node(row, DATF_SUMLL, P_DATA);
+  source("pk_ob = pk_ob + 0.01");
+  STATEMENT_PTR h = nullptr, t = nullptr;
+  GET_A_STATEMENT(h, t);
+  for (int n : {2, 8}) {
+    pdata_workers = n;
+    const int64_t forks = pdata_forks;
+    for (int i = 0; i < 6; i++) {
+      PUT_R_VALUE(a, 1, 2.0 + 0.1 * i);
+      RUN_STATEMENTS(h, false);
+      const double got = RFUNC(part);
+      const double want = RFUNC(serial);
+      EXPECT_TRUE(same_bits(got, want)) << n << "/" << i << ": " << got << " " << want;
+      EXPECT_EQ(pdata_forks - forks, i == 0 ? n : 2 * n) << "evaluation " << i;
+    }
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the kept workers wait for work";
+  }
+  // Another part replaces them; a session's end stops them.
+  PDATA_SESSION_BEGIN();
+  (void)RFUNC(zav_test::data_node(row, DATF_SUM, P_PDATA));
+  PDATA_SESSION_END();
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
+}
+
+// Outside a run, a later loop over another part keeps workers of its own,
+// and a model run that follows starts its own.
+TEST_F(PdataKept, OutsideARunEachLoopKeepsItsOwnWorkers) {
+  read("DATA ut FIELD 1 uc FIELD 2 END", rows(2000, false));
+  SYM_PTR a = real("pk_ua", 2.6), b = real("pk_ub", 1.4);
+  FUNC_PTR row = weibull(a, b, "ut", "uc");
+  FUNC_PTR first = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
+  FUNC_PTR second = zav_test::data_node(row, DATF_SUM, P_PDATA);
+  const double want1 = RFUNC(zav_test::data_node(row, DATF_SUMLL, P_DATA));
+  const double want2 = RFUNC(zav_test::data_node(row, DATF_SUM, P_DATA));
+  const int n = 4;
+  pdata_workers = n;
+  for (FUNC_PTR part : {first, second}) {
+    const int64_t forks = pdata_forks;
+    for (int i = 0; i < 4; i++)
+      EXPECT_TRUE(same_bits(RFUNC(part), part == first ? want1 : want2)) << i;
+    EXPECT_EQ(pdata_forks - forks, 2 * n) << "one evaluation's workers, then kept ones";
+  }
+  PDATA_SESSION_BEGIN();
+  const int64_t forks = pdata_forks;
+  for (int i = 0; i < 3; i++) EXPECT_TRUE(same_bits(RFUNC(first), want1)) << i;
+  EXPECT_EQ(pdata_forks - forks, n) << "the run's own kept workers";
+  PDATA_SESSION_END();
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
+}
+
+// Outside a run, from pdata_min_rows_first_kept rows the first evaluation
+// starts kept workers: a loop pays one fork.
+TEST_F(PdataKept, OutsideARunLargeDataKeepWorkersFromTheFirstEvaluation) {
+  read("DATA ft FIELD 1 fc FIELD 2 END", rows(2000, false));
+  SYM_PTR a = real("pk_fa", 2.6), b = real("pk_fb", 1.4);
+  FUNC_PTR row = weibull(a, b, "ft", "fc");
+  FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
+  FUNC_PTR serial = zav_test::data_node(row, DATF_SUMLL, P_DATA);
+  pdata_workers = 4;
+  pdata_min_rows_first_kept = 2000;
+  const int64_t forks = pdata_forks;
+  for (int i = 0; i < 3; i++) {
+    PUT_R_VALUE(a, 1, 2.2 + 0.2 * i);
+    EXPECT_TRUE(same_bits(RFUNC(part), RFUNC(serial))) << i;
+    EXPECT_EQ(pdata_forks - forks, 4) << i;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the kept workers wait for work";
+  }
+  pdata_min_rows_first_kept = 500000;
+  PDATA_SESSION_BEGIN();  // stops them
+  PDATA_SESSION_END();
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
+}
+
+// What kept workers copied and cannot be sent, changed between two
+// evaluations: a data value, a frequency, every value of a column (a data
+// set read again in place), a guard setting, per-row arrays asked for.
+// Each evaluation equals DATA's, per-row arrays included.
+TEST_F(PdataKept, ChangesBetweenEvaluationsAreFollowed) {
+  DATA_VARS_PTR d = read("DATA ct FIELD 1 cc FIELD 2 FREQ FIELD 3 END", rows(2400, true));
+  SYM_PTR a = real("pk_ca", 2.6), b = real("pk_cb", 1.4);
+  FUNC_PTR row = weibull(a, b, "ct", "cc");
+  FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
+  FUNC_PTR serial = zav_test::data_node(row, DATF_SUMLL, P_DATA);
+  SYM_PTR tcol = FIND_SYM_P("ct");
+  SYM_PTR fcol = d->FREQDAT;
+  ASSERT_NE(tcol, nullptr);
+  ASSERT_NE(fcol, nullptr);
+  const double small = SMALLEST_LIKELIHOOD;
+  struct change {
+    const char* what;
+    std::function<void()> make;
+    bool refork;  // the workers copied it: a new fork
+  };
+  std::vector<double> il0(2401), il(2401), fr0(2401), fr(2401);
+  const std::vector<change> changes = {
+      {"nothing", [] {}, false},
+      {"one data value", [&] { PUT_R_VALUE(tcol, 1777, 0.123); }, true},
+      {"two values swapped",
+       [&] {
+         const double x = GET_R_VALUE(tcol, 1), y = GET_R_VALUE(tcol, 2);
+         static_cast<double*>(GIVE_SYM_PTR(tcol))[0] = y;
+         static_cast<double*>(GIVE_SYM_PTR(tcol))[1] = x;
+       },
+       true},
+      {"a frequency", [&] { static_cast<double*>(GIVE_SYM_PTR(fcol))[5] = 9.0 + pdata_workers; }, true},
+      {"the whole column",
+       [&] {
+         for (int i = 0; i < 2400; i++) static_cast<double*>(GIVE_SYM_PTR(tcol))[i] *= 1.5;
+       },
+       true},
+      {"the log guard", [&] { SMALLEST_LIKELIHOOD = 0.02; }, false},
+      {"per-row arrays asked for", [&] { d->ILIK = il.data(), d->FREQ = fr.data(); }, false},
+      {"the guard back", [&] { SMALLEST_LIKELIHOOD = small; }, false},
+  };
+  PDATA_SESSION_BEGIN();
+  for (int n : {2, 8}) {
+    pdata_workers = n;
+    (void)RFUNC(part);  // starts the workers
+    for (const change& c : changes) {
+      c.make();
+      const int64_t forks = pdata_forks;
+      const double got = RFUNC(part);
+      double* keep_il = d->ILIK;
+      double* keep_fr = d->FREQ;
+      if (keep_il) d->ILIK = il0.data(), d->FREQ = fr0.data();
+      const double want = RFUNC(serial);
+      d->ILIK = keep_il, d->FREQ = keep_fr;
+      EXPECT_TRUE(same_bits(got, want)) << n << " workers, " << c.what << ": " << got << " " << want;
+      if (keep_il) {
+        EXPECT_EQ(std::memcmp(il.data() + 1, il0.data() + 1, 2400 * sizeof(double)), 0) << c.what;
+        EXPECT_EQ(std::memcmp(fr.data() + 1, fr0.data() + 1, 2400 * sizeof(double)), 0) << c.what;
+      }
+      EXPECT_EQ(pdata_forks - forks, c.refork ? n : 0) << n << " workers, " << c.what;
+    }
+    d->ILIK = d->FREQ = nullptr;
+  }
+  PDATA_SESSION_END();
+  SMALLEST_LIKELIHOOD = small;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
+}
+
+// A data set read again between two evaluations, with other values under
+// the same names and row count: the second evaluation is the new set's.
+TEST_F(PdataKept, ADataSetReadAgainIsFollowed) {
+  source("DATA rt FIELD 1 rc FIELD 2 END");
+  STATEMENT_PTR head = nullptr, tail = nullptr;
+  DATA_STATEMENT(head, tail);
+  const std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_pdata_again.txt";
+  auto read_again = [&](const std::string& contents) {
+    FILE* f = std::fopen(name.c_str(), "wb");
+    std::fwrite(contents.data(), 1, contents.size(), f);
+    std::fclose(f);
+    SET_INTERNAL_S("DATAFILENAME", name, SPSET(SP_STATIC));
+    READDATA(head->D);
+  };
+  read_again(rows(1800, false));
+  SYM_PTR a = real("pk_ra", 2.6), b = real("pk_rb", 1.4);
+  FUNC_PTR row = weibull(a, b, "rt", "rc");
+  FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
+  FUNC_PTR serial = zav_test::data_node(row, DATF_SUMLL, P_DATA);
+  pdata_workers = 4;
+  PDATA_SESSION_BEGIN();
+  const double first = RFUNC(part);
+  EXPECT_TRUE(same_bits(first, RFUNC(serial)));
+  std::string other = rows(1800, false);
+  for (char& ch : other)
+    if (ch == '1') ch = '2';
+  read_again(other);
+  const double second = RFUNC(part);
+  const double want = RFUNC(serial);
+  EXPECT_FALSE(same_bits(first, want));
+  EXPECT_TRUE(same_bits(second, want)) << second << " " << want;
+  PDATA_SESSION_END();
+  std::remove(name.c_str());
+}
+
+// With the traps held (as the matrix probes hold them), the exceptions the
+// rows raised are in the parent's flags after PDATA as after DATA: a probe
+// that tests them decides alike.
+TEST_F(PdataKept, TheRowsExceptionsReachTheParent) {
+  std::string text;
+  for (int i = 1; i <= 800; i++) text += std::to_string(1.0 + 0.001 * i) + "\n";
+  read("DATA xv FIELD 1 END", text);
+  real("pk_xbig", 1e308);
+  FUNC_PTR e = parse("1.0 / (xv * pk_xbig)");  // the last rows overflow, then give 0
+  pdata_min_rows = 0;
+  pdata_workers = 4;
+  for (bool session : {false, true}) {
+    if (session) PDATA_SESSION_BEGIN();
+    for (PART_TYPES part : {P_DATA, P_PDATA, P_PDATA}) {
+      fenv_t env;
+      feholdexcept(&env);
+      feclearexcept(FE_ALL_EXCEPT);
+      const double v = RFUNC(zav_test::data_node(e, DATF_SUM, part));
+      const int flags = fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+      fesetenv(&env);
+      EXPECT_TRUE(std::isfinite(v) && v > 0.0) << v;
+      EXPECT_EQ(flags, FE_OVERFLOW) << (session ? "kept" : "per evaluation") << " " << int(part);
+    }
+    if (session) PDATA_SESSION_END();
+  }
+}
+
+// MAX_CHILDREN caps the worker count (1 leaves it to the CPUs): every cap
+// gives DATA's value and leaves no worker behind.
+TEST_F(PdataKept, EveryChildCapGivesDataValues) {
+  read("DATA mt FIELD 1 mc FIELD 2 END", rows(1200, false));
+  SYM_PTR a = real("pk_ma", 2.6), b = real("pk_mb", 1.4);
+  FUNC_PTR row = weibull(a, b, "mt", "mc");
+  FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
+  const double want = RFUNC(zav_test::data_node(row, DATF_SUMLL, P_DATA));
+  const int32_t saved = MAX_CHILDREN;
+  for (int32_t cap : {1, 2, 64}) {
+    MAX_CHILDREN = cap;
+    PDATA_SESSION_BEGIN();
+    for (int i = 0; i < 2; i++) EXPECT_TRUE(same_bits(RFUNC(part), want)) << cap;
+    PDATA_SESSION_END();
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << cap;
+  }
+  MAX_CHILDREN = saved;
+}
+
+// A TERM to one kept worker while it waits for work ends it at once; the
+// next evaluation ends the run naming it, as a worker's signal does.
+TEST_F(PdataKept, ATermToOneKeptWorkerEndsTheRun) {
+  read("DATA st FIELD 1 sc FIELD 2 END", rows(1600, false));
+  SYM_PTR a = real("pk_sa", 2.6), b = real("pk_sb", 1.4);
+  FUNC_PTR part = zav_test::data_node(weibull(a, b, "st", "sc"), DATF_SUMLL, P_PDATA);
+  pdata_workers = 4;
+  auto [st, out] = captured([&] {
+    ZAV_INIT_TRAPS();
+    PDATA_SESSION_BEGIN();
+    (void)RFUNC(part);
+    const std::vector<pid_t> kids = children();
+    if (kids.size() != 4) {
+      std::printf("%zu workers\n", kids.size());
+      return;
+    }
+    ::kill(kids[2], SIGTERM);
+    usleep(100000);
+    (void)RFUNC(part);
+    std::printf("not ended\n");
+  });
+  EXPECT_NE(out.find("PDATA worker"), std::string::npos) << out;
+  EXPECT_NE(out.find("was ended by signal 15"), std::string::npos) << out;
+  EXPECT_EQ(out.find("not ended"), std::string::npos) << out;
+  EXPECT_TRUE(WIFEXITED(st)) << st;
+}
+
+// An end signal pending while a long DATA loop runs ends it within a few
+// thousand rows, by the signal, instead of after the last row.
+TEST_F(PdataKept, AnEndSignalEndsALongDataLoop) {
+  read("DATA lt FIELD 1 lc FIELD 2 END", rows(20000, false));
+  SYM_PTR a = real("pk_la", 2.6), b = real("pk_lb", 1.4);
+  FUNC_PTR row = weibull(a, b, "lt", "lc");
+  for (bool flat : {true, false}) {
+    // A statement block keeps the tree walk.
+    FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_DATA);
+    if (!flat) {
+      source("pk_la = pk_la");
+      STATEMENT_PTR h = nullptr, t = nullptr;
+      GET_A_STATEMENT(h, t);
+      part->ARG[1].S = h;
+    }
+    auto [st, out] = captured([&] {
+      ZAV_STOP_SIGNAL = SIGTERM;
+      (void)RFUNC(part);
+      std::printf("rows %d\n", DATA_IDX);
+    });
+    EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGTERM) << (flat ? "flat " : "tree ") << out;
+  }
+}
+
+}  // namespace
