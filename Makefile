@@ -3,7 +3,8 @@
 #   make test   builds and runs every test: unit, end-to-end, and the
 #               end-to-end cases again under AddressSanitizer and UBSan
 #   make run    runs build/zav on an example program
-#   make bench  runs the benchmarks
+#   make bench  runs the benchmarks (and installs R, survival and
+#               data.table, the anchors they are measured against)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= examples/lifetimes.zav
 
@@ -30,6 +31,7 @@ run: build
 	cd examples && ../build/zav $(notdir $(EXAMPLE))
 
 bench: build
+	@bash tools/deps.sh --bench
 	bench/run
 
 clean:
