@@ -113,13 +113,22 @@ void INIT_DATF(double& LIKE, uint8_t SUBFUNC) {
   LIKE = (SUBFUNC == DATF_PROD || SUBFUNC == DATF_PRODUCT) ? 1.0 : 0.0;
 }
 
+lik_guard_counts lik_guards;
+
 namespace {
 
-// GIVE_LOGLIK and COMBINE_LOGLIK, inlined into the row loops.
+// GIVE_LOGLIK and COMBINE_LOGLIK, inlined into the row loops. A guard that
+// replaces a row's logarithm counts the row.
 [[gnu::always_inline]] inline double give_loglik(double LIK, uint8_t SF, REAL_A_PTR ILLIKS) {
   if (SF == DATF_SUMLL || (ILLIKS && (SF == DATF_PROD || SF == DATF_PRODUCT))) {
-    if (std::isnan(LIK) || !(LIK > SMALLEST_LIKELIHOOD)) return SMALLEST_LLIKELIHOOD;
-    if (LIK >= LARGEST_LIKELIHOOD) return LARGEST_LLIKELIHOOD;
+    if (std::isnan(LIK) || !(LIK > SMALLEST_LIKELIHOOD)) [[unlikely]] {
+      lik_guards.floor++;
+      return SMALLEST_LLIKELIHOOD;
+    }
+    if (LIK >= LARGEST_LIKELIHOOD) [[unlikely]] {
+      lik_guards.top++;
+      return LARGEST_LLIKELIHOOD;
+    }
     return LOG(LIK);
   }
   return LIK;
@@ -261,6 +270,7 @@ double data_rows_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t l
 double DATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {
   DATA_VARS_TYPE* d = likelihood_data("DATA");
   DATA_IDX = 1;
+  lik_guards.rows += d->ROWS;
   return data_rows(d, F, SPRE, SPOST, SUBFUNC, d->ROWS, nullptr);
 }
 
@@ -325,13 +335,77 @@ namespace {
   TF_WRITELN(OUTPUT);
 }
 
+guard_watch* watching = nullptr;  // the innermost open watch
+
+// An evaluation of the watched model: the start's counts when it is the
+// first, the best's when its objective is the least so far.
+void watch_note(guard_watch& w, double obj, const lik_guard_counts& c) {
+  NP_PWORK_ARRAY P = w.P;
+  if (!w.started) {
+    w.started = true;
+    w.at_start = c;
+    for (int32_t i = 0; i < w.n; i++) w.start_p[size_t(i)] = *P[i + 1];
+  } else if (!(obj <= w.best) && !std::isnan(w.best)) {
+    return;
+  }
+  w.best = obj;
+  w.at_best = c;
+  for (int32_t i = 0; i < w.n; i++) w.best_p[size_t(i)] = *P[i + 1];
+}
+
+// Whether values (n of them) equal the parameters' present ones.
+bool at_values(const std::vector<double>& v, int32_t n, NP_PWORK_ARRAY P) {
+  for (int32_t i = 0; i < n; i++)
+    if (!(v[size_t(i)] == *P[i + 1])) return false;
+  return true;
+}
+
 }  // namespace
+
+void GUARD_WATCH_BEGIN(guard_watch& w, MODEL_PTR M, int32_t N, NP_PWORK_ARRAY P) {
+  w.M = M;
+  w.n = N > 0 && P ? N : 0;
+  w.P = P;
+  w.started = false;
+  w.at_start = w.at_best = lik_guard_counts{};
+  w.start_p.assign(size_t(w.n), 0.0);
+  w.best_p.assign(size_t(w.n), 0.0);
+  w.outer = watching;
+  watching = &w;
+}
+
+void GUARD_WATCH_END(guard_watch& w) {
+  if (watching == &w) watching = w.outer;
+}
+
+bool GUARD_START_HERE(const guard_watch& w) { return w.started && at_values(w.start_p, w.n, w.P); }
+
+lik_guard_counts GUARD_COUNTS_HERE(guard_watch& w) {
+  // A run that evaluated nothing has no counts to report.
+  if (!w.started || w.M == nullptr) return lik_guard_counts{};
+  if (at_values(w.best_p, w.n, w.P)) return w.at_best;
+  // The estimates are not the best evaluation's point (an optimiser that
+  // reports another of equal value): one more evaluation there.
+  guard_watch again;
+  GUARD_WATCH_BEGIN(again, w.M, w.n, w.P);
+  int32_t evals = 0;
+  (void)FUNC(w.n, w.P, evals, w.M);
+  GUARD_WATCH_END(again);
+  return again.at_start;
+}
 
 double FUNC(int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M) {
   ZAV_POLL_SIGNAL();  // every optimiser step evaluates here: an end signal ends the fit
   if (M->PREITER) (void)RUN_STATEMENTS(M->PREITER, false);
   DATA_IDX = 1;
+  // The guard counts of this evaluation alone: those of an evaluation
+  // around it (a MODEL run inside its statement blocks) are put back.
+  const lik_guard_counts around = lik_guards;
+  lik_guards = lik_guard_counts{};
   const double v = RFUNC(M->FUNC);
+  const lik_guard_counts mine = lik_guards;
+  lik_guards = around;
+  if (watching && watching->M == M) watch_note(*watching, -v, mine);
   EVALS = EVALS + 1;
   if (M->POSTITER) (void)RUN_STATEMENTS(M->POSTITER, false);
   if (DEBUG >= 5 || DEBUG_L) [[unlikely]]

@@ -6,10 +6,12 @@
 // and the benchmarks.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "front/init_zav.h"
 #include "front/init_zav_df.h"
 #include "front/init_zav_forms.h"
+#include "front/model.h"
 #include "estimate/pdfs.h"
 #include "front/symbolt.h"
 #include "numeric/mathlib.h"
@@ -47,6 +49,50 @@ struct PDATA_SESSION {
 };
 // The workers PDATA has started (the tests count them).
 extern int64_t pdata_forks;
+
+// ---------------------------------------------------------------- guard counts
+
+// The rows whose likelihood a guard replaced in the data loops: at or below
+// SMALLEST_LIKELIHOOD or not a number (counted as SMALLEST_LLIKELIHOOD), at
+// or above LARGEST_LIKELIHOOD (LARGEST_LLIKELIHOOD), and the PDF terms whose
+// truncation window held no probability (a likelihood of 0). Each counter
+// moves only on the branch where its guard fires. rows counts the rows the
+// DATA and PDATA loops went over, added once per loop. FUNC starts them
+// afresh for its own evaluation and puts back those of an evaluation around
+// it; a PDATA worker sends the counts of its block to the parent.
+struct lik_guard_counts {
+  int64_t floor = 0, top = 0, window = 0, rows = 0;
+};
+extern lik_guard_counts lik_guards;
+inline void add_guard_counts(lik_guard_counts& to, const lik_guard_counts& c) {
+  to.floor += c.floor, to.top += c.top, to.window += c.window, to.rows += c.rows;
+}
+// Whether any guard replaced a row's likelihood.
+inline bool any_guard(const lik_guard_counts& c) { return c.floor > 0 || c.top > 0 || c.window > 0; }
+
+// What a model run learns of the guards from its own evaluations (FUNC of
+// its model while the watch is open): the counts of its first evaluation
+// (the start) and of its best one (the least objective, the latest of
+// equals), each with the parameter values it was made at. Watches nest: a
+// MODEL run inside a statement block of another run has its own.
+struct guard_watch {
+  MODEL_PTR M = nullptr;
+  int32_t n = 0;
+  NP_PWORK_ARRAY P = nullptr;
+  bool started = false;  // the first evaluation is in
+  double best = 0.0;
+  lik_guard_counts at_start, at_best;
+  std::vector<double> start_p, best_p;  // [0..n-1]
+  guard_watch* outer = nullptr;
+};
+void GUARD_WATCH_BEGIN(guard_watch& w, MODEL_PTR M, int32_t N, NP_PWORK_ARRAY P);
+void GUARD_WATCH_END(guard_watch& w);
+// The counts of an evaluation at the parameters' present values: the best
+// evaluation's when it was made there, else those of one more evaluation
+// (counted in no EVALS). Call after GUARD_WATCH_END.
+lik_guard_counts GUARD_COUNTS_HERE(guard_watch& w);
+// Whether the watch's first evaluation was made at the present values.
+bool GUARD_START_HERE(const guard_watch& w);
 
 // The data set a data part runs over: CUR_VARS, or the run-time error
 // naming the part when no data set has been read.

@@ -78,6 +78,12 @@ constexpr int32_t MAX_WORKERS = 64;
 struct row_rec {
   double ll, l, w;
 };
+// The record that ends a worker's stream: its row count, the evaluation's
+// number (a kept worker's) and the guard counts of its block.
+struct end_rec {
+  double ll, l, w;
+  lik_guard_counts guards;
+};
 
 struct worker {
   pid_t pid;
@@ -85,7 +91,7 @@ struct worker {
   int err_fd;               // the same for its standard error
   int cmd_fd;               // a kept worker's request socket (parent's end), else -1
   int32_t first, last;      // the block's rows
-  row_rec trailer;          // the record that ends its stream
+  end_rec trailer;          // the record that ends its stream
   size_t got;               // bytes of it received
   int status;
   std::string text;         // the worker's standard output
@@ -132,10 +138,6 @@ bool read_all(int fd, void* buf, size_t n) {
     n -= size_t(k);
   }
   return true;
-}
-
-void sink_send() {
-  if (!write_all(sink_fd, sink_at, sink_n * sizeof(row_rec))) _exit(2);
 }
 
 void sink_row(int32_t, double ll, double l, double w) { sink_at[sink_n++] = row_rec{ll, l, w}; }
@@ -214,9 +216,10 @@ void enter_worker(worker& me, pid_t parent, uint8_t mode, int text_w, int err_w)
     sink_at = block;
     sink_n = 0;
     DATA_IDX = me.first;
+    lik_guards = lik_guard_counts{};
     (void)data_rows_flat(d, prog, mode, me.last, narrow ? sink_value : sink_row);
     std::fflush(nullptr);
-    const row_rec trailer{double(me.last - me.first + 1), seq, 0.0};
+    const end_rec trailer{double(me.last - me.first + 1), seq, 0.0, lik_guards};
     if (!write_all(data_w, &trailer, sizeof trailer)) _exit(2);
   }
 }
@@ -227,11 +230,10 @@ void enter_worker(worker& me, pid_t parent, uint8_t mode, int text_w, int err_w)
   enter_worker(me, parent, mode, text_w, err_w);
   sink_fd = data_w;
   DATA_IDX = me.first;
+  lik_guards = lik_guard_counts{};
   (void)data_rows(d, F, SPRE, SPOST, mode, me.last, narrow ? sink_value : sink_row);
-  row_rec trailer{double(me.last - me.first + 1), 0.0, 0.0};
-  sink_at = &trailer;
-  sink_n = 1;
-  sink_send();
+  const end_rec trailer{double(me.last - me.first + 1), 0.0, 0.0, lik_guards};
+  if (!write_all(sink_fd, &trailer, sizeof trailer)) _exit(2);
   std::fflush(nullptr);
   _exit(0);
 }
@@ -291,7 +293,7 @@ void kill_and_reap(int n) {
 
 // Whether a kept worker's evaluation is over: its record is in, or its
 // results pipe ended (it has ended).
-inline bool kept_done(const worker& w) { return w.got == sizeof(row_rec) || w.data_fd < 0; }
+inline bool kept_done(const worker& w) { return w.got == sizeof(end_rec) || w.data_fd < 0; }
 
 // A worker's stream k: 0 its results, 1 its standard output, 2 its error.
 inline int& stream_fd(worker& w, int k) { return k == 0 ? w.data_fd : k == 1 ? w.text_fd : w.err_fd; }
@@ -340,9 +342,9 @@ void drain(int n, bool kept) {
       const int stream = owner[i] % 3;
       char* dst = buf;
       size_t room = sizeof buf;
-      if (stream == 0 && w.got < sizeof(row_rec)) {
+      if (stream == 0 && w.got < sizeof(end_rec)) {
         dst = reinterpret_cast<char*>(&w.trailer) + w.got;
-        room = sizeof(row_rec) - w.got;
+        room = sizeof(end_rec) - w.got;
       }
       ssize_t k = ::read(fds[i].fd, dst, room);
       if (k < 0) {
@@ -645,7 +647,7 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
     }
     const int32_t count = w.last - w.first + 1;
     const row_rec* rr = recs + (w.first - 1 + k);
-    const bool complete = w.got == sizeof(row_rec) && w.trailer.ll == count &&
+    const bool complete = w.got == sizeof(end_rec) && w.trailer.ll == count &&
                           (!flat || w.trailer.l == pool_seq);
     if (!complete || st != 0) {
       const int status = w.status;
@@ -658,6 +660,7 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
       if (st == ZAV_FAULT_STATUS) ZAV_END(st);  // a run-time fault, reported on standard error
       worker_failure(k, "ended with exit status ", st);
     }
+    add_guard_counts(lik_guards, w.trailer.guards);
     if (narrow) {
       // Every w is 1 and the total reads one value a row: COMBINE_LOGLIK's
       // sum (total + value * 1) and per-row arrays, spelled out for the
@@ -678,5 +681,6 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
     }
   }
   DATA_IDX = rows + 1;
+  lik_guards.rows += rows;
   return total;
 }

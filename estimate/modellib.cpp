@@ -17,6 +17,7 @@
 #include "estimate/est_error.h"
 #include "estimate/hills.h"
 #include "estimate/likelihood.h"
+#include "estimate/reports.h"
 #include "front/hardware.h"
 #include "front/init_zav.h"
 #include "interp/files.h"
@@ -389,6 +390,9 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
 
   const bool print_info = GET_INTERNAL_B("PRINT_INFO");
   const bool method_loop = GET_INTERNAL_B("METHOD_LOOP");
+  // The chain's evaluations tell which guards decide the estimates.
+  guard_watch guards;
+  GUARD_WATCH_BEGIN(guards, M, FREE_PARAMS, M->P);
   for (int32_t k = 1;; ++k) {
     if (SETMETHOD(k, M->START, M->P, FREE_PARAMS)) break;
     MSTRING method = LEFTSTRING(GET_INTERNAL_S("METHOD"), 12);
@@ -403,6 +407,8 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
                         CONVERGE_FLAG == ZSTAT_OUTOFBOUNDS || CONVERGE_FLAG == ZSTAT_BADTEMP))
       break;
   }
+  GUARD_WATCH_END(guards);
+  PRINT_GUARD_REPORT(GUARD_COUNTS_HERE(guards), guards, M);
 
   if (GET_INTERNAL_B("PRINT_PARAMS")) PRINT_BLANK_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, M);
   if (GET_INTERNAL_B("PRINT_VCV") || GET_INTERNAL_B("PRINT_SE") || AIC_SELECT || AICC_SELECT ||

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "estimate/likelihood.h"
 #include "estimate/pdfs.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
@@ -78,8 +79,11 @@ double four_t(DF_TYPES fn, double min_t, double max_t, uint8_t nv, double t1, do
     }
   }
   double r;
-  if (leftt == rightt) {
-    r = INFPATTERN;
+  if (leftt == rightt) [[unlikely]] {
+    // The window holds no probability under these parameters: neither does
+    // the observation in it.
+    r = 0.0;
+    lik_guards.window++;
   } else if (t1 == t2) {
     if (t1 < min_t || t1 > max_t || is_neginf(t1) || is_inf(t1)) {
       r = 0.0;
@@ -187,8 +191,12 @@ double ZAV_BIV_NORMAL(uint8_t V, double XO, double YO, double XC, double YC, dou
   if (YR < YC) YC = YR;
   if (XC < XO) XC = INFPATTERN;
   if (YC < YO) YC = INFPATTERN;
-  double q = BIV_NORMAL_RECT(XO, YO, XC, YC, M1, S1, M2, S2, R);
-  return q / BIV_NORMAL_RECT(XL, YL, XR, YR, M1, S1, M2, S2, R);
+  const double w = BIV_NORMAL_RECT(XL, YL, XR, YR, M1, S1, M2, S2, R);
+  if (w == 0.0) [[unlikely]] {
+    lik_guards.window++;  // a window without probability, as in four_t
+    return 0.0;
+  }
+  return BIV_NORMAL_RECT(XO, YO, XC, YC, M1, S1, M2, S2, R) / w;
 }
 
 void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double T4,

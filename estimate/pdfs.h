@@ -46,7 +46,9 @@ int DF_LIST_ARITY(DF_TYPES F);
 // The likelihood of one observation of a continuous type FN with support
 // [MIN_T, MAX_T], NV time values given (T1 open, T2 close, T3 left and T4
 // right truncation), parameters P and hazard multiplier HAZ. For UNIFORM and
-// RECTANGULAR the bounds of the variable are written into P[1], P[2].
+// RECTANGULAR the bounds of the variable are written into P[1], P[2]. A
+// truncation window without probability (S(T3) equal to S(T4)) holds no
+// observation: the result is 0, counted in lik_guards.window.
 double ZAV_4TNP(DF_TYPES FN, double MIN_T, double MAX_T, uint8_t NV, double T1, double T2,
                 double T3, double T4, PARAM_ARRAY_TYPE& P, double HAZ);
 // The same for a discrete type: probabilities, left truncation by S(T3 - 1).
@@ -58,6 +60,7 @@ double ZAV_ATRESIA(uint8_t V, double A, double T1, double T2, double R, double N
 // A log-likelihood.
 double ZAV_FDEPLETE(uint8_t V, int32_t AGE, int32_t NAGE, int32_t DELTA, int32_t N0, int32_t NM,
                     double LAMBDA);
+// A window of probability 0 gives 0, counted as ZAV_4TNP counts it.
 double ZAV_BIV_NORMAL(uint8_t V, double XO, double YO, double XC, double YC, double XL, double YL,
                       double XR, double YR, double M1, double S1, double M2, double S2, double R);
 // The observation trace line (DEBUG 50 and above).

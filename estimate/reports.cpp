@@ -165,6 +165,74 @@ void PRINT_LIKELIHOOD_REPORT(double& LL, double& DEL, int32_t FREEP, int32_t ITE
   else outln(MSTRING("Stop code ") + num(ZFLAG));
 }
 
+// ---------------------------------------------------------------- guards
+
+namespace {
+
+// "1 row", "2 rows": a count and its noun.
+MSTRING counted(int64_t n, const char* one, const char* many) {
+  MSTRING s = INT2STR(int32_t(n > INT32_MAX ? INT32_MAX : n), 1);
+  s += ' ';
+  s += n == 1 ? one : many;
+  return s;
+}
+
+// A setting's value in the warnings: three decimals, no leading blanks.
+MSTRING setting_number(double v) { return REALSTRING(v, 0, -3); }
+// A parameter's value as the estimate tables write it, without blanks.
+MSTRING param_number(double v) { return TRIM(REALSTRING(v, 14, significant())); }
+
+}  // namespace
+
+void PRINT_GUARD_REPORT(const lik_guard_counts& AT, const guard_watch& W, MODEL_PTR M) {
+  if (!any_guard(AT)) return;
+  out("Warning: at the estimates ");
+  const char* sep = "";
+  if (AT.floor > 0) {
+    out(counted(AT.floor, "row", "rows"));
+    out(AT.floor == 1 ? " at or below SMALLEST_LIKELIHOOD counts as SMALLEST_LLIKELIHOOD ("
+                      : " at or below SMALLEST_LIKELIHOOD count as SMALLEST_LLIKELIHOOD (");
+    out(setting_number(SMALLEST_LLIKELIHOOD));
+    out(")");
+    sep = "; ";
+  }
+  if (AT.top > 0) {
+    out(sep);
+    out(counted(AT.top, "row", "rows"));
+    out(AT.top == 1 ? " at or above LARGEST_LIKELIHOOD counts as LARGEST_LLIKELIHOOD ("
+                    : " at or above LARGEST_LIKELIHOOD count as LARGEST_LLIKELIHOOD (");
+    out(setting_number(LARGEST_LLIKELIHOOD));
+    out(")");
+    sep = "; ";
+  }
+  if (AT.window > 0) {
+    out(sep);
+    out(counted(AT.window, "term", "terms"));
+    out(AT.window == 1 ? " with a truncation window without probability counts as likelihood 0"
+                       : " with a truncation window without probability count as likelihood 0");
+  }
+  outln();
+  // Every row on the floor where the search began and still at the
+  // estimates: it had nothing to climb. Say where it began.
+  const lik_guard_counts& s0 = W.at_start;
+  if (W.started && s0.rows > 0 && s0.floor >= s0.rows && AT.rows > 0 && AT.floor >= AT.rows) {
+    out("Warning: the data are impossible where the search began: every row's likelihood is on "
+        "the floor at the first values tried,");
+    int32_t k = 0;
+    for (int32_t i = 1; M && i <= M->NPARAM && k < W.n; ++i) {
+      MODEL_PARAM_PTR par = M->PARAMS[i];
+      if (par->CLASS != PARAM_FREE) continue;
+      out(k == 0 ? " " : ", ");
+      out(SYMNAME(par->P));
+      out(" = ");
+      out(param_number(W.start_p[size_t(k)]));
+      ++k;
+    }
+    outln("; give START values where the data have probability");
+  }
+  flush_out();
+}
+
 void WRITE_FUNC_INFO(int16_t N) {
   MSTRING s = MSTRING("Solution with ") + num(N) + " free parameter";
   if (N >= 2) s += 's';

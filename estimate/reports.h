@@ -17,9 +17,19 @@
 #include <cstdint>
 
 #include "estimate/estimate.h"
+#include "estimate/likelihood.h"
 #include "numeric/mstring.h"
 
 // ---------------------------------------------------------------- reports.cpp
+
+// The warning after a run's result block when a guard replaced any row's
+// likelihood at the estimates (AT, the counts of the evaluation there): one
+// line naming each guard, its count and the setting it counts as. When
+// every row was on the floor at the run's first evaluation too (W, the
+// run's watch), a second line gives the values it was made at (M's free
+// parameters in order).
+// Nothing when no guard fired.
+void PRINT_GUARD_REPORT(const lik_guard_counts& AT, const guard_watch& W, MODEL_PTR M);
 
 // "Solution with N free parameter", plural from 2 on.
 void WRITE_FUNC_INFO(int16_t N);

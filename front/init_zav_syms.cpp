@@ -144,6 +144,9 @@ void CREATE_INTERNAL_VARS() {
   const MSTRING ossep(OSSEP);
   const MSTRING osversion = REALSTRING(OSVERSION(), 1, -2);
   const double largest_lik = INFPATTERN / 10;
+  // The log guard is continuous: a likelihood is replaced only where its
+  // logarithm would lie below SMALLEST_LLIKELIHOOD (about 1e-307).
+  const double smallest_lik = std::exp(-std::log(largest_lik));
   const double high_default = std::exp(LNINFIN) / 2;
 
   const sym_row rows[] = {
@@ -318,7 +321,7 @@ void CREATE_INTERNAL_VARS() {
       shR("oo", INFPATTERN, INFPATTERN, C),
       shR("NEGINFINITY", NEGINFPATTERN, NEGINFPATTERN),
       shR("LARGEST_LIKELIHOOD", LARGEST_LIKELIHOOD, largest_lik),
-      shR("SMALLEST_LIKELIHOOD", SMALLEST_LIKELIHOOD, std::exp(-LNINFIN / 10)),
+      shR("SMALLEST_LIKELIHOOD", SMALLEST_LIKELIHOOD, smallest_lik),
       shR("LARGEST_LLIKELIHOOD", LARGEST_LLIKELIHOOD, std::log(largest_lik)),
       shR("SMALLEST_LLIKELIHOOD", SMALLEST_LLIKELIHOOD, -std::log(largest_lik)),
       shR("LNINFINITY", LNINFIN, LNINFIN),

@@ -213,7 +213,8 @@ std::vector<expect_row> expected_rows() {
       {"oo", R, true, &INFPATTERN, NUMERICINFIN, ""},
       {"NEGINFINITY", R, false, &NEGINFPATTERN, -NUMERICINFIN, ""},
       {"LARGEST_LIKELIHOOD", R, false, &LARGEST_LIKELIHOOD, largest, ""},
-      {"SMALLEST_LIKELIHOOD", R, false, &SMALLEST_LIKELIHOOD, std::exp(-LNINFIN / 10), ""},
+      // e^SMALLEST_LLIKELIHOOD (about 1.1e-307): the log guard is continuous.
+      {"SMALLEST_LIKELIHOOD", R, false, &SMALLEST_LIKELIHOOD, std::exp(-std::log(largest)), ""},
       {"LARGEST_LLIKELIHOOD", R, false, &LARGEST_LLIKELIHOOD, std::log(largest), ""},
       {"SMALLEST_LLIKELIHOOD", R, false, &SMALLEST_LLIKELIHOOD, -std::log(largest), ""},
       {"LNINFINITY", R, false, &LNINFIN, 1023 * std::log(2.0), ""},

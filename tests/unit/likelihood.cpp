@@ -182,10 +182,10 @@ TEST_F(Likelihood, PdfTermsMatchRForEveryCensoringAndTruncationCase) {
 }
 
 TEST_F(Likelihood, ObservationEdgeCases) {
-  // A window without probability gives the sentinel, not 0.
+  // A window without probability holds no observation: 0, not the sentinel.
   FUNC_PTR w = pdf(DF_WEIBULL, {num(1500.0), num(1500.0), num(1000.0), num(2000.0)},
                    {num(2.0), num(1.5)});
-  EXPECT_EQ(RFUNC(w), INFPATTERN);
+  EXPECT_EQ(RFUNC(w), 0.0);
   // UNIFORM: one time value takes the bounds 0 and 1, left truncation at 2.5
   // the bounds 2.5 and 3.
   EXPECT_EQ(RFUNC(pdf(DF_UNIFORM, {num(0.3)}, {})), 1.0);
