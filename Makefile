@@ -1,22 +1,29 @@
 # The user's commands. Each installs what it needs first (tools/deps.sh).
-#   make        builds build/zav (optimised, with debug information)
-#   make test   builds and runs every test: unit, end-to-end, and the
-#               end-to-end cases again under AddressSanitizer and UBSan
-#   make run    runs build/zav on an example program
-#   make bench  runs the benchmarks (and installs R, survival and
-#               data.table, the anchors they are measured against)
+#   make        builds build/zav alone (optimised, with debug information)
+#   make run    builds build/zav alone and runs it on an example program
+#   make test   builds everything (the unit tests and the benchmarks too) and
+#               runs every test: unit, end-to-end, and the end-to-end cases
+#               again under AddressSanitizer and UBSan
+#   make bench  builds everything and runs the benchmarks (and installs R,
+#               survival and data.table, the anchors they are measured against)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= examples/lifetimes.zav
 
-.PHONY: all deps build asan test run bench clean
+.PHONY: all deps configure zav build asan test run bench clean
 
-all: build
+all: zav
 
 deps:
 	@bash tools/deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+# The program alone: what the example needs, without the tests and benchmarks.
+zav: configure
+	@cmake --build build -j $(JOBS) --target zav
+
+build: configure
 	@cmake --build build -j $(JOBS)
 
 asan: deps
@@ -27,7 +34,7 @@ test: build asan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ZAV_E2E_TIMEOUT=180 ctest --output-on-failure -j $(JOBS) -L e2e
 
-run: build
+run: zav
 	cd examples && ../build/zav $(notdir $(EXAMPLE))
 
 bench: build

@@ -75,17 +75,28 @@ double FIND95(double A, double B, double FA, double TARGET, int32_t DIM, NP_PWOR
   int32_t maxiter = GET_INTERNAL_I("CI_MAXITS");
   // C(v) = 2 (TARGET - objective at v): positive inside the interval. The
   // first evaluation is the one at the bound.
+  // A trial inside the bracket runs with the traps held: one whose
+  // evaluation would have trapped (an overflow, say, where the likelihood
+  // is not defined) has no criterion (NaN), and the search steps back
+  // towards the estimate.
   bool at_bound = true;
   auto crit = [&](double v) {
-    double f = at_bound ? bound_objective(v, DIM, NDIM, P, EVALS, M) : TESTLIK(v, DIM, NDIM, P, EVALS, M);
+    double f;
+    if (at_bound) {
+      f = bound_objective(v, DIM, NDIM, P, EVALS, M);
+    } else {
+      bool trapped = false;
+      (void)probe_testlik(f, v, DIM, NDIM, P, EVALS, M, &trapped);
+      if (trapped) return __builtin_nan("");
+    }
     at_bound = false;
     fp_quiet q;
     return 2 * objective_diff(TARGET, f);
   };
   auto poll = [&](int32_t it) {
-    USERDEBUG = IS_KEYPRESSED();
-    if (USERDEBUG)
-      INSPECTOR((MSTRING("Computing CI for parameter ") + INT2STR(DIM, 1) + " iteration " + INT2STR(it, 1)).view());
+    poll_inspector([&] {
+      return MSTRING("Computing CI for parameter ") + INT2STR(DIM, 1) + " iteration " + INT2STR(it, 1);
+    });
   };
   double FB = crit(B);
   if (!opposite_signs(FA, FB)) {

@@ -31,27 +31,11 @@ const char* const ZSTAT_STR[10] = {"Not done",
                                    "Starting temperature is not positive",
                                    "Did not converge"};
 
-MSTRING STARTNAME;
-TEXT_FILE FSTART;
-
 namespace {
 
 void out_line(const MSTRING& s) { TF_WRITELN(OUTPUT, s.view()); }
 
 }  // namespace
-
-MSTRING start_file_real(double x) {
-  char buf[48];
-  if (!std::isfinite(x)) x = x != x ? 0.0 : (x > 0 ? 1.7976931348623157e308 : -1.7976931348623157e308);
-  std::snprintf(buf, sizeof buf, "%.16E", x);  // d.ddddddddddddddddE+xx
-  char* e = std::strchr(buf, 'E');
-  int expo = std::atoi(e + 1);
-  *e = 0;
-  char out[64];
-  std::snprintf(out, sizeof out, "%s%sE%c%03d", x < 0 || std::signbit(x) ? "" : " ", buf,
-                expo < 0 ? '-' : '+', expo < 0 ? -expo : expo);
-  return MSTRING(out);
-}
 
 int32_t RUNNINGTIME(int32_t SECONDS, int32_t DAY) {
   int32_t s, d;
@@ -59,22 +43,50 @@ int32_t RUNNINGTIME(int32_t SECONDS, int32_t DAY) {
   return (d - DAY) * 86400 + (s - SECONDS);
 }
 
+namespace {
+
+// The stop rules of IS_DONE, each giving its stop code or ZSTAT_NOTDONE.
+struct stop_context {
+  int32_t iter, seconds, day;
+};
+using stop_rule = int32_t (*)(const stop_context&);
+
+int32_t iteration_limit(const stop_context& c) {
+  return c.iter >= MAXITER ? ZSTAT_MAXITER : ZSTAT_NOTDONE;
+}
+// The setting EVALS, which every evaluation counts, not the caller's copy.
+int32_t evaluation_limit(const stop_context&) {
+  return EVALS >= MAXEVALS ? ZSTAT_MAXEVALS : ZSTAT_NOTDONE;
+}
+int32_t time_limit(const stop_context& c) {
+  return MAXTIME > 0 && RUNNINGTIME(c.seconds, c.day) > MAXTIME ? ZSTAT_MAXTIME : ZSTAT_NOTDONE;
+}
+// A time limit in force (MAXTIME > 0) keeps the termination file out of the
+// test altogether, before the time has passed too: a run with a time limit
+// stops by time only, and the file is looked for only when MAXTIME <= 0.
+int32_t termination_file(const stop_context&) {
+  return MAXTIME <= 0 && TERMFILE && EXISTS(TERMFILENAME.view()) ? ZSTAT_TERMFILE : ZSTAT_NOTDONE;
+}
+
+// In the order they are tried; the first that holds gives the code.
+constexpr stop_rule STOP_RULES[] = {iteration_limit, evaluation_limit, time_limit, termination_file};
+
+}  // namespace
+
+// The limits first, in STOP_RULES' order; when none holds, ZFLAG keeps what
+// the optimiser set just before (ZSTAT_CONVERGED when change_converged held),
+// so a limit reached in the iteration that converged replaces that code.
+// Then the start file is rewritten, whatever the outcome.
 void IS_DONE(MODEL_PTR M, int32_t ITER, int32_t EVALSNOW, int32_t SECONDS, int32_t DAY,
              int32_t& ZFLAG) {
   (void)EVALSNOW;
-  if (ITER >= MAXITER)
-    ZFLAG = ZSTAT_MAXITER;
-  else if (EVALS >= MAXEVALS)
-    ZFLAG = ZSTAT_MAXEVALS;
-  else if (MAXTIME > 0) {
-    if (RUNNINGTIME(SECONDS, DAY) > MAXTIME) ZFLAG = ZSTAT_MAXTIME;
-  } else if (TERMFILE && EXISTS(TERMFILENAME.view()))
-    ZFLAG = ZSTAT_TERMFILE;
-  if (WRITESTARTFILE && M != nullptr) {
-    FILE_STUFF(FSTART, STARTNAME.view(), FS_OPENWRITE, true);
-    for (int32_t k = 1; k <= FREE_PARAMS; ++k) WRITELN_FILE(FSTART, start_file_real(*M->P[k]).view());
-    FILE_STUFF(FSTART, STARTNAME.view(), FS_CLOSE, true);
-  }
+  const stop_context c{ITER, SECONDS, DAY};
+  for (stop_rule rule : STOP_RULES)
+    if (int32_t code = rule(c); code != ZSTAT_NOTDONE) {
+      ZFLAG = code;
+      break;
+    }
+  if (WRITESTARTFILE && M != nullptr) WRITE_START_FILE(FREE_PARAMS, M);
 }
 
 double CONSTRAIN_FUNC(int32_t N, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX,
@@ -167,6 +179,9 @@ void BRACKET_MINIMUM(double& A, double& B, double& C, int32_t N, NP_PWORK_ARRAY 
   A = INFPATTERN;
   C = NEGINFPATTERN;
   for (int32_t k = 1; k <= N; ++k) {
+    // A parameter whose bounds are equal has no room either way; with a
+    // component of 0 it stays where it is and leaves the range to the others.
+    if (DIR[k] == 0 && *MIN[k] == *MAX[k]) continue;
     double s = std::fabs(DIR[k]) >= LARGE_ZERO ? DIR[k] : std::copysign(LARGE_ZERO, DIR[k]);
     double t1 = step_to(*MAX[k], *P[k], s);
     double t2 = step_to(*MIN[k], *P[k], s);
@@ -191,8 +206,30 @@ void LINEAR_MINIMIZE(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, R
   (void)b;
   LL = BRENT(a, 0.0, c, 0.0, t, P, SAVE, DIR, 0, N, EVALS_, LIMIT, M);
   for (int32_t k = 1; k <= N; ++k) {
-    DIR[k] = t * DIR[k];
-    *P[k] = *P[k] + DIR[k];
+    const double old = *P[k], s = DIR[k];
+    double step = t * s;
+    double v = old + step;
+    // A step that a bound ended stops short of the end of the range (Brent's
+    // last steps there are far below the abscissa's precision, so it ends
+    // some ulps away) or an ulp past the bound, and a search that gains
+    // nothing still moves by its least step, LARGE_ZERO: a parameter left
+    // that close to one of its bounds (within 1e-12 relative to its value
+    // and its step, or a few least steps) is put on the bound itself, so the
+    // conjugate gradients see it there and search along the directions that
+    // still have room.
+    if (s != 0) {
+      const double slack = 8 * LARGE_ZERO * std::fabs(s) +
+                           1e-12 * (std::fabs(old) + std::fabs(v) + std::fabs(step));
+      for (double bound : {*MIN[k], *MAX[k]}) {
+        if (ISANINF(bound) || !(std::fabs(v - bound) <= slack || (bound == *MIN[k] ? v < bound : v > bound)))
+          continue;
+        v = bound;
+        step = v - old;
+        break;
+      }
+    }
+    DIR[k] = step;
+    *P[k] = v;
   }
 }
 
@@ -262,7 +299,7 @@ void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
     }
     DEL = std::fabs(old - LL);
     if (DOPRINT(ITER)) PARTIALOUTPUT(P, N, EVALS, ITER, LL, DEL);
-    if (DEL <= STOPEPS && ITER >= MINIMUM_ITS) ZFLAG = ZSTAT_CONVERGED;
+    if (change_converged(DEL) && ITER >= MINIMUM_ITS) ZFLAG = ZSTAT_CONVERGED;
     IS_DONE(M, ITER, EVALS, SECONDS, DAY, ZFLAG);
   } while (ZFLAG == ZSTAT_NOTDONE);
 }

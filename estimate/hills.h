@@ -1,7 +1,7 @@
 // hills: the optimisers of a model run and the services they share.
 //
-// - hills.cpp: the stop test IS_DONE (with the start file it rewrites and the
-//   termination file it tests), the run clock, the bound-checking objective,
+// - hills.cpp: the stop test IS_DONE (with the termination file it tests;
+//   the start file it rewrites is estimate/startfile.cpp's), the run clock, the bound-checking objective,
 //   the progress lines, Brent's one-dimensional search along an axis or a
 //   direction, and DO_DIRECT (METHOD "DIRECT" and "POWELL": sweeps of axis
 //   searches).
@@ -20,14 +20,10 @@
 
 #include "estimate/estimate.h"
 #include "estimate/inspector.h"
+#include "estimate/startfile.h"
 #include "front/hardware.h"
 #include "front/textfile.h"
 #include "numeric/mstring.h"
-
-// The start file of the run being solved: its name (set by the model runner)
-// and its text file.
-extern MSTRING STARTNAME;
-extern TEXT_FILE FSTART;
 
 // The bound penalty of CONSTRAIN_FUNC: larger than any objective a model
 // reaches, yet far enough from the double range that differences of vertex
@@ -50,6 +46,9 @@ inline double objective(int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M
 // time or the termination file set ZFLAG; the start file is rewritten.
 void IS_DONE(MODEL_PTR M, int32_t ITER, int32_t EVALSNOW, int32_t SECONDS, int32_t DAY,
              int32_t& ZFLAG);
+// The convergence test of every optimiser: a change of the objective (or,
+// in annealing, of the log-likelihood) of at most EPSILON.
+inline bool change_converged(double del) { return del <= STOPEPS; }
 // FUNC, or the bound penalty when a parameter lies outside [LOW, HIGH].
 double CONSTRAIN_FUNC(int32_t N, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX,
                       int32_t& EVALS, MODEL_PTR M);
@@ -86,27 +85,3 @@ double AMOTRY(REAL_A_PTR PTRY, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_
               int32_t& EVALS, double FAC, MODEL_PTR M);
 void COMPUTE_PSUM(REAL_A_PTR P_MAT, REAL_A_PTR PSUM, int32_t N);
 
-// The start-file text of one value: a blank or a minus sign, one digit, a
-// point, 16 digits, "E", the exponent's sign and three digits, so the value
-// reads back as the same double.
-MSTRING start_file_real(double x);
-
-// ---------------------------------------------------------------- keyboard
-
-// The keyboard poll of the searches. IS_KEYPRESSED reads the terminal, so it
-// is asked at most every few milliseconds (a coarse clock reading is cheap);
-// a pending single-step request is answered at every poll. True when the
-// inspector is to open; the answer is also the single-step request.
-constexpr int64_t KEY_POLL_NS = 4'000'000;
-inline bool key_poll() {
-  static int64_t next_ns = 0;
-  if (!USERDEBUG) {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    int64_t now = int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-    if (now < next_ns) return false;
-    next_ns = now + KEY_POLL_NS;
-  }
-  USERDEBUG = IS_KEYPRESSED();
-  return USERDEBUG;
-}

@@ -1,7 +1,8 @@
 // hills, conjugate gradients and the simplex: C_GRADIENT (METHOD
 // "CGRADIENT1", Fletcher-Reeves, and "CGRADIENT2", Polak-Ribiere) after
 // Numerical Recipes' frprmn, its line searches by LINEAR_MINIMIZE and its
-// gradients by CALCFG of the variance module; DO_SIMPLEX (METHOD "SIMPLEX"),
+// gradients by CALCFG of the variance module, with the components that
+// point out through the bound a parameter sits on set to 0; DO_SIMPLEX (METHOD "SIMPLEX"),
 // Nelder and Mead's downhill simplex after Numerical Recipes' amoeba, whose
 // trial points go through the bound-checking objective. See hills.h.
 #include <cmath>
@@ -37,6 +38,28 @@ double initial_vertex(double start, double low, double high) {
   return dhi >= dlo ? start + step : start - step;
 }
 
+// A parameter on one of its bounds cannot move out through it: a direction
+// component that points out through the bound it sits on (or is 0 there)
+// becomes a zero signed into the box. The line search's bracket takes a
+// zero as the smallest step with its sign, so the parameter then limits the
+// range only on the side the search does not need, and the search goes on
+// along the components that have room.
+void keep_in_box(REAL_A_PTR D, int32_t N, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX) {
+  for (int32_t k = 1; k <= N; ++k) {
+    if (*P[k] >= *MAX[k] && !(D[k] < 0)) D[k] = -0.0;
+    else if (*P[k] <= *MIN[k] && !(D[k] > 0)) D[k] = 0.0;
+  }
+}
+
+// The gradient XI from CALCFG with its components that point out through a
+// bound (as a descent direction) set to 0.
+void project_gradient(REAL_A_PTR XI, int32_t N, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN,
+                      NP_PWORK_ARRAY MAX) {
+  for (int32_t k = 1; k <= N; ++k) XI[k] = -XI[k];
+  keep_in_box(XI, N, P, MIN, MAX);
+  for (int32_t k = 1; k <= N; ++k) XI[k] = -XI[k];
+}
+
 }  // namespace
 
 void C_GRAD(int32_t N, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY P, REAL_A_PTR SAVE,
@@ -51,6 +74,7 @@ void C_GRAD(int32_t N, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY P,
   }
   double fp = 0;
   CALCFG(N, P, MIN, MAX, XI, fp, EVALS_, M);
+  project_gradient(XI, N, P, MIN, MAX);
   for (int32_t k = 1; k <= N; ++k) {
     G[k] = -XI[k];
     H[k] = G[k];
@@ -62,7 +86,7 @@ void C_GRAD(int32_t N, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY P,
     LINEAR_MINIMIZE(P, MIN, MAX, SAVE, XI, N, LL, EVALS_, MAXEVALS, M);
     DEL = std::fabs(LL - fp);
     if (DOPRINT(ITER)) PARTIALOUTPUT(P, N, EVALS_, ITER, LL, DEL);
-    if (DEL <= STOPEPS) {
+    if (change_converged(DEL)) {
       // A conjugate direction can be all but orthogonal to the gradient, so a
       // search along it that gains nothing is no proof of a minimum: the
       // method converges only when a search along minus the gradient gains
@@ -72,6 +96,7 @@ void C_GRAD(int32_t N, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY P,
         return;
       }
       CALCFG(N, P, MIN, MAX, XI, fp, EVALS_, M);
+      project_gradient(XI, N, P, MIN, MAX);
       for (int32_t k = 1; k <= N; ++k) {
         G[k] = -XI[k];
         H[k] = G[k];
@@ -85,6 +110,7 @@ void C_GRAD(int32_t N, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY P,
     }
     steepest = false;
     CALCFG(N, P, MIN, MAX, XI, fp, EVALS_, M);
+    project_gradient(XI, N, P, MIN, MAX);
     double gg = 0, dgg = 0;
     for (int32_t k = 1; k <= N; ++k) {
       gg += G[k] * G[k];
@@ -97,8 +123,9 @@ void C_GRAD(int32_t N, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY P,
     for (int32_t k = 1; k <= N; ++k) {
       G[k] = -XI[k];
       H[k] = G[k] + (dgg / gg) * H[k];
-      XI[k] = H[k];
     }
+    keep_in_box(H, N, P, MIN, MAX);
+    for (int32_t k = 1; k <= N; ++k) XI[k] = H[k];
     IS_DONE(M, ITER, EVALS_, SECONDS, DAY, ZFLAG);
     if (ZFLAG != ZSTAT_NOTDONE) return;
     if (key_poll()) INSPECTOR((MSTRING("In cgradient iteration ") + INT2STR(ITER, 1)).view());
@@ -180,7 +207,7 @@ void SIMPLEX(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, REAL_A_PT
     }
     DEL = std::fabs(Y[ihi] - Y[ilo]);
     if (DOPRINT(ITER)) PARTIALOUTPUT(P, N, EVALS_, ITER, Y[ihi], DEL);
-    if (DEL <= STOPEPS) ZFLAG = ZSTAT_CONVERGED;
+    if (change_converged(DEL)) ZFLAG = ZSTAT_CONVERGED;
     IS_DONE(M, ITER, EVALS_, SECONDS, DAY, ZFLAG);
     if (ZFLAG != ZSTAT_NOTDONE) return;
     ++ITER;

@@ -193,9 +193,9 @@ void SA(sa_state& s, double& FOPT, double& DEL, int32_t& ITER, int32_t& EVALS_, 
     s.fstar[1] = f;
     DEL = FOPT - f;
     if (DOPRINT(ITER)) PRT9(s, ITER, EVALS_, FOPT, DEL, nnew, nup, ndown, nrej, lnobds);
-    bool quit = DEL <= STOPEPS;
+    bool quit = change_converged(DEL);
     for (int32_t i = 1; quit && i <= neps; ++i)
-      if (!(std::fabs(f - s.fstar[size_t(i)]) <= STOPEPS)) quit = false;
+      if (!change_converged(std::fabs(f - s.fstar[size_t(i)]))) quit = false;
     if (quit) {
       s.x = s.pbest;
       ZFLAG = ZSTAT_CONVERGED;
@@ -210,12 +210,21 @@ void SA(sa_state& s, double& FOPT, double& DEL, int32_t& ITER, int32_t& EVALS_, 
   }
 }
 
+// The most temperatures the stop rule compares. Each temperature costs at
+// least SA_STEPS * SA_ADJ_CYCLES evaluations per parameter, so a longer
+// memory could never be filled; larger values are refused before anything
+// is allocated (the end-of-temperature values take 8 bytes each).
+constexpr int32_t SA_MAX_EPS_NUMBER = 10000;
+
 }  // namespace
 
 // The current point is kept in an array of its own and written back to the
 // start slots when the search ends, so that a later chain step, whose start
 // slots are the parameters themselves, keeps current and trial points apart.
 void DO_SIMANN(ZAV_OPTIMISER_ARGS) {
+  if (SA_EPS_NUMBER > SA_MAX_EPS_NUMBER)
+    FATALERROR(E_RUN, MSTRING("SA_EPS_NUMBER may compare at most ") + INT2STR(SA_MAX_EPS_NUMBER, 1) +
+                          " temperatures");
   ZFLAG = ZSTAT_NOTDONE;
   EVALS = 0;
   ITER = 0;

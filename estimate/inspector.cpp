@@ -7,12 +7,15 @@
 #include "estimate/inspector.h"
 
 #include <cctype>
+#include <cstdint>
+#include <ctime>
 
 #include "front/hardware.h"
 #include "front/model.h"
 #include "front/symbolt.h"
 #include "front/textfile.h"
 #include "interp/stments.h"
+#include "interp/output.h"
 #include "numeric/mathlib.h"
 #include "numeric/mstring.h"
 #include "numeric/strlib.h"
@@ -23,25 +26,22 @@ namespace {
 SYM_PTR DEBSY = nullptr;     // the symbol picked, kept between calls
 TABLE_PTR DEBTAB = nullptr;  // the table that was current when it was picked
 
-void out(std::string_view s) { TF_WRITE(OUTPUT, s); }
-void newline() { TF_WRITELN(OUTPUT); }
-
 // LINE with each character of TOHILIGHT written as "(" + the character + ")".
 void DISPLAY(std::string_view LINE, std::string_view TOHILIGHT, bool NEWLINE) {
   for (char c : LINE) {
     if (TOHILIGHT.find(c) != std::string_view::npos) {
       char mark[3] = {'(', c, ')'};
-      out(std::string_view(mark, 3));
+      console_write(std::string_view(mark, 3));
     } else {
-      out(std::string_view(&c, 1));
+      console_write(std::string_view(&c, 1));
     }
   }
-  if (NEWLINE) newline();
+  if (NEWLINE) console_line();
   TF_FLUSH(OUTPUT);
 }
 
 void BOTTOM(std::string_view LINE) {
-  out(LINE);
+  console_write(LINE);
   TF_FLUSH(OUTPUT);
 }
 
@@ -55,7 +55,7 @@ MSTRING read_line() {
 
 // Asks for a symbol name: nil for an empty answer or a name that is not visible.
 SYM_PTR GETSYM() {
-  newline();
+  console_line();
   BOTTOM("Symbol: ");
   MSTRING name = read_line();
   if (name.empty()) return nullptr;
@@ -138,7 +138,7 @@ bool change_value() {
   if (s == nullptr) return false;
   POSINT i = 1;
   if (s->SIZE > 1) {
-    newline();
+    console_line();
     BOTTOM(MSTRING("Index (1 to ") + INT2STR(s->SIZE, 1) + "): ");
     int32_t n = 0;
     double x = 0.0;
@@ -147,7 +147,7 @@ bool change_value() {
     if (!read_number(read_line(), n, x, c, kind) || kind != IS_INT || n < 1 || n > s->SIZE) return false;
     i = n;
   }
-  newline();
+  console_line();
   BOTTOM("New value: ");
   return store_value(s, i, read_line());
 }
@@ -165,6 +165,20 @@ struct dialogue_scope {
 
 }  // namespace
 
+bool key_poll() {
+  constexpr int64_t KEY_POLL_NS = 4'000'000;
+  static int64_t next_ns = 0;
+  if (!USERDEBUG) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    int64_t now = int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+    if (now < next_ns) return false;
+    next_ns = now + KEY_POLL_NS;
+  }
+  USERDEBUG = IS_KEYPRESSED();
+  return USERDEBUG;
+}
+
 void INSPECTOR(std::string_view MSG) {
   dialogue_scope scope;
   if (TABLE != DEBTAB) {
@@ -176,20 +190,20 @@ void INSPECTOR(std::string_view MSG) {
     USERDEBUG = false;
     if (DEBSY != nullptr) {
       DUMP_SYM(DEBSY, false);
-      newline();
+      console_line();
     }
     WRITEMENU();
     char key = char(std::toupper(static_cast<unsigned char>(ZAVGETCHAR())));
-    out(std::string_view(&key, 1));
+    console_write(std::string_view(&key, 1));
     TF_FLUSH(OUTPUT);
     switch (key) {
       case 'X':
         ZAV_END(0);
       case 'R':
-        newline();
+        console_line();
         return;
       case 'O':
-        newline();
+        console_line();
         USERDEBUG = true;
         return;
       case 'P':
@@ -199,7 +213,7 @@ void INSPECTOR(std::string_view MSG) {
         if (!change_value()) TF_WRITELN(OUTPUT, "Assignment failed");
         break;
       case 'S': {
-        newline();
+        console_line();
         BOTTOM("Text to search symbols on: ");
         MSTRING pattern = read_line();
         bool stop = false;
@@ -208,7 +222,7 @@ void INSPECTOR(std::string_view MSG) {
       }
       case 'H':
       case '?':
-        newline();
+        console_line();
         help_menu();
         break;
       default:

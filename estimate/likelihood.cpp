@@ -378,8 +378,6 @@ void GUARD_WATCH_END(guard_watch& w) {
   if (watching == &w) watching = w.outer;
 }
 
-bool GUARD_START_HERE(const guard_watch& w) { return w.started && at_values(w.start_p, w.n, w.P); }
-
 lik_guard_counts GUARD_COUNTS_HERE(guard_watch& w) {
   // A run that evaluated nothing has no counts to report.
   if (!w.started || w.M == nullptr) return lik_guard_counts{};

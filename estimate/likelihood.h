@@ -91,8 +91,6 @@ void GUARD_WATCH_END(guard_watch& w);
 // evaluation's when it was made there, else those of one more evaluation
 // (counted in no EVALS). Call after GUARD_WATCH_END.
 lik_guard_counts GUARD_COUNTS_HERE(guard_watch& w);
-// Whether the watch's first evaluation was made at the present values.
-bool GUARD_START_HERE(const guard_watch& w);
 
 // The data set a data part runs over: CUR_VARS, or the run-time error
 // naming the part when no data set has been read.

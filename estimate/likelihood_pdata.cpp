@@ -651,13 +651,16 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
                           (!flat || w.trailer.l == pool_seq);
     if (!complete || st != 0) {
       const int status = w.status;
+      const std::string fault = st == ZAV_FAULT_STATUS ? w.err : std::string();
       stop_pool();
       // An end signal that reached the workers too (a Ctrl-C to the group)
       // ends the program as it asks, as it would have ended DATA.
       if (WIFSIGNALED(status) && ZAV_STOP_SIGNAL) ZAV_SIGNAL_END();
       if (WIFSIGNALED(status)) worker_failure(k, "was ended by signal ", WTERMSIG(status));
       if (st == 0) ZAV_END(0);  // it ended the program and said why
-      if (st == ZAV_FAULT_STATUS) ZAV_END(st);  // a run-time fault, reported on standard error
+      // A run-time fault, reported on standard error; a floating-point one
+      // is followed by the run's context line, written here once.
+      if (st == ZAV_FAULT_STATUS) ZAV_REPLAYED_FAULT_END(fault);
       worker_failure(k, "ended with exit status ", st);
     }
     add_guard_counts(lik_guards, w.trailer.guards);

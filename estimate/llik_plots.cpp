@@ -1,5 +1,5 @@
 // llik_plots: the optional outputs of a model run that look at the fitted
-// likelihood (module plots of the estimation subsystem, declared in
+// likelihood (the estimation code's plots, declared in
 // estimate/estimate.h): the per-row likelihood table with its sums and
 // information criteria (PRINTLLIK), the tables of survival, density and
 // hazard of each density term against time with delta-method errors
@@ -17,6 +17,7 @@
 #include <string>
 
 #include "estimate/estimate.h"
+#include "estimate/reports.h"
 #include "front/init_zav.h"
 #include "front/init_zav_df.h"
 #include "front/model.h"
@@ -25,6 +26,7 @@
 #include "interp/files.h"
 #include "interp/funct.h"
 #include "interp/gnuplot.h"
+#include "interp/output.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 
@@ -33,8 +35,6 @@ namespace {
 [[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 
 MSTRING num(int32_t n) { return INT2STR(n, 1); }
-
-void out(const MSTRING& s) { WRITELN_FILE(FOUT, s); }
 
 // ---------------------------------------------------------------- per-row table
 
@@ -117,18 +117,18 @@ void print_tables(FUNC_PTR F, REAL_A_PTR VCV, NP_PWORK_ARRAY P, int32_t N, bool 
                   const dist_grid& g) {
   if (F == nullptr) return;
   if (has_distribution(F)) {
-    out("");
-    out(MSTRING(DF_INFO[F->SUBFUNC].NAME) + " distributions at mean covariate values");
-    out(grid_text(g));
-    out(right("t     ", 8) + "  " + right("S(t) ", 10) + " " + right("SE[S(t)] ", 10) + "  " +
-        right("f(t) ", 10) + " " + right("SE[f(t)] ", 10) + "  " + right("h(t) ", 10) + " " +
-        right("SE[h(t)] ", 10));
+    report_line("");
+    report_line(MSTRING(DF_INFO[F->SUBFUNC].NAME) + " distributions at mean covariate values");
+    report_line(grid_text(g));
+    report_line(right("t     ", 8) + "  " + right("S(t) ", 10) + " " + right("SE[S(t)] ", 10) +
+                "  " + right("f(t) ", 10) + " " + right("SE[f(t)] ", 10) + "  " +
+                right("h(t) ", 10) + " " + right("SE[h(t)] ", 10));
     for (int32_t i = 1; i <= g.n; i++) {
       double t = g.t(i);
       dist_values v = values_at(t, F, VCV, P, N, INVERTED);
       auto col = [&](double x) { return REALSTRING(x, 10, g.sig); };
-      out(REALSTRING(t, 8, 3) + "  " + col(v.s) + " " + col(v.se_s) + "  " + col(v.f) + " " +
-          col(v.se_f) + "  " + col(v.h) + " " + col(v.se_h));
+      report_line(REALSTRING(t, 8, 3) + "  " + col(v.s) + " " + col(v.se_s) + "  " + col(v.f) +
+                  " " + col(v.se_f) + "  " + col(v.h) + " " + col(v.se_h));
     }
   }
   for (int k = 1; k <= F->NARGS; k++)
@@ -207,7 +207,7 @@ void PRINTLLIK(int32_t N, NP_PWORK_ARRAY P, MODEL_PTR M) {
   d->FREQ = static_cast<double*>(CREATE_V_PTR(rows + 1, S_REAL_));
   int32_t own_count = 0;
   const double lnl = -FUNC(N, P, own_count, M);
-  out("    i Freq  ilik         Ln(lik)      Entropy");
+  report_line("    i Freq  ilik         Ln(lik)      Entropy");
   double nobs = 0, entropy_sum = 0;
   for (int32_t i = 1; i <= rows; i++) {
     // Every data-part mode keeps a row's log-likelihood here: the log of
@@ -216,8 +216,9 @@ void PRINTLLIK(int32_t N, NP_PWORK_ARRAY P, MODEL_PTR M) {
     const double ln = d->ILIK[i];
     const double lik = TRUNCEXP(ln);
     const double entropy = (lik == 0 || ln == 0) ? 0.0 : -lik * ln;
-    out(INT2STR(i, 5) + " " + REALSTRING(d->FREQ[i], 5, 1) + " " + REALSTRING(lik, 12, 6) + " " +
-        REALSTRING(ln, 12, 6) + " " + REALSTRING(entropy, 12, 6));
+    report_line(INT2STR(i, 5) + " " + REALSTRING(d->FREQ[i], 5, 1) + " " +
+                REALSTRING(lik, 12, 6) + " " + REALSTRING(ln, 12, 6) + " " +
+                REALSTRING(entropy, 12, 6));
     nobs += d->FREQ[i];
     entropy_sum += entropy;
   }
@@ -226,22 +227,21 @@ void PRINTLLIK(int32_t N, NP_PWORK_ARRAY P, MODEL_PTR M) {
   FREECHUNK(d->FREQ, rows + 1, S_REAL_);
   d->ILIK = nullptr;
   d->FREQ = nullptr;
-  const double k = N;
-  out(MSTRING("SUM Ln(lik) = ") + r94(lnl));
-  out(MSTRING("AIC = ") + r94(2 * k - 2 * lnl));
-  // AICC is undefined for n - N - 1 = 0 and BIC for n <= 0: shown as the
-  // infinity sentinel, as the selection reports take them.
-  const double d_aicc = n - k - 1;
-  const double aicc = d_aicc == 0 ? INFPATTERN : 2 * k * (k + 1) / d_aicc + 2 * k - 2 * lnl;
-  const double bic = n <= 0 ? INFPATTERN : k * LOG(n) - 2 * lnl;
-  out(MSTRING("AICC = ") + r94(aicc) + " (" + r94(n) + " obs)");
-  out(MSTRING("BIC = ") + r94(bic) + " (" + r94(n) + " obs)");
+  report_line(MSTRING("SUM Ln(lik) = ") + r94(lnl));
+  // An undefined AICC or BIC is shown as the infinity sentinel, as the
+  // selection reports take them.
+  bool undefined;
+  report_line(MSTRING("AIC = ") + r94(ic_value(IC_AIC, n, lnl, N, undefined)));
+  const double aicc = ic_value(IC_AICC, n, lnl, N, undefined);
+  const double bic = ic_value(IC_BIC, n, lnl, N, undefined);
+  report_line(MSTRING("AICC = ") + r94(aicc) + " (" + r94(n) + " obs)");
+  report_line(MSTRING("BIC = ") + r94(bic) + " (" + r94(n) + " obs)");
   if (nobs > 0) {
-    out(MSTRING("Mean LN(lik)= ") + r94(lnl / nobs));
+    report_line(MSTRING("Mean LN(lik)= ") + r94(lnl / nobs));
     // The Nobs-th root of e^lnL, taken as e^(lnL / Nobs): e^lnL alone
     // underflows (or overflows) for the log-likelihoods of ordinary data.
-    out(MSTRING("Geometric mean lik = ") + r94(TRUNCEXP(lnl / nobs)));
-    out(MSTRING("Mean entropy = ") + r94(entropy_sum / nobs));
+    report_line(MSTRING("Geometric mean lik = ") + r94(TRUNCEXP(lnl / nobs)));
+    report_line(MSTRING("Mean entropy = ") + r94(entropy_sum / nobs));
   }
 }
 

@@ -10,14 +10,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
 
-#include "estimate/est_error.h"
 #include "estimate/hills.h"
 #include "estimate/likelihood.h"
 #include "estimate/reports.h"
+#include "estimate/var_cov.h"
+#include "estimate/startfile.h"
 #include "front/hardware.h"
 #include "front/init_zav.h"
 #include "interp/files.h"
@@ -65,83 +67,117 @@ void put_result(const MSTRING& name, double v) {
   }
 }
 
-// A start file line that holds no number: a read fault, which ends the
-// program as the run-time environment's faults do.
-[[noreturn]] [[gnu::cold]] void start_file_fault(const MSTRING& token) {
-  MSTRING msg = MSTRING("Run-time fault: invalid number in start file ") + STARTNAME + ": \"" + token + "\"\n";
-  TF_FLUSH_ALL();
-  ssize_t w = ::write(2, msg.c_str(), size_t(msg.length()));
-  (void)w;
-  ZAV_END(ZAV_FAULT_STATUS);
+// True when chain step K does not exist and a looping chain starts again
+// at METHOD1 (SETMETHOD's step 2).
+bool chain_goes_round(int32_t K) {
+  return K >= 2 && visible((MSTRING("METHOD") + INT2STR(K, 1)).view()) == nullptr &&
+         visible("METHOD1") != nullptr;
 }
 
-// A start-file number: an optional sign, digits with an optional point and
-// fraction, an optional exponent (E or e, optional sign, digits). It is
-// converted correctly rounded, so the start file's own text reads back as
-// the double that was written.
-bool start_file_number(const MSTRING& t, double& v) {
-  int i = 0, n = t.length();
-  auto digits = [&] {
-    int s = i;
-    while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
-    return i - s;
-  };
-  if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
-  int mant = digits();
-  if (i < n && t[i] == '.') {
-    ++i;
-    mant += digits();
-  }
-  if (mant == 0) return false;
-  if (i < n && (t[i] == 'E' || t[i] == 'e')) {
-    ++i;
-    if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
-    if (digits() == 0) return false;
-  }
-  if (i != n) return false;
-  // Converted with the traps held, so a value beyond the double range reads
-  // as the infinity sentinel instead of ending the program.
-  fenv_t env;
-  feholdexcept(&env);
-  v = std::strtod(t.c_str(), nullptr);
-  fesetenv(&env);
-  if (!std::isfinite(v)) v = v > 0 ? INFPATTERN : NEGINFPATTERN;
-  return true;
-}
-
-// The free parameters' count in the model.
-int32_t count_free(MODEL_PTR M) {
-  int32_t n = 0;
-  for (int32_t i = 1; i <= M->NPARAM; ++i)
-    if (M->PARAMS[i]->CLASS == PARAM_FREE) ++n;
-  return n;
-}
+// The optimisers by method name, compared exactly.
+struct method_entry {
+  const char* name;
+  void (*routine)(ZAV_OPTIMISER_ARGS);
+};
+constexpr method_entry METHODS[] = {
+    {"POWELL", DO_DIRECT},      {"DIRECT", DO_DIRECT},  {"CGRADIENT1", C_GRADIENT},
+    {"CGRADIENT2", C_GRADIENT}, {"SIMPLEX", DO_SIMPLEX}, {"ANNEALING", DO_SIMANN},
+};
 
 void run_optimiser(const MSTRING& method, int32_t secs, int32_t day, MODEL_PTR M) {
-  using OPT = void (*)(ZAV_OPTIMISER_ARGS);
-  OPT opt = nullptr;
-  using namespace std::literals;
-  std::string_view m = method.view();
-  if (m == "POWELL"sv || m == "DIRECT"sv) opt = DO_DIRECT;
-  else if (m == "CGRADIENT1"sv || m == "CGRADIENT2"sv) opt = C_GRADIENT;
-  else if (m == "SIMPLEX"sv) opt = DO_SIMPLEX;
-  else if (m == "ANNEALING"sv) opt = DO_SIMANN;
-  else FATALERROR(E_RUN, MSTRING("Unimplemented or unknown METHOD: ") + method);
-  opt(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, LOGLIK, DELTA_LL, ITERATIONS, EVALS, secs, day,
-      CONVERGE_FLAG, M);
+  for (const method_entry& e : METHODS)
+    if (method.view() == std::string_view(e.name)) {
+      e.routine(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, LOGLIK, DELTA_LL, ITERATIONS, EVALS,
+                secs, day, CONVERGE_FLAG, M);
+      return;
+    }
+  FATALERROR(E_RUN, MSTRING("Unimplemented or unknown METHOD: ") + method);
 }
 
 // The matrix block of one information method: standard errors and the
 // reports that belong to the matrix.
 void matrix_reports(MODEL_PTR M) {
   COPY_SESQS(NOTSING, FREE_PARAMS, M->VCV_MAT, M->SESQ);
+  // An unavailable matrix (its probes met an undefined likelihood) shows
+  // its sentinels: standard errors +oo, not the 0 of a singular matrix.
+  const bool shown = NOTSING || VCV_UNAVAILABLE();
   if (GET_INTERNAL_B("PRINT_SE"))
-    PRINT_SE_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, VCV_EVALS, M->SESQ, NOTSING, M);
-  if (GET_INTERNAL_B("PRINT_VCV")) PRINT_VAR_COVAR(M->VCV_MAT, FREE_PARAMS, NOTSING);
+    PRINT_SE_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, VCV_EVALS, M->SESQ, shown, M);
+  if (GET_INTERNAL_B("PRINT_VCV")) PRINT_VAR_COVAR(M->VCV_MAT, FREE_PARAMS, shown);
   if (GET_INTERNAL_B("PRINT_DISTS"))
     PRINT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, FREE_PARAMS, NOTSING);
   if (GET_INTERNAL_B("PLOT_DISTS"))
     PLOT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, FREE_PARAMS, NOTSING);
+}
+
+// The run state a model run keeps in settings: the counters, the objective,
+// the stop code, the matrix flag, the start-file name, the chain step's
+// settings and the model's work arrays. A MODEL run inside another run (its
+// THEN or PREITER block, a procedure they call) saves it first and puts it
+// back after, so the enclosing run goes on with its own state and stores
+// its own results; the inner run's results stay in its own symbols.
+struct run_state {
+  double loglik, delta_ll, stopeps;
+  int32_t iterations, evals, vcv_evals, ci_evals, free_params, converge_flag, maxiter, maxevals;
+  bool notsing;
+  MSTRING startname, method;
+  MODEL_PTR m;
+  REAL_A_PTR vcv;
+  NP_PWORK_ARRAY start, min, max, p, ci_up, ci_lo, sesq;
+};
+
+run_state save_run_state(MODEL_PTR m) {
+  run_state s;
+  s.loglik = LOGLIK;
+  s.delta_ll = DELTA_LL;
+  s.stopeps = STOPEPS;
+  s.iterations = ITERATIONS;
+  s.evals = EVALS;
+  s.vcv_evals = VCV_EVALS;
+  s.ci_evals = CI_EVALS;
+  s.free_params = FREE_PARAMS;
+  s.converge_flag = CONVERGE_FLAG;
+  s.maxiter = MAXITER;
+  s.maxevals = MAXEVALS;
+  s.notsing = NOTSING;
+  s.startname = STARTNAME;
+  s.method = GET_INTERNAL_S("METHOD");
+  s.m = m;
+  s.vcv = m->VCV_MAT;
+  s.start = m->START;
+  s.min = m->MIN;
+  s.max = m->MAX;
+  s.p = m->P;
+  s.ci_up = m->CI_UP;
+  s.ci_lo = m->CI_LO;
+  s.sesq = m->SESQ;
+  return s;
+}
+
+void restore_run_state(const run_state& s) {
+  LOGLIK = s.loglik;
+  DELTA_LL = s.delta_ll;
+  STOPEPS = s.stopeps;
+  ITERATIONS = s.iterations;
+  EVALS = s.evals;
+  VCV_EVALS = s.vcv_evals;
+  CI_EVALS = s.ci_evals;
+  FREE_PARAMS = s.free_params;
+  CONVERGE_FLAG = s.converge_flag;
+  MAXITER = s.maxiter;
+  MAXEVALS = s.maxevals;
+  NOTSING = s.notsing;
+  STARTNAME = s.startname;
+  SET_INTERNAL_S("METHOD", s.method.view(), SP_NONE);
+  MODEL_PTR m = s.m;
+  m->VCV_MAT = s.vcv;
+  m->START = s.start;
+  m->MIN = s.min;
+  m->MAX = s.max;
+  m->P = s.p;
+  m->CI_UP = s.ci_up;
+  m->CI_LO = s.ci_lo;
+  m->SESQ = s.sesq;
 }
 
 }  // namespace
@@ -157,6 +193,10 @@ void GETSTARTTIME(int32_t& SECONDS, int32_t& DAY) {
 void DOMODEL(MODEL_PTR M) {
   if (M == nullptr) return;
   MODEL_PTR saved = CURM;
+  // Inside another model's statement: its run goes on after this one.
+  const bool nested = saved != nullptr;
+  run_state outer{};
+  if (nested) outer = save_run_state(saved);
   CURM = M;
   ACTIVATE(M->TABLE);
   RESET_PARAMS(M);
@@ -177,6 +217,7 @@ void DOMODEL(MODEL_PTR M) {
   DEINIT_KBCATCH();
   DEACTIVATE(M->TABLE);
   CURM = saved;
+  if (nested) restore_run_state(outer);
 }
 
 void INSTANCE_MESSAGE(MODEL_PTR M, RUNLIST_PTR RL) {
@@ -235,7 +276,7 @@ bool SETMETHOD(int32_t& K, NP_PWORK_ARRAY START, NP_PWORK_ARRAY P, int32_t N) {
 }
 
 void DIMENSION_OBJECTS(MODEL_PTR M) {
-  FREE_PARAMS = count_free(M);
+  FREE_PARAMS = run_free_params(M);
   M->VCV_MAT = nullptr;
   M->START = M->MIN = M->MAX = M->P = M->CI_UP = M->CI_LO = M->SESQ = nullptr;
   if (FREE_PARAMS <= 0) return;
@@ -296,26 +337,6 @@ void DISPOSE_OF_OBJECTS(MODEL_PTR M) {
   delete[] M->VCV_MAT;
   M->VCV_MAT = nullptr;
   M->START = M->MIN = M->MAX = M->P = M->CI_UP = M->CI_LO = M->SESQ = nullptr;
-}
-
-void READ_START_FILE(int32_t N, NP_PWORK_ARRAY START) {
-  if (!EXISTS(STARTNAME.view())) return;
-  FILE_STUFF(FSTART, STARTNAME.view(), FS_OPENREAD, true);
-  int32_t k = 1;
-  while (k <= N && !TF_EOF(FSTART)) {
-    MSTRING line;
-    TF_READ_LINE(FSTART, line);
-    MSTRING t = TRIM(line);
-    if (t.empty()) continue;  // a number reader passes over empty lines
-    int end = 0;
-    while (end < t.length() && t[end] != ' ' && t[end] != '\t') ++end;
-    MSTRING token(t.view().substr(0, size_t(end)));
-    double v = 0;
-    if (!start_file_number(token, v)) start_file_fault(token);
-    *START[k] = v;
-    ++k;
-  }
-  FILE_STUFF(FSTART, STARTNAME.view(), FS_CLOSE, true);
 }
 
 void CHECK_START_RANGE(int32_t N, NP_PWORK_ARRAY START, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX) {
@@ -387,13 +408,24 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
   if (GET_INTERNAL_B("PRINT_FREE_PARAMS"))
     PRINT_FREEPARARRAYS(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, M->CI_UP, M->CI_LO, M->SESQ);
   CHECK_START_RANGE(FREE_PARAMS, M->START, M->MIN, M->MAX);
+  VCV_RUN_BEGIN(M, RUN);  // a floating-point fault from here on names the run
 
   const bool print_info = GET_INTERNAL_B("PRINT_INFO");
   const bool method_loop = GET_INTERNAL_B("METHOD_LOOP");
   // The chain's evaluations tell which guards decide the estimates.
   guard_watch guards;
   GUARD_WATCH_BEGIN(guards, M, FREE_PARAMS, M->P);
+  // A looping chain goes round again only while its rounds still gain: a
+  // round whose steps all stop on a limit (each optimiser resets its
+  // counters, so the next round meets the same limit) and whose best
+  // objective is not lower by more than EPSILON than the best before the
+  // round ends the chain, with the last step's stop code.
+  double best = INFPATTERN, best_before_round = INFPATTERN;
   for (int32_t k = 1;; ++k) {
+    if (method_loop && chain_goes_round(k)) {
+      if (!(best < best_before_round - STOPEPS)) break;
+      best_before_round = best;
+    }
     if (SETMETHOD(k, M->START, M->P, FREE_PARAMS)) break;
     MSTRING method = LEFTSTRING(GET_INTERNAL_S("METHOD"), 12);
     if (print_info) PRINT_BASIC_INFO();
@@ -401,6 +433,7 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
     if (print_info)
       PRINT_LIKELIHOOD_REPORT(LOGLIK, DELTA_LL, FREE_PARAMS, ITERATIONS, EVALS, secs, day, CONVERGE_FLAG);
     if (CONVERGE_FLAG == ZSTAT_CONVERGED) break;
+    best = std::min(best, LOGLIK);
     // A looping chain ends on the stops that no further step can lift: time,
     // the termination file, a start out of range, a bad temperature.
     if (method_loop && (CONVERGE_FLAG == ZSTAT_MAXTIME || CONVERGE_FLAG == ZSTAT_TERMFILE ||
@@ -431,9 +464,10 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
   }
   if (GET_INTERNAL_B("PRINT_LLIKS")) PRINTLLIK(FREE_PARAMS, M->P, M);
   if (XSURF > 0) PLOTSURF(FREE_PARAMS, M->P, M, XSURF, YSURF, SLINE);
+  VCV_RUN_END();
   PDATA_SESSION_END();
   if (THENLIST != nullptr) RUN_STATEMENTS(THENLIST, false);
   if (M->POST_RUN != nullptr) RUN_STATEMENTS(M->POST_RUN, false);
-  COPY_OBJECTS(RUN, FREE_PARAMS, M, NOTSING);
+  COPY_OBJECTS(RUN, FREE_PARAMS, M, NOTSING || VCV_UNAVAILABLE());
   DISPOSE_OF_OBJECTS(M);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "estimate/estimate.h"
+#include "estimate/startfile.h"  // READ_START_FILE
 
 void INSTANCE_MESSAGE(MODEL_PTR M, RUNLIST_PTR RL);
 void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t SLINE,
@@ -27,7 +28,3 @@ void DISPOSE_OF_OBJECTS(MODEL_PTR M);
 void CHECK_START_RANGE(int32_t N, NP_PWORK_ARRAY START, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX);
 void COPY_SESQS(bool INVERTED, int32_t N, REAL_A_PTR VCV_MAT, NP_PWORK_ARRAY SESQ);
 void COPY_OBJECTS(int32_t RUN, int32_t N, MODEL_PTR M, bool INVERTED);
-// Reads the start file STARTNAME into the first free parameters' start
-// values: one number per line, text after it ignored; a missing file or
-// missing lines leave the start values as they are.
-void READ_START_FILE(int32_t N, NP_PWORK_ARRAY START);

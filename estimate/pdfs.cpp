@@ -109,10 +109,6 @@ double four_t(DF_TYPES fn, double min_t, double max_t, uint8_t nv, double t1, do
   return r;
 }
 
-// k ln x with 0 ln x taken as 0, so that a count of 0 beside a probability of
-// 0 or 1 adds nothing instead of an invalid operation.
-inline double klog(double k, double x) { return k == 0.0 ? 0.0 : k * LOG(x); }
-
 // A given bivariate bound made an exact sentinel.
 inline double exact_sentinel(double x) {
   if (ISINF(x)) return INFPATTERN;

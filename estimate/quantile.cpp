@@ -17,6 +17,7 @@
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "front/textfile.h"
+#include "interp/brent.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
 #include "numeric/mstring.h"
@@ -41,15 +42,6 @@ void read_params(FUNC_PTR F, qnode& q) {
   if (r.HASHAZ && F->ARG[6 + r.N].F) q.haz = RFUNC(F->ARG[6 + r.N].F);
 }
 
-// b - a without overflow for the widest ranges: equal to b - a wherever that
-// is finite, and half of it where it would overflow.
-inline double span(double b, double a) {
-  double h = b / 2 - a / 2;
-  return std::fabs(h) < 8.0e307 ? 2 * h : h;
-}
-
-inline bool same_sign(double x, double y) { return (x > 0 && y > 0) || (x < 0 && y < 0); }
-
 // The count returned for the root r of a count law's survival: the
 // smallest count k of the support with S(k) = P(X > k) at most the target
 // 1 - level, the usual lower-tail quantile (the level 0 gives the support's
@@ -67,6 +59,31 @@ double count_quantile(double r, double target, DF_TYPES code, const PARAM_ARRAY_
   for (int i = 0; i < 64 && k - 1.0 >= lo && STD_SDF(code, k - 1.0, P, 1.0) <= target; i++)
     k -= 1.0;
   return k;
+}
+
+// The laws of the root search whose support has a top (every other one runs
+// on to +oo), and those whose support has no bottom. At the level 1 (or 0)
+// the quantile is the support's end: where the end is finite, the search
+// finds it, since the survival there is exactly 0 (or 1); where it is
+// infinite, the survival only underflows to 0 (or rounds to 1) somewhere,
+// and the search would return that arbitrary point, so the end is the
+// sentinel itself (or the bound given on that side).
+bool bounded_above(DF_TYPES code) {
+  switch (code) {
+    case DF_BETA:
+    case DF_DISK:
+    case DF_RAISEDCOSINE:
+    case DF_VONMISES:
+    case DF_POLYAEGGENBERGER:
+    case DF_NEGHYPERGEOMETRIC:
+    case DF_BINOMIAL:
+    case DF_HYPERGEOMETRIC: return true;
+    default: return false;
+  }
+}
+
+bool unbounded_below(DF_TYPES code) {
+  return code == DF_GAUSSIAN || code == DF_ASYMPTOTICRANGE || code == DF_COMPOUNDEXTREME;
 }
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void no_quantile(DF_TYPES code) {
@@ -88,61 +105,12 @@ double SOLVEQUANTILE(double TARGETP, double LEFT, double RIGHT, DF_TYPES DF,
     b = b + PWR(2.0, double(j));
     sb = S(b);
   }
-  // Brent's zero search (zeroin of Forsythe, Malcolm and Moler) of
-  // g(x) = TARGETP - S(x), which grows with x.
-  double fa = TARGETP - sa, fb = TARGETP - sb;
-  double c = a, fc = fa;
-  double d = span(b, a), e = d;
-  if (std::fabs(fb) > std::fabs(fc)) {
-    a = b, b = c, c = a;
-    fa = fb, fb = fc, fc = fa;
-  }
-  double tol1 = 2 * MACHINEEPSILON * std::fabs(b) + TOL / 2;
-  double xm = c / 2 - b / 2;
-  int32_t iter = 0;
-  while (std::fabs(xm) > tol1 && fb != 0.0 && iter < MAXITER) {
-    iter++;
-    bool bisect = true;
-    if (std::fabs(e) >= tol1 && std::fabs(fb) < std::fabs(fa)) {
-      double s = fb / fa, p, q;
-      if (a == c) {
-        p = 2 * xm * s;
-        q = 1 - s;
-      } else {
-        q = fa / fc;
-        double r = fb / fc;
-        p = s * (2 * xm * q * (q - r) - span(b, a) * (r - 1));
-        q = (q - 1) * (r - 1) * (s - 1);
-      }
-      if (p > 0) q = -q;
-      else p = std::fabs(p);
-      if (2 * p < 3 * xm * q - std::fabs(tol1 * q) && p < std::fabs(e * q / 2)) {
-        e = d;
-        d = p / q;
-        bisect = false;
-      }
-    }
-    if (bisect) d = e = xm;
-    a = b, fa = fb;
-    if (std::fabs(d) > tol1) b = b + d;
-    else b = xm > 0 ? b + tol1 : b - tol1;
-    fb = TARGETP - S(b);
-    if (same_sign(fb, fc)) {
-      c = a, fc = fa;
-      d = e = span(b, a);
-    }
-    if (std::fabs(fb) > std::fabs(fc)) {
-      a = b, b = c, c = a;
-      fa = fb, fb = fc, fc = fa;
-    }
-    tol1 = 2 * MACHINEEPSILON * std::fabs(b) + TOL / 2;
-    xm = c / 2 - b / 2;
-    USERDEBUG = IS_KEYPRESSED();
-    if (USERDEBUG) INSPECTOR("Solvequantile");
-  }
-  if (iter >= MAXITER && std::fabs(xm) > tol1 && fb != 0.0)
-    TF_WRITELN(OUTPUT, "Warning: solvequantile reached max iterations");
-  return b;
+  // Brent's zero search of g(x) = TARGETP - S(x), which grows with x.
+  auto g = [&](double x) { return TARGETP - S(x); };
+  auto step = [] { poll_inspector("Solvequantile"); };
+  brent_zero_result r = brent_zero(g, a, TARGETP - sa, b, TARGETP - sb, TOL, MAXITER, step);
+  if (!r.converged) TF_WRITELN(OUTPUT, "Warning: solvequantile reached max iterations");
+  return r.x;
 }
 
 double CALLQUANTILE(FUNC_PTR F) {
@@ -182,10 +150,15 @@ double CALLQUANTILE(FUNC_PTR F) {
       const double lo = ISNEGINF(L) ? 0.0 : L, hi = ISINF(U) ? 1.0 : U;
       return lo + level * (hi - lo);
     }
-    case DFQ_QR: return SOLVEQUANTILE(1.0 - level, left, right, code, q.P, maxiter, tol);
-    case DFQ_QK:
-      return count_quantile(SOLVEQUANTILE(1.0 - level, left, right, code, q.P, maxiter, tol),
-                            1.0 - level, code, q.P);
+    case DFQ_QR:
+    case DFQ_QK: {
+      const bool count = DF_QUANTILE_KIND(code) == DFQ_QK;
+      if (level == 1.0 && !bounded_above(code))
+        return ISINF(U) ? INFPATTERN : (count ? std::nearbyint(U) : U);
+      if (level == 0.0 && unbounded_below(code)) return L;
+      const double r = SOLVEQUANTILE(1.0 - level, left, right, code, q.P, maxiter, tol);
+      return count ? count_quantile(r, 1.0 - level, code, q.P) : r;
+    }
     case DFQ_NONE: break;
   }
   no_quantile(code < DF_END ? code : DF_UNDEF);

@@ -152,11 +152,8 @@ void PRINT_BASIC_INFO() {
 
 void PRINT_LIKELIHOOD_REPORT(double& LL, double& DEL, int32_t FREEP, int32_t ITER, int32_t EVALS,
                              int32_t SECONDS, int32_t DAY, int32_t ZFLAG) {
-  // 2K + 2 LL saturates at the sentinels when LL is (near) one of them.
-  double aic;
-  if (__builtin_isgreaterequal(LL, INFPATTERN * 0.25)) aic = INFPATTERN;
-  else if (__builtin_islessequal(LL, NEGINFPATTERN * 0.25)) aic = NEGINFPATTERN;
-  else aic = 2.0 * FREEP + 2 * LL;
+  bool undefined;
+  const double aic = ic_value(IC_AIC, 0, -LL, FREEP, undefined);  // LL is minus lnL
   outln(MSTRING("LogLikelihood: ") + REALSTRING(-LL, 9, 3) + " AIC: " + REALSTRING(aic, 9, 3) +
         " Del(LL): " + REALSTRING(DEL, 12, 1));
   outln(MSTRING("Iterations: ") + num(ITER) + " Function evals: " + num(EVALS) + " Time: " +

@@ -74,6 +74,13 @@ constexpr uint8_t IC_BIC = 3;
 
 // "AIC", "AICC", "BIC"; the empty text for any other code.
 MSTRING IC_STRING(uint8_t IC);
+// The criterion IC of a fit with log-likelihood lnl, k free parameters and
+// sample size n: its penalty - 2 lnl, held at the sentinels for a
+// log-likelihood at (or near) one of them. An undefined AICC (n - k - 1 = 0)
+// or BIC (n <= 0) is the infinity sentinel and sets the flag. The one
+// computation of the selection tables, the likelihood report's AIC and the
+// per-row likelihood table.
+double ic_value(uint8_t ic, double n, double lnl, int32_t k, bool& undefined);
 // The selection table and the averaging table of one criterion.
 void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC);
 // Reads the log-likelihood and the free-parameter count of the run and

@@ -19,14 +19,13 @@
 #include "front/model.h"
 #include "front/symbolt.h"
 #include "interp/files.h"
+#include "interp/output.h"
 #include "numeric/mathlib.h"
 #include "numeric/mstring.h"
 #include "numeric/strlib.h"
 
 namespace {
 
-void out(std::string_view s) { WRITE_FILE(FOUT, s); }
-void outln(std::string_view s = std::string_view()) { WRITELN_FILE(FOUT, s); }
 MSTRING num(int32_t n) { return INT2STR(n, 1); }
 // Fixed notation: width w, d decimals (REALSTRING with negative decimals).
 MSTRING fixed(double x, int32_t w, int32_t d) { return REALSTRING(x, w, -d); }
@@ -72,30 +71,6 @@ double criterion(double penalty, double lnl) {
   return v;
 }
 
-// The criterion of lnL and K; undefined (AICC with n - K - 1 = 0, BIC with
-// n = 0) gives the infinity sentinel and sets the flag.
-double ic_value(uint8_t ic, double n, double lnl, int32_t k, bool& undefined) {
-  undefined = false;
-  switch (ic) {
-    case IC_AIC: return criterion(2.0 * k, lnl);
-    case IC_AICC: {
-      double d = n - k - 1;
-      if (d == 0) {
-        undefined = true;
-        return INFPATTERN;
-      }
-      return criterion(2.0 * k * (k + 1.0) / d + 2.0 * k, lnl);
-    }
-    case IC_BIC:
-      if (n == 0) {
-        undefined = true;
-        return INFPATTERN;
-      }
-      return criterion(k * LOG(n), lnl);
-    default: return 0;
-  }
-}
-
 // Half of ic - best (best the least of the criteria, so not negative);
 // two criteria at the infinity sentinel count as equal.
 double half_delta(double ic, double best) {
@@ -120,8 +95,8 @@ double uncond_term(double est, double avg, double se) {
 void right(std::string_view s, size_t width) {
   MSTRING pad;
   for (size_t i = s.size(); i < width; ++i) pad += ' ';
-  out(pad);
-  out(s);
+  report_write(pad);
+  report_write(s);
 }
 
 std::string_view param_name(int j) {
@@ -147,6 +122,28 @@ void run_ic(int32_t model, int32_t run, uint8_t ic, double n, double& value, dou
 }
 
 }  // namespace
+
+double ic_value(uint8_t ic, double n, double lnl, int32_t k, bool& undefined) {
+  undefined = false;
+  switch (ic) {
+    case IC_AIC: return criterion(2.0 * k, lnl);
+    case IC_AICC: {
+      double d = n - k - 1;
+      if (d == 0) {
+        undefined = true;
+        return INFPATTERN;
+      }
+      return criterion(2.0 * k * (k + 1.0) / d + 2.0 * k, lnl);
+    }
+    case IC_BIC:
+      if (n <= 0) {
+        undefined = true;
+        return INFPATTERN;
+      }
+      return criterion(k * LOG(n), lnl);
+    default: return 0;
+  }
+}
 
 MSTRING IC_STRING(uint8_t IC) {
   switch (IC) {
@@ -182,9 +179,9 @@ void GET_PARAM_INFO(int32_t MODEL, int32_t RUN, uint8_t IC, int16_t J, bool& PRE
 void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
   MSTRING name = IC_STRING(IC);
   double n = sample_size();
-  outln();
-  outln(name + " model selection");
-  if (IC == IC_AICC || IC == IC_BIC) outln(MSTRING("IC Sample size is ") + fixed(n, 1, 1));
+  report_line();
+  report_line(name + " model selection");
+  if (IC == IC_AICC || IC == IC_BIC) report_line(MSTRING("IC Sample size is ") + fixed(n, 1, 1));
 
   // First pass: every run's criterion and the least of them.
   int32_t runs = NRUNS > 0 ? NRUNS : 0;
@@ -197,25 +194,28 @@ void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
     bool undefined;
     run_ic(MODEL, r, IC, n, ics[r], lnls[r], k, undefined);
     if (undefined && IC == IC_AICC)
-      outln(MSTRING("Note: AICC of run ") + num(r) + " is undefined (n - K - 1 = 0) and taken as infinity");
+      report_line(MSTRING("Note: AICC of run ") + num(r) +
+                  " is undefined (n - K - 1 = 0) and taken as infinity");
     if (undefined && IC == IC_BIC) bic_note = true;
     if (takes_over(best != 0, ics[r], best_ic)) {
       best = r;
       best_ic = ics[r];
     }
   }
-  if (bic_note) outln("Note: BIC is undefined for a sample size of 0 and taken as infinity");
+  if (bic_note) report_line("Note: BIC is undefined for a sample size of 0 and taken as infinity");
 
   // The weights from the differences to the best run.
   double sum = 0;
   for (int32_t r = 1; r <= runs; ++r) sum += std::exp(-half_delta(ics[r], best_ic));
 
   int np = model_params();
-  if (runs == 0) outln("No runs to rank");
-  else outln(MSTRING("Best model is number ") + num(best) + " with " + name + " = " + fixed(best_ic, 5, 2));
+  if (runs == 0) report_line("No runs to rank");
+  else
+    report_line(MSTRING("Best model is number ") + num(best) + " with " + name + " = " +
+                fixed(best_ic, 5, 2));
   MSTRING head = "Model        LL        ";
   for (int i = name.length(); i < 4; ++i) head += ' ';
-  outln(head + name + "    Delta  PR(M) Odds ratio   Params");
+  report_line(head + name + "    Delta  PR(M) Odds ratio   Params");
   for (int32_t r = 1; r <= runs; ++r) {
     double h = half_delta(ics[r], best_ic);
     double delta = __builtin_isgreaterequal(h, INFPATTERN * 0.5) ? INFPATTERN : 2 * h;
@@ -224,21 +224,21 @@ void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
     MSTRING line = INT2STR(r, 3) + " " + fixed(lnls[r], 11, 2) + " " + fixed(ics[r], 11, 2) + " " +
                    fixed(delta, 8, 2) + " " + fixed(std::exp(-h) / sum, 6, 3) + " " + fixed(odds, 10, 2) +
                    (r == best ? " *" : "  ");
-    out(line);
+    report_write(line);
     for (int j = 1; j <= np; ++j) {
       bool present;
       double est, se;
       MSTRING pn;
       GET_PARAM_INFO(MODEL, r, IC, int16_t(j), present, est, se, pn);
-      if (present) out(MSTRING(" ") + num(j));
+      if (present) report_write(MSTRING(" ") + num(j));
     }
-    outln();
+    report_line();
   }
 
-  outln();
-  outln("Bayesian Model Average estimates");
-  outln("Param       Param Best model   Best model   BMA          BMA          Number");
-  outln("   #         name estimate     SE           estimate     SE           averaged");
+  report_line();
+  report_line("Bayesian Model Average estimates");
+  report_line("Param       Param Best model   Best model   BMA          BMA          Number");
+  report_line("   #         name estimate     SE           estimate     SE           averaged");
   int32_t sig = GET_INTERNAL_I("MIN_SIGNIFICANT");
   for (int j = 1; j <= np; ++j) {
     // The runs that estimated j, weighted against the best of them.
@@ -275,16 +275,17 @@ void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
         else avg_se += wr * uncond_term(est, avg, se);
       }
 
-    out(INT2STR(j, 4) + " ");
+    report_write(INT2STR(j, 4) + " ");
     right(param_name(j), 12);
-    out(" ");
+    report_write(" ");
     bool present = false;
     double est = 0, se = 0;
     MSTRING pn;
     if (best > 0) GET_PARAM_INFO(MODEL, best, IC, int16_t(j), present, est, se, pn);
-    if (present) out(REALSTRING(est, 11, sig) + "  " + REALSTRING(se, 11, sig) + "  ");
-    else out("                          ");
-    outln(REALSTRING(avg, 11, sig) + "  " + REALSTRING(avg_se, 11, sig) + "  " + INT2STR(count, 4));
+    if (present) report_write(REALSTRING(est, 11, sig) + "  " + REALSTRING(se, 11, sig) + "  ");
+    else report_write("                          ");
+    report_line(REALSTRING(avg, 11, sig) + "  " + REALSTRING(avg_se, 11, sig) + "  " +
+                INT2STR(count, 4));
   }
 }
 

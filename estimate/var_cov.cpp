@@ -29,14 +29,6 @@ inline double& mat(REAL_A_PTR V, int32_t n, int32_t i, int32_t j) {
 
 MSTRING digits(int32_t n) { return INT2STR(n, 1); }
 
-// The keyboard poll of the long loops: a key press opens the inspector with
-// the line that says where the search stands (built only then).
-template <class MSGF>
-inline void poll_inspector(MSGF msg) {
-  USERDEBUG = IS_KEYPRESSED();
-  if (USERDEBUG) INSPECTOR(msg().view());
-}
-
 // A zero-filled real array [1..n].
 REAL_A_PTR new_reals(int64_t n) {
   auto* a = static_cast<double*>(std::calloc(size_t(n + 1), sizeof(double)));
@@ -116,6 +108,139 @@ double objective_diff(double a, double b) {
   return d;
 }
 
+// ---------------------------------------------------------------- probes
+
+namespace {
+
+bool unavailable = false;
+
+// The exceptions that end the program while the traps are on.
+constexpr int TRAPPED = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+inline bool defined_objective(double v) { return std::isfinite(v) && __builtin_fabs(v) < 0x1p1020; }
+
+// A probe step that no longer moves the parameter.
+inline bool step_too_small(double p, double d) {
+  return !(d > 0) || !(d > __builtin_fabs(p) * (4 * MACHINEEPSILON)) || !(d > 1e-300);
+}
+
+// At most this many smaller steps are tried for one probe.
+constexpr int MAX_SHRINKS = 8;
+
+// The k-th free parameter's name, for the warnings.
+MSTRING free_param_name(MODEL_PTR M, int32_t k) {
+  if (M == nullptr || M->PARAMS == nullptr) return MSTRING();
+  for (int32_t i = 1, n = 0; i <= M->NPARAM; ++i) {
+    if (M->PARAMS[i]->CLASS != PARAM_FREE) continue;
+    if (++n == k) return SYMNAME(M->PARAMS[i]->P);
+  }
+  return MSTRING();
+}
+
+// The matrix cannot be had: every element the infinity sentinel, and the
+// warning that says why.
+bool matrix_unavailable(REAL_A_PTR V, int32_t N, MODEL_PTR M, int32_t k, const char* why) {
+  int64_t nn = int64_t(N) * N;
+  for (int64_t i = 1; i <= nn; i++) V[i] = INFPATTERN;
+  unavailable = true;
+  MSTRING s = MSTRING("Warning: ") + why;
+  if (k > 0) {
+    s = s + " of parameter " + digits(k);
+    MSTRING name = free_param_name(M, k);
+    if (!name.empty()) s = s + " (" + name + ")";
+  } else {
+    s += " at the estimates";
+  }
+  s += ": the variance/covariance matrix is unavailable";
+  std::fputs(s.c_str(), stdout);
+  std::fputc('\n', stdout);
+  return false;
+}
+
+// The run contexts of the fault line, one per run in progress (a MODEL run
+// from another model's PREITER block nests inside it).
+struct run_note {
+  ZAV_RUN_CONTEXT ctx;
+  std::vector<ZAV_RUN_NAME> names;
+};
+std::vector<run_note> run_notes;
+
+}  // namespace
+
+namespace {
+
+// The per-row values of the current data set for one probe: the array a
+// caller installed, or a scratch array of our own for the evaluation, so
+// that a row whose likelihood a log guard replaced (a value at or below
+// SMALLEST_LIKELIHOOD, or at or above LARGEST_LIKELIHOOD: the density of a
+// rate below 0, say) is seen. The data loops only write the array.
+struct probe_rows {
+  DATA_VARS_PTR d = CUR_VARS;
+  std::vector<double> own;
+  bool installed = false;
+  probe_rows() {
+    if (d == nullptr || d->ILIK != nullptr || d->ROWS <= 0) return;
+    own.assign(size_t(d->ROWS) + 1, 0.0);
+    d->ILIK = own.data();
+    installed = true;
+  }
+  ~probe_rows() {
+    if (installed) d->ILIK = nullptr;
+  }
+  bool guarded() const {
+    if (d == nullptr || d->ILIK == nullptr) return false;
+    for (int32_t r = 1; r <= d->ROWS; r++) {
+      double v = d->ILIK[r];
+      if (v == SMALLEST_LLIKELIHOOD || v == LARGEST_LLIKELIHOOD) return true;
+    }
+    return false;
+  }
+  probe_rows(const probe_rows&) = delete;
+  probe_rows& operator=(const probe_rows&) = delete;
+};
+
+}  // namespace
+
+bool probe_objective(double& v, int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M) {
+  probe_rows rows;
+  fp_quiet q;
+  v = FUNC(N, P, EVALS, M);
+  return !std::fetestexcept(TRAPPED) && defined_objective(v) && !rows.guarded();
+}
+
+bool probe_testlik(double& v, double NEWP, int32_t DIM, int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS,
+                   MODEL_PTR M, bool* trapped) {
+  probe_rows rows;
+  fp_quiet q;
+  v = TESTLIK(NEWP, DIM, N, P, EVALS, M);
+  const bool t = std::fetestexcept(TRAPPED) != 0;
+  if (trapped != nullptr) *trapped = t;
+  return !t && defined_objective(v) && !rows.guarded();
+}
+
+bool VCV_UNAVAILABLE() { return unavailable; }
+
+void VCV_RUN_BEGIN(MODEL_PTR M, int32_t RUN) {
+  unavailable = false;
+  run_note& n = run_notes.emplace_back();
+  n.names.assign(size_t(FREE_PARAMS) + 1, ZAV_RUN_NAME{"", 0});
+  int32_t k = 0;
+  for (int32_t i = 1; M->PARAMS != nullptr && i <= M->NPARAM && k < FREE_PARAMS; ++i) {
+    MODEL_PARAM_PTR par = M->PARAMS[i];
+    if (par->CLASS != PARAM_FREE) continue;
+    const STRING_TYPE& nm = par->P->SNAME;
+    n.names[size_t(++k)] = ZAV_RUN_NAME{nm.S ? nm.S : "", uint32_t(nm.LEN)};
+  }
+  n.ctx = ZAV_RUN_CONTEXT{M->NUMB, RUN, k, n.names.data(), M->P, 0};
+  // The list may have moved: only the newest entry is handed out.
+  ZAV_SET_RUN_CONTEXT(&run_notes.back().ctx);
+}
+
+void VCV_RUN_END() {
+  if (!run_notes.empty()) run_notes.pop_back();
+  ZAV_SET_RUN_CONTEXT(run_notes.empty() ? nullptr : &run_notes.back().ctx);
+}
+
 // ---------------------------------------------------------------- TESTLIK
 
 double TESTLIK(double NEWP, int32_t DIM, int32_t NDIM, NP_PWORK_ARRAY PR, int32_t& EVALS, MODEL_PTR M) {
@@ -138,14 +263,15 @@ void COMPUTE_DX_ARRAY(double LOGLIK, REAL_A_PTR DX, NP_PWORK_ARRAY P, NP_PWORK_A
     while (!done) {
       its++;
       fit_step(p, dx, lo, hi);
-      double trial = TESTLIK(p + dx, i, N_PARS, P, EVALS, M);
+      double trial = 0;
+      bool defined = probe_testlik(trial, p + dx, i, N_PARS, P, EVALS, M);
       {
         fp_quiet q;
         dllik = objective_diff(LOGLIK, trial);
         double d = __builtin_fabs(dllik);
-        // A change that is not a number (the trial left the region where the
-        // likelihood is defined) counts as too big: the step shrinks.
-        if (__builtin_isnan(d) || d > DX_TOOBIG) {
+        // A change that is not a number, or a trial where the likelihood is
+        // not defined, counts as too big: the step shrinks.
+        if (!defined || __builtin_isnan(d) || d > DX_TOOBIG) {
           dx = dx - dx * 0.5;
           // The sign is kept: a negative step was chosen because the positive
           // side leaves the bounds.
@@ -191,6 +317,7 @@ bool COMPUTE_V_COV(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, N
                    NP_PWORK_ARRAY MAXV, int32_t& EVALS, MODEL_PTR M) {
   std::fflush(stdout);
   EVALS = 0;
+  unavailable = false;
   if (N_PARS <= 0) return false;
   check_param_count(N_PARS, "COMPUTE_V_COV");
   delta_warnings_reset();
@@ -200,21 +327,38 @@ bool COMPUTE_V_COV(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, N
              listb = new_reals(rows);
   REAL_A_PTR dx = new_reals(N_PARS);
   REAL_A_PTR V = V_CV_MAT;
+  // 0 while the probes are defined; else the parameter whose probe is not
+  // (-1: the estimates themselves).
+  int32_t undefined = 0;
   {
     row_arrays ra(set);
     ra.install(list, freqs);
-    double loglik = FUNC(N_PARS, P_OUT, EVALS, M);
+    double loglik = 0;
+    if (!probe_objective(loglik, N_PARS, P_OUT, EVALS, M)) undefined = -1;
     ra.install(nullptr, nullptr);
-    COMPUTE_DX_ARRAY(loglik, dx, P_OUT, MINV, MAXV, N_PARS, EVALS, M);
-    for (int32_t I = 1; I <= N_PARS; I++) {
+    if (undefined == 0) COMPUTE_DX_ARRAY(loglik, dx, P_OUT, MINV, MAXV, N_PARS, EVALS, M);
+    for (int32_t I = 1; I <= N_PARS && undefined == 0; I++) {
       ra.install(lista, nullptr);
-      TESTLIK(*P_OUT[I] + dx[I], I, N_PARS, P_OUT, EVALS, M);
-      for (int32_t J = 1; J <= I; J++) {
+      // The step search ends with a step it did not try: where the
+      // likelihood is not defined there, the step shrinks towards the
+      // estimate (within the bounds, since the step did) until it is.
+      double f = 0;
+      for (int shrinks = 0; !probe_testlik(f, *P_OUT[I] + dx[I], I, N_PARS, P_OUT, EVALS, M); shrinks++) {
+        dx[I] /= 4;
+        if (shrinks >= MAX_SHRINKS || step_too_small(*P_OUT[I], __builtin_fabs(dx[I]))) {
+          undefined = I;
+          break;
+        }
+      }
+      for (int32_t J = 1; J <= I && undefined == 0; J++) {
         if (J == I) {
           mat(V, N_PARS, I, I) = COMPUTE_VAR(dx[I], dx[I], rows, freqs, list, lista, lista);
         } else {
           ra.install(listb, nullptr);
-          TESTLIK(*P_OUT[J] + dx[J], J, N_PARS, P_OUT, EVALS, M);
+          if (!probe_testlik(f, *P_OUT[J] + dx[J], J, N_PARS, P_OUT, EVALS, M)) {
+            undefined = J;
+            break;
+          }
           double v = COMPUTE_VAR(dx[I], dx[J], rows, freqs, list, lista, listb);
           mat(V, N_PARS, I, J) = v;
           mat(V, N_PARS, J, I) = v;
@@ -228,6 +372,9 @@ bool COMPUTE_V_COV(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, N
   std::free(lista);
   std::free(listb);
   std::free(dx);
+  if (undefined != 0)
+    return matrix_unavailable(V, N_PARS, M, undefined,
+                              undefined > 0 ? "the likelihood is not finite at the probes" : "the likelihood is not finite");
   bool ok = INVERT(V, N_PARS);
   if (DEBUG >= 11) print_matrix(V, N_PARS);
   return ok;
@@ -235,37 +382,118 @@ bool COMPUTE_V_COV(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, N
 
 // ---------------------------------------------------------------- method 2
 
-double CALCGRAD2(int32_t I, int32_t J, int32_t N_PARS, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M) {
-  double h = ROOT(MACHINEEPSILON, 4);
+namespace {
+
+// The mixed second difference with the steps dxi and dxj. With probes, each
+// of the four objectives is a probe (traps held); false when one of them is
+// not defined. The parameters are put back exactly either way: undoing the
+// moves by arithmetic can leave a rounding error in the estimates.
+bool grad2(int32_t I, int32_t J, double dxi, double dxj, int32_t N_PARS, NP_PWORK_ARRAY P, int32_t& EVALS,
+           MODEL_PTR M, bool probes, double& out) {
   double pi = *P[I], pj = *P[J];
-  double dxi = step_base(pi) * h, dxj = step_base(pj) * h;
+  double f[4];
+  bool ok = true;
+  auto eval = [&](int k) {
+    if (!ok) return;
+    if (probes) ok = probe_objective(f[k], N_PARS, P, EVALS, M);
+    else f[k] = FUNC(N_PARS, P, EVALS, M);
+  };
   *P[I] += dxi;
   *P[J] += dxj;
-  double f1 = FUNC(N_PARS, P, EVALS, M);
+  eval(0);
   *P[I] -= 2 * dxi;
-  double f2 = FUNC(N_PARS, P, EVALS, M);
+  eval(1);
   *P[J] -= 2 * dxj;
-  double f3 = FUNC(N_PARS, P, EVALS, M);
+  eval(2);
   *P[I] += 2 * dxi;
-  double f4 = FUNC(N_PARS, P, EVALS, M);
-  // Put back exactly: undoing the moves by arithmetic can leave a rounding
-  // error in the estimates.
+  eval(3);
   *P[I] = pi;
   *P[J] = pj;
+  if (!ok) return false;
   fp_quiet q;
-  return (objective_diff(f1, f2) + objective_diff(f3, f4)) / (4 * dxi * dxj);
+  out = (objective_diff(f[0], f[1]) + objective_diff(f[2], f[3])) / (4 * dxi * dxj);
+  return true;
 }
 
+
+// The room the bounds leave the probes p +- 2 d: the distance to the
+// nearer bound (infinity without bounds).
+double bound_room(double p, double lo, double hi) {
+  fp_quiet q;
+  double a = p - lo, b = hi - p;
+  double r = __builtin_isless(a, b) ? a : b;
+  return __builtin_isnan(r) ? 0.0 : r;
+}
+
+// The next smaller step of a parameter whose probes left its bounds or the
+// region where the likelihood is defined: first the step relative to the
+// parameter (h |p|, the specified step without its floor of 0.1), then a
+// sixteenth of the step before, each held to a quarter of the room the
+// bounds leave, so the farthest probe stays half way to the nearer bound.
+double smaller_step(double p, double d, double room, double h) {
+  fp_quiet q;
+  double rel = __builtin_fabs(p) * h;
+  double s = (rel > 0 && rel < d) ? rel : d / 16;
+  if (__builtin_isgreater(s, room / 4)) s = room / 4;
+  return s;
+}
+
+
+}  // namespace
+
+double CALCGRAD2(int32_t I, int32_t J, int32_t N_PARS, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M) {
+  double h = ROOT(MACHINEEPSILON, 4);
+  double dxi = step_base(*P[I]) * h, dxj = step_base(*P[J]) * h;
+  double v = 0;
+  grad2(I, J, dxi, dxj, N_PARS, P, EVALS, M, false, v);
+  return v;
+}
+
+// The specified steps max(0.1, p) h are kept wherever their probes (p +- 2
+// step on the diagonal) lie within [LOW, HIGH] and the likelihood is defined
+// at all of them, so such matrices are those of the plain method. A step
+// whose probes leave the bounds, or meet a likelihood that is not defined,
+// shrinks (smaller_step) and the element is computed again; the smaller
+// step stays the parameter's step for the elements after it. A parameter
+// without room (on its bound), or a probe still undefined after MAX_SHRINKS
+// smaller steps, makes the matrix unavailable.
 bool COMPUTE_V_COV2(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, int32_t& EVALS,
                     MODEL_PTR M) {
   EVALS = 0;
+  unavailable = false;
   if (N_PARS <= 0) return false;
   check_param_count(N_PARS, "COMPUTE_V_COV2");
   delta_warnings_reset();
   REAL_A_PTR V = V_CV_MAT;
+  const double h = ROOT(MACHINEEPSILON, 4);
+  std::vector<double> d(size_t(N_PARS) + 1), room(size_t(N_PARS) + 1);
+  for (int32_t i = 1; i <= N_PARS; i++) {
+    double p = *P_OUT[i];
+    d[i] = step_base(p) * h;
+    room[i] = __builtin_inf();
+    if (M != nullptr && M->MIN != nullptr && M->MAX != nullptr) room[i] = bound_room(p, *M->MIN[i], *M->MAX[i]);
+    if (__builtin_isgreater(2 * d[i], room[i])) {
+      if (!(room[i] > 0))
+        return matrix_unavailable(V, N_PARS, M, i, "no room between the bounds for the probes");
+      d[i] = smaller_step(p, d[i], room[i], h);
+      if (step_too_small(p, d[i]))
+        return matrix_unavailable(V, N_PARS, M, i, "no room between the bounds for the probes");
+    }
+  }
   for (int32_t I = 1; I <= N_PARS; I++) {
     for (int32_t J = 1; J <= I; J++) {
-      double v = CALCGRAD2(I, J, N_PARS, P_OUT, EVALS, M);
+      double v = 0;
+      for (int shrinks = 0;; shrinks++) {
+        if (grad2(I, J, d[I], d[J], N_PARS, P_OUT, EVALS, M, true, v)) break;
+        bool small = shrinks >= MAX_SHRINKS;
+        d[I] = smaller_step(*P_OUT[I], d[I], room[I], h);
+        small = small || step_too_small(*P_OUT[I], d[I]);
+        if (J != I) {
+          d[J] = smaller_step(*P_OUT[J], d[J], room[J], h);
+          small = small || step_too_small(*P_OUT[J], d[J]);
+        }
+        if (small) return matrix_unavailable(V, N_PARS, M, I, "the likelihood is not finite at the probes");
+      }
       mat(V, N_PARS, I, J) = v;
       mat(V, N_PARS, J, I) = v;
       if (DEBUG >= 16) {

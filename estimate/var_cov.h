@@ -11,8 +11,14 @@
 // Every objective difference and every matrix sum is formed with the
 // floating-point traps held off (fp_quiet below) and tested afterwards, so
 // a likelihood that is flat, undefined or enormous near the estimates yields
-// a warning and a matrix that is not inverted, never a run-time fault; the
-// likelihood itself is always evaluated with the traps on.
+// a warning and a matrix that is not inverted, never a run-time fault. The
+// probes of the matrices and the trials of the limit searches evaluate the
+// likelihood with the traps held too (probe_objective): a probe whose
+// objective is not a finite number, or whose evaluation met an operation
+// that would have trapped, has left the region where the likelihood is
+// defined; its step shrinks, and a probe that stays undefined makes the
+// run's matrix unavailable (a warning, the standard errors the infinity
+// sentinel), never a run-time fault.
 #pragma once
 #include <cfenv>
 #include <cstdint>
@@ -29,6 +35,31 @@ struct fp_quiet {
   fp_quiet(const fp_quiet&) = delete;
   fp_quiet& operator=(const fp_quiet&) = delete;
 };
+
+// The objective with the traps held, as a probe around the estimates: true
+// when it is a finite number below the guard 2^1020 and no operation of the
+// evaluation overflowed, divided by zero or was invalid (each of which ends
+// the program when the traps are on); v receives the objective either way.
+bool probe_objective(double& v, int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M);
+// The same with free parameter DIM moved to NEWP and restored (TESTLIK);
+// trapped (when given) tells whether an operation would have trapped.
+bool probe_testlik(double& v, double NEWP, int32_t DIM, int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS,
+                   MODEL_PTR M, bool* trapped = nullptr);
+
+// True when the last matrix computation found the likelihood undefined at
+// its probes: the matrix is unavailable (INVERT_FLAG false), every element
+// and every variance the infinity sentinel, and the standard errors are
+// reported as the sentinel rather than the 0 of a singular matrix. Cleared
+// by each matrix computation and by VCV_RUN_BEGIN.
+bool VCV_UNAVAILABLE();
+
+// The model runner brackets the evaluations of a run (its fit, matrices,
+// limits and tables) with these: a floating-point fault meanwhile is
+// followed by a line naming the model, the run and the free parameters'
+// values (read from their storage when the fault comes). They nest: the end
+// puts back the context of an enclosing run.
+void VCV_RUN_BEGIN(MODEL_PTR M, int32_t RUN);
+void VCV_RUN_END();
 
 // Refuses a free-parameter count beyond the work arrays' capacity.
 void check_param_count(int32_t N, const char* who);
@@ -95,11 +126,27 @@ double illinois_bracketed(double A, double B, double FA, double FB, double CONVE
       X = A * (1.0 - w) + B * w;
     }
     double FX = c(X);
-    if (__builtin_isnan(FX)) {
-      // The criterion is undefined there: the search cannot go on; the
-      // outer end of the bracket stands as the limit.
-      STAT = CI_MAXITS_STAT;
-      return B;
+    // The criterion is undefined there (the likelihood is not defined at
+    // X): the trial steps back towards A, a quarter of the way each time,
+    // until it is defined. Each such trial counts as an iteration; when
+    // they run out, A, the last point known to lie inside, stands.
+    while (__builtin_isnan(FX)) {
+      if (it >= MAXITER) {
+        STAT = CI_MAXITS_STAT;
+        return A;
+      }
+      it++;
+      double back;
+      {
+        fp_quiet q;
+        back = A + (X - A) / 4;
+      }
+      if (back == A || back == X) {
+        STAT = CI_MAXITS_STAT;
+        return A;
+      }
+      X = back;
+      FX = c(X);
     }
     if (__builtin_isless(__builtin_fabs(FX), CONVERGE)) STAT = CI_CONVERGED;
     else if (it >= MAXITER) STAT = CI_MAXITS_STAT;

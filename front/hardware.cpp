@@ -353,6 +353,106 @@ void fpe_handler(int, siginfo_t* info, void*) {
   ZAV_RUNFAULT(f);
 }
 
+// ---- the run context of a fault
+
+ZAV_RUN_CONTEXT* run_context = nullptr;
+
+bool is_fp_fault(ZAV_FAULT f) {
+  return f == FAULT_FP_DIVZERO || f == FAULT_FP_INVALID || f == FAULT_FP_OVERFLOW || f == FAULT_FP_OTHER;
+}
+
+// A line built in a fixed buffer, for the fault handler: nothing here
+// allocates, locks or calls a routine that is not safe in a signal handler.
+struct fault_line {
+  char buf[1024];
+  size_t n = 0;
+  bool cut = false;
+  void put(const char* s, size_t len) {
+    for (size_t i = 0; i < len; ++i) {
+      if (n + 4 >= sizeof buf) {  // room for "..." and the line end
+        cut = true;
+        return;
+      }
+      buf[n++] = s[i];
+    }
+  }
+  void put(const char* s) { put(s, std::strlen(s)); }
+  void put_int(int64_t v) {
+    char d[24];
+    int k = 0;
+    uint64_t u = v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+    do {
+      d[k++] = char('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+    if (v < 0) put("-", 1);
+    while (k > 0) put(&d[--k], 1);
+  }
+  // A double in scientific notation with 7 significant digits
+  // ("3.349900E-8"), by scaling with exact powers of ten; an error of a few
+  // units in the last place of the scaling does not reach the digits shown.
+  // The traps are off when this runs.
+  void put_real(double x) {
+    if (x != x) return put("NaN");
+    if (x < 0) {
+      put("-", 1);
+      x = -x;
+    }
+    if (x > 1.7976931348623157e308) return put("Inf");
+    if (x == 0) return put("0");
+    int e = 0;
+    while (x >= 1e100) x /= 1e100, e += 100;
+    while (x >= 10) x /= 10, e += 1;
+    while (x < 1e-100) x *= 1e100, e -= 100;
+    while (x < 1) x *= 10, e -= 1;
+    uint64_t m = uint64_t(x * 1e6 + 0.5);
+    if (m >= 10000000) m /= 10, e += 1;
+    char d[8];
+    for (int i = 6; i >= 0; --i) d[i] = char('0' + m % 10), m /= 10;
+    put(d, 1);
+    put(".", 1);
+    put(d + 1, 6);
+    put("E", 1);
+    put_int(e);
+  }
+  void end() {
+    if (cut) {
+      const char dots[] = "...";
+      for (char c : dots)
+        if (c) buf[n++] = c;
+    }
+    buf[n++] = '\n';
+  }
+};
+
+// "In model 1 run 2 the likelihood was evaluated at a = 1.000000E308, b =
+// 2.000000E0; LOW and HIGH bounds keep the search where the likelihood is
+// defined", on standard error.
+void write_run_context() {
+  const ZAV_RUN_CONTEXT* c = run_context;
+  if (c == nullptr || c->OWNER != int32_t(getpid())) return;
+  fault_line l;
+  l.put("In model ");
+  l.put_int(c->MODEL);
+  l.put(" run ");
+  l.put_int(c->RUN);
+  if (c->N > 0) {
+    l.put(" the likelihood was evaluated at ");
+    for (int32_t k = 1; k <= c->N; ++k) {
+      if (k > 1) l.put(", ");
+      l.put(c->NAMES[k].S, c->NAMES[k].LEN);
+      l.put(" = ");
+      l.put_real(c->VALUES[k] ? *c->VALUES[k] : 0.0);
+    }
+  } else {
+    l.put(" the likelihood was evaluated with no free parameter");
+  }
+  l.put("; LOW and HIGH bounds keep the search where the likelihood is defined");
+  l.end();
+  ssize_t w = ::write(2, l.buf, l.n);
+  (void)w;
+}
+
 void no_memory() { ZAV_RUNFAULT(FAULT_NO_MEMORY); }
 
 // Stack overflow: endless recursion of a user function or a very deep
@@ -871,6 +971,26 @@ void ZAV_RUNFAULT(ZAV_FAULT fault) {
   TF_FLUSH_ALL_QUIET();
   ssize_t w = ::write(2, msg, std::strlen(msg));
   (void)w;
+  if (is_fp_fault(fault)) write_run_context();
+  ZAV_END(ZAV_FAULT_STATUS);
+}
+
+ZAV_RUN_CONTEXT* ZAV_SET_RUN_CONTEXT(ZAV_RUN_CONTEXT* ctx) {
+  ZAV_RUN_CONTEXT* before = run_context;
+  if (ctx != nullptr) ctx->OWNER = int32_t(getpid());
+  run_context = ctx;
+  return before;
+}
+
+void ZAV_REPLAYED_FAULT_END(std::string_view text) {
+  fedisableexcept(FE_ALL_EXCEPT);
+  for (ZAV_FAULT f : {FAULT_FP_DIVZERO, FAULT_FP_INVALID, FAULT_FP_OVERFLOW, FAULT_FP_OTHER}) {
+    const char* line = fault_text(f);
+    if (text.substr(0, std::strlen(line)) == std::string_view(line)) {
+      write_run_context();
+      break;
+    }
+  }
   ZAV_END(ZAV_FAULT_STATUS);
 }
 

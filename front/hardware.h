@@ -107,6 +107,32 @@ enum ZAV_FAULT : uint8_t {
 constexpr int ZAV_FAULT_STATUS = 70;
 void ZAV_INIT_TRAPS();
 [[noreturn]] void ZAV_RUNFAULT(ZAV_FAULT fault);
+// The context of a model run, for the line that follows a floating-point
+// fault met while the run evaluates its likelihood: the model and run
+// numbers and the free parameters (entries 1..N of NAMES and VALUES; the
+// values are read from their storage when the fault comes). OWNER is the
+// process that set it: a PDATA worker, a copy of that process, writes no
+// context of its own (its parent does, after replaying the worker's fault).
+struct ZAV_RUN_NAME {
+  const char* S;
+  uint32_t LEN;
+};
+struct ZAV_RUN_CONTEXT {
+  int32_t MODEL;
+  int32_t RUN;
+  int32_t N;
+  const ZAV_RUN_NAME* NAMES;
+  double* const* VALUES;
+  int32_t OWNER;
+};
+// Makes ctx the current context (nil: none) and returns the one it replaces.
+// Set once per run, not per evaluation.
+ZAV_RUN_CONTEXT* ZAV_SET_RUN_CONTEXT(ZAV_RUN_CONTEXT* ctx);
+// Ends the program after a PDATA worker's run-time fault whose message
+// (text, already replayed on standard error) the parent holds: a
+// floating-point fault is followed by the current run's context line, as
+// the fault in this process would be; status ZAV_FAULT_STATUS.
+[[noreturn]] void ZAV_REPLAYED_FAULT_END(std::string_view text);
 // Ends the program the same way after a failed write of the file ('' is
 // standard output), naming it and the system's reason err (an errno).
 [[noreturn]] void ZAV_WRITEFAULT(std::string_view file, int err);

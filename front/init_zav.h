@@ -6,8 +6,8 @@
 //   interpreter, the likelihood code and the expression printer read them.
 //   The statement constructors are in front/parse_nodes.h.
 // - The interpreter variables that predefined settings share their storage
-//   with (declared here once for every subsystem), and the run state that
-//   several subsystems share (CURM, CUR_VARS, ...).
+//   with (declared here once for all the code), and the run state that the
+//   interpreter, estimation and help share (CURM, CUR_VARS, ...).
 // - CREATE_INTERNAL_VARS, which makes every predefined symbol at start-up,
 //   and IOERRCHECK, the fatal check after each file operation.
 #pragma once

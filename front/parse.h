@@ -5,11 +5,13 @@
 // (parse_stmt.cpp); the special expression forms (parse_forms.cpp).
 // Callers: the driver (PARSER, COMMANDLINEPARSER), the intrinsic-function
 // typing (SET_IFN_TYPE calls the widening rule and BADARGTYPE), and the
-// later parts of the grammar (DATA, MODEL, PLOT), which ask for tokens only
-// through NEXT, EATTOK, MATCH and OPTCOMMA.
+// statement parsers in files of their own (parse_data, parse_model,
+// parse_plot), which ask for tokens only through NEXT, EATTOK, MATCH and
+// OPTCOMMA.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 #include "numeric/mstring.h"
 #include "numeric/mathlib.h"
@@ -191,3 +193,8 @@ uint8_t LEVEL_FORM(uint8_t DEFAULT);
 void DATA_FUNC_GUTS(FUNC_PTR& F, uint8_t K);
 // The form of the part named by the next token (DERIVATIVE, IF, DATA, ...).
 void SPECIAL_FORM(FUNC_PTR& F, int32_t PART);
+
+// ---------------------------------------------------------------- trace
+// One line of the parser's trace (-dp, DEBUG_P) on standard output; nothing
+// while the trace is off.
+void parse_trace(std::string_view line);

@@ -13,22 +13,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "front/data.h"
 #include "front/init_zav.h"
 #include "front/parse.h"
 #include "front/parse_nodes.h"
 #include "front/symbolt.h"
-#include "interp/datalib.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 
 namespace {
-
-void trace(const MSTRING& s) {
-  if (!DEBUG_P) return;
-  std::fwrite(s.c_str(), 1, s.length(), stdout);
-  std::fputc('\n', stdout);
-}
 
 MSTRING num(int32_t n) { return INT2STR(n, 1); }
 
@@ -114,13 +108,13 @@ void ADDDATAVAR(const MSTRING& name, DATA_VARS_PTR& DV) {
     SYM_PTR s = DIMENSIONP(name.view(), S_REAL_, nullptr, SPSET(SP_STATIC) | SPSET(SP_ISDATA));
     PUT_R_VALUE(s, 1, double(v));
     DV->NAME[v] = s;
-    trace(MSTRING("created data var # ") + num(v) + " \"" + name + "\"");
+    parse_trace(MSTRING("created data var # ") + num(v) + " \"" + name + "\"");
   } else {
     // A frequency column named like an existing data variable (an earlier
     // data set's FREQ) takes that symbol over, with its statistics names;
     // a FREQ that is not a data variable leaves the column unnamed.
     if (MATCH_SPECIAL(old, SP_ISDATA) && old->STYPE == S_REAL_) DV->NAME[v] = old;
-    trace(MSTRING("var # ") + num(v) + " \"" + name + "\"");
+    parse_trace(MSTRING("var # ") + num(v) + " \"" + name + "\"");
   }
 }
 
@@ -148,9 +142,9 @@ void ADDDATASPEC(int32_t field, int32_t line, FUNC_PTR transform, KEEP_PTR filte
       DV->STATS[(v - 1) * N_DSTATS + k] = st;
     }
   }
-  trace(MSTRING("Setup ") + name + " field " + num(field) + " line " + num(line));
+  parse_trace(MSTRING("Setup ") + name + " field " + num(field) + " line " + num(line));
   if (transform != nullptr && transform->FUNC < P_END)
-    trace(MSTRING("Added transform that begins ") + PART_INFO[transform->FUNC]);
+    parse_trace(MSTRING("Added transform that begins ") + PART_INFO[transform->FUNC]);
 }
 
 // filters -> { ( KEEPIF | DROPIF ) bexpr }
@@ -229,10 +223,10 @@ void DATALIST(DATA_VARS_PTR& DV) {
 
 // datastat -> DATA datalist
 void DATA_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
-  trace("== Begin DATA stmt");
+  parse_trace("== Begin DATA stmt");
   MATCH(_DATA);
   DATA_VARS_PTR dv = nullptr;
   DATALIST(dv);
   ADD_DATA_STATEMENT(HEAD, TAIL, ST_DATA, dv, CURTOK.LINENUM, CURTOK.COLUMN);
-  trace("== End DATA stmt");
+  parse_trace("== End DATA stmt");
 }

@@ -12,11 +12,6 @@
 
 namespace {
 
-void trace(const MSTRING& s) {
-  std::fwrite(s.c_str(), 1, s.length(), stdout);
-  std::fputc('\n', stdout);
-}
-
 MSTRING num(int32_t n) { return INT2STR(n, 1); }
 
 const char* type_name(SYM_TYPE t) { return t <= S_FILE ? SYM_TYPE_STR[t] : "undef type"; }
@@ -137,7 +132,7 @@ static void set_target(ASS_PTR A, SYM_PTR s) {
 void PARSE_ASSIGN_STATEMENT(ASS_PTR A, const MSTRING& NAME) {
   STATE_TYPE k = NEXT();
   if (k == _COLON) {
-    if (DEBUG_P) trace(MSTRING("== def assignment of ") + NAME);
+    if (DEBUG_P) parse_trace(MSTRING("== def assignment of ") + NAME);
     SYM_PTR s = FORMAL_DEFINE_TAIL(NAME, false, false);
     set_target(A, s);
     if (NEXT() == _EQUAL) {
@@ -147,7 +142,7 @@ void PARSE_ASSIGN_STATEMENT(ASS_PTR A, const MSTRING& NAME) {
     }
     if (s->SUBDEF != nullptr) A->SYF->FUNC = P_ARRAY;
   } else if (k == _OBRACKET) {
-    if (DEBUG_P) trace(MSTRING("== array assignment to ") + NAME);
+    if (DEBUG_P) parse_trace(MSTRING("== array assignment to ") + NAME);
     SYM_PTR s = FIND_SYM_P(NAME.view());
     if (s == nullptr) SYNTAXERROR(MSTRING("Subscripted variable \"") + NAME + "\" doesn't exist");
     set_target(A, s);
@@ -160,7 +155,7 @@ void PARSE_ASSIGN_STATEMENT(ASS_PTR A, const MSTRING& NAME) {
     if (A->FUNC->FUNC == P_ARRAY)
       SYNTAXERROR(MSTRING("Cannot assign an array variable/function to an element of ") + NAME);
   } else {
-    if (DEBUG_P) trace(MSTRING("== assignment statement to ") + NAME);
+    if (DEBUG_P) parse_trace(MSTRING("== assignment statement to ") + NAME);
     MATCH(_EQUAL);
     parse_value(A->FUNC);
     SYM_PTR s = MK_SYM(NAME.view(), A->FUNC->FTYPE, SP_NONE);
@@ -188,7 +183,7 @@ SYM_TYPE SIMPLE_TYPE() {
 
 // decltail -> : [ STATIC ] simpletype [ arraydef ]
 SYM_PTR FORMAL_DEFINE_TAIL(const MSTRING& NAME, bool IS_VAR, bool IS_ARGLIST) {
-  if (DEBUG_P) trace(MSTRING(" Parse type for ") + NAME);
+  if (DEBUG_P) parse_trace(MSTRING(" Parse type for ") + NAME);
   MATCH(_COLON);
   SPECIAL_TYPE flags = SP_NONE;
   if (NEXT() == _STATIC) {

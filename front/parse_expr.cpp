@@ -13,11 +13,6 @@
 
 namespace {
 
-void trace(const MSTRING& s) {
-  std::fwrite(s.c_str(), 1, s.length(), stdout);
-  std::fputc('\n', stdout);
-}
-
 // A two-operand operator node, typed at once.
 FUNC_PTR make_op(IFN_TYPES code, FUNC_PTR left, FUNC_PTR right) {
   FUNC_PTR f = nullptr;
@@ -341,32 +336,32 @@ void UNSIGNED_CONSTANT(FUNC_PTR& F) {
   switch (k) {
     case _TRUE:
     case _FALSE:
-      if (DEBUG_P) trace(MSTRING("B const ") + t.TEXT);
+      if (DEBUG_P) parse_trace(MSTRING("B const ") + t.TEXT);
       F->V = (k == _TRUE) ? TRUE_SYM : FALSE_SYM;
       F->FTYPE = S_BOOL;
       break;
     case _STR:
-      if (DEBUG_P) trace(MSTRING("S const ") + t.TEXT);
+      if (DEBUG_P) parse_trace(MSTRING("S const ") + t.TEXT);
       F->V = ASSIGN_STRING_TEMP(t.TEXT, SPSET(SP_CONST));
       F->FTYPE = S_STRING;
       break;
     case _CH:
-      if (DEBUG_P) trace(MSTRING("C const ") + t.TEXT);
+      if (DEBUG_P) parse_trace(MSTRING("C const ") + t.TEXT);
       F->V = ASSIGN_CHAR_TEMP(t.TEXT.at1(1), SPSET(SP_CONST));
       F->FTYPE = S_CHAR;
       break;
     case _RNUMB:
-      if (DEBUG_P) trace(MSTRING("R const: ") + t.TEXT);
+      if (DEBUG_P) parse_trace(MSTRING("R const: ") + t.TEXT);
       F->V = ASSIGN_REAL_TEMP(MAKE_CONST_REAL_(t), SPSET(SP_CONST));
       F->FTYPE = S_REAL_;
       break;
     case _CXNUMB:
-      if (DEBUG_P) trace(MSTRING("Cmplx const: ") + t.TEXT);
+      if (DEBUG_P) parse_trace(MSTRING("Cmplx const: ") + t.TEXT);
       F->V = ASSIGN_COMPLEX_TEMP(MAKE_CONST_COMPLEX(t), SPSET(SP_CONST));
       F->FTYPE = S_COMPLEX;
       break;
     default:
-      if (DEBUG_P) trace(MSTRING("I const: ") + t.TEXT);
+      if (DEBUG_P) parse_trace(MSTRING("I const: ") + t.TEXT);
       F->V = ASSIGN_INT_TEMP(MAKE_CONST_INT(t), SPSET(SP_CONST));
       F->FTYPE = S_INTEGER;
       break;
@@ -393,7 +388,8 @@ void IDENT_FACTOR(FUNC_PTR& F) {
     if (def == nullptr || def->RETV == nullptr)
       SYNTAXERROR(MSTRING("Couldn't determine the type for symbol ") + t.TEXT);
     if (DEBUG_P)
-      trace(MSTRING("Call user def function ") + t.TEXT + " with " + INT2STR(def->NARGS, 1) + " argument");
+      parse_trace(MSTRING("Call user def function ") + t.TEXT + " with " + INT2STR(def->NARGS, 1) +
+                  " argument");
     INIT_FUNC(0, P_UFUNCTION, 0, F);
     F->V = s;
     F->FTYPE = def->RETV->STYPE;
@@ -401,7 +397,7 @@ void IDENT_FACTOR(FUNC_PTR& F) {
     READ_ACTUAL_PARAMS(F, def->NARGS, def->NARGS);
     USER_ARG_TYPE_CHECK(def, F);
   } else if (s != nullptr) {
-    if (DEBUG_P) trace(MSTRING("Identifier ") + t.TEXT);
+    if (DEBUG_P) parse_trace(MSTRING("Identifier ") + t.TEXT);
     INIT_FUNC(0, P_IDENT, 0, F);
     F->V = s;
     F->FTYPE = s->STYPE;
@@ -410,7 +406,7 @@ void IDENT_FACTOR(FUNC_PTR& F) {
     if (NEXT() == _OBRACKET) GET_ACTUAL_SUBSCRIPT_LIST(F);
     else if (s->SUBDEF != nullptr) F->FUNC = P_ARRAY;
   } else if (t.IFN != 0) {
-    if (DEBUG_P) trace(MSTRING("func: ") + t.TEXT);
+    if (DEBUG_P) parse_trace(MSTRING("func: ") + t.TEXT);
     INIT_FUNC(t.IFN, P_IFN, 0, F);
     EATTOK();
     int n = IFN_INFO[t.IFN].N;

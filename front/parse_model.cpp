@@ -23,12 +23,6 @@
 
 namespace {
 
-void trace(const MSTRING& s) {
-  if (!DEBUG_P) return;
-  std::fwrite(s.c_str(), 1, s.length(), stdout);
-  std::fputc('\n', stdout);
-}
-
 MSTRING num(int32_t n) { return INT2STR(n, 1); }
 
 void set_real(FUNC_PTR f) {
@@ -78,11 +72,11 @@ SYM_PTR local_scalar(const MSTRING& name, SYM_TYPE type) {
 
 // modelstat -> ( MODEL | PMODEL ) modellist
 void MODEL_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL, bool PMODEL) {
-  trace("== Begin MODEL stmt");
+  parse_trace("== Begin MODEL stmt");
   EATTOK();
   MODEL_PTR m = MODELLIST(PMODEL);
   ADD_MODEL_STATEMENT(HEAD, TAIL, ST_MODEL, m, CURTOK.LINENUM, CURTOK.COLUMN);
-  trace("== End MODEL stmt");
+  parse_trace("== End MODEL stmt");
 }
 
 // modellist -> [ BEGIN stats END [,] ] expr [ , BEGIN stats END ] RUN [ THEN stats END ] { runentry } END
@@ -308,7 +302,7 @@ void DIST_TERM(FUNC_PTR& F, PART_TYPES PART) {
   READ_ACTUAL_PARAMS(F, 1, static_cast<int16_t>(k));
   GROW_ARG_LIST(F, F->NARGS, static_cast<uint16_t>(k + n + h - F->NARGS));
   for (int i = 1; i <= n; i++) {
-    trace(MSTRING("Reading arg ") + num(i) + " of " + num(n) + " for " + r.NAME);
+    parse_trace(MSTRING("Reading arg ") + num(i) + " of " + num(n) + " for " + r.NAME);
     PARSE_EXPR(F->ARG[k + i].F);
     OPTCOMMA();
   }
@@ -324,7 +318,7 @@ void DIST_TERM(FUNC_PTR& F, PART_TYPES PART) {
 
 void MAKE_MODEL_VARS(MODEL_PTR M) {
   if (M == nullptr) return;
-  trace("Creating model variables");
+  parse_trace("Creating model variables");
   for (RUNLIST_PTR rl = M->RUNLIST; rl != nullptr; rl = rl->NEXT) {
     SEMI_REDUCE_PARAMS(M, rl->REDUC);
     MSTRING suffix = MSTRING(".") + num(M->NUMB) + "." + num(rl->NUMB);
@@ -347,7 +341,7 @@ void MAKE_MODEL_VARS(MODEL_PTR M) {
     MAKE_R_MAT((MSTRING("VCV") + suffix).view(), n, n);
     SEMI_RESET_PARAMS(M);
   }
-  trace("Created model variables");
+  parse_trace("Created model variables");
 }
 
 void SEMI_REDUCE_PARAMS(MODEL_PTR M, REDUCE_PTR R) {

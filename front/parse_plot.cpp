@@ -8,20 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "front/curve.h"
 #include "front/init_zav.h"
 #include "front/parse.h"
 #include "front/parse_nodes.h"
 #include "front/symbolt.h"
-#include "interp/gnuplot.h"
 #include "numeric/mstring.h"
 
 namespace {
-
-void trace(const char* s) {
-  if (!DEBUG_P) return;
-  std::fputs(s, stdout);
-  std::fputc('\n', stdout);
-}
 
 int32_t cur_line() { return CURTOK.LINENUM; }
 int32_t cur_col() { return CURTOK.COLUMN; }
@@ -80,7 +74,7 @@ void GET_STRING_LIST(FUNC_PTR& F, const STATE_SET& STOP) {
 
 // PLOT -> PLOT [ ( string-list ) ] statements END
 void PLOT_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
-  trace("== Begin PLOT stmt");
+  parse_trace("== Begin PLOT stmt");
   MATCH(_PLOT);
   FUNC_PTR heading = nullptr;
   if (NEXT() == _OPAREN) {
@@ -95,7 +89,7 @@ void PLOT_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
   match_body_end();
   if (!had_curve) remove_kind(STATEMENT_SET, _CURVE);
   ADD_PLOT_STATEMENT(HEAD, TAIL, ST_PLOT, heading, body, cur_line(), cur_col());
-  trace("== End PLOT stmt");
+  parse_trace("== End PLOT stmt");
 }
 
 // plot-string -> ( KEY | WITH | AXES ) string-expression
@@ -168,7 +162,7 @@ void PARSE_CURVELIST(CURVE_PTR& C) {
 
 // CURVE -> CURVE { KEY s | WITH s | AXES s } curvelist END
 void CURVE_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
-  trace("== Begin CURVE stmt");
+  parse_trace("== Begin CURVE stmt");
   MATCH(_CURVE);
   CURVE_PTR c = static_cast<CURVE_PTR>(std::calloc(1, sizeof(CURVE_TYPE)));
   for (;;) {
@@ -181,12 +175,12 @@ void CURVE_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
   PARSE_CURVELIST(c);
   MATCH(_END);
   ADD_CURVE_STATEMENT(HEAD, TAIL, c, cur_line(), cur_col());
-  trace("== End CURVE stmt");
+  parse_trace("== End CURVE stmt");
 }
 
 // MULTIPLOT -> MULTIPLOT ( nx [ , ] ny ) statements END
 void MULTIPLOT_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
-  trace("== Begin MULTIPLOT stmt");
+  parse_trace("== Begin MULTIPLOT stmt");
   MATCH(_MULTIPLOT);
   MATCH(_OPAREN);
   FUNC_PTR nx = nullptr, ny = nullptr;
@@ -200,5 +194,5 @@ void MULTIPLOT_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
   STATEMENT_PTR body = GET_STATEMENTS();
   match_body_end();
   ADD_MULTIPLOT_STATEMENT(HEAD, TAIL, ST_MULTIPLOT, nx, ny, body, cur_line(), cur_col());
-  trace("== End MULTIPLOT stmt");
+  parse_trace("== End MULTIPLOT stmt");
 }

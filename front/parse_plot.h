@@ -1,14 +1,14 @@
 // parse_plot: the PLOT, CURVE and MULTIPLOT statements (module parse). PLOT
 // holds a body in which CURVE statements are allowed, CURVE builds the
-// CURVE_TYPE record of one curve or surface (interp/gnuplot.h), MULTIPLOT
+// CURVE_TYPE record of one curve or surface (front/curve.h), MULTIPLOT
 // holds a body of PLOTs arranged as panels. Called by GET_A_STATEMENT on the
 // PLOT, CURVE and MULTIPLOT tokens; the gnuplot output runs the nodes.
 #pragma once
 #include <cstdint>
 
+#include "front/curve.h"
 #include "front/init_zav.h"
 #include "front/parse.h"
-#include "interp/gnuplot.h"
 #include "numeric/mstring.h"
 
 // Each parses one statement and appends its node.

@@ -189,6 +189,12 @@ void line_too_long() {
 
 }  // namespace
 
+void parse_trace(std::string_view line) {
+  if (!DEBUG_P) return;
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
 void RESET_READER() {
   YYIDX = 0;
   FIRSTTIME = true;

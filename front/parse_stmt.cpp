@@ -20,12 +20,6 @@
 
 namespace {
 
-void trace(const MSTRING& s) {
-  if (!DEBUG_P) return;
-  std::fwrite(s.c_str(), 1, s.length(), stdout);
-  std::fputc('\n', stdout);
-}
-
 // END closing a structured statement: what could have continued the body
 // is listed too.
 // blockend -> END
@@ -60,19 +54,19 @@ void do_if(STATEMENT_PTR& head, STATEMENT_PTR& tail, bool is_if) {
 
 // repeatstat -> REPEAT stats UNTIL bexpr
 void do_repeat(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
-  trace("== Begin REPEAT stmt");
+  parse_trace("== Begin REPEAT stmt");
   MATCH(_REPEAT);
   STATEMENT_PTR body = GET_STATEMENTS();
   MATCH(_UNTIL, STATE_SET{_UNTIL} + STATEMENT_SET);
   FUNC_PTR cond = nullptr;
   PARSE_BEXPR(cond);
   ADD_LOOPING_STATEMENT(head, tail, ST_REPEAT, body, cond, cur_line(), cur_col());
-  trace("== End REPEAT stmt");
+  parse_trace("== End REPEAT stmt");
 }
 
 // whilestat -> WHILE bexpr DO stats END
 void do_while(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
-  trace("== Begin WHILE stmt");
+  parse_trace("== Begin WHILE stmt");
   MATCH(_WHILE);
   FUNC_PTR cond = nullptr;
   PARSE_BEXPR(cond);
@@ -80,12 +74,12 @@ void do_while(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   STATEMENT_PTR body = GET_STATEMENTS();
   match_end();
   ADD_LOOPING_STATEMENT(head, tail, ST_WHILE, body, cond, cur_line(), cur_col());
-  trace("== End WHILE stmt");
+  parse_trace("== End WHILE stmt");
 }
 
 // forstat -> ( FOR | PFOR ) name = ( listcons | expr [ TO expr [ STEP expr | STEPS expr ] ] ) DO stats END
 void do_for(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
-  trace("== Begin [P]FOR stmt");
+  parse_trace("== Begin [P]FOR stmt");
   bool pfor = NEXT() == _PFOR;
   if (pfor) MATCH(_PFOR);
   else MATCH(_FOR);
@@ -139,23 +133,23 @@ void do_for(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   STATEMENT_PTR body = GET_STATEMENTS();
   match_end();
   ADD_FOR_STATEMENT(head, tail, x, init, end, step, style, body, pfor, cur_line(), cur_col());
-  trace("== End FOR stmt");
+  parse_trace("== End FOR stmt");
 }
 
 // block -> ( BEGIN | PBEGIN ) stats END
 void do_compound(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
-  trace("== Begin BEGIN...END block");
+  parse_trace("== Begin BEGIN...END block");
   bool parallel = NEXT() == _PBEGIN;
   EATTOK();
   STATEMENT_PTR body = GET_STATEMENTS();
   match_end();
   ADD_COMPOUND_STATEMENT(head, tail, body, parallel, cur_line(), cur_col());
-  trace("== End BEGIN...END block");
+  parse_trace("== End BEGIN...END block");
 }
 
 // profilestat -> PROFILEBEGIN [ ( expr ) ] stats END
 void do_profilebegin(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
-  trace("== Begin PROFILEBEGIN...END block");
+  parse_trace("== Begin PROFILEBEGIN...END block");
   MATCH(_PROFILEBEGIN);
   FUNC_PTR size = nullptr;
   if (NEXT() == _OPAREN) {
@@ -167,16 +161,16 @@ void do_profilebegin(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   STATEMENT_PTR body = GET_STATEMENTS();
   match_end();
   ADD_PROFILEBEGIN(head, tail, body, size, cur_line(), cur_col());
-  trace("== End PROFILEBEGIN...END block");
+  parse_trace("== End PROFILEBEGIN...END block");
 }
 
 // jumpstat -> BREAK | CONTINUE | EXIT
 void do_goto(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   STATEMENTS kind;
   switch (NEXT()) {
-    case _BREAK: kind = ST_BREAK_; trace("== BREAK stmt"); break;
-    case _EXIT: kind = ST_EXIT; trace("== EXIT stmt"); break;
-    default: kind = ST_CONTINUE; trace("== CONTINUE stmt"); break;
+    case _BREAK: kind = ST_BREAK_; parse_trace("== BREAK stmt"); break;
+    case _EXIT: kind = ST_EXIT; parse_trace("== EXIT stmt"); break;
+    default: kind = ST_CONTINUE; parse_trace("== CONTINUE stmt"); break;
   }
   ADD_GOTO_STATEMENT(head, tail, kind, cur_line(), cur_col());
   EATTOK();
@@ -213,7 +207,7 @@ void formal_param_list(uint16_t& nargs, SYM_PTR*& fargs) {
 
 // routine -> ( PROCEDURE name formals | FUNCTION name formals decltail ) stats END
 void do_routine(STATEMENT_PTR& head, STATEMENT_PTR& tail, bool is_function) {
-  trace(is_function ? "== Begin FUNCTION define stmt" : "== Begin PROCEDURE define stmt");
+  parse_trace(is_function ? "== Begin FUNCTION define stmt" : "== Begin PROCEDURE define stmt");
   EATTOK();
   EATTOK();
   MSTRING name = CURTOK.TEXT;
@@ -236,16 +230,16 @@ void do_routine(STATEMENT_PTR& head, STATEMENT_PTR& tail, bool is_function) {
   def->UPROC = GET_STATEMENTS();
   match_end();
   TABLE = POP_T(TABLE);
-  trace(is_function ? "== End FUNCTION define stmt" : "== End PROCEDURE define stmt");
+  parse_trace(is_function ? "== End FUNCTION define stmt" : "== End PROCEDURE define stmt");
 }
 
 // includestat -> INCLUDE string
 void do_include() {
-  trace("== Begin INCLUDE");
+  parse_trace("== Begin INCLUDE");
   MATCH(_INCLUDE);
   MATCH(_STR);
   PUSHPARSEFILE(CURTOK.TEXT);
-  trace("==== End INCLUDE");
+  parse_trace("==== End INCLUDE");
 }
 
 // simplestat -> intrinsic actuals | userprocedure actuals | assignment
@@ -256,22 +250,22 @@ void simple_statement(STATEMENT_PTR& head, STATEMENT_PTR& tail) {
   int32_t line = CURTOK.LINENUM, col = CURTOK.COLUMN;
   SYM_PTR s = FIND_SYM_P(name.view());
   if (s == nullptr && ipr != 0) {
-    trace(MSTRING("==== Begin Intrinsic PROCEDURE ") + name + " Call");
+    parse_trace(MSTRING("==== Begin Intrinsic PROCEDURE ") + name + " Call");
     FUNC_PTR args = nullptr;
     INIT_FUNC(0, P_UNDEF, 0, args);
     int n = IPR_INFO[ipr].N;
     READ_ACTUAL_PARAMS(args, static_cast<int16_t>(n), static_cast<int16_t>(n));
     ADD_CALL_INTRPROC(head, tail, static_cast<uint8_t>(ipr), args, cur_line(), cur_col());
-    trace(MSTRING("==== End Intrinsic PROCEDURE ") + name + " Call");
+    parse_trace(MSTRING("==== End Intrinsic PROCEDURE ") + name + " Call");
   } else if (s != nullptr && s->STYPE == S_PROC && GET_PROC_VALUE(s) != nullptr) {
-    trace(MSTRING("==== Begin user-defined PROCEDURE call to ") + name);
+    parse_trace(MSTRING("==== Begin user-defined PROCEDURE call to ") + name);
     STATEMENT_PTR def = static_cast<STATEMENT_PTR>(GET_PROC_VALUE(s));
     FUNC_PTR args = nullptr;
     INIT_FUNC(0, P_UNDEF, 0, args);
     READ_ACTUAL_PARAMS(args, static_cast<int16_t>(def->NARGS), static_cast<int16_t>(def->NARGS));
     ADD_CALL_USER_PROC(head, tail, s, args, cur_line(), cur_col());
     USER_ARG_TYPE_CHECK(def, args);
-    trace(MSTRING("==== End user-defined PROCEDURE call to ") + name);
+    parse_trace(MSTRING("==== End user-defined PROCEDURE call to ") + name);
   } else {
     ASS_PTR a = nullptr;
     INIT_ASSIGN(a);
@@ -298,9 +292,9 @@ void GET_A_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
     case _INCLUDE: do_include(); break;
     case _PFOR: case _FOR: do_for(HEAD, TAIL); break;
     case _IF:
-      trace("== Begin IF THEN stmt");
+      parse_trace("== Begin IF THEN stmt");
       do_if(HEAD, TAIL, true);
-      trace("== End IF THEN stmt");
+      parse_trace("== End IF THEN stmt");
       break;
     case _REPEAT: do_repeat(HEAD, TAIL); break;
     case _WHILE: do_while(HEAD, TAIL); break;
@@ -308,10 +302,10 @@ void GET_A_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
     case _CONTINUE: case _BREAK: case _EXIT: do_goto(HEAD, TAIL); break;
     case _PROFILEBEGIN: do_profilebegin(HEAD, TAIL); break;
     case _PROFILENEXT:
-      trace("== Begin PROFILENEXT");
+      parse_trace("== Begin PROFILENEXT");
       EATTOK();
       NEW_STATEMENT_NODE(HEAD, TAIL, ST_PROFILENEXT, cur_line(), cur_col());
-      trace("== End PROFILENEXT");
+      parse_trace("== End PROFILENEXT");
       break;
     case _IDENT: simple_statement(HEAD, TAIL); break;
     case _DATA: DATA_STATEMENT(HEAD, TAIL); break;
@@ -365,7 +359,7 @@ void PARSER(const MSTRING& NAME) {
       MATCH(_ZAV);
       STATEMENT_PTR list = GET_STATEMENTS();
       match_end();
-      trace("End Parsing.  Begin execution");
+      parse_trace("End Parsing.  Begin execution");
       ACTIVATE(TABLE);
       RUN_STATEMENTS(list, false);
       DEACTIVATE(TABLE);
@@ -405,7 +399,7 @@ void COMMANDLINEPARSER(bool DOSTATEMENTS) {
   if (DOSTATEMENTS) {
     INIT_DF_DUMMIES();
     STATEMENT_PTR list = GET_STATEMENTS();
-    trace("End CL, start execution");
+    parse_trace("End CL, start execution");
     ACTIVATE(TABLE);
     bool saved = GLOBALSTATIC;
     GLOBALSTATIC = true;

@@ -121,7 +121,7 @@ struct TABLE_TYPE {
   AR_STACK_PTR PREV_AR;    // saved records
   SYM_PTR SYM[HASH_CHAINS];  // chain heads 0..35
   TABLE_PTR NEXT;          // enclosing table, nil for a root table
-  // ---- kept beside the specified fields (see symbolt.cpp)
+  // ---- the name index beside the chains, and the slot prototypes (see symbolt.cpp)
   index_entry* index;      // open-addressing index by name, or nil
   uint32_t index_cap;      // a power of two, or 0
   uint32_t index_count;

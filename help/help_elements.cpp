@@ -299,8 +299,9 @@ void print_part_block(int p) {
     case P_PDATA:
       help_line(p == P_DATA ? "DATA  optional_form" : "PDATA optional_form");
       put_lines(DATA_PART_LINES);
-      if (p == P_PDATA) put_lines(PDATA_WORKER_LINES);
       OPTIONAL_DATF(DATF_SUMLL);
+      // After the block's sentence and its forms, not between them.
+      if (p == P_PDATA) put_lines(PDATA_WORKER_LINES);
       return;
     case P_DATAARRAY: put_lines(DATAARRAY_LINES); return;
     case P_DERIVATIVE:

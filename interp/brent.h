@@ -1,6 +1,9 @@
 // brent: Brent's minimisation along one line (parabolic interpolation with
 // golden-section steps), written once for FINDMIN (interp/calculus_find.cpp)
-// and the optimisers' axis and line searches (estimate/hills.cpp).
+// and the optimisers' axis and line searches (estimate/hills.cpp); and
+// Brent's zero search (zeroin), written once for FINDZERO
+// (interp/calculus_find.cpp) and the quantile root search
+// (estimate/quantile.cpp).
 //
 // Midpoints and half-widths are taken in halves and the parabolic trial is
 // worked out in power-of-two scaled units when abscissae or values are huge,
@@ -11,7 +14,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "front/init_zav.h"  // BRENT_MAGIC, LARGE_ZERO
+#include <cstdint>
+#include <utility>
+
+#include "front/init_zav.h"     // BRENT_MAGIC, LARGE_ZERO
+#include "numeric/mathlib.h"    // MACHINEEPSILON
 
 // A power of two that brings m down to at most 2^200 (1 for smaller m), so
 // products of two scaled differences stay far inside the double range.
@@ -86,4 +93,90 @@ bool brent_search(F&& f, double ax, double bx, double cx, double tol, More&& mor
   xmin = x;
   fmin = fx;
   return false;
+}
+
+// b - a without overflow for the widest ranges: equal to b - a wherever that
+// is finite, and half of it where it would overflow.
+inline double brent_span(double b, double a) {
+  double h = b / 2 - a / 2;
+  return std::fabs(h) < 8.0e307 ? 2 * h : h;
+}
+
+// The end of a zero search: the last best point, and whether the search met
+// its convergence test (false when the iteration limit ended it).
+struct brent_zero_result {
+  double x;
+  bool converged;
+};
+
+// A zero of g from a and b, whose values fa and fb the caller has worked out
+// (zeroin of Forsythe, Malcolm and Moler: bisection, secant and inverse
+// quadratic interpolation). The root need not be bracketed: no sign test is
+// made, and the search runs from whatever the two points give. At most limit
+// iterations; after each, step() runs (the keyboard poll and the inspector).
+// Differences and midpoints are taken in halves and the interpolation is
+// worked out in power-of-two scaled units when abscissae are huge, so ends
+// near the top of the double range cannot overflow; for ordinary ends every
+// step is the textbook one, bit for bit.
+template <class G, class Step>
+brent_zero_result brent_zero(G&& g, double a, double fa, double b, double fb, double tol,
+                             int32_t limit, Step&& step) {
+  double d = brent_span(b, a), e = d;
+  if (std::fabs(fb) > std::fabs(fa)) {  // b is the better point
+    std::swap(a, b);
+    std::swap(fa, fb);
+  }
+  double c = a, fc = fa;
+  double tol1 = 2 * MACHINEEPSILON * std::fabs(b) + tol / 2;
+  double xm = c / 2 - b / 2;
+  int32_t iter = 0;
+  while (std::fabs(xm) > tol1 && fb != 0 && iter < limit) {
+    iter++;
+    bool bisect = true;
+    if (std::fabs(e) >= tol1 && std::fabs(fb) < std::fabs(fa)) {
+      // The trial step, in abscissae scaled by sx (1 unless they are huge).
+      double sx = brent_down_scale(std::max({std::fabs(a), std::fabs(b), std::fabs(c)}));
+      double xs = xm * sx;
+      double s = fb / fa, p, q;
+      if (a == c) {  // secant
+        p = 2 * xs * s;
+        q = 1 - s;
+      } else {  // inverse quadratic interpolation
+        q = fa / fc;
+        double r = fb / fc;
+        p = s * (2 * xs * q * (q - r) - (b * sx - a * sx) * (r - 1));
+        q = (q - 1) * (r - 1) * (s - 1);
+      }
+      if (p > 0) q = -q;
+      else p = -p;
+      if (2 * p < 3 * xs * q - std::fabs(tol1 * sx * q) && p < std::fabs(e * sx * q / 2)) {
+        e = d;
+        d = (p / q) / sx;
+        bisect = false;
+      }
+    }
+    if (bisect) d = e = xm;
+    a = b;
+    fa = fb;
+    if (std::fabs(d) > tol1) b += d;
+    else b += xm > 0 ? tol1 : -tol1;
+    fb = g(b);
+    if ((fb > 0 && fc > 0) || (fb < 0 && fc < 0)) {  // the zero is between a and b
+      c = a;
+      fc = fa;
+      d = e = brent_span(b, a);
+    }
+    if (std::fabs(fb) > std::fabs(fc)) {
+      a = b;
+      b = c;
+      c = a;
+      fa = fb;
+      fb = fc;
+      fc = fa;
+    }
+    tol1 = 2 * MACHINEEPSILON * std::fabs(b) + tol / 2;
+    xm = c / 2 - b / 2;
+    step();
+  }
+  return {b, !(std::fabs(xm) > tol1 && fb != 0)};
 }

@@ -164,76 +164,17 @@ inline double f_at(double* v, FUNC_PTR f, double x, int32_t idx) {
   return RFUNC(f);
 }
 
-inline bool same_sign(double x, double y) { return (x > 0 && y > 0) || (x < 0 && y < 0); }
-
 }  // namespace
 
 double SOLVEZERO(double A, double B, double* VARIABLE, FUNC_PTR F, int32_t LIMIT, double TOL) {
   const int32_t idx = DATA_IDX;
-  double a = A, b = B;
-  double fa = f_at(VARIABLE, F, a, idx);
-  double fb = f_at(VARIABLE, F, b, idx);
-  // No sign test: the root need not be bracketed. b is the better point.
-  if (std::fabs(fa) < std::fabs(fb)) {
-    std::swap(a, b);
-    std::swap(fa, fb);
-  }
-  double c = a, fc = fa;
-  double d = B - A, e = d;
-  double tol1 = 2 * MACHINEEPSILON * std::fabs(b) + TOL / 2;
-  double xm = (c - b) / 2;
-  int32_t iter = 0;
-  while (std::fabs(xm) > tol1 && fb != 0 && iter < LIMIT) {
-    iter++;
-    bool bisect = true;
-    if (std::fabs(e) >= tol1 && std::fabs(fb) < std::fabs(fa)) {
-      double s = fb / fa, p, q;
-      if (a == c) {  // secant
-        p = 2 * xm * s;
-        q = 1 - s;
-      } else {  // inverse quadratic interpolation
-        q = fa / fc;
-        double r = fb / fc;
-        p = s * (2 * xm * q * (q - r) - (b - a) * (r - 1));
-        q = (q - 1) * (r - 1) * (s - 1);
-      }
-      if (p > 0) q = -q;
-      else p = -p;
-      if (2 * p < 3 * xm * q - std::fabs(tol1 * q) && p < std::fabs(e * q / 2)) {
-        e = d;
-        d = p / q;
-        bisect = false;
-      }
-    }
-    if (bisect) {
-      d = xm;
-      e = xm;
-    }
-    a = b;
-    fa = fb;
-    if (std::fabs(d) > tol1) b += d;
-    else b += xm > 0 ? tol1 : -tol1;
-    fb = f_at(VARIABLE, F, b, idx);
-    if (same_sign(fb, fc)) {
-      c = a;
-      fc = fa;
-      d = e = b - a;
-    }
-    if (std::fabs(fc) < std::fabs(fb)) {
-      a = b;
-      b = c;
-      c = a;
-      fa = fb;
-      fb = fc;
-      fc = fa;
-    }
-    tol1 = 2 * MACHINEEPSILON * std::fabs(b) + TOL / 2;
-    xm = (c - b) / 2;
-    USERDEBUG = IS_KEYPRESSED();
-    if (USERDEBUG) INSPECTOR("Solvevalue");
-  }
-  if (std::fabs(xm) > tol1 && fb != 0) calc_line("Warning: FINDZERO reached max iterations");
-  return b;
+  auto f = [&](double x) { return f_at(VARIABLE, F, x, idx); };
+  double fa = f(A);
+  double fb = f(B);
+  auto step = [] { poll_inspector("Solvevalue"); };
+  brent_zero_result r = brent_zero(f, A, fa, B, fb, TOL, LIMIT, step);
+  if (!r.converged) calc_line("Warning: FINDZERO reached max iterations");
+  return r.x;
 }
 
 // ---------------------------------------------------------------- minimum search

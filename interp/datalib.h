@@ -1,73 +1,20 @@
-// datalib: data sets. The records of a data set and of the DATA statement's
-// template (the parser fills a template, front/parse_data.cpp), the reader
-// that runs a DATA statement (READDATA: the data file or created
-// observations, transforms, KEEPIF/DROPIF filters, conversion of every data
-// variable into a static REAL array of its observations followed by its
-// seven statistics, the reports), and the data-variable procedures
-// (ARRAYTODATA, DATATOARRAY, BOOTSTRAP, DRAWDOWN, COPYDATAVAR, PTRANSFORM).
+// datalib: data sets. The reader that runs a DATA statement (READDATA: the
+// data file or created observations, transforms, KEEPIF/DROPIF filters,
+// conversion of every data variable into a static REAL array of its
+// observations followed by its seven statistics, the reports), and the
+// data-variable procedures (ARRAYTODATA, DATATOARRAY, BOOTSTRAP, DRAWDOWN,
+// COPYDATAVAR, PTRANSFORM). The records it reads and makes are in
+// front/data.h.
 //
 // Callers: RUN_STATEMENTS (READDATA for ST_DATA), EXECUTE_CALLIPROC (the
 // DO_* procedures), VSORT (CONVERT_*), the likelihood loops (CUR_VARS,
 // ROWS, FREQDAT, ILIK, FREQ).
-//
-// Arrays of a record that are indexed from 1 (NAME, IN_FIELD, ON_LINE,
-// KEEPL, XFORM) hold n + 1 entries; entry 0 is unused.
 #pragma once
 #include <cstdint>
 
+#include "front/data.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
-
-// One row while a file is read: one double per variable.
-struct DATA_TYPE;
-using DATA_PTR = DATA_TYPE*;
-struct DATA_TYPE {
-  double* D;  // D[0] .. D[m-1]: variables 1..m
-  DATA_PTR NEXT;
-};
-
-// A filter's class: 0 none, 1 KEEPIF, 2 DROPIF.
-using XFORM_CLASS = uint8_t;
-constexpr XFORM_CLASS XF_NONE = 0, XF_KEEPIF = 1, XF_DROPIF = 2;
-
-struct KEEP_TYPE;
-using KEEP_PTR = KEEP_TYPE*;
-struct KEEP_TYPE {
-  XFORM_CLASS KEEP;
-  FUNC_PTR EXPR;  // a BOOLEAN expression
-  KEEP_PTR NEXT;  // the next filter of the same variable
-};
-
-struct row_store;  // the kept rows of a data set being read (datalib.cpp)
-
-struct DATA_VARS_TYPE {
-  int32_t TOTAL_OBS;    // observations counted with their frequencies
-  int32_t NUMBV_P;      // number of variables
-  int32_t LINE;         // records read or observations created
-  int32_t N_OBS;        // observations kept
-  int32_t D_OBS;        // observations dropped
-  DATA_PTR IDATA;       // kept rows while reading (nil: they go to row_store's columns)
-  SYM_PTR* NAME;        // [1..COLS] the symbol of each variable (nil: an existing FREQ)
-  int32_t ROWS;         // rows after conversion
-  int32_t COLS;         // number of variables
-  int32_t LINESPEROBS;  // text lines of one record
-  int32_t* IN_FIELD;    // [1..COLS] field within its line; 0 for a computed variable
-  int32_t* ON_LINE;     // [1..COLS] line within the record
-  KEEP_PTR* KEEPL;      // [1..COLS] filter lists
-  FUNC_PTR* XFORM;      // [1..COLS] transforms
-  double* ILIK;         // per-row likelihood values (likelihood code)
-  double* FREQ;         // per-row frequencies (likelihood code)
-  double* FREQSAVE;     // saved frequencies
-  SYM_PTR FREQDAT;      // the frequency variable
-  DATA_VARS_PTR NEXT;   // next data set of the run
-  // ---- kept beside the specified fields
-  SYM_PTR* STATS;       // [1..7 COLS] the statistics names, (v - 1) * 7 + k (nil: none)
-  row_store* store;     // the rows kept so far, while reading (nil once converted)
-};
-
-// "SUM", "SUMSQ", "MEAN", "VAR", "STDEV", "MIN", "MAX" at 1..7 (0 empty).
-extern const char* const DSTATS_STR[8];
-constexpr int32_t N_DSTATS = 7;
 
 // ---------------------------------------------------------------- the reader
 

@@ -37,10 +37,6 @@
 void funct_run_error(const MSTRING& message) { FATALERROR(E_RUN, message.view()); }
 void funct_error(const MSTRING& message) { FATALERROR(E_FUNCT, message.view()); }
 
-void not_available(const char* what) {
-  FATALERROR(E_RUN, (MSTRING(what) + " is not available yet").view());
-}
-
 void put_line(std::string_view text) { TF_WRITELN(OUTPUT, text); }
 
 namespace {
@@ -466,7 +462,7 @@ namespace {
     case P_DERIVATIVE:
     case P_FINDMIN:
     case P_FINDZERO: return CALCULUS_FORM(F);
-    // The likelihood node kinds go to subsystem 4.
+    // The likelihood node kinds are evaluated by the estimation code (estimate/).
     case P_PARAM: return XFORM_PARAM(F);
     case P_PDF: return CALLPDF(F);
     case P_DATA: return DATA_FUNC(F->ARG[2].F, F->ARG[1].S, F->ARG[3].S, uint8_t(F->SUBFUNC));
@@ -876,7 +872,8 @@ FILE_PTR FFUNC(FUNC_PTR F) {
       return r;
     }
     // A FILE result of a user function would point into the call's own
-    // record, which is gone when the call returns: no value (as specified).
+    // record, which is gone when the call returns: a user function has no
+    // FILE value.
     default: no_case("FFUNC", F);
   }
 }

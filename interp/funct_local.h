@@ -1,7 +1,6 @@
 // What the files of module funct share among themselves: the intrinsic-case
-// entry of each evaluator (one file per family), the run-time error helpers
-// and the stand-ins for the modules that are not there yet. Not for callers
-// outside interp/funct*.cpp.
+// entry of each evaluator (one file per family) and the run-time error
+// helpers. Not for callers outside interp/funct*.cpp.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -24,11 +23,6 @@ char cfunc_ifn(FUNC_PTR F);
 // own kind ("funct"). Cold: texts are built only on the way out.
 [[noreturn]] [[gnu::cold]] void funct_run_error(const MSTRING& message);
 [[noreturn]] [[gnu::cold]] void funct_error(const MSTRING& message);
-
-// Ends the run with "<what> is not available yet": the routines that a later
-// module provides (likelihood parts, SETRANSFORM).
-// unfinished: each caller goes when its module lands.
-[[noreturn]] [[gnu::cold]] void not_available(const char* what);
 
 // The intrinsic's name from IFN_INFO (code's low 8 bits).
 inline const char* ifn_name(FUNC_PTR F) {

@@ -127,6 +127,17 @@ void write_point(FUNC_PTR exprs, std::string& line) {
   WRITELN_FILE(FPLOTDAT, line);
 }
 
+// A WITH or AXES string is written into the plot command as it is; a line
+// end in it would end the command there and make the rest of the curve's
+// clause a command of its own, so it is refused.
+MSTRING raw_piece(FUNC_PTR f, const char* what) {
+  MSTRING t = plot_string(f);
+  for (char c : t.view())
+    if (c == '\n' || c == '\r')
+      run_error(MSTRING("A line end is not allowed in the CURVE ") + what + " string");
+  return t;
+}
+
 // The plot-command clause of a curve: the data file with its columns, then
 // the axes, title and style.
 void write_clause(CURVE_PTR cu, bool three_d, const MSTRING& datafile, int32_t& minimum) {
@@ -135,7 +146,7 @@ void write_clause(CURVE_PTR cu, bool three_d, const MSTRING& datafile, int32_t& 
   bool three_ok = true;  // a style of none of the known names may draw a surface
   MSTRING w;
   if (cu->WITHSTR != nullptr) {
-    w = plot_string(cu->WITHSTR);
+    w = raw_piece(cu->WITHSTR, "WITH");
     GET_WITH_RANGE(minimum, maximum, three_ok, w);
     if (three_d && !three_ok)
       run_error(MSTRING("3 dimensional CURVE not allowed for: \"") + w + "\"");
@@ -161,7 +172,7 @@ void write_clause(CURVE_PTR cu, bool three_d, const MSTRING& datafile, int32_t& 
   }
   if (cu->AXESSTR != nullptr) {
     text += " axes ";
-    text += plot_string(cu->AXESSTR).view();
+    text += raw_piece(cu->AXESSTR, "AXES").view();
   }
   if (cu->KEYSTR != nullptr) {
     text += " title ";
@@ -209,6 +220,9 @@ std::string gnuplot_quoted(std::string_view t) {
       case '\\': q += "\\\\"; break;
       case '\n': q += "\\n"; break;
       case '\r': q += "\\r"; break;
+      // gnuplot runs the command between backquotes even inside double
+      // quotes; the octal escape is the same character without that.
+      case '`': q += "\\140"; break;
       default: q += c;
     }
   }
@@ -351,7 +365,10 @@ void DO_FINISHPLOT(bool PAUSE) {
   if (script.empty()) run_error("FINISHPLOT: plotfile is not defined (using PLOTFILE)");
   WRITELN_FILE(FPLO, "");
   if (PAUSE) WRITELN_FILE(FPLO, "pause -1");
-  FILE_STUFF(FPLO, script.view(), FS_CLOSE, false);
+  // The close writes the script's buffered tail: a failure (a full disk)
+  // is reported as for every other file, and gnuplot is not started on a
+  // script that did not reach its file.
+  FILE_STUFF(FPLO, script.view(), FS_CLOSE, true);
   // The plotting program: the setting GNUPLOT, then the environment's
   // GNUPLOT. A name with a directory is taken as it is, a bare name is
   // searched along PATH only; the first that starts runs, without a shell.

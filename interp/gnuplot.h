@@ -6,36 +6,19 @@
 // closes the script and starts gnuplot on it, directly and without a shell.
 //
 // Callers: the statement interpreter (ST_PLOT, ST_MULTIPLOT, ST_CURVE and the
-// procedures PLOTFILE and FINISHPLOT, interp/stments_later.cpp), the parser
-// (it builds CURVE_TYPE records, front/parse_plot.cpp) and the model plots
-// (distribution plots and likelihood surfaces, estimate/llik_plots.cpp), which
-// use NEXTPLOTDATAFILE, PRINTMPLOTSTUFF and EXECUTE_CURVE.
+// procedures PLOTFILE and FINISHPLOT, interp/stments_modules.cpp) and the model
+// plots (distribution plots and likelihood surfaces, estimate/llik_plots.cpp),
+// which use NEXTPLOTDATAFILE, PRINTMPLOTSTUFF and EXECUTE_CURVE. The CURVE
+// record that the parser builds is in front/curve.h.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "front/curve.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "numeric/mstring.h"
-
-// One CURVE: its key, style and axes strings (CHAR or STRING expressions,
-// nil when absent), the X index (INTEGER over a = a TO b range, or REAL over
-// a ( a, b, n ) grid), the Y index of a surface (Y nil for a 2-D curve) and
-// the curve expressions, slots 1..NARGS of the P_UNDEF node EXPRS.
-struct CURVE_TYPE {
-  FUNC_PTR KEYSTR;
-  FUNC_PTR WITHSTR;
-  FUNC_PTR AXESSTR;
-  bool X_INT;
-  SYM_PTR X;
-  FUNC_PTR XSTART, XEND;
-  FUNC_PTR X_POINTS;  // nil in the TO form, and when the count is left to PLOTPOINTS
-  bool Y_INT;
-  SYM_PTR Y;
-  FUNC_PTR YSTART, YEND, Y_POINTS;
-  FUNC_PTR EXPRS;
-};
 
 // The open PLOT (nil outside one): whether its curves are 2-D, and whether no
 // CURVE has run in it yet.
@@ -81,6 +64,8 @@ void PRINTMPLOTSTUFF();
 MSTRING plot_string(FUNC_PTR F);
 // t as a gnuplot double-quoted string, quotes included: a double quote, a
 // backslash and the line-end characters are escaped, so the text cannot end
-// the string early and start a command of its own. Not cut at 255
+// the string early and start a command of its own, and a backquote is
+// written as its octal escape, so gnuplot runs no command from between
+// backquotes. Not cut at 255
 // characters: a cut could split an escape.
 std::string gnuplot_quoted(std::string_view t);

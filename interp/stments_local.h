@@ -1,6 +1,7 @@
 // What the files of the statement interpreter share among themselves (not
-// part of its interface): the -dx trace writer and the stand-ins for the
-// statements and procedures whose modules come later (stments_later.cpp).
+// part of its interface): the -dx trace writer, the hand-over of the
+// statements and procedures that other modules run (stments_modules.cpp),
+// and the assignment statement's inline path.
 #pragma once
 #include <cstdint>
 
@@ -15,11 +16,11 @@
 void stments_trace(int32_t line, const char* text);
 void stments_trace(int32_t line, const MSTRING& text);
 
-// Statements of later modules: DATA, MODEL, PLOT, MULTIPLOT, CURVE.
-XRESULT later_statement(STATEMENT_PTR s);
-// Procedures of later modules (plot files and plots, the data-variable
+// The statements other modules run: DATA, MODEL, PLOT, MULTIPLOT, CURVE.
+XRESULT run_module_statement(STATEMENT_PTR s);
+// The procedures other modules run (plot files and plots, the data-variable
 // procedures, VSORT): true when code is one of them and was handed over.
-bool later_procedure(uint8_t code, FUNC_PTR call, int32_t line);
+bool run_module_procedure(uint8_t code, FUNC_PTR call, int32_t line);
 
 // ---------------------------------------------------------------- assignment
 // The assignment statement is the commonest statement: its one-element path

@@ -3,7 +3,7 @@
 // dates and times, counters, EXEC, HALT, SEED, SLEEP, symbol dumps, the
 // output and data file names); WRITE/READ and their kin are in
 // stments_io.cpp; the plot, data-variable and sort procedures belong to
-// their own modules (handed over in stments_later.cpp).
+// their own modules (handed over in stments_modules.cpp).
 //
 // A failed file or directory operation is never fatal by itself: its I/O
 // result goes through IOERRCHECK, which ends the run with the run-time error
@@ -191,7 +191,7 @@ void open_file(uint8_t code, FUNC_PTR call) {
 XRESULT EXECUTE_CALLIPROC(uint8_t PROC, FUNC_PTR CALL, int32_t LINE) {
   if (DEBUG_X)
     stments_trace(LINE, MSTRING(": Call proc ") + (PROC < IPR_END ? IPR_INFO[PROC].NAME : "") + "()");
-  if (later_procedure(PROC, CALL, LINE)) return X_OK;
+  if (run_module_procedure(PROC, CALL, LINE)) return X_OK;
   switch (PROC) {
     case IPR_CHDIR: {
       MSTRING name = string_arg(PROC, CALL, 1);

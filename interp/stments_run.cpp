@@ -69,7 +69,7 @@ namespace {
     case ST_MODEL:
     case ST_PLOT:
     case ST_MULTIPLOT:
-    case ST_CURVE: return later_statement(S);
+    case ST_CURVE: return run_module_statement(S);
     case ST_CALL_USERPROC: EXECUTE_CALLUPROC(S->PROCP, S->PROCUARGS, S->LINENO); return X_OK;
     default: return X_OK;  // declarations and definitions took effect when parsed
   }

@@ -135,6 +135,10 @@ inline int32_t wrap_shr(int32_t a, int32_t count) { return int32_t(uint32_t(a) >
 
 // ---- Elementary real functions --------------------------------------------
 double LOG(double x);
+// k ln p with 0 ln p taken as 0, so that a count of 0 beside a probability
+// of 0 or 1 adds nothing instead of an invalid operation (the count laws'
+// logarithmic formulas).
+inline double klog(double k, double p) { return k == 0.0 ? 0.0 : k * LOG(p); }
 double LOG10(double x);
 double LOGBASE(double x, double base);
 double LOGIT(double p);

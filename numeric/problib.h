@@ -1,5 +1,5 @@
 // problib: the special functions and the probability library of the numerical
-// subsystem. This header is the one header of the module:
+// library (numeric/). This header is the one header of the module:
 //   - gamma, beta, factorials, zeta (problib_gamma.cpp): LNGAMMA and the
 //     incomplete gamma and beta functions that every gamma-, chi-, beta-, t- and
 //     F-based distribution rests on, and the intrinsics GAMMA ... ZETA;

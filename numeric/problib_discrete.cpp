@@ -5,10 +5,16 @@
 // dispatchers of the likelihood code (STD_PDF, STD_SDF) with the count already
 // rounded to an integer. Nothing is checked here: the distribution table's
 // constraints keep the parameters in range.
+//
+// Counts reach the 32-bit limit (a count held at 2^31 - 1): every sum over
+// counts runs on a 64-bit counter, ends where its remaining terms add
+// nothing, and polls the end signals every few thousand terms, so a long
+// sum ends at SIGTERM as the statement loop does.
 #include <cmath>
 #include <cstdint>
 
 #include "numeric/problib_dist_local.h"
+#include "numeric/zavend.h"
 
 using problib_dist::dpow;
 using problib_dist::haz_density;
@@ -33,7 +39,13 @@ static inline int32_t c32(int64_t v) { return static_cast<int32_t>(v); }
 // PWR under a hazard multiplier; it is 0 there.
 static inline double one_minus(double cdf) {
   double s = 1.0 - cdf;
-  return s < 0.0 ? 0.0 : s;
+  return std::isless(s, 0.0) ? 0.0 : s;  // quiet for a NaN sum
+}
+
+// The end signals are polled once every POLL_TERMS terms of a long sum.
+constexpr int64_t POLL_TERMS = 4096;
+static inline void poll_sum(int64_t j) {
+  if ((j & (POLL_TERMS - 1)) == 0) ZAV_POLL_SIGNAL();
 }
 
 // s = round(N P), halves to even (the rounding mode of the run is nearest).
@@ -101,7 +113,10 @@ double HYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N) {
   // or invent a term.
   int64_t lo = hypergeometric_support(P, M, N).lo;
   double sum = 0.0;
-  for (int64_t j = lo; j <= K; ++j) sum += HYPERGEOMETRIC_PDF(c32(j), P, M, N, 1.0);
+  for (int64_t j = lo; j <= K; ++j) {
+    poll_sum(j);
+    sum += HYPERGEOMETRIC_PDF(c32(j), P, M, N, 1.0);
+  }
   return sum;
 }
 
@@ -183,12 +198,77 @@ static double thomas_term(int32_t k, int32_t j, double A, double B) {
   return TRUNCEXP(lg);
 }
 
+// Above this count the density's sum skips the terms that are exactly 0.
+constexpr int32_t THOMAS_FULL_SUM = 4096;
+
+// The logarithm of term j of the density at k > THOMAS_FULL_SUM, as
+// thomas_term forms it (every such term takes the logarithmic form).
+static double thomas_log_term(int32_t k, int64_t j, double A, double B) {
+  int32_t r = c32(int64_t(k) - j);
+  double jb = static_cast<double>(j) * B;
+  if (r > 0 && jb == 0.0) return -INFINITY;
+  return klog(static_cast<double>(j), A) - LNFACT(c32(j)) - jb + (r == 0 ? 0.0 : r * LOG(jb)) -
+         (r > 0 ? LNFACT(r) : 0.0);
+}
+
+// The density at a large count k. The logarithm of the terms is concave in
+// j (each of its parts is), so the terms that do not underflow to exactly 0
+// form one run around the largest: it is found by bisection (the largest
+// term where the next one is smaller, then the ends where the logarithm
+// falls below -800, far under the smallest double), and only that run is
+// added, in the order of the full sum. The terms left out are exactly 0, so
+// the sum is the full sum's, bit for bit. Where the largest term alone
+// would overflow (a mean count A in the hundreds), the factor e^-A is taken
+// into every term's logarithm instead.
+static double thomas_pdf_large(int32_t K, double A, double B) {
+  if (B == 0.0) return TRUNCEXP(-A) * thomas_term(K, K, A, B);  // K clusters alone
+  auto lt = [&](int64_t j) { return thomas_log_term(K, j, A, B); };
+  int64_t lo = 1, hi = K;  // term 0 is 0: no cluster leaves no count k > 0
+  while (lo < hi) {        // the first j whose next term is smaller
+    int64_t m = lo + (hi - lo) / 2;
+    if (lt(m + 1) > lt(m)) lo = m + 1;
+    else hi = m;
+  }
+  const int64_t peak = lo;
+  const double shift = lt(peak) > 700.0 ? A : 0.0;
+  const double cut = -800.0 + shift;
+  if (!(lt(peak) >= cut)) return 0.0;
+  int64_t a = 1, b = peak;  // the first j at or above the cut
+  while (a < b) {
+    int64_t m = a + (b - a) / 2;
+    if (lt(m) >= cut) b = m;
+    else a = m + 1;
+  }
+  const int64_t first = a;
+  a = peak, b = K;  // the last j at or above the cut
+  while (a < b) {
+    int64_t m = b - (b - a) / 2;
+    if (lt(m) >= cut) a = m;
+    else b = m - 1;
+  }
+  const int64_t last = a;
+  double sum = 0.0;
+  for (int64_t j = first; j <= last; ++j) {
+    poll_sum(j);
+    sum += shift == 0.0 ? thomas_term(K, c32(j), A, B) : TRUNCEXP(lt(j) - shift);
+  }
+  return shift == 0.0 ? TRUNCEXP(-A) * sum : sum;
+}
+
 double THOMAS_PDF(int32_t K, double A, double B, double H) {
+  if (std::isnan(A) || std::isnan(B)) return A + B;  // no count has a probability
   double f = 0.0;
   if (K >= 0) {
-    double sum = 0.0;
-    for (int32_t j = 0; j <= K; ++j) sum += thomas_term(K, j, A, B);
-    f = TRUNCEXP(-A) * sum;
+    if (K > THOMAS_FULL_SUM && std::isfinite(A) && std::isfinite(B)) {
+      f = thomas_pdf_large(K, A, B);
+    } else {
+      double sum = 0.0;
+      for (int64_t j = 0; j <= K; ++j) {
+        poll_sum(j);
+        sum += thomas_term(K, c32(j), A, B);
+      }
+      f = TRUNCEXP(-A) * sum;
+    }
   }
   if (H == 1.0) return f;
   // The multiplier is applied with the Poisson survival of the cluster count,
@@ -196,10 +276,20 @@ double THOMAS_PDF(int32_t K, double A, double B, double H) {
   return (f * H) * POISSON_SDF(K, A, H - 1.0);
 }
 
+// The sum of the densities up to K. Past the mean by 40 standard deviations
+// the densities only fall, so once one adds nothing to the sum none after it
+// does and the sum ends there, as the full sum would come out.
 double THOMAS_CDF(int32_t K, double A, double B) {
   if (K < 0) return 0.0;
+  if (std::isnan(A) || std::isnan(B)) return A + B;
+  const double far = A * (1.0 + B) + 40.0 * std::sqrt(A * (1.0 + B * (3.0 + B))) + 10.0;
   double sum = 0.0;
-  for (int32_t j = 0; j <= K; ++j) sum += THOMAS_PDF(j, A, B, 1.0);
+  for (int64_t j = 0; j <= K; ++j) {
+    poll_sum(j);
+    double f = THOMAS_PDF(c32(j), A, B, 1.0);
+    if (static_cast<double>(j) > far && sum + f == sum) break;
+    sum += f;
+  }
   return sum;
 }
 
@@ -213,9 +303,18 @@ double POLYAEGGENBERGER_PDF(int32_t K, double P, int32_t N, double C, double H) 
   double f = 0.0;
   if (K >= 0 && K <= N) {
     double p1 = 1.0, p2 = 1.0, p3 = 1.0;
-    for (int32_t i = 0; i < K; ++i) p1 *= P + i * C;
-    for (int64_t i = 0; i < int64_t(N) - K; ++i) p2 *= 1.0 - P + static_cast<double>(i) * C;
-    for (int32_t i = 0; i < N; ++i) p3 *= 1.0 + i * C;
+    for (int64_t i = 0; i < K; ++i) {
+      poll_sum(i);
+      p1 *= P + static_cast<double>(i) * C;
+    }
+    for (int64_t i = 0; i < int64_t(N) - K; ++i) {
+      poll_sum(i);
+      p2 *= 1.0 - P + static_cast<double>(i) * C;
+    }
+    for (int64_t i = 0; i < N; ++i) {
+      poll_sum(i);
+      p3 *= 1.0 + static_cast<double>(i) * C;
+    }
     f = TRUNCEXP(LNBINOMIAL(N, K) + LOG(p1) + LOG(p2) - LOG(p3));
   }
   return haz_density(f, H, [&](double h) { return POLYAEGGENBERGER_SDF(K, P, N, C, h); });
@@ -225,7 +324,10 @@ double POLYAEGGENBERGER_CDF(int32_t K, double P, int32_t N, double C) {
   if (K < 0) return 0.0;
   if (K > N) return 1.0;
   double sum = 0.0;
-  for (int32_t j = 0; j <= K; ++j) sum += POLYAEGGENBERGER_PDF(j, P, N, C, 1.0);
+  for (int64_t j = 0; j <= K; ++j) {
+    ZAV_POLL_SIGNAL();  // each density is a product over the N draws
+    sum += POLYAEGGENBERGER_PDF(c32(j), P, N, C, 1.0);
+  }
   return sum;
 }
 
@@ -255,7 +357,10 @@ double NEGHYPERGEOMETRIC_CDF(int32_t K, int32_t s, double P, int32_t M, int32_t 
   if (K < M) return 0.0;
   if (int64_t(K) > int64_t(M) + N - s) return 1.0;
   double sum = 0.0;
-  for (int32_t j = M; j <= K; ++j) sum += NEGHYPERGEOMETRIC_PDF(j, P, M, N, 1.0);
+  for (int64_t j = M; j <= K; ++j) {
+    poll_sum(j);
+    sum += NEGHYPERGEOMETRIC_PDF(c32(j), P, M, N, 1.0);
+  }
   return sum;
 }
 
@@ -277,12 +382,24 @@ double LOGSERIES_PDF(int32_t K, double P, double H) {
   return haz_density(f, H, [&](double h) { return LOGSERIES_SDF(K, P, h); });
 }
 
+// The terms P^j / j fall with j (0 < P < 1), so once one adds nothing to
+// the sum none after it does: the sum ends there, as the full sum would come
+// out. With P = 1 the divisor ln 0 makes the sum's share 0 whatever it is.
 double LOGSERIES_SDF(int32_t K, double P, double H) {
   double S = 1.0;
-  if (K > 0) {
+  if (std::isnan(P)) {
+    S = P;
+  } else if (K > 0) {
+    double ln1p = LOG(1.0 - P);
     double sum = 0.0;
-    for (int32_t j = 1; j <= K; ++j) sum += PWR(P, j) / j;
-    S = one_minus(-sum / LOG(1.0 - P));
+    if (!ISNEGINF(ln1p))
+      for (int64_t j = 1; j <= K; ++j) {
+        poll_sum(j);
+        double t = PWR(P, static_cast<double>(j)) / static_cast<double>(j);
+        if (sum + t == sum) break;
+        sum += t;
+      }
+    S = one_minus(-sum / ln1p);
   }
   return SDF(S, H);
 }
@@ -293,11 +410,37 @@ double ZIPF_PDF(int32_t K, double A, double H) {
   return haz_density(f, H, [&](double h) { return ZIPF_SDF(K, A, h); });
 }
 
+// Counts up to ZIPF_FULL_SUM add the terms j^(-A-1) one by one (they fall
+// with j, so the sum ends at the first that adds nothing, as the full sum
+// would come out). Above it the sum is near zeta(A + 1) and 1 - sum /
+// zeta(A + 1) would keep only the rounding of a long sum: the survival is
+// the tail sum over j > K itself, by the Euler-Maclaurin formula,
+// K^-s (K / (s - 1) - 1/2 + s / (12 K) - s (s + 1) (s + 2) / (720 K^3)), whose
+// next term is below 1e-30 of it there for every s that does not underflow.
+constexpr int32_t ZIPF_FULL_SUM = 1 << 20;
+
+static double zipf_tail(int32_t K, double s) {
+  double k = static_cast<double>(K);
+  double lk = LOG(k);
+  if ((s - 1.0) * lk > 800.0) return 0.0;  // K^(1-s) is far below the smallest double
+  double br = k / (s - 1.0) - 0.5 + s / (12.0 * k) - s * (s + 1.0) * (s + 2.0) / (720.0 * k * k * k);
+  return TRUNCEXP(-s * lk) * br;
+}
+
 double ZIPF_SDF(int32_t K, double A, double H) {
   double S = 1.0;
-  if (K >= 1) {
+  if (std::isnan(A)) {
+    S = A;
+  } else if (K > ZIPF_FULL_SUM && A > 0.0 && std::isfinite(A)) {
+    S = zipf_tail(K, A + 1.0) / ZETA(A + 1.0);
+  } else if (K >= 1) {
     double sum = 0.0;
-    for (int32_t j = 1; j <= K; ++j) sum += PWR(j, -A - 1.0);
+    for (int64_t j = 1; j <= K; ++j) {
+      poll_sum(j);
+      double t = PWR(static_cast<double>(j), -A - 1.0);
+      if (sum + t == sum) break;
+      sum += t;
+    }
     S = one_minus(sum / ZETA(A + 1.0));
   }
   return SDF(S, H);

@@ -14,10 +14,8 @@ namespace problib_dist {
 // limit, 1.
 inline double dpow(double x, double y) { return (x == 0.0 && y == 0.0) ? 1.0 : PWR(x, y); }
 
-// k ln p for the logarithmic count-law formulas, with 0 ln 0 taken as 0 so
-// that the extreme count under a probability of exactly 0 or 1 gives its
-// probability instead of an invalid operation.
-inline double klog(double k, double p) { return k == 0.0 ? 0.0 : k * LOG(p); }
+// k ln p (numeric/mathlib.h), under the name the family files use.
+using ::klog;
 
 // e^x for the tails of the extreme-value and hyperbolic-secant laws, held at
 // the largest double where it would overflow: exp(-e^x), e^x exp(-e^x) and

@@ -120,6 +120,41 @@ TEST_F(Hills, ConjugateGradientAtTheMinimumConvergesAtOnce) {
   EXPECT_EQ(ITERATIONS, 1);
 }
 
+// A parameter on a bound that the gradient points through leaves the line
+// search no room along the full gradient; the search goes on along the
+// other directions. The separable bowl (a - 3)^2 + (b - 1)^2 (or with a + 1
+// for the lower bound) is least on the box at a = the bound, b = 1: from a
+// start on the bound, from a start that reaches the bound in the first
+// search, on a bound of 0 approached from above, where the landing
+// point's rounding is largest against the bound, and held by LOW = HIGH.
+TEST_F(Hills, ConjugateGradientsSearchOnAlongTheDirectionsWithRoom) {
+  struct row {
+    const char *what, *low, *high, *start, *lik;
+    double bound;
+  };
+  const row rows[] = {
+      {"start on HIGH", "-10.0", "2.0", "2.0", "-((@a - 3.0)^2 + (@b - 1.0)^2)", 2.0},
+      {"HIGH reached", "-10.0", "2.0", "0.0", "-((@a - 3.0)^2 + (@b - 1.0)^2)", 2.0},
+      {"LOW 0 reached", "0.0", "10.0", "1.0", "-((@a + 1.0)^2 + (@b - 1.0)^2)", 0.0},
+      {"LOW = HIGH", "2.0", "2.0", "2.0", "-((@a - 3.0)^2 + (@b - 1.0)^2)", 2.0},
+  };
+  for (const char* method : {"CGRADIENT1", "CGRADIENT2"})
+    for (const row& r : rows) {
+      SCOPED_TRACE(std::string(method) + ": " + r.what);
+      hills_test::default_settings();
+      SET_INTERNAL_S("METHOD", method, SP_NONE);
+      STOPEPS = 1e-12;
+      hand_model h(tag(), {{"a", r.low, r.high, r.start}, {"b", "-10.0", "10.0", "0.0"}}, r.lik);
+      h.setup();
+      h.run(C_GRADIENT);
+      EXPECT_EQ(CONVERGE_FLAG, ZSTAT_CONVERGED);
+      EXPECT_EQ(h.p(1), r.bound);  // put on the bound itself
+      EXPECT_NEAR(h.p(2), 1.0, 1e-6);
+      double d = r.bound - (r.bound == 0 ? -1.0 : 3.0);
+      EXPECT_NEAR(LOGLIK, d * d, 1e-10);
+    }
+}
+
 // A model without free parameters: one evaluation, converged.
 TEST_F(Hills, NoFreeParameterEvaluatesOnce) {
   for (auto entry : {DO_DIRECT, DO_SIMPLEX}) {

@@ -87,9 +87,10 @@ struct session {
   }
 };
 
+// Inside the binary's scratch folder, which the run removes.
 std::string make_dir() {
-  char tmpl[] = "/tmp/zav_pty_XXXXXX";
-  std::string dir = mkdtemp(tmpl);
+  std::string tmpl = ::testing::TempDir() + "zav_pty_XXXXXX";
+  std::string dir = mkdtemp(tmpl.data());
   std::ofstream(dir + "/prog.zav") << PROGRAM;
   return dir;
 }

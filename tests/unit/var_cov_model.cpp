@@ -308,7 +308,7 @@ TEST_F(VarCovModel, LimitsWithOneIteration) {
   Model m = normal();
   double ll = m.objective();
   SET_INTERNAL_I("CI_MAXITS", 1, SPSET(SP_STATIC));
-  // Bounds given: the search starts from them, as specified.
+  // Bounds given: the search starts from them.
   m.lo[1] = 0;
   m.hi[1] = 10;
   m.lo[2] = 0.5;

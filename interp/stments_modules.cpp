@@ -1,9 +1,9 @@
-// Hand-over points to the modules that run statements and procedures of
-// their own: the DATA statement and the data-variable procedures (datalib),
-// VSORT (vectlib), MODEL (model runner), PLOT, MULTIPLOT and CURVE with the
-// plot procedures PLOTFILE and FINISHPLOT (gnuplot output). A module that has
-// not landed yet stops the run here with a clear run-time error; it then
-// replaces its line with its call.
+// The statements and procedures that other modules run, handed over from
+// RUN_STATEMENTS and EXECUTE_CALLIPROC: the DATA statement and the
+// data-variable procedures (datalib), VSORT (vectlib), MODEL (the model
+// runner), PLOT, MULTIPLOT and CURVE with the plot procedures PLOTFILE and
+// FINISHPLOT (the gnuplot output). Keeping them here keeps the interpreter's
+// own files free of those modules' headers.
 #include "estimate/estimate.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
@@ -27,7 +27,7 @@ bool finishplot_pause(FUNC_PTR call) {
 
 }  // namespace
 
-XRESULT later_statement(STATEMENT_PTR s) {
+XRESULT run_module_statement(STATEMENT_PTR s) {
   switch (s->WHATSTA) {
     case ST_DATA: READDATA(s->D); return X_OK;
     case ST_MODEL: DOMODEL(s->M); return X_OK;
@@ -38,7 +38,7 @@ XRESULT later_statement(STATEMENT_PTR s) {
   }
 }
 
-bool later_procedure(uint8_t code, FUNC_PTR call, int32_t line) {
+bool run_module_procedure(uint8_t code, FUNC_PTR call, int32_t line) {
   (void)line;
   switch (code) {
     case IPR_ARRAY2DATA: DO_ARRAYTODATA(call); return true;

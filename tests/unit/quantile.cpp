@@ -1,0 +1,75 @@
+// The quantile parts (estimate/quantile.cpp) against R's q-functions, and
+// their edge cases.
+#include "tests/unit/likelihood_fixture.h"
+
+namespace {
+
+using namespace likelihood_test;
+
+// ---- quantiles ---------------------------------------------------------------
+
+TEST_F(Likelihood, QuantilesMatchRsQFunctions) {
+  auto rows = num_test::read_csv("likelihood_q.csv");
+  for (const auto& c : rows) {
+    DF_TYPES code = code_of(c[0]);
+    std::vector<FUNC_PTR> p;
+    for (int j = 0; j < DF_INFO[code].N; j++) p.push_back(num(c[2 + j]));
+    FUNC_PTR q = pdf(code, {num(c[1])}, p, nullptr, P_QUANT);
+    const double x = RFUNC(q);
+    const DF_QKIND kind = DF_QUANTILE_KIND(code);
+    PARAM_ARRAY_TYPE P{};
+    for (int j = 0; j < DF_INFO[code].N; j++) P[j + 1] = std::stod(c[2 + j]);
+    const double pr = std::stod(c[1]);
+    if (c[5].find("NA") == std::string::npos) {
+      const double want = std::stod(c[5]);
+      // The closed forms to the library's inverse normal and chi-square (about
+      // 1e-8), the root searches to FIND_EPS, the counts exactly.
+      const double tol = kind == DFQ_QF ? 1e-7 : kind == DFQ_QK ? 0.0 : 1e-4;
+      EXPECT_TRUE(std::fabs(x - want) <= tol * (1 + std::fabs(want)))
+          << c[0] << " p = " << c[1] << ": " << x << " want " << want;
+    }
+    if (kind == DFQ_QR) {
+      EXPECT_NEAR(STD_SDF(code, x, P, 1.0), 1 - pr, 1e-5) << c[0] << " p = " << c[1];
+    }
+    // PPDF is the density there, QDF its reciprocal, PHAZARD density over 1 - p.
+    if (kind != DFQ_QK) {
+      const double f = STD_PDF(code, x, P, 1.0);
+      EXPECT_TRUE(near(RFUNC(pdf(code, {num(c[1])}, p, nullptr, P_PPDF)), f, 1e-12)) << c[0];
+      EXPECT_TRUE(near(RFUNC(pdf(code, {num(c[1])}, p, nullptr, P_QDF)), 1 / f, 1e-12)) << c[0];
+      EXPECT_TRUE(near(RFUNC(pdf(code, {num(c[1])}, p, nullptr, P_PHAZARD)), f / (1 - pr), 1e-12))
+          << c[0];
+    }
+  }
+}
+
+TEST_F(Likelihood, QuantileEdgeCases) {
+  auto q = [](DF_TYPES code, std::vector<FUNC_PTR> s, std::vector<FUNC_PTR> p,
+              PART_TYPES part = P_QUANT) { return RFUNC(pdf(code, s, p, nullptr, part)); };
+  EXPECT_DOUBLE_EQ(q(DF_EXPO, {num(0.5)}, {num(2.0)}), std::log(2.0) / 2);
+  EXPECT_NEAR(q(DF_EXPO, {num(0.5)}, {num(2.0)}, P_PPDF), 1.0, 1e-15);
+  EXPECT_NEAR(q(DF_EXPO, {num(0.5)}, {num(2.0)}, P_QDF), 1.0, 1e-15);
+  EXPECT_NEAR(q(DF_EXPO, {num(0.5)}, {num(2.0)}, P_PHAZARD), 2.0, 1e-15);
+  EXPECT_NEAR(q(DF_EXPO, {num(0.9)}, {num(2.0)}, P_PHAZARD), 2.0, 1e-13);
+  EXPECT_EQ(q(DF_UNIFORM, {num(0.25), num(2.0), num(6.0)}, {}), 3.0);
+  EXPECT_EQ(q(DF_UNIFORM, {num(0.25)}, {}), 0.25);
+  EXPECT_EQ(q(DF_NORMAL, {num(1.0)}, {num(0.0), num(1.0)}, P_PHAZARD), INFPATTERN);
+  EXPECT_EQ(q(DF_STERILE, {num(1.0)}, {}, P_PHAZARD), INFPATTERN);
+  // GAUSSIAN comes from the root search, close to the closed form.
+  EXPECT_NEAR(q(DF_GAUSSIAN, {num(0.5)}, {num(4.0), num(1.0)}), 4.0, 1e-5);
+  // Bounds: the quantile of the truncated law, by conditioning by hand:
+  // NORMAL(0, 1) on [0, 100] at p = 0.5 is Phi^-1(0.5 + 0.5 * 0.5) = 0.6744897501960817.
+  EXPECT_NEAR(q(DF_NORMAL, {num(0.5), num(0.0), num(100.0)}, {num(0.0), num(1.0)}),
+              0.6744897501960817, 1e-8);
+  // A hazard multiplier H: S(x)^H = 1 - p, so x = S^-1((1 - p)^(1/H)); EXPO
+  // rate 2 under H = 3 is EXPO rate 6.
+  FUNC_PTR hq = pdf(DF_EXPO, {num(0.3)}, {num(2.0)}, num(3.0), P_QUANT);
+  EXPECT_NEAR(RFUNC(hq), -std::log(0.7) / 6, 1e-15);
+  // With an iteration limit of 3 the search stops with the warning.
+  auto [st, out] = captured([&] {
+    RFUNC(pdf(DF_GAUSSIAN, {num(0.3), nullptr, nullptr, nullptr, parse("3")},
+              {num(4.0), num(1.0)}, nullptr, P_QUANT));
+  });
+  EXPECT_EQ(out, "Warning: solvequantile reached max iterations\n");
+}
+
+}  // namespace
