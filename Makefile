@@ -4,7 +4,8 @@
 #   make test   builds everything (the unit tests and the benchmarks too) and
 #               runs every test: unit, end-to-end, and the end-to-end cases
 #               again under AddressSanitizer and UBSan
-#   make bench  builds everything and runs the benchmarks
+#   make bench  builds everything and runs the benchmarks (and installs R,
+#               survival and data.table, the anchors they are measured against)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= examples/lifetimes.zav
 
@@ -37,6 +38,7 @@ run: zav
 	cd examples && ../build/zav $(notdir $(EXAMPLE))
 
 bench: build
+	@bash tools/deps.sh --bench
 	bench/run
 
 clean:

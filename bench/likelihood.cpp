@@ -1,7 +1,11 @@
 // Cost of one objective evaluation over many rows, the path every fit pays:
 // a censored-Weibull log-likelihood (PDF WEIBULL with two PARAM terms, half
-// of the rows right-censored) over 100,000 rows, beside a hand-written loop
-// of the same formula compiled with the same flags; the same with three
+// of the rows right-censored) over 100,000 rows, beside two hand-written
+// loops compiled with the same flags: the anchor, the log-likelihood in log
+// form (z = (t/a)^b; an exact row adds log(b/a) + (b - 1) log(t/a) - z, a
+// censored one -z), and the library's own formula (the density, then its
+// logarithm), timed in turns, three rounds, the fastest of each with the
+// range of the ratio; the same with three
 // COVAR terms (LOGLIN) on the scale; PDATA against DATA over 1,000,000 rows
 // (inside a session, as a fit runs it, and with workers started per
 // evaluation);
@@ -9,6 +13,7 @@
 // wrapped in this program; the figure must read 0).
 // Prints one line per figure: name, figure, unit, and the ratio where one
 // applies. "bench_likelihood rows" prints the 100,000-row figures only.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -139,15 +144,39 @@ int main(int argc, char** argv) {
     return s;
   };
 
-  long allocs = 0, hand_allocs = 0;
+  // The anchor: the log-likelihood in log form.
+  auto hand_log = [&] {
+    const double A = GET_R_VALUE(a, 1), B = GET_R_VALUE(b, 1);
+    double ll = 0;
+    for (int i = 0; i < rows; i++) {
+      const double z = std::pow(t[i] / A, B);
+      ll += c[i] > 0 ? -z : std::log(B / A) + (B - 1) * std::log(t[i] / A) - z;
+    }
+    return ll;
+  };
+
+  long allocs = 0, hand_allocs = 0, zav_allocs = 0;
   double v = 0;
-  const double zav_ns = time_per_row(20, rows, allocs, [&] { v = RFUNC(plain); });
-  const double hand_ns = time_per_row(20, rows, hand_allocs, [&] { sink = hand(false); });
-  std::printf("%-44s %10.1f ns/row  (hand loop %.1f ns/row, ratio %.2f)\n",
-              "likelihood_weibull_censored_100k", zav_ns, hand_ns, zav_ns / hand_ns);
+  double zav_ns = 1e300, hand_ns = 1e300, log_ns = 1e300, lo = 1e300, hi = 0;
+  for (int round = 0; round < 3; round++) {
+    const double z = time_per_row(10, rows, allocs, [&] { v = RFUNC(plain); });
+    zav_allocs += allocs;
+    const double l = time_per_row(10, rows, hand_allocs, [&] { sink = hand_log(); });
+    const double h = time_per_row(10, rows, hand_allocs, [&] { sink = hand(false); });
+    zav_ns = std::min(zav_ns, z), log_ns = std::min(log_ns, l), hand_ns = std::min(hand_ns, h);
+    lo = std::min(lo, z / l), hi = std::max(hi, z / l);
+  }
+  std::printf("%-44s %10.1f ns/row  (log-form hand loop %.1f ns/row, ratio %.2f, range %.2f-%.2f; "
+              "density-form hand loop %.1f ns/row, ratio %.2f)\n",
+              "likelihood_weibull_censored_100k", zav_ns, log_ns, zav_ns / log_ns, lo, hi, hand_ns,
+              zav_ns / hand_ns);
+  if (std::fabs(v - hand_log()) > 1e-9 * std::fabs(v))
+    std::printf("likelihood_weibull_censored_100k: values differ from the log form %.17g %.17g\n", v,
+                hand_log());
+  allocs = zav_allocs;
   if (std::fabs(v - hand(false)) > 1e-9 * std::fabs(v))
     std::printf("likelihood_weibull_censored_100k: values differ %.17g %.17g\n", v, hand(false));
-  std::printf("%-44s %10.3f count\n", "likelihood_allocations_per_row", double(allocs) / (21.0 * rows));
+  std::printf("%-44s %10.3f count\n", "likelihood_allocations_per_row", double(allocs) / (30.0 * rows));
 
   const double cov_ns = time_per_row(20, rows, allocs, [&] { v = RFUNC(covar); });
   const double hcov_ns = time_per_row(20, rows, hand_allocs, [&] { sink = hand(true); });

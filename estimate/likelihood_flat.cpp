@@ -46,6 +46,8 @@ enum ROW_OPCODE : uint8_t {
   RO_MULADD,  // dst := a * b + register aux (a parameter's covariate sum, pair by pair)
   RO_FORM,    // dst := APPLY_FORM(form, a, b)
   RO_PDF,     // dst := the PDF term aux
+  RO_TERM,    // dst := the PDF term aux, a plain one (ROW_PDF.plain), its close time
+              // chosen in the term when it is an IF of two plain values
 };
 
 struct ROW_OP {
@@ -72,6 +74,14 @@ struct ROW_PDF {
   const DF_INFO_REC* info;
   bool standard;  // given to STANDARD_TERM with four times and np parameters
   bool fixed;     // a standard type whose time support holds whatever the parameters
+  // A continuous fixed-support type but the uniform ones, with at most two
+  // time values: an exact, censored or interval observation, no window.
+  bool plain;
+  // The close time an IF of two plain values (the select folded into the
+  // term): x[2] := (reg[sel_a] sel_code reg[sel_b]) ? reg[sel_t] : reg[sel_f].
+  bool select;
+  uint8_t sel_code;
+  uint16_t sel_a, sel_b, sel_t, sel_f;
   uint8_t nv, np;
   double min_t, max_t;  // that support, where fixed
   uint16_t x[9];
@@ -360,8 +370,25 @@ struct COMPILER {
     }
     const int d = new_reg(0.0);
     if (d < 0) return -1;
+    t.plain = t.fixed && !t.info->IS_DISC && code != DF_UNIFORM && code != DF_RECTANGULAR &&
+              t.nv <= 2;
+    // The close time's select, when it is the last operation before the
+    // term (the parameters took none): done inside the term, in the same
+    // place of the order; its register is the term's alone.
+    if (t.plain && t.x[2] > 1 && !p.ops.empty() && p.ops.back().op == RO_SELECT &&
+        p.ops.back().dst == t.x[2]) {
+      const ROW_OP& o = p.ops.back();
+      t.select = true;
+      t.sel_code = o.code;
+      t.sel_a = o.a;
+      t.sel_b = o.b;
+      t.sel_t = uint16_t(o.aux);
+      t.sel_f = uint16_t(o.form);
+      p.ops.pop_back();
+    }
     p.pdfs.push_back(t);
-    p.ops.push_back(ROW_OP{RO_PDF, 0, uint16_t(d), 0, 0, uint32_t(p.pdfs.size() - 1), 0});
+    p.ops.push_back(ROW_OP{t.plain ? RO_TERM : RO_PDF, 0, uint16_t(d), 0, 0,
+                           uint32_t(p.pdfs.size() - 1), 0});
     return d;
   }
 };
@@ -397,6 +424,34 @@ inline double run_pdf(const ROW_PDF& t, const double* R) {
   }
   return STANDARD_TERM(t.code, *t.info, t.nv, R[t.x[1]], R[t.x[2]], R[t.x[3]], R[t.x[4]], P,
                        R[t.haz]);
+}
+
+// The sentinel tests of the density code.
+inline bool is_inf(double x) { return __builtin_isgreaterequal(x, INFPATTERN); }
+inline bool is_neginf(double x) { return __builtin_islessequal(x, NEGINFPATTERN); }
+
+// A plain term (ROW_PDF.plain): ZAV_4TNP's steps for one or two time values
+// of a continuous type without bounds in its parameters, which leave no
+// window to test: the density at an exact time, else S(t open) (1 below the
+// support, 0 above it) less S(t close) where t close lies inside it. At the
+// trace levels ZAV_4TNP itself writes its lines.
+inline double run_term(const ROW_PDF& t, double* R) {
+  if (t.select) R[t.x[2]] = compare_reals(t.sel_code, R[t.sel_a], R[t.sel_b]) ? R[t.sel_t] : R[t.sel_f];
+  PARAM_ARRAY_TYPE P{};
+  for (int j = 1; j <= t.np; j++) P[j] = R[t.p[j]];
+  const double t1 = R[t.x[1]], t2 = t.nv == 1 ? t1 : R[t.x[2]], haz = R[t.haz];
+  if (DEBUG >= 26) [[unlikely]]
+    return ZAV_4TNP(t.code, t.min_t, t.max_t, t.nv, t1, R[t.x[2]], R[t.x[3]], R[t.x[4]], P, haz);
+  if (t1 == t2) {
+    if (t1 < t.min_t || t1 > t.max_t || is_neginf(t1) || is_inf(t1)) return 0.0;
+    return STD_PDF(t.code, t1, P, haz);
+  }
+  double r;
+  if (t1 < t.min_t || is_neginf(t1)) r = 1.0;
+  else if (t1 > t.max_t || is_inf(t1)) r = 0.0;
+  else r = STD_SDF(t.code, t1, P, haz);
+  if (t2 > t1 && t2 < t.max_t && !is_inf(t2)) r -= STD_SDF(t.code, t2, P, haz);
+  return r;
 }
 
 }  // namespace
@@ -445,6 +500,7 @@ double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r) {
       case RO_MULADD: R[o.dst] = R[o.a] * R[o.b] + R[o.aux]; break;
       case RO_FORM: R[o.dst] = APPLY_FORM(o.form, R[o.a], R[o.b]); break;
       case RO_PDF: R[o.dst] = run_pdf(p.pdfs[o.aux], R); break;
+      case RO_TERM: R[o.dst] = run_term(p.pdfs[o.aux], R); break;
     }
   }
   return R[p.result];
@@ -472,7 +528,10 @@ uint64_t ROW_SHAPE(const ROW_PROGRAM& p) {
   }
   for (const ROW_PDF& t : p.pdfs) {
     mix(uint64_t(t.code) | uint64_t(t.nv) << 8 | uint64_t(t.np) << 16 | uint64_t(t.haz) << 32 |
-        uint64_t(t.fixed) << 48);
+        uint64_t(t.fixed) << 48 | uint64_t(t.plain) << 49 | uint64_t(t.select) << 50);
+    mix(uint64_t(t.sel_code) | uint64_t(t.sel_a) << 8 | uint64_t(t.sel_b) << 24 |
+        uint64_t(t.sel_t) << 40);
+    mix(t.sel_f);
     for (uint16_t x : t.x) mix(x);
     for (uint16_t q : t.p) mix(q);
   }

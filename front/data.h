@@ -38,7 +38,7 @@ struct KEEP_TYPE {
   KEEP_PTR NEXT;  // the next filter of the same variable
 };
 
-struct row_chunk;  // the block the rows of one data set come from (interp/datalib.cpp)
+struct row_store;  // the kept rows of a data set being read (interp/datalib.cpp)
 
 struct DATA_VARS_TYPE {
   int32_t TOTAL_OBS;    // observations counted with their frequencies
@@ -46,7 +46,7 @@ struct DATA_VARS_TYPE {
   int32_t LINE;         // records read or observations created
   int32_t N_OBS;        // observations kept
   int32_t D_OBS;        // observations dropped
-  DATA_PTR IDATA;       // kept rows while reading
+  DATA_PTR IDATA;       // kept rows while reading (nil: they go to row_store's columns)
   SYM_PTR* NAME;        // [1..COLS] the symbol of each variable (nil: an existing FREQ)
   int32_t ROWS;         // rows after conversion
   int32_t COLS;         // number of variables
@@ -62,7 +62,7 @@ struct DATA_VARS_TYPE {
   DATA_VARS_PTR NEXT;   // next data set of the run
   // ---- the reader's own bookkeeping
   SYM_PTR* STATS;       // [1..7 COLS] the statistics names, (v - 1) * 7 + k (nil: none)
-  row_chunk* chunks;    // the blocks of IDATA's rows (freed as they are converted)
+  row_store* store;     // the rows kept so far, while reading (nil once converted)
 };
 
 // "SUM", "SUMSQ", "MEAN", "VAR", "STDEV", "MIN", "MAX" at 1..7 (0 empty).

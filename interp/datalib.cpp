@@ -4,12 +4,14 @@
 // data variable into a static REAL array of its observations followed by the
 // seven statistics; then the reports.
 //
-// The file is read through one large buffer; a record's field texts go into
-// slots made once per statement, and rows come from blocks of about 1 MB, so
-// reading allocates nothing per field and one block per few thousand rows. A
-// dropped row's place is taken by the next row; the blocks are freed one by
-// one while the rows are converted, so the rows and the arrays are not held
-// in full at the same time.
+// The file is read through one large buffer, scanned in place; a record's
+// field texts go into slots made once per statement. A row is built in one
+// place (the variables stay bound to it) and, when kept, appended to one
+// growing array per variable, the very array that becomes the variable's
+// data (with room for its statistics): the values are written once, and
+// only the pages they need are touched. Plain decimal fields are converted
+// here (bit for bit what VALNUM gives them); every other form goes through
+// VALNUM.
 #include "interp/datalib.h"
 
 #include <algorithm>
@@ -18,6 +20,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
 
 #include "front/init_zav.h"
 #include "front/symbolt.h"
@@ -31,13 +36,17 @@
 
 const char* const DSTATS_STR[8] = {"", "SUM", "SUMSQ", "MEAN", "VAR", "STDEV", "MIN", "MAX"};
 
-// A block of rows: the DATA_TYPE records, then their values.
-struct row_chunk {
-  row_chunk* next;
-  int32_t count;  // rows in use (kept rows, in order)
-  int32_t cap;
-  DATA_TYPE* rows;
-  double* values;
+// The rows of the data set being read: per variable with a symbol, the
+// array of its kept values so far with room for its statistics after them
+// (nil for a variable without one); and the row being built. One block,
+// left in place should the reader stop on an error (the variables point
+// into it).
+struct row_store {
+  int32_t m;    // variables
+  int32_t n;    // rows kept
+  int32_t cap;  // rows the arrays have room for
+  double** col;  // [1..m]
+  DATA_TYPE row;
 };
 
 namespace {
@@ -54,65 +63,81 @@ bool setting_b(const char* n) { return setting_sym(n) ? GET_INTERNAL_B(n) : fals
 
 // ---------------------------------------------------------------- rows
 
-row_chunk* new_chunk(int32_t m) {
-  size_t per_row = sizeof(DATA_TYPE) + sizeof(double) * size_t(m > 0 ? m : 1);
-  int32_t cap = int32_t((size_t(1) << 20) / per_row);
-  if (cap < 16) cap = 16;
-  size_t bytes = sizeof(row_chunk) + per_row * size_t(cap);
-  row_chunk* c = static_cast<row_chunk*>(std::malloc(bytes));
-  if (!c) FATALERROR(E_RUN, "Out of memory reading data");
-  c->next = nullptr;
-  c->count = 0;
-  c->cap = cap;
-  c->rows = reinterpret_cast<DATA_TYPE*>(c + 1);
-  c->values = reinterpret_cast<double*>(c->rows + cap);
-  return c;
+[[noreturn]] [[gnu::cold]] void out_of_memory() { FATALERROR(E_RUN, "Out of memory reading data"); }
+
+// Room for cap rows and the statistics in a column; at 4 MB and more the
+// column asks for 2 MB pages, so that writing it meets one new page per
+// 2 MB rather than per 4 KB (where the system has none, nothing changes).
+double* column_room(double* old, int32_t cap) {
+  const size_t bytes = sizeof(double) * (size_t(cap) + N_DSTATS);
+  void* p = std::realloc(old, bytes);
+  if (!p) out_of_memory();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr uintptr_t HUGE = uintptr_t(1) << 21;
+  if (bytes >= 2 * HUGE) {
+    const uintptr_t lo = (uintptr_t(p) + HUGE - 1) & ~(HUGE - 1);
+    const uintptr_t hi = (uintptr_t(p) + bytes) & ~(HUGE - 1);
+    if (hi > lo) (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
+  }
+#endif
+  return static_cast<double*>(p);
 }
 
-// The builder of one data set's rows: the place of the row being built.
-struct row_pool {
-  DATA_VARS_PTR d = nullptr;
-  int32_t m = 0;
-  row_chunk* last = nullptr;
-  DATA_PTR tail = nullptr;
-
-  // A row of zeros at the next free place (a dropped row's place is reused).
-  DATA_PTR fresh() {
-    if (last == nullptr || last->count == last->cap) {
-      row_chunk* c = new_chunk(m);
-      if (last) last->next = c;
-      else d->chunks = c;
-      last = c;
-    }
-    DATA_PTR r = &last->rows[last->count];
-    r->D = last->values + size_t(last->count) * size_t(m > 0 ? m : 1);
-    r->NEXT = nullptr;
-    std::memset(r->D, 0, sizeof(double) * size_t(m > 0 ? m : 1));
-    return r;
+// The store of d's rows, its variables bound to the row being built (the
+// row's values live in the store's block, after the column pointers), with
+// room for rows rows at first (room not written costs address space only).
+row_store* new_store(DATA_VARS_PTR d, int64_t rows) {
+  const int32_t m = d->NUMBV_P;
+  const size_t width = size_t(m > 0 ? m : 1);
+  const size_t bytes = sizeof(row_store) + sizeof(double*) * (size_t(m) + 1) + sizeof(double) * width;
+  row_store* st = static_cast<row_store*>(std::calloc(1, bytes));
+  if (!st) out_of_memory();
+  st->m = m;
+  st->col = reinterpret_cast<double**>(st + 1);
+  st->row.D = reinterpret_cast<double*>(st->col + m + 1);
+  st->row.NEXT = nullptr;
+  const int64_t most = int64_t(1) << 24;  // beyond, the arrays grow as they fill
+  st->cap = int32_t(rows < 1024 ? 1024 : rows < most ? rows : most);
+  for (int32_t v = 1; v <= m; v++) {
+    SYM_PTR s = d->NAME[v];
+    if (s == nullptr) continue;
+    s->TP = &st->row.D[v - 1];
+    st->col[v] = column_room(nullptr, st->cap);
   }
-  void keep(DATA_PTR r) {
-    last->count++;
-    if (tail) tail->NEXT = r;
-    else d->IDATA = r;
-    tail = r;
-  }
-};
-
-// Binds every variable of the set to its slot in the row.
-void bind_row(DATA_VARS_PTR d, DATA_PTR r) {
-  for (int32_t v = 1; v <= d->NUMBV_P; v++)
-    if (SYM_PTR s = d->NAME[v]) s->TP = &r->D[v - 1];
+  d->store = st;
+  return st;
 }
 
-// Keeps or drops the row just built (steps 6.4 and 6.5 of the reader).
-void keep_or_drop(row_pool& pool, DATA_PTR r) {
-  DATA_VARS_PTR d = pool.d;
+// Room for twice the rows.
+[[gnu::noinline]] void grow_store(row_store* st) {
+  const int64_t want = int64_t(st->cap) * 2;
+  const int32_t cap = int32_t(want < INT32_MAX - N_DSTATS ? want : INT32_MAX - N_DSTATS);
+  if (cap <= st->cap) out_of_memory();
+  for (int32_t v = 1; v <= st->m; v++)
+    if (st->col[v]) st->col[v] = column_room(st->col[v], cap);  // nil: no symbol
+  st->cap = cap;
+}
+
+// A row of zeros to build.
+inline DATA_PTR fresh_row(row_store* st) {
+  std::memset(st->row.D, 0, sizeof(double) * size_t(st->m > 0 ? st->m : 1));
+  return &st->row;
+}
+
+// Keeps or drops the row just built (steps 6.4 and 6.5 of the reader): a
+// kept row's values go to the end of the arrays.
+void keep_or_drop(DATA_VARS_PTR d, row_store* st) {
   TMP_N_OBS++;
   DATA_IDX = TMP_N_OBS;
-  if (KEEP_OBS(r, d->LINE)) {
+  if (KEEP_OBS(&st->row, d->LINE)) {
     d->N_OBS++;
     d->ROWS++;
-    pool.keep(r);
+    if (st->n == st->cap) grow_store(st);
+    const double* x = st->row.D;
+    const size_t i = size_t(st->n);
+    for (int32_t v = 1; v <= st->m; v++)
+      if (double* a = st->col[v]) a[i] = x[v - 1];
+    st->n++;
   } else {
     d->D_OBS++;
   }
@@ -184,57 +209,159 @@ MSTRING where_text(const field_pos& p) {
   data_error(MSTRING("Unexpected end of line reading obs. ") + where_text(p));
 }
 
-void TESTEOF(data_source& src, const MSTRING& fname, const field_pos& p) {
-  if (src.eof())
-    data_error(MSTRING("Unexpected end of file ") + fname + " reading observation " + where_text(p));
+// TESTEOF's stop: the file ended inside a record.
+[[noreturn]] [[gnu::cold]] void end_of_file(const MSTRING& fname, const field_pos& p) {
+  data_error(MSTRING("Unexpected end of file ") + fname + " reading observation " + where_text(p));
 }
 
-// One field: delimiters are skipped, the field ends at a delimiter (taken)
-// or before a line end; at most 255 characters are kept, and the result is
-// false when the field was longer (its text is then no number: a cut text
-// would read as another value). A line end met
-// while skipping delimiters ends the record short: the line has fewer fields
-// than the record needs, and it is reported as such rather than read into
-// the next line.
-bool GET_DATA_TOKEN(data_source& src, const bool* delim, const MSTRING& fname,
-                    const field_pos& p, MSTRING* out) {
-  int c;
-  for (;;) {
-    TESTEOF(src, fname, p);
-    c = src.get();
-    if (!delim[c]) break;
-    if (src.eoln() && !src.eof()) end_of_line(p);
+// The commonest fields read without VALNUM, to the same bit: an integer of
+// at most 9 digits; or digits with a point and more digits, at most 15 in
+// all, which is their integer divided by a power of ten at most 10^22 (both
+// exact, so the one rounding is the correctly rounded value VALNUM's
+// from_chars gives); either with a "-" before it and an exponent of at most
+// 3 digits after it, scaled as VALNUM scales. False: VALNUM must read it.
+bool quick_number(const char* s, int32_t len, double& x) {
+  static const double ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  int32_t i = 0;
+  const bool neg = len > 1 && s[0] == '-';
+  if (neg) i = 1;
+  int64_t v = 0;
+  const int32_t d0 = i;
+  for (unsigned k; i < len && (k = unsigned(s[i]) - '0') < 10; i++) v = v * 10 + k;
+  const int32_t digits = i - d0;
+  if (digits == 0) return false;
+  if (i < len && s[i] == '.') {
+    i++;
+    const int32_t f0 = i;
+    for (unsigned k; i < len && (k = unsigned(s[i]) - '0') < 10; i++) v = v * 10 + k;
+    if (digits + (i - f0) > 15 || i - f0 == 0) return false;
+    const double m = double(v) / ten[i - f0];
+    x = neg ? -m : m;
+  } else {
+    if (digits > 9) return false;
+    x = double(neg ? -v : v);
   }
-  if (c == '\n') end_of_line(p);
-  char text[256];
-  int n = 0;
+  if (i == len) return true;
+  // An exponent: "e" or "E", an optional "-", 1 to 3 digits, the end.
+  if (s[i] != 'e' && s[i] != 'E') return false;
+  i++;
+  const bool eneg = i + 1 < len && s[i] == '-';
+  if (eneg) i++;
+  int32_t e = 0;
+  const int32_t e0 = i;
+  while (i < len && s[i] >= '0' && s[i] <= '9') e = e * 10 + (s[i++] - '0');
+  if (i != len || i == e0 || i - e0 > 3) return false;
+  if (eneg) e = -e;
+  if (x == 0) return true;
+  if (e > 300) return false;
+  const double p = PWR(10, double(e));
+  constexpr double BIG = 1.7976931348623157e308;
+  if (e > 0 && (x < 0 ? -x : x) > BIG / p) return false;
+  x = p * x;
+  return true;
+}
+
+// A field's text: at most 255 characters, and whether it fitted; or, where
+// quick_number read it in the file's buffer, its value alone.
+struct field_text {
+  int32_t len;
+  bool whole;
+  bool quick;
+  double value;
+  char s[256];
+};
+
+// The classes of the characters of a data file: a field's own, a
+// delimiter, a line end (LF and CR, never delimiters).
+enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2 };
+
+// One field: delimiters are skipped, the field ends at a delimiter (taken)
+// or before a line end; at most 255 characters are kept, and whole is false
+// when the field was longer (its text is then no number: a cut text would
+// read as another value). A line end met while skipping delimiters ends the
+// record short: the line has fewer fields than the record needs, and it is
+// reported as such rather than read into the next line. OUT nil: the field
+// is read and thrown away. The characters are scanned in the buffer (fill()
+// runs only at its end); with QUICK, a field that lies in the buffer whole
+// and that quick_number reads is not copied.
+void GET_DATA_TOKEN(data_source& src, const uint8_t* cls, const MSTRING& fname,
+                    const field_pos& p, field_text* out, bool quick) {
+  uint8_t c;
+  for (;;) {
+    if (src.pos == src.len && !src.fill()) end_of_file(fname, p);
+    c = uint8_t(src.buf[src.pos]);
+    if (cls[c] == CH_EOL) end_of_line(p);
+    src.pos++;
+    if (cls[c] != CH_DELIM) break;
+  }
+  const char* b = src.buf;
+  const size_t start = src.pos - 1;
+  size_t i = src.pos;
+  while (i < src.len && cls[uint8_t(b[i])] == CH_FIELD) i++;
+  if (i < src.len) {  // the whole field is in the buffer
+    src.pos = i + (cls[uint8_t(b[i])] == CH_DELIM ? 1 : 0);  // a delimiter is taken
+    if (out == nullptr) return;
+    const size_t n = i - start;
+    out->quick = quick && n <= 255 && quick_number(b + start, int32_t(n), out->value);
+    if (out->quick) return;
+    out->len = int32_t(n <= 255 ? n : 255);
+    out->whole = n <= 255;
+    std::memcpy(out->s, b + start, size_t(out->len));
+    return;
+  }
+  // The field runs to the end of the buffer: its characters so far, then on
+  // through the next fills.
+  char junk[256];
+  char* text = out ? out->s : junk;
+  int32_t n = 0;
   bool whole = true;
   text[n++] = char(c);
-  if (!src.eoln()) {
-    for (;;) {
-      if (src.eof()) break;
-      c = src.get();
-      if (delim[c]) break;
-      if (n < 255) text[n++] = char(c);
-      else whole = false;
-      if (src.eoln()) break;
+  for (;;) {
+    // The field's characters to the end of the buffer: kept while there is
+    // room, read and dropped after the 255th.
+    size_t stop = src.len;
+    i = src.pos;
+    b = src.buf;
+    if (n < 255) {
+      if (i + size_t(255 - n) < stop) stop = i + size_t(255 - n);
+      while (i < stop && cls[uint8_t(b[i])] == CH_FIELD) text[n++] = b[i++];
+    } else {
+      const size_t first = i;
+      while (i < stop && cls[uint8_t(b[i])] == CH_FIELD) i++;
+      if (i > first) whole = false;
     }
+    src.pos = i;
+    if (i < src.len && cls[uint8_t(b[i])] != CH_FIELD) {  // a delimiter (taken) or a line end (left)
+      if (cls[uint8_t(b[i])] == CH_DELIM) src.pos++;
+      break;
+    }
+    if (i == src.len && !src.fill()) break;
   }
-  if (out) out->assign(std::string_view(text, size_t(n)));
-  return whole;
+  if (out) {
+    out->quick = false;
+    out->len = n;
+    out->whole = whole;
+  }
 }
 
 // Stores the value of a field's text into the row, or stops with the
 // bad-value message.
-void store_field(DATA_VARS_PTR d, int32_t v, const MSTRING& text, bool whole, double* slot,
-                 bool trace) {
+void store_field(DATA_VARS_PTR d, int32_t v, const field_text& f, double* slot, bool trace) {
+  if (f.quick) {
+    *slot = f.value;
+    return;
+  }
+  if (!trace && f.whole && quick_number(f.s, f.len, *slot)) return;
+  const MSTRING text(std::string_view(f.s, size_t(f.len)));
   int32_t n;
   double x;
   SCOMPLEX cx;
   NUM_TYPE kind;
   bool ok = false;
   VALNUM(text, n, x, cx, kind, ok);
-  ok = ok && whole;
+  ok = ok && f.whole;
   if (trace) {
     out_line(MSTRING("Obs ") + num(d->LINE) + ", var " + num(v) + ", (line " + num(d->ON_LINE[v]) +
              " col " + num(d->IN_FIELD[v]) + "):");
@@ -346,9 +473,8 @@ void DOREADDATA(int32_t L) {
     if (it == u.end() || it->first != f) it = u.insert(it, {f, nslots++});
     var_slot[size_t(v)] = it->second;
   }
-  std::vector<MSTRING> texts(size_t(nslots > 0 ? nslots : 1));
-  std::vector<uint8_t> complete(texts.size(), 1);  // the slot's field fitted in 255 characters
-  MSTRING scratch;
+  std::vector<field_text> texts(size_t(nslots > 0 ? nslots : 1));
+  field_text scratch;
   if (DEBUG_D) {
     for (int32_t l = 1; l <= L; l++) out_line(num(nfields[size_t(l)]) + " fields for line " + num(l));
     for (int32_t v = 1; v <= m; v++)
@@ -357,10 +483,10 @@ void DOREADDATA(int32_t L) {
                  num(d->IN_FIELD[v]) + " on line " + num(d->ON_LINE[v]));
   }
 
-  bool delim[256] = {};
+  uint8_t cls[256] = {};
   MSTRING ds = GET_INTERNAL_S("DATADELIMITERS");
-  for (int i = 0; i < ds.length(); i++) delim[uint8_t(ds[i])] = true;
-  delim['\n'] = false;  // a line end is never a separator inside a record
+  for (int i = 0; i < ds.length(); i++) cls[uint8_t(ds[i])] = CH_DELIM;
+  cls[uint8_t('\n')] = cls[uint8_t('\r')] = CH_EOL;  // a line end is never a separator
 
   if (VERBOSE) out_line(MSTRING("Opening  DATAFILE ") + fname + " for reading");
   FILE_STUFF(FDAT, fname.view(), FS_OPENREAD, true);
@@ -375,13 +501,20 @@ void DOREADDATA(int32_t L) {
 
   bool trace_field = DEBUG > 29 || DEBUG_D;
   bool trace_var = DEBUG > 39 || DEBUG_D;
-  row_pool pool;
-  pool.d = d;
-  pool.m = m;
+  // Room for as many records as the file could hold: a line needs a
+  // character and a separator per field, or its line end alone.
+  int64_t most = 0;
+  {
+    struct stat fs;
+    int64_t per = 0;
+    for (int32_t l = 1; l <= L; l++) per += nfields[size_t(l)] > 0 ? 2 * int64_t(nfields[size_t(l)]) : 1;
+    if (fstat(fileno(src.f), &fs) == 0 && S_ISREG(fs.st_mode)) most = int64_t(fs.st_size) / per + 1;
+  }
+  row_store* st = new_store(d, most);
   while (!src.eof()) {
     ZAV_POLL_SIGNAL();
     d->LINE++;
-    DATA_PTR r = pool.fresh();
+    DATA_PTR r = fresh_row(st);
     for (int32_t l = 1; l <= L; l++) {
       int32_t F = nfields[size_t(l)];
       const auto& u = used[size_t(l)];
@@ -393,21 +526,19 @@ void DOREADDATA(int32_t L) {
         // scratch text only when it is traced).
         int32_t slot = -1;
         if (next < u.size() && u[next].first == f) slot = u[next++].second;
-        MSTRING* out = slot >= 0 ? &texts[size_t(slot)] : trace_field ? &scratch : nullptr;
-        bool whole = GET_DATA_TOKEN(src, delim, fname, p, out);
-        if (slot >= 0) complete[size_t(slot)] = whole;
+        field_text* out = slot >= 0 ? &texts[size_t(slot)] : trace_field ? &scratch : nullptr;
+        GET_DATA_TOKEN(src, cls, fname, p, out, !trace_field && !trace_var);
         if (trace_field)
           out_line(MSTRING("Reading obs ") + num(d->LINE) + " line " + num(l) + " field " + num(f) +
-                   "-->\"" + *out + "\"");
+                   "-->\"" + std::string_view(out->s, size_t(out->len)) + "\"");
       }
       if (!src.eof()) src.skip_line();
     }
     for (int32_t v = 1; v <= m; v++) {
       int32_t s = var_slot[size_t(v)];
-      if (s >= 0) store_field(d, v, texts[size_t(s)], complete[size_t(s)], &r->D[v - 1], trace_var);
+      if (s >= 0) store_field(d, v, texts[size_t(s)], &r->D[v - 1], trace_var);
     }
-    bind_row(d, r);
-    keep_or_drop(pool, r);
+    keep_or_drop(d, st);
   }
   FILE_STUFF(FDAT, fname.view(), FS_CLOSE, false);
   CONVERTDATA(d->N_OBS, m);
@@ -424,15 +555,12 @@ void DOCREATEDATA(int32_t n) {
   if (VERBOSE || DEBUG_D)
     out_line(MSTRING("Creating ") + num(n) + " observations with " + num(m) + " variables each...");
   d->LINE = 0;
-  row_pool pool;
-  pool.d = d;
-  pool.m = m;
+  row_store* st = new_store(d, n);
   for (int32_t i = 0; i < n; i++) {
     ZAV_POLL_SIGNAL();
     d->LINE++;
-    DATA_PTR r = pool.fresh();
-    bind_row(d, r);
-    keep_or_drop(pool, r);
+    (void)fresh_row(st);
+    keep_or_drop(d, st);
   }
   CONVERTDATA(d->N_OBS, m);
   print_counts(d, MSTRING(" lines created"));
@@ -466,28 +594,35 @@ bool KEEP_OBS(DATA_PTR ROW, int32_t RECORD) {
 
 void CONVERTDATA(int32_t n, int32_t m) {
   DATA_VARS_PTR d = CUR_VARS;
+  // The store's arrays become the variables' own: n values, then the 7
+  // statistics (0 until computed).
+  row_store* store = d->store;
   std::vector<double*> col(size_t(m) + 1, nullptr);
   for (int32_t v = 1; v <= m; v++) {
     SYM_PTR s = d->NAME[v];
     if (s == nullptr) continue;
-    STATIC_ALLOCATE_MEM(s, S_REAL_, n + N_DSTATS, SPSET(SP_ISDATA));
+    double* kept = store ? store->col[v] : nullptr;
+    if (kept == nullptr || DEBUG_S) {
+      // The symbol table's allocation, with its trace.
+      STATIC_ALLOCATE_MEM(s, S_REAL_, n + N_DSTATS, SPSET(SP_ISDATA));
+      if (kept && n > 0) std::memcpy(s->TP, kept, sizeof(double) * size_t(n));
+      std::free(kept);
+    } else {
+      void* p = std::realloc(kept, sizeof(double) * (size_t(n) + N_DSTATS));
+      if (p) kept = static_cast<double*>(p);
+      std::memset(kept + n, 0, sizeof(double) * N_DSTATS);
+      s->STYPE = S_REAL_;
+      s->SUBDEF = nullptr;
+      s->SIZE = n + N_DSTATS;
+      s->SPCL = SPSET(SP_ISDATA) | SPSET(SP_STATIC);
+      s->TP = kept;
+    }
     col[size_t(v)] = static_cast<double*>(s->TP);
     for (int k = 1; k <= N_DSTATS; k++)
       if (SYM_PTR st = d->STATS[(v - 1) * N_DSTATS + k]) ASSIGN_PTR(st, col[size_t(v)] + n + k - 1);
   }
-  // Rows into the arrays, block by block; each block is freed once copied.
-  int32_t i = 0;
-  for (row_chunk* c = d->chunks; c != nullptr;) {
-    for (int32_t r = 0; r < c->count; r++, i++) {
-      const double* x = c->rows[r].D;
-      for (int32_t v = 1; v <= m; v++)
-        if (double* a = col[size_t(v)]) a[i] = x[v - 1];
-    }
-    row_chunk* next = c->next;
-    std::free(c);
-    c = next;
-  }
-  d->chunks = nullptr;
+  std::free(store);
+  d->store = nullptr;
   d->IDATA = nullptr;
   d->ROWS = n;
   d->COLS = m;

@@ -2,7 +2,17 @@
 # Installs what building and testing zav needs and this machine lacks:
 # a C++20 compiler, cmake, GoogleTest, and gnuplot (gnuplot-nox), which the
 # end-to-end plot cases run for real. Quiet when everything is there.
+#   tools/deps.sh --bench   also R with the survival and data.table
+#                           packages, the anchors the benchmarks print
+#                           their figures beside
 set -eu
+bench=false
+for a in "$@"; do
+  case "$a" in
+    --bench) bench=true ;;
+    *) echo "usage: tools/deps.sh [--bench]" >&2; exit 2 ;;
+  esac
+done
 need=()
 command -v g++ >/dev/null 2>&1 || need+=(g++)
 command -v cmake >/dev/null 2>&1 || need+=(cmake)
@@ -13,6 +23,15 @@ if [ ! -e /usr/lib/x86_64-linux-gnu/cmake/GTest ] && [ ! -e /usr/lib/cmake/GTest
 fi
 if ! command -v gnuplot >/dev/null 2>&1; then
   need+=(gnuplot-nox)
+fi
+if $bench; then
+  command -v Rscript >/dev/null 2>&1 || need+=(r-base-core)
+  for pkg in survival data.table; do
+    if ! command -v Rscript >/dev/null 2>&1 ||
+       ! Rscript -e "quit(status = !requireNamespace('$pkg', quietly = TRUE))" >/dev/null 2>&1; then
+      need+=("r-cran-$pkg")
+    fi
+  done
 fi
 [ ${#need[@]} -eq 0 ] && exit 0
 echo "installing: ${need[*]}"

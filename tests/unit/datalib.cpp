@@ -168,7 +168,7 @@ TEST_F(Data, StatisticsOfLargeMeanData) {
   EXPECT_EQ(value("big", 13), -1.0);
   // The rows are gone once converted.
   EXPECT_EQ(CUR_VARS->IDATA, nullptr);
-  EXPECT_EQ(CUR_VARS->chunks, nullptr);
+  EXPECT_EQ(CUR_VARS->store, nullptr);
   EXPECT_EQ(DATA_IDX, 1);
 
   // Three equal values such as 0.1: the variance is 0, never negative.

@@ -1,0 +1,221 @@
+// The data reader's own paths, driven through READDATA as a program drives
+// it: fields converted in the file's buffer give the very doubles VALNUM
+// gives their texts (every form, fields across the buffer's 1 MB ends, a
+// field of 255 characters whole); the arrays grow past their first room
+// when the file's size says nothing (a pipe); created observations; and the
+// symbol-table trace path of the conversion.
+#include "tests/unit/funct_fixture.h"
+#include "tests/unit/symbolt_capture.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "front/parse_data.h"
+#include "interp/datalib.h"
+#include "interp/files.h"
+
+namespace {
+
+using funct_test::source;
+using funct_test::start_up;
+
+class Reader : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    start_up();
+    FILE_STUFF(FOUT, "/dev/null", FS_OPENWRITE, true);
+    for (const char* s : {"PRINT_COUNTS", "PRINT_BASIC", "PRINT_DATA_STATS"})
+      SET_INTERNAL_B(s, false, SPSET(SP_STATIC));
+  }
+
+  static std::string path(const char* what) {
+    return ::testing::TempDir() + std::to_string(getpid()) + "_reader_" + what;
+  }
+
+  // Runs the DATA statement on the file name.
+  static DATA_VARS_PTR run(const std::string& statement, const std::string& file) {
+    source(statement);
+    STATEMENT_PTR head = nullptr, tail = nullptr;
+    DATA_STATEMENT(head, tail);
+    SET_INTERNAL_S("DATAFILENAME", file, SPSET(SP_STATIC));
+    READDATA(head->D);
+    return CUR_VARS;
+  }
+  static DATA_VARS_PTR read(const std::string& statement, const std::string& contents) {
+    const std::string name = path("input.txt");
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    std::fwrite(contents.data(), 1, contents.size(), f);
+    std::fclose(f);
+    DATA_VARS_PTR d = run(statement, name);
+    std::remove(name.c_str());
+    return d;
+  }
+
+  static const double* column(const char* name) {
+    return static_cast<const double*>(FIND_SYM_P(name)->TP);
+  }
+
+  // VALNUM's double for a text it reads, as the reader stores it.
+  static bool valnum(const std::string& text, double& x) {
+    int32_t n;
+    SCOMPLEX c;
+    NUM_TYPE kind;
+    bool ok = false;
+    VALNUM(MSTRING(std::string_view(text)), n, x, c, kind, ok);
+    return ok && text.size() <= 255;
+  }
+};
+
+// Bit for bit, which == does not say for -0.0 and 0.0.
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Field texts: the edges of the plain forms the reader converts itself and
+// of the forms it leaves to VALNUM, then random ones of every length.
+std::vector<std::string> field_texts() {
+  std::vector<std::string> t = {
+      "0", "-0", "0.0", "-0.0", "007", "-5", "123456789", "1234567890", "-123456789",
+      "2147483647", "-2147483648", "2147483648", "12.", "1.", "-1.", "0.1", "0.3", "-0.000",
+      "123456789012345", "1234567890.12345", "1.23456789012345", "1234567890123456",
+      "0.1234567890123456", "9007199254740993.0", "0.000000000000000000001", "1e5", "1E5",
+      "7e2", "-7e-2", "1.5e-2", "4.500e-2", "0.000e0", "-0e5", "1e300", "1e301", "1e308",
+      "1.7976931348623157e308", "1.8e308", "1e-300", "1e-320", "1e-3", "1e0005", "1e-",
+      "2E", "1Ei", "1Ki", "3da", "5%", "1k", "2.5m", "5i", "16x1F", "0r12", "-", "-.5",
+      ".5", "+5", "1e+5", "1.5.5", "3:30", "12d4m2000y", "1-2"};
+  std::mt19937 g(20261216);
+  auto digits = [&](int n) {
+    std::string s;
+    for (int i = 0; i < n; i++) s += char('0' + g() % 10);
+    return s;
+  };
+  for (int i = 0; i < 20000; i++) {
+    std::string s = g() % 4 == 0 ? "-" : "";
+    s += digits(1 + int(g() % 11));
+    if (g() % 3 != 0) s += "." + digits(int(g() % 12));
+    if (g() % 4 == 0) s += std::string(g() % 2 ? "e" : "E") + (g() % 2 ? "-" : "") + digits(1 + int(g() % 3));
+    t.push_back(s);
+  }
+  return t;
+}
+
+TEST_F(Reader, FieldsReadAsValnumReadsThem) {
+  // Field 1 the text, field 2 unused padding of random length, so that
+  // fields of both kinds meet the buffer's ends at every offset.
+  std::vector<std::string> all = field_texts(), ok;
+  std::vector<double> want;
+  for (const std::string& s : all) {
+    double x;
+    if (valnum(s, x)) ok.push_back(s), want.push_back(x);
+  }
+  ASSERT_GT(ok.size(), 18000u);  // integers beyond 32 bits are no numbers
+  std::mt19937 g(7);
+  std::string text;
+  for (size_t i = 0; i < ok.size(); i++) {
+    text += ok[i] + (g() % 2 ? "," : " \t") + std::string(1 + g() % 230, 'x') + "\n";
+  }
+  ASSERT_GT(text.size(), size_t(2) << 20);
+  DATA_VARS_PTR d = read("DATA rv FIELD 1 END", text);
+  ASSERT_EQ(d->N_OBS, int32_t(ok.size()));
+  const double* v = column("rv");
+  for (size_t i = 0; i < ok.size(); i++)
+    ASSERT_TRUE(same_bits(v[i], want[i])) << ok[i] << ": " << v[i] << " against " << want[i];
+}
+
+// A field of 255 characters is whole (256 is no number: errors.case), in a
+// line and across the buffer's end, and the field after it reads.
+TEST_F(Reader, FieldOf255CharactersAcrossTheBufferEnd) {
+  const std::string big = "0." + std::string(252, '0') + "7";  // 7e-253
+  ASSERT_EQ(big.size(), 255u);
+  double want;
+  ASSERT_TRUE(valnum(big, want));
+  std::string text;
+  const size_t edge = size_t(1) << 20;
+  int rows = 0;
+  while (text.size() + 400 < edge) text += "1 2\n", rows++;
+  text += std::string(edge - 100 - text.size(), ' ');  // the field starts 100 before the end
+  text += big + " 3\n" + big + "\n";
+  DATA_VARS_PTR d = read("DATA ra FIELD 1 END", text);
+  ASSERT_EQ(d->N_OBS, rows + 2);
+  const double* a = column("ra");
+  EXPECT_TRUE(same_bits(a[rows], want));
+  EXPECT_TRUE(same_bits(a[rows + 1], want));
+  d = read("DATA rb FIELD 1 rc FIELD 2 END", big + "," + big + "\n" + big + " 4\n");
+  EXPECT_TRUE(same_bits(column("rb")[0], want));
+  EXPECT_TRUE(same_bits(column("rc")[0], want));
+  EXPECT_EQ(column("rc")[1], 4.0);
+}
+
+// Read from a pipe the reader has no size for: its arrays start with room
+// for 1024 rows and grow; dropped rows take no place; the statistics follow
+// the kept values.
+TEST_F(Reader, ArraysGrowPastTheirFirstRoom) {
+  const std::string fifo = path("fifo");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int rows = 5000;
+  std::fflush(nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::FILE* f = std::fopen(fifo.c_str(), "wb");
+    for (int i = 1; i <= rows; i++) std::fprintf(f, "%d %d.25\n", i, i % 3);
+    std::fclose(f);
+    _exit(0);
+  }
+  DATA_VARS_PTR d = run("DATA gx FIELD 1 gy FIELD 2 gz = gx * 2.0 DROPIF gy > 2 END", fifo);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::remove(fifo.c_str());
+  // Rows with i % 3 == 2 have gy = 2.25 and are dropped.
+  std::vector<double> kept;
+  for (int i = 1; i <= rows; i++)
+    if (i % 3 != 2) kept.push_back(i);
+  ASSERT_EQ(d->N_OBS, int32_t(kept.size()));
+  EXPECT_EQ(d->D_OBS, rows - int32_t(kept.size()));
+  EXPECT_EQ(d->LINE, rows);
+  EXPECT_EQ(d->store, nullptr);
+  const double *x = column("gx"), *z = column("gz");
+  double sum = 0;
+  for (size_t i = 0; i < kept.size(); i++) {
+    ASSERT_EQ(x[i], kept[i]) << i;
+    ASSERT_EQ(z[i], kept[i] * 2.0) << i;
+    sum += kept[i];
+  }
+  EXPECT_EQ(FIND_SYM_P("gx")->SIZE, int32_t(kept.size()) + 7);
+  EXPECT_EQ(GET_R_VALUE(FIND_SYM_P("gx.SUM"), 1), sum);
+  EXPECT_EQ(GET_R_VALUE(FIND_SYM_P("gx.MIN"), 1), 1.0);
+  EXPECT_EQ(GET_R_VALUE(FIND_SYM_P("gx.MAX"), 1), kept.back());
+}
+
+// Created observations fill the room made for them; with the symbol-table
+// trace on, the arrays come from the table's allocation, with its lines.
+TEST_F(Reader, CreatedObservationsAndTheTracedAllocation) {
+  SET_INTERNAL_I("CREATE_OBS", 3000, SPSET(SP_STATIC));
+  source("DATA cx = D_IDX * 1.0 DROPIF cx > 2500.5 END");
+  STATEMENT_PTR head = nullptr, tail = nullptr;
+  DATA_STATEMENT(head, tail);
+  READDATA(head->D);
+  SET_INTERNAL_I("CREATE_OBS", 0, SPSET(SP_STATIC));
+  ASSERT_EQ(CUR_VARS->N_OBS, 2500);
+  const double* c = column("cx");
+  for (int i = 0; i < 2500; i++) ASSERT_EQ(c[i], i + 1.0);
+  EXPECT_EQ(GET_R_VALUE(FIND_SYM_P("cx.MAX"), 1), 2500.0);
+
+  DEBUG_S = true;
+  std::string out = capture_stdout([&] { read("DATA tx FIELD 2 END", "1 -0.5\n2 4e1\n3 7\n"); });
+  DEBUG_S = false;
+  EXPECT_NE(out.find("Create REAL[10 x 8]"), std::string::npos) << out;
+  const double* t = column("tx");
+  EXPECT_EQ(t[0], -0.5);
+  EXPECT_EQ(t[1], 40.0);
+  EXPECT_EQ(t[2], 7.0);
+  EXPECT_EQ(GET_R_VALUE(FIND_SYM_P("tx.SUM"), 1), 46.5);
+}
+
+}  // namespace
