@@ -5,7 +5,7 @@
 // sentinels, each comparison of the select, absent slots and a hazard
 // multiplier; at the trace levels the term writes the tree walk's lines;
 // a fault inside a term ends the program as the tree walk ends it.
-#include "tests/unit/funct_fixture.h"
+#include "tests/unit/likelihood_fixture.h"
 #include "tests/support/likelihood_nodes.h"
 
 #include <sys/wait.h>
@@ -32,7 +32,9 @@ using funct_test::source;
 using funct_test::start_up;
 using funct_test::var;
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using likelihood_test::captured;
+using likelihood_test::real;
+using likelihood_test::same_bits;
 
 FUNC_PTR pdf(DF_TYPES code, const std::vector<FUNC_PTR>& times, const std::vector<FUNC_PTR>& params,
              FUNC_PTR haz = nullptr) {
@@ -41,36 +43,6 @@ FUNC_PTR pdf(DF_TYPES code, const std::vector<FUNC_PTR>& times, const std::vecto
 FUNC_PTR param(SYM_PTR p, int form = FORM_REAL,
                const std::vector<std::pair<FUNC_PTR, FUNC_PTR>>& covars = {}) {
   return zav_test::param_node(p, form, covars, "fused");
-}
-SYM_PTR real(const char* name, double v) {
-  SYM_PTR s = var(name, S_REAL_);
-  PUT_R_VALUE(s, 1, v);
-  return s;
-}
-
-// Runs fn in a child with its standard output captured: the exit status and
-// the text.
-std::pair<int, std::string> captured(const std::function<void()>& fn) {
-  std::fflush(nullptr);
-  int p[2];
-  EXPECT_EQ(pipe(p), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(p[0]);
-    dup2(p[1], 1);
-    fn();
-    std::fflush(nullptr);
-    _exit(0);
-  }
-  close(p[1]);
-  std::string out;
-  char buf[4096];
-  ssize_t k;
-  while ((k = read(p[0], buf, sizeof buf)) > 0) out.append(buf, size_t(k));
-  close(p[0]);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  return {st, out};
 }
 
 // x * y of two nodes.

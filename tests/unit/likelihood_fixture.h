@@ -86,9 +86,10 @@ inline bool near(double got, double want, double rel) {
   return std::fabs(got - want) <= rel * std::fabs(want) + 1e-300;
 }
 
-// Runs fn in a child with its standard output captured: the exit status and
-// the text.
-inline std::pair<int, std::string> captured(const std::function<void()>& fn) {
+// Runs fn in a child with its standard output (and, when asked, its
+// standard error) captured: the wait status and the text.
+inline std::pair<int, std::string> captured(const std::function<void()>& fn,
+                                            bool and_stderr = false) {
   std::fflush(nullptr);
   int p[2];
   EXPECT_EQ(pipe(p), 0);
@@ -96,6 +97,7 @@ inline std::pair<int, std::string> captured(const std::function<void()>& fn) {
   if (pid == 0) {
     close(p[0]);
     dup2(p[1], 1);
+    if (and_stderr) dup2(p[1], 2);
     fn();
     std::fflush(nullptr);
     _exit(0);

@@ -4,73 +4,17 @@
 // evaluation equals DATA bit for bit; an end signal to a kept worker, to the
 // parent, or pending during a long DATA loop ends the run; the worker pool
 // leaves no child behind.
-#include "tests/unit/funct_fixture.h"
-#include "tests/support/likelihood_nodes.h"
+#include "tests/unit/likelihood_fixture.h"
 
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cfenv>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include "estimate/estimate.h"
-#include "estimate/likelihood.h"
-#include "front/hardware.h"
-#include "front/parse_data.h"
-#include "interp/datalib.h"
-#include "interp/files.h"
-#include "interp/stments.h"
-#include "numeric/zavend.h"
 
 namespace {
 
+using likelihood_test::captured;
+using likelihood_test::real;
+using likelihood_test::same_bits;
 using funct_test::parse;
 using funct_test::source;
-using funct_test::start_up;
-using funct_test::var;
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-SYM_PTR real(const char* name, double v) {
-  SYM_PTR s = var(name, S_REAL_);
-  PUT_R_VALUE(s, 1, v);
-  return s;
-}
-
-// Runs fn in a child with its standard output captured: the wait status and
-// the text.
-std::pair<int, std::string> captured(const std::function<void()>& fn) {
-  std::fflush(nullptr);
-  int p[2];
-  EXPECT_EQ(pipe(p), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(p[0]);
-    dup2(p[1], 1);
-    dup2(p[1], 2);
-    fn();
-    std::fflush(nullptr);
-    _exit(0);
-  }
-  close(p[1]);
-  std::string out;
-  char buf[4096];
-  ssize_t k;
-  while ((k = read(p[0], buf, sizeof buf)) > 0) out.append(buf, size_t(k));
-  close(p[0]);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  return {st, out};
-}
 
 // The children of this process now (its kept workers).
 std::vector<pid_t> children() {
@@ -81,35 +25,16 @@ std::vector<pid_t> children() {
   return v;
 }
 
-class PdataKept : public ::testing::Test {
+class PdataKept : public likelihood_test::Likelihood {
  protected:
-  static void SetUpTestSuite() {
-    start_up();
-    FILE_STUFF(FOUT, "/dev/null", FS_OPENWRITE, true);
-  }
   void SetUp() override {
-    DEBUG = 0;
-    EXP_HAZARD = true;
-    pdata_workers = 0;
+    Likelihood::SetUp();
     pdata_min_rows_kept = 0;
   }
   void TearDown() override {
     pdata_workers = 0;
     pdata_min_rows = 500000;
     pdata_min_rows_kept = 10000;
-  }
-
-  DATA_VARS_PTR read(const std::string& statement, const std::string& contents) {
-    source(statement);
-    STATEMENT_PTR head = nullptr, tail = nullptr;
-    DATA_STATEMENT(head, tail);
-    std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_pdata_input.txt";
-    FILE* f = std::fopen(name.c_str(), "wb");
-    std::fwrite(contents.data(), 1, contents.size(), f);
-    std::fclose(f);
-    SET_INTERNAL_S("DATAFILENAME", name, SPSET(SP_STATIC));
-    READDATA(head->D);
-    return CUR_VARS;
   }
 
   // Censored Weibull-like rows: time, censoring flag, frequency.
@@ -387,7 +312,7 @@ TEST_F(PdataKept, ATermToOneKeptWorkerEndsTheRun) {
     usleep(100000);
     (void)RFUNC(part);
     std::printf("not ended\n");
-  });
+  }, true);
   EXPECT_NE(out.find("PDATA worker"), std::string::npos) << out;
   EXPECT_NE(out.find("was ended by signal 15"), std::string::npos) << out;
   EXPECT_EQ(out.find("not ended"), std::string::npos) << out;
@@ -413,7 +338,7 @@ TEST_F(PdataKept, AnEndSignalEndsALongDataLoop) {
       ZAV_STOP_SIGNAL = SIGTERM;
       (void)RFUNC(part);
       std::printf("rows %d\n", DATA_IDX);
-    });
+    }, true);
     EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGTERM) << (flat ? "flat " : "tree ") << out;
   }
 }
