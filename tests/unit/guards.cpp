@@ -2,65 +2,27 @@
 // and around both guards in every data-function mode, truncation windows
 // without probability in the continuous, discrete and bivariate forms, and
 // PDATA's workers carrying the counts of their blocks to the parent.
-#include "tests/unit/funct_fixture.h"
-#include "tests/support/likelihood_nodes.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cmath>
-#include <cstdio>
-#include <string>
-#include <vector>
-
-#include "estimate/estimate.h"
-#include "estimate/likelihood.h"
-#include "front/parse_data.h"
-#include "interp/datalib.h"
-#include "interp/files.h"
+#include "tests/unit/likelihood_fixture.h"
 
 namespace {
 
 using funct_test::parse;
 using funct_test::source;
-using funct_test::start_up;
 using funct_test::var;
+using likelihood_test::data_part;
+using likelihood_test::num;
 
-FUNC_PTR num(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.17g", v);
-  return parse(v < 0 ? "(" + std::string(b) + ")" : std::string(b));
-}
 FUNC_PTR pdf(DF_TYPES code, const std::vector<FUNC_PTR>& times, const std::vector<FUNC_PTR>& params) {
   return zav_test::pdf_node(code, times, params);
 }
-FUNC_PTR data_part(FUNC_PTR e, uint8_t mode, PART_TYPES part = P_DATA) {
-  return zav_test::data_node(e, mode, part);
-}
 
-class Guards : public ::testing::Test {
+class Guards : public likelihood_test::Likelihood {
  protected:
-  static void SetUpTestSuite() {
-    start_up();
-    FILE_STUFF(FOUT, "/dev/null", FS_OPENWRITE, true);
-  }
   void SetUp() override {
-    DEBUG = 0;
+    Likelihood::SetUp();
     lik_guards = lik_guard_counts{};
   }
 
-  DATA_VARS_PTR read(const std::string& statement, const std::string& contents) {
-    source(statement);
-    STATEMENT_PTR head = nullptr, tail = nullptr;
-    DATA_STATEMENT(head, tail);
-    std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_guards_input.txt";
-    FILE* f = std::fopen(name.c_str(), "wb");
-    std::fwrite(contents.data(), 1, contents.size(), f);
-    std::fclose(f);
-    SET_INTERNAL_S("DATAFILENAME", name, SPSET(SP_STATIC));
-    READDATA(head->D);
-    return CUR_VARS;
-  }
   // The counts since the last call.
   static lik_guard_counts taken() {
     lik_guard_counts c = lik_guards;
