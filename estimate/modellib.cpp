@@ -54,7 +54,8 @@ bool copy_step_setting(const MSTRING& from, std::string_view setting) {
   return true;
 }
 
-double* value_of(SYM_PTR s) { return static_cast<double*>(GIVE_SYM_PTR(s)); }
+// The storage of a real symbol's values (its first element).
+double* real_storage(SYM_PTR s) { return static_cast<double*>(GIVE_SYM_PTR(s)); }
 
 // Stores v into the result symbol of that name, in the symbol's own type.
 void put_result(const MSTRING& name, double v) {
@@ -239,7 +240,7 @@ void REDUCE_PARAMS(MODEL_PTR M, REDUCE_PTR R, RUNLIST_PTR RL, int32_t& XSURF, in
     for (REDUCE_PTR r = R; r != nullptr; r = r->NEXT) {
       if (r->REDUCEEE != par->P) continue;
       // A parameter named twice keeps the address saved the first time.
-      if (par->CLASS != PARAM_REDUCED) par->SAVEV = value_of(par->P);
+      if (par->CLASS != PARAM_REDUCED) par->SAVEV = real_storage(par->P);
       ASSIGN_PTR(par->P, GIVE_SYM_PTR(r->REDUCORR));
       par->CLASS = PARAM_REDUCED;
     }
@@ -316,13 +317,13 @@ void SETUP_OBJECTS(MODEL_PTR M) {
     PUT_R_VALUE(par->P, 1, GET_R_VALUE(par->START, 1));
     PUT_R_VALUE(par->CI_UP, 1, GET_R_VALUE(par->MAX, 1));
     PUT_R_VALUE(par->CI_LO, 1, GET_R_VALUE(par->MIN, 1));
-    M->START[k] = value_of(par->START);
-    M->MIN[k] = value_of(par->MIN);
-    M->MAX[k] = value_of(par->MAX);
-    M->P[k] = value_of(par->P);
-    M->SESQ[k] = value_of(par->SESQ);
-    M->CI_UP[k] = value_of(par->CI_UP);
-    M->CI_LO[k] = value_of(par->CI_LO);
+    M->START[k] = real_storage(par->START);
+    M->MIN[k] = real_storage(par->MIN);
+    M->MAX[k] = real_storage(par->MAX);
+    M->P[k] = real_storage(par->P);
+    M->SESQ[k] = real_storage(par->SESQ);
+    M->CI_UP[k] = real_storage(par->CI_UP);
+    M->CI_LO[k] = real_storage(par->CI_LO);
   }
 }
 

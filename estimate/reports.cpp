@@ -27,7 +27,7 @@ void flush_out() { FILE_STUFF(FOUT, FOUT.NAME, FS_FLUSH, true); }
 MSTRING num(int32_t n) { return INT2STR(n, 1); }
 
 // The value of a real symbol; 0 for a missing symbol or one without storage.
-double value_of(SYM_PTR s) {
+double sym_real_or_zero(SYM_PTR s) {
   if (s == nullptr || GIVE_SYM_PTR(s) == nullptr) return 0;
   return GET_R_VALUE(s, 1);
 }
@@ -43,7 +43,7 @@ bool print_reduced() { return GET_INTERNAL_B("PRINT_REDUCED"); }
 // prints as "NaN" and carries into the t value.
 double report_se(SYM_PTR sesq, bool inverted) {
   if (!inverted) return 0;
-  double v = value_of(sesq);
+  double v = sym_real_or_zero(sesq);
   if (__builtin_isless(v, 0.0)) return __builtin_nan("");
   return ESQRT(v);
 }
@@ -91,7 +91,7 @@ void row_start(int32_t sig, SYM_PTR p, FORM_TYPES f) {
   out(" ");
   write_form(f);
   out(" ");
-  out(REALSTRING(value_of(p), 14, sig));
+  out(REALSTRING(sym_real_or_zero(p), 14, sig));
 }
 // The row of a parameter that is not free (written only with PRINT_REDUCED).
 void reduced_row(int32_t sig, SYM_PTR p, FORM_TYPES f) {
@@ -253,7 +253,7 @@ void PRINT_SE_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, d
     if (print_reduced()) reduced_row(SIG, P, FORM);
     return;
   }
-  double est = value_of(P);
+  double est = sym_real_or_zero(P);
   double se = report_se(SESQ, INVERTED);
   row_start(SIG, P, FORM);
   outln(MSTRING("   ") + REALSTRING(se, 14, SIG) + "    " +
@@ -267,18 +267,18 @@ void PRINT_CI_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, S
     return;
   }
   row_start(SIG, P, FORM);
-  outln(MSTRING("   ") + REALSTRING(value_of(CI_LO), 14, SIG) + "    " +
-        REALSTRING(value_of(CI_UP), 14, SIG));
+  outln(MSTRING("   ") + REALSTRING(sym_real_or_zero(CI_LO), 14, SIG) + "    " +
+        REALSTRING(sym_real_or_zero(CI_UP), 14, SIG));
 }
 
 void PRINT_BLANK_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS) {
   if (CLASS != PARAM_FREE && !print_reduced()) return;
-  field(value_of(P), 14, SIG);
+  field(sym_real_or_zero(P), 14, SIG);
 }
 
 void PRINT_SE_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, double TEST, SYM_PTR SESQ,
                          bool INVERTED) {
-  double est = value_of(P);
+  double est = sym_real_or_zero(P);
   if (CLASS != PARAM_FREE) {
     if (!print_reduced()) return;
     field(est, 14, SIG);
@@ -292,15 +292,15 @@ void PRINT_SE_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, double TEST,
 }
 
 void PRINT_CI_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, SYM_PTR CI_UP, SYM_PTR CI_LO) {
-  double est = value_of(P);
+  double est = sym_real_or_zero(P);
   if (CLASS != PARAM_FREE) {
     if (!print_reduced()) return;
     for (int i = 0; i < 3; ++i) field(est, 14, SIG);
     return;
   }
   field(est, 14, SIG);
-  field(value_of(CI_LO), 14, SIG);
-  field(value_of(CI_UP), 14, SIG);
+  field(sym_real_or_zero(CI_LO), 14, SIG);
+  field(sym_real_or_zero(CI_UP), 14, SIG);
 }
 
 // ---------------------------------------------------------------- tables
@@ -320,7 +320,7 @@ void PRINT_SE_FUNCS(MODEL_PTR M, bool INVERTED) {
   int32_t sig = significant();
   for (int i = 1; i <= M->NPARAM; ++i) {
     MODEL_PARAM_PTR p = M->PARAMS[i];
-    PRINT_SE_LINE(sig, p->P, p->FORM, p->CLASS, value_of(p->TESTS), p->SESQ, INVERTED);
+    PRINT_SE_LINE(sig, p->P, p->FORM, p->CLASS, sym_real_or_zero(p->TESTS), p->SESQ, INVERTED);
     flush_out();
   }
 }
@@ -346,7 +346,7 @@ void PRINT_SE_FUNCS_SHORT(MODEL_PTR M, bool INVERTED) {
   int32_t sig = significant();
   for (int i = 1; i <= M->NPARAM; ++i) {
     MODEL_PARAM_PTR p = M->PARAMS[i];
-    PRINT_SE_LINE_SHORT(sig, p->P, p->CLASS, value_of(p->TESTS), p->SESQ, INVERTED);
+    PRINT_SE_LINE_SHORT(sig, p->P, p->CLASS, sym_real_or_zero(p->TESTS), p->SESQ, INVERTED);
   }
 }
 
