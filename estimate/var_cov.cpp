@@ -20,6 +20,7 @@
 #include "front/symbolt.h"
 #include "interp/datalib.h"
 #include "numeric/mathlib.h"
+#include "numeric/stdout_line.h"
 #include "numeric/strlib.h"
 
 namespace {
@@ -57,8 +58,7 @@ void fit_step(double p, double& dx, double lo, double hi) {
 void dx_trace(int32_t i, int32_t its, double dx, double dllik) {
   MSTRING s = MSTRING("DX: param=") + INT2STR(i, 3) + " its=" + INT2STR(its, 3) +
               " dx=" + REALSTRING(dx, 10, 9) + " d_llik=" + REALSTRING(dllik, 10, 9);
-  std::fputs(s.c_str(), stdout);
-  std::fputc('\n', stdout);
+  stdout_line(s);
 }
 
 void print_matrix(REAL_A_PTR V, int32_t n) {
@@ -153,8 +153,7 @@ bool matrix_unavailable(REAL_A_PTR V, int32_t N, MODEL_PTR M, int32_t k, const c
     s += " at the estimates";
   }
   s += ": the variance/covariance matrix is unavailable";
-  std::fputs(s.c_str(), stdout);
-  std::fputc('\n', stdout);
+  stdout_line(s);
   return false;
 }
 
@@ -473,8 +472,7 @@ bool COMPUTE_V_COV2(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, 
       mat(V, N_PARS, J, I) = v;
       if (DEBUG >= 16) {
         MSTRING s = MSTRING("i=") + digits(I) + " j=" + digits(J) + " = " + REALSTRING(v, 10, 10);
-        std::fputs(s.c_str(), stdout);
-        std::fputc('\n', stdout);
+        stdout_line(s);
       }
       poll_inspector([&] { return MSTRING("Computing COV2[") + digits(I) + "," + digits(J) + "]"; });
     }
@@ -493,8 +491,7 @@ bool INVERT(REAL_A_PTR CV, int32_t N) {
   int64_t nn = int64_t(N) * N;
   for (int64_t k = 1; k <= nn; k++) {
     if (!std::isfinite(CV[k])) {
-      std::fputs("Warning: the matrix has elements that are not finite numbers; it cannot be inverted\n",
-                 stdout);
+      stdout_line("Warning: the matrix has elements that are not finite numbers; it cannot be inverted");
       return false;
     }
   }
@@ -521,7 +518,7 @@ bool INVERT(REAL_A_PTR CV, int32_t N) {
     }
     if (r == 0) break;
     if (big == 0) {
-      std::fputs("Warning: the matrix is singular\n", stdout);
+      stdout_line("Warning: the matrix is singular");
       return false;
     }
     pivoted[c] = 1;
@@ -553,7 +550,7 @@ bool INVERT(REAL_A_PTR CV, int32_t N) {
   }
   for (int64_t k = 1; k <= nn; k++) {
     if (!std::isfinite(CV[k])) {
-      std::fputs("Warning: the matrix is singular\n", stdout);
+      stdout_line("Warning: the matrix is singular");
       return false;
     }
   }
@@ -594,8 +591,7 @@ void CALCFG(int32_t N_PARS, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MINV, NP_PWORK_ARRA
       MSTRING s = digits(i) + ": f(x): " + REALSTRING(LOGLIK, 8, 3) +
                   (forward ? " f(x+dx)= " : " f(x-dx)= ") + REALSTRING(f, 8, 4) + " dx: " +
                   REALSTRING(dx, 8, 4) + " f'(x)=" + REALSTRING(G[i], 8, 4);
-      std::fputs(s.c_str(), stdout);
-      std::fputc('\n', stdout);
+      stdout_line(s);
     }
   }
 }
