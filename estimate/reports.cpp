@@ -23,7 +23,6 @@
 namespace {
 
 void flush_out() { FILE_STUFF(FOUT, FOUT.NAME, FS_FLUSH, true); }
-MSTRING num(int32_t n) { return INT2STR(n, 1); }
 
 // The value of a real symbol; 0 for a missing symbol or one without storage.
 double sym_real_or_zero(SYM_PTR s) {
@@ -105,13 +104,13 @@ void field(double v, int32_t width, int32_t sig) {
 }
 // The start of every one-line report: minus LL, iterations, evaluations.
 void short_start(double ll, int32_t iter, int32_t evals) {
-  report_write(REALSTRING(-ll, 15, 6) + " " + num(iter) + " " + num(evals) + " ");
+  report_write(REALSTRING(-ll, 15, 6) + " " + DECIMAL_STR(iter) + " " + DECIMAL_STR(evals) + " ");
 }
 // The first lines of every long report: title with its count, the number of
 // free parameters, the column header.
 void long_start(const char* title, int32_t count, int32_t freep, const char* header) {
   report_line();
-  report_line(MSTRING(title) + num(count) + " evals)");
+  report_line(MSTRING(title) + DECIMAL_STR(count) + " evals)");
   WRITE_FUNC_INFO(int16_t(freep));
   report_line(header);
 }
@@ -141,10 +140,10 @@ void PRINT_BASIC_INFO() {
   MSTRING line = MSTRING("METHOD = ");
   report_write(line);
   report_write(GET_INTERNAL_S("METHOD"));
-  line = MSTRING("  MAXITER = ") + num(GET_INTERNAL_I("MAXITER")) + "  MAXEVALS = " +
-         num(GET_INTERNAL_I("MAXEVALS"));
+  line = MSTRING("  MAXITER = ") + DECIMAL_STR(GET_INTERNAL_I("MAXITER")) + "  MAXEVALS = " +
+         DECIMAL_STR(GET_INTERNAL_I("MAXEVALS"));
   int32_t maxtime = GET_INTERNAL_I("MAXTIME");
-  if (maxtime >= 1) line += MSTRING(" MAXTIME = ") + num(maxtime);
+  if (maxtime >= 1) line += MSTRING(" MAXTIME = ") + DECIMAL_STR(maxtime);
   report_line(line);
   report_line(MSTRING("Convergence at EPSILON = ") + REALSTRING(GET_INTERNAL_R("EPSILON"), 12, 1));
 }
@@ -155,10 +154,10 @@ void PRINT_LIKELIHOOD_REPORT(double& LL, double& DEL, int32_t FREEP, int32_t ITE
   const double aic = ic_value(IC_AIC, 0, -LL, FREEP, undefined);  // LL is minus lnL
   report_line(MSTRING("LogLikelihood: ") + REALSTRING(-LL, 9, 3) + " AIC: " + REALSTRING(aic, 9, 3) +
         " Del(LL): " + REALSTRING(DEL, 12, 1));
-  report_line(MSTRING("Iterations: ") + num(ITER) + " Function evals: " + num(EVALS) + " Time: " +
+  report_line(MSTRING("Iterations: ") + DECIMAL_STR(ITER) + " Function evals: " + DECIMAL_STR(EVALS) + " Time: " +
         SECONDS2TIMESTR(RUNNINGTIME(SECONDS, DAY)));
   if (ZFLAG >= ZSTAT_NOTDONE && ZFLAG <= ZSTAT_NOTCONVERGED) report_line(ZSTAT_STR[ZFLAG]);
-  else report_line(MSTRING("Stop code ") + num(ZFLAG));
+  else report_line(MSTRING("Stop code ") + DECIMAL_STR(ZFLAG));
 }
 
 // ---------------------------------------------------------------- guards
@@ -230,7 +229,7 @@ void PRINT_GUARD_REPORT(const lik_guard_counts& AT, const guard_watch& W, MODEL_
 }
 
 void WRITE_FUNC_INFO(int16_t N) {
-  MSTRING s = MSTRING("Solution with ") + num(N) + " free parameter";
+  MSTRING s = MSTRING("Solution with ") + DECIMAL_STR(N) + " free parameter";
   if (N >= 2) s += 's';
   report_line(s);
 }

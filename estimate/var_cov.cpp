@@ -29,8 +29,6 @@ inline double& mat(REAL_A_PTR V, int32_t n, int32_t i, int32_t j) {
   return V[int64_t(i - 1) * n + j];
 }
 
-MSTRING digits(int32_t n) { return INT2STR(n, 1); }
-
 // A zero-filled real array [1..n].
 REAL_A_PTR new_reals(int64_t n) {
   auto* a = static_cast<double*>(std::calloc(size_t(n + 1), sizeof(double)));
@@ -96,8 +94,8 @@ struct row_arrays {
 
 void check_param_count(int32_t N, const char* who) {
   if (N > MAX_PARAMS || N < 0)
-    FATALERROR(E_RUN, MSTRING(who) + ": " + digits(N) + " free parameters; at most " +
-                          digits(MAX_PARAMS) + " can be estimated");
+    FATALERROR(E_RUN, MSTRING(who) + ": " + DECIMAL_STR(N) + " free parameters; at most " +
+                          DECIMAL_STR(MAX_PARAMS) + " can be estimated");
 }
 
 double objective_diff(double a, double b) {
@@ -146,7 +144,7 @@ bool matrix_unavailable(REAL_A_PTR V, int32_t N, MODEL_PTR M, int32_t k, const c
   unavailable = true;
   MSTRING s = MSTRING("Warning: ") + why;
   if (k > 0) {
-    s = s + " of parameter " + digits(k);
+    s = s + " of parameter " + DECIMAL_STR(k);
     MSTRING name = free_param_name(M, k);
     if (!name.empty()) s = s + " (" + name + ")";
   } else {
@@ -262,7 +260,7 @@ void COMPUTE_DX_ARRAY(double LOGLIK, REAL_A_PTR DX, NP_PWORK_ARRAY P, NP_PWORK_A
       if (its > DX_MAXITS) done = true;
       if (DEBUG >= 11) dx_trace(i, its, dx, dllik);
       poll_inspector([&] {
-        return MSTRING("Computing dx array for param ") + digits(i) + " iteration " + digits(its);
+        return MSTRING("Computing dx array for param ") + DECIMAL_STR(i) + " iteration " + DECIMAL_STR(its);
       });
     }
     // The last change (growth, or the smallest step) was not tried: it must
@@ -337,7 +335,7 @@ bool COMPUTE_V_COV(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, N
           mat(V, N_PARS, I, J) = v;
           mat(V, N_PARS, J, I) = v;
         }
-        poll_inspector([&] { return MSTRING("Computing COV[") + digits(I) + "," + digits(J) + "]"; });
+        poll_inspector([&] { return MSTRING("Computing COV[") + DECIMAL_STR(I) + "," + DECIMAL_STR(J) + "]"; });
       }
     }
   }
@@ -389,7 +387,6 @@ bool grad2(int32_t I, int32_t J, double dxi, double dxj, int32_t N_PARS, NP_PWOR
   return true;
 }
 
-
 // The room the bounds leave the probes p +- 2 d: the distance to the
 // nearer bound (infinity without bounds).
 double bound_room(double p, double lo, double hi) {
@@ -411,7 +408,6 @@ double smaller_step(double p, double d, double room, double h) {
   if (__builtin_isgreater(s, room / 4)) s = room / 4;
   return s;
 }
-
 
 }  // namespace
 
@@ -471,10 +467,10 @@ bool COMPUTE_V_COV2(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, 
       mat(V, N_PARS, I, J) = v;
       mat(V, N_PARS, J, I) = v;
       if (DEBUG >= 16) {
-        MSTRING s = MSTRING("i=") + digits(I) + " j=" + digits(J) + " = " + REALSTRING(v, 10, 10);
+        MSTRING s = MSTRING("i=") + DECIMAL_STR(I) + " j=" + DECIMAL_STR(J) + " = " + REALSTRING(v, 10, 10);
         stdout_line(s);
       }
-      poll_inspector([&] { return MSTRING("Computing COV2[") + digits(I) + "," + digits(J) + "]"; });
+      poll_inspector([&] { return MSTRING("Computing COV2[") + DECIMAL_STR(I) + "," + DECIMAL_STR(J) + "]"; });
     }
   }
   return INVERT(V, N_PARS);
@@ -588,7 +584,7 @@ void CALCFG(int32_t N_PARS, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MINV, NP_PWORK_ARRA
     *P[i] = p;
     if (DEBUG >= 10) std::fputc(forward ? 'F' : 'B', stdout);
     if (DEBUG >= 5) {
-      MSTRING s = digits(i) + ": f(x): " + REALSTRING(LOGLIK, 8, 3) +
+      MSTRING s = DECIMAL_STR(i) + ": f(x): " + REALSTRING(LOGLIK, 8, 3) +
                   (forward ? " f(x+dx)= " : " f(x-dx)= ") + REALSTRING(f, 8, 4) + " dx: " +
                   REALSTRING(dx, 8, 4) + " f'(x)=" + REALSTRING(G[i], 8, 4);
       stdout_line(s);

@@ -101,6 +101,19 @@ MSTRING INT2STR(int32_t n, int32_t width) {
   return blanks_then(pad, d);
 }
 
+MSTRING DECIMAL_STR(int64_t n) {
+  char buf[24];
+  int i = 23;
+  buf[i] = 0;
+  uint64_t m = n < 0 ? 0u - uint64_t(n) : uint64_t(n);
+  do {
+    buf[--i] = char('0' + m % 10);
+    m /= 10;
+  } while (m != 0);
+  if (n < 0) buf[--i] = '-';
+  return MSTRING(buf + i);
+}
+
 MSTRING PADINT(int32_t n, int32_t width) {
   MSTRING d = INT2STR(n < 0 ? 0 : n, 1);
   MSTRING r;
