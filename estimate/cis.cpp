@@ -6,7 +6,6 @@
 // bracketed, or whose search does not converge, is reported with a warning
 // and the last value reached stands. Called by the model runner (PRINT_CI).
 #include <cmath>
-#include <cstdio>
 
 #include "estimate/inspector.h"
 #include "estimate/var_cov.h"
@@ -14,6 +13,7 @@
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "numeric/mathlib.h"
+#include "numeric/stdout_line.h"
 #include "numeric/strlib.h"
 
 namespace {
@@ -119,8 +119,7 @@ void CI_STAT_REPORT(CI_STAT STAT, const char* MSG, int32_t PDIM, double P1, doub
   } else {
     return;
   }
-  std::fputs(s.c_str(), stdout);
-  std::fputc('\n', stdout);
+  stdout_line(s);
 }
 
 void COMPUTE_CIS(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY CI_UP,

@@ -17,6 +17,7 @@
 #include "front/init_zav.h"
 #include "interp/brent.h"
 #include "interp/files.h"
+#include "interp/output.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 
@@ -30,12 +31,6 @@ const char* const ZSTAT_STR[10] = {"Not done",
                                    "Starting value is not within min and max bounds",
                                    "Starting temperature is not positive",
                                    "Did not converge"};
-
-namespace {
-
-void out_line(const MSTRING& s) { TF_WRITELN(OUTPUT, s.view()); }
-
-}  // namespace
 
 int32_t RUNNINGTIME(int32_t SECONDS, int32_t DAY) {
   int32_t s, d;
@@ -103,7 +98,7 @@ double CONSTRAIN_FUNC(int32_t N, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_
     }
     if (side == nullptr) continue;
     if (DEBUG > 5)
-      out_line(MSTRING("Param ") + INT2STR(k, 1) + side + "  Returning a large pseudolikelihood");
+      console_line(MSTRING("Param ") + INT2STR(k, 1) + side + "  Returning a large pseudolikelihood");
     double half = std::fabs(*P[k] / 2 - bound / 2);  // |d|/2, a NaN taken as 0
     if (half != half) half = 0;
     double pen = std::max(LARGEST_LLIKELIHOOD, 0.5 * LARGEST_LLIKELIHOOD + std::log1p(half) + M_LN2);
@@ -118,7 +113,7 @@ bool DOPRINT(int32_t ITER) {
 }
 
 void PARTIALOUTPUT(NP_PWORK_ARRAY P, int32_t N, int32_t EVALS_, int32_t ITER, double LL, double DEL) {
-  out_line(INT2STR(ITER, 1) + " (" + INT2STR(EVALS_, 1) + ")" + " ll: " + REALSTRING(-LL, 10, 2) +
+  console_line(INT2STR(ITER, 1) + " (" + INT2STR(EVALS_, 1) + ")" + " ll: " + REALSTRING(-LL, 10, 2) +
            " del: " + REALSTRING(DEL, 10, 4));
   TF_WRITE(OUTPUT, " P: ");
   for (int32_t k = 1; k <= N; ++k) TF_WRITE(OUTPUT, (REALSTRING(*P[k], 9, 3) + " ").view());
@@ -289,7 +284,7 @@ void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
     for (int32_t i = 1; i <= N; ++i) {
       int32_t j = dims[size_t(i)];
       last = j;
-      if (DEBUG > 10) out_line(INT2STR(i, 1) + " Dim " + INT2STR(j, 1) + " of " + INT2STR(N, 1));
+      if (DEBUG > 10) console_line(INT2STR(i, 1) + " Dim " + INT2STR(j, 1) + " of " + INT2STR(N, 1));
       dll[size_t(j)] = LL;
       double lo = *MIN[j], hi = *MAX[j];
       axis_window(lo, hi, *P[j]);

@@ -11,12 +11,11 @@
 #include "estimate/hills.h"
 #include "front/init_zav.h"
 #include "interp/files.h"
+#include "interp/output.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 
 namespace {
-
-void out_line(const MSTRING& s) { TF_WRITELN(OUTPUT, s.view()); }
 
 // Coordinate i of vertex j in the N x (N+1) row-major vertex matrix.
 inline double& pm(REAL_A_PTR P_MAT, int32_t N, int32_t i, int32_t j) {
@@ -159,9 +158,9 @@ double AMOTRY(REAL_A_PTR PTRY, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_
               REAL_A_PTR P_MAT, REAL_A_PTR Y, REAL_A_PTR PSUM, int32_t N, int32_t IHI,
               int32_t& EVALS_, double FAC, MODEL_PTR M) {
   if (DEBUG > 2) {
-    if (FAC == -SIMPLEX_ALPHA) out_line("alpha expansion");
-    else if (FAC == SIMPLEX_BETA) out_line("beta contraction");
-    else if (FAC == SIMPLEX_GAMMA) out_line("gamma extrapolation");
+    if (FAC == -SIMPLEX_ALPHA) console_line("alpha expansion");
+    else if (FAC == SIMPLEX_BETA) console_line("beta contraction");
+    else if (FAC == SIMPLEX_GAMMA) console_line("gamma extrapolation");
   }
   double f1 = (1 - FAC) / N;
   double f2 = f1 - FAC;
@@ -232,7 +231,7 @@ void SIMPLEX(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, REAL_A_PT
       }
     }
     if (DEBUG > 1) {
-      out_line(MSTRING("Simplex it: ") + INT2STR(ITER, 1) + " (" + INT2STR(EVALS_, 1) +
+      console_line(MSTRING("Simplex it: ") + INT2STR(ITER, 1) + " (" + INT2STR(EVALS_, 1) +
                ") ll = " + real_fixed_text(Y[ihi], 5, 4) + " d(ll) = " + real_fixed_text(DEL, 9, 8));
       for (int32_t k = 1; k <= N; ++k)
         TF_WRITE(OUTPUT, (MSTRING(" P[") + INT2STR(k, 1) + "]=" +

@@ -13,13 +13,13 @@
 #include "estimate/hills.h"
 #include "front/init_zav.h"
 #include "interp/files.h"
+#include "interp/output.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/strlib.h"
 
 namespace {
 
-void out_line(const MSTRING& s) { TF_WRITELN(OUTPUT, s.view()); }
 MSTRING rs(double x) { return REALSTRING(x, 12, 5); }
 MSTRING k10(int32_t k) { return INT2STR(k, 10); }
 
@@ -38,47 +38,47 @@ struct sa_state {
 };
 
 void point_rows(const sa_state& s) {
-  out_line("Param      Current parameter  Trial parameter");
+  console_line("Param      Current parameter  Trial parameter");
   for (int32_t k = 1; k <= s.n; ++k)
-    out_line(k10(k) + " " + rs(s.x[size_t(k)]) + "       " + rs(s.xp[size_t(k)]));
+    console_line(k10(k) + " " + rs(s.x[size_t(k)]) + "       " + rs(s.xp[size_t(k)]));
 }
 
 void PRT3(const sa_state& s, double f) {
-  out_line("");
-  out_line(MSTRING("Initial llik: ") + rs(f));
+  console_line("");
+  console_line(MSTRING("Initial llik: ") + rs(f));
   point_rows(s);
-  out_line("  Point rejected as out of bounds");
+  console_line("  Point rejected as out of bounds");
 }
 
 void PRT4(const sa_state& s, double f, double fp) {
-  out_line("");
-  out_line(MSTRING("Initial llik: ") + rs(f) + " Resulting llik: " + rs(fp));
+  console_line("");
+  console_line(MSTRING("Initial llik: ") + rs(f) + " Resulting llik: " + rs(fp));
   point_rows(s);
 }
 
 void PRT8(const sa_state& s, int32_t iter, int32_t evals) {
-  out_line(MSTRING("Intermediate result after step length adjustment, iter ") + INT2STR(iter, 1) +
+  console_line(MSTRING("Intermediate result after step length adjustment, iter ") + INT2STR(iter, 1) +
            " (" + INT2STR(evals, 1) + ")");
-  out_line("  Parameter New step length  Current parameter   Best parameter");
+  console_line("  Parameter New step length  Current parameter   Best parameter");
   for (int32_t k = 1; k <= s.n; ++k)
-    out_line(k10(k) + " " + rs(s.vm[size_t(k)]) + "       " + rs(s.x[size_t(k)]) + "       " +
+    console_line(k10(k) + " " + rs(s.vm[size_t(k)]) + "       " + rs(s.x[size_t(k)]) + "       " +
              rs(s.pbest[size_t(k)]));
-  out_line("");
+  console_line("");
 }
 
 void PRT9(const sa_state& s, int32_t iter, int32_t evals, double fopt, double del, int32_t nnew,
           int32_t nup, int32_t ndown, int32_t nrej, int32_t lnobds) {
-  out_line(MSTRING("End of temperature reduction cycle, iter ") + INT2STR(iter, 1) + " (" +
+  console_line(MSTRING("End of temperature reduction cycle, iter ") + INT2STR(iter, 1) + " (" +
            INT2STR(evals, 1) + ") Temperature: " + rs(s.t));
-  out_line(MSTRING("Max loglik: ") + rs(fopt) + " del LL: " + rs(del) + "  New maxima : " +
+  console_line(MSTRING("Max loglik: ") + rs(fopt) + " del LL: " + rs(del) + "  New maxima : " +
            INT2STR(nnew, 1));
-  out_line(MSTRING("Moves uphill: ") + INT2STR(nup, 1) + " Accepted downhill: " + INT2STR(ndown, 1) +
+  console_line(MSTRING("Moves uphill: ") + INT2STR(nup, 1) + " Accepted downhill: " + INT2STR(ndown, 1) +
            " Rejected downhill: " + INT2STR(nrej, 1));
-  out_line(MSTRING("Out of bounds adjustments: ") + INT2STR(lnobds, 1));
-  out_line(" Parameter New step length    Best parameter");
+  console_line(MSTRING("Out of bounds adjustments: ") + INT2STR(lnobds, 1));
+  console_line(" Parameter New step length    Best parameter");
   for (int32_t k = 1; k <= s.n; ++k)
-    out_line(k10(k) + " " + rs(s.vm[size_t(k)]) + "         " + rs(s.pbest[size_t(k)]));
-  out_line("");
+    console_line(k10(k) + " " + rs(s.vm[size_t(k)]) + "         " + rs(s.pbest[size_t(k)]));
+  console_line("");
 }
 
 // A uniform draw in [low, high], its arithmetic taken in halves so that the
@@ -144,12 +144,12 @@ void SA(sa_state& s, double& FOPT, double& DEL, int32_t& ITER, int32_t& EVALS_, 
             ++s.nacp[hh];
             ++nup;
             f = fp;
-            if (DEBUG > 2) out_line(MSTRING("Uphill point accepted: ") + rs(fp));
+            if (DEBUG > 2) console_line(MSTRING("Uphill point accepted: ") + rs(fp));
             if (fp >= FOPT) {
               s.pbest = s.xp;
               FOPT = fp;
               ++nnew;
-              if (DEBUG > 2) out_line(MSTRING("new optimum found: ") + rs(fp));
+              if (DEBUG > 2) console_line(MSTRING("new optimum found: ") + rs(fp));
             }
           } else {
             double pr = TRUNCEXP((fp - f) / s.t);
@@ -160,10 +160,10 @@ void SA(sa_state& s, double& FOPT, double& DEL, int32_t& ITER, int32_t& EVALS_, 
               ++s.nacp[hh];
               ++ndown;
               f = fp;
-              if (DEBUG > 2) out_line(MSTRING("Downhill point accepted: ") + rs(fp));
+              if (DEBUG > 2) console_line(MSTRING("Downhill point accepted: ") + rs(fp));
             } else {
               ++nrej;
-              if (DEBUG > 2) out_line(MSTRING("Downhill point rejected: ") + rs(fp));
+              if (DEBUG > 2) console_line(MSTRING("Downhill point rejected: ") + rs(fp));
             }
           }
           if (key_poll())
@@ -255,17 +255,17 @@ void DO_SIMANN(ZAV_OPTIMISER_ARGS) {
     return;
   }
   if (DEBUG > 0) {
-    out_line(MSTRING("Simulated Annealing over ") + INT2STR(N, 1) + " params");
-    out_line(MSTRING("SA_TEMPERATURE: ") + REALSTRING(SA_TEMPERATURE, 12, 8));
-    out_line(MSTRING("SA_COOLING: ") + REALSTRING(SA_COOLING, 12, 8));
-    out_line(MSTRING("SA_ADJ_CYCLES: ") + INT2STR(SA_ADJ_CYCLES, 1));
-    out_line(MSTRING("SA_STEPS: ") + INT2STR(SA_STEPS, 1));
-    out_line(MSTRING("SA_EPS_NUMBER: ") + INT2STR(SA_EPS_NUMBER, 1));
-    out_line(MSTRING("MAXEVALS: ") + INT2STR(MAXEVALS, 1));
-    out_line(MSTRING("MAXITER: ") + INT2STR(MAXITER, 1));
-    out_line(MSTRING("SA_STEPLENGTH: ") + REALSTRING(SA_STEPLENGTH, 12, 5));
-    out_line(MSTRING("SA_STEPLENGTH_ADJ: ") + REALSTRING(SA_STEPLENGTH_ADJ, 12, 5));
-    out_line(MSTRING("RANDOMSEED: ") + INT2STR(RANDSEED, 1));
+    console_line(MSTRING("Simulated Annealing over ") + INT2STR(N, 1) + " params");
+    console_line(MSTRING("SA_TEMPERATURE: ") + REALSTRING(SA_TEMPERATURE, 12, 8));
+    console_line(MSTRING("SA_COOLING: ") + REALSTRING(SA_COOLING, 12, 8));
+    console_line(MSTRING("SA_ADJ_CYCLES: ") + INT2STR(SA_ADJ_CYCLES, 1));
+    console_line(MSTRING("SA_STEPS: ") + INT2STR(SA_STEPS, 1));
+    console_line(MSTRING("SA_EPS_NUMBER: ") + INT2STR(SA_EPS_NUMBER, 1));
+    console_line(MSTRING("MAXEVALS: ") + INT2STR(MAXEVALS, 1));
+    console_line(MSTRING("MAXITER: ") + INT2STR(MAXITER, 1));
+    console_line(MSTRING("SA_STEPLENGTH: ") + REALSTRING(SA_STEPLENGTH, 12, 5));
+    console_line(MSTRING("SA_STEPLENGTH_ADJ: ") + REALSTRING(SA_STEPLENGTH_ADJ, 12, 5));
+    console_line(MSTRING("RANDOMSEED: ") + INT2STR(RANDSEED, 1));
   }
   s.t = SA_TEMPERATURE;
   SA(s, LL, DEL, ITER, EVALS, SECONDS, DAY, ZFLAG, M);
@@ -276,13 +276,13 @@ void DO_SIMANN(ZAV_OPTIMISER_ARGS) {
   WRITELN_FILE(FOUT, "Param  Final step length");
   for (int32_t k = 1; k <= N; ++k) WRITELN_FILE(FOUT, (k10(k) + "  " + rs(s.vm[size_t(k)])).view());
   if (DEBUG > 0) {
-    out_line("Simulated annealing results:");
-    out_line(MSTRING("Final temperature: ") + rs(s.t));
-    out_line("Final step length");
-    for (int32_t k = 1; k <= N; ++k) out_line(k10(k) + "  " + rs(s.vm[size_t(k)]));
-    out_line(MSTRING(" LogLikelihood: ") + rs(LL) + " Iterations " + INT2STR(ITER, 1));
-    out_line(MSTRING("  Evals: ") + INT2STR(EVALS, 1) + "  Accepted: " + INT2STR(s.nacc, 1) +
+    console_line("Simulated annealing results:");
+    console_line(MSTRING("Final temperature: ") + rs(s.t));
+    console_line("Final step length");
+    for (int32_t k = 1; k <= N; ++k) console_line(k10(k) + "  " + rs(s.vm[size_t(k)]));
+    console_line(MSTRING(" LogLikelihood: ") + rs(LL) + " Iterations " + INT2STR(ITER, 1));
+    console_line(MSTRING("  Evals: ") + INT2STR(EVALS, 1) + "  Accepted: " + INT2STR(s.nacc, 1) +
              "  Out of bounds: " + INT2STR(s.nobds, 1));
-    out_line(ZSTAT_STR[ZFLAG]);
+    console_line(ZSTAT_STR[ZFLAG]);
   }
 }

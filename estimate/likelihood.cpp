@@ -33,7 +33,7 @@ namespace {
 // slots and row expressions of a likelihood, are handed to their routines
 // here without RFUNC's dispatch while no evaluator trace is written (RFUNC
 // would only add the trace lines).
-inline double value_of(FUNC_PTR f) {
+inline double node_real(FUNC_PTR f) {
   if (DEBUG <= 10) [[likely]] {
     if (f->FUNC == P_PARAM) return XFORM_PARAM(f);
     if (f->FUNC == P_PDF) return CALLPDF(f);
@@ -42,7 +42,7 @@ inline double value_of(FUNC_PTR f) {
 }
 
 // The value of an optional slot: 0 when absent.
-inline double slot_value(FUNC_PTR f) { return f ? value_of(f) : 0.0; }
+inline double slot_value(FUNC_PTR f) { return f ? node_real(f) : 0.0; }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ double CALLPDF(FUNC_PTR F) {
   for (int j = 0; j <= 6; j++) P[j] = 0.0;
   for (int j = 1; j <= np; j++) P[j] = slot_value(a[nt + j].F);
   double haz = 1.0;
-  if (r.HASHAZ && a[nt + np + 1].F) haz = value_of(a[nt + np + 1].F);
+  if (r.HASHAZ && a[nt + np + 1].F) haz = node_real(a[nt + np + 1].F);
   return PDF_TERM(code, r, nv, X, P, haz);
 }
 
@@ -100,8 +100,8 @@ double XFORM_PARAM(FUNC_PTR F) {
   if (k == 0 && (form == FORM_REAL || form == FORM_UDF)) return first_real(F->V);
   double xb = 0.0;
   for (int32_t i = 1; i <= k; i++) {
-    double x = value_of(a[2 * i + 1].F);
-    double b = value_of(a[2 * i + 2].F);
+    double x = node_real(a[2 * i + 1].F);
+    double b = node_real(a[2 * i + 2].F);
     xb = x * b + xb;
   }
   return APPLY_FORM(form, first_real(F->V), xb);
@@ -202,7 +202,7 @@ inline double eval_row(DATA_VARS_TYPE* d, V&& value, STATEMENT_PTR spre, STATEME
 template <bool COMBINE = true>
 inline double eval_row(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR spre, STATEMENT_PTR spost,
                        uint8_t mode, double& total, double& ll_out, double& l_out) {
-  return eval_row<COMBINE>(d, [F] { return value_of(F); }, spre, spost, mode, total, ll_out,
+  return eval_row<COMBINE>(d, [F] { return node_real(F); }, spre, spost, mode, total, ll_out,
                            l_out);
 }
 

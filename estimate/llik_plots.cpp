@@ -34,8 +34,6 @@ namespace {
 
 [[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 
-MSTRING num(int32_t n) { return INT2STR(n, 1); }
-
 // ---------------------------------------------------------------- per-row table
 
 // The criteria's sample size: IC_SAMPLE_SIZE when it is set, else the sum of
@@ -71,14 +69,14 @@ dist_grid read_grid() {
   g.sig = GET_INTERNAL_I("MIN_SIGNIFICANT");
   g.err_c = DIST_T_ERR;
   // The time step divides by n - 1.
-  if (g.n < 2) run_error(MSTRING("DIST_T_N must be at least 2.  Found ") + num(g.n));
+  if (g.n < 2) run_error(MSTRING("DIST_T_N must be at least 2.  Found ") + DECIMAL_STR(g.n));
   return g;
 }
 
 // The settings line of a table or plot, after its lead text.
 MSTRING grid_text(const dist_grid& g) {
   return MSTRING("DIST_T_START=") + REALSTRING(g.t0, 8, 1) + " DIST_T_END=" +
-         REALSTRING(g.t1, 8, 1) + " DIST_T_N=" + num(g.n) + " DIST_ERR_C=" +
+         REALSTRING(g.t1, 8, 1) + " DIST_T_N=" + DECIMAL_STR(g.n) + " DIST_ERR_C=" +
          REALSTRING(g.err_c, 8, 1);
 }
 
@@ -192,7 +190,7 @@ void free_node(FUNC_PTR f) {
 
 MODEL_PARAM_PTR surface_param(MODEL_PTR M, int32_t k) {
   if (k < 1 || k > M->NPARAM || M->PARAMS[k] == nullptr)
-    run_error(MSTRING("SURFACE parameter ") + num(k) + " is not a parameter of the model");
+    run_error(MSTRING("SURFACE parameter ") + DECIMAL_STR(k) + " is not a parameter of the model");
   return M->PARAMS[k];
 }
 

@@ -23,14 +23,13 @@
 #include "front/hardware.h"
 #include "front/init_zav.h"
 #include "interp/files.h"
+#include "interp/output.h"
 #include "interp/stments.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 #include "numeric/zavend.h"
 
 namespace {
-
-void out_line(const MSTRING& s) { TF_WRITELN(OUTPUT, s.view()); }
 
 // The symbol of that name visible from the current model's table (the global
 // table when no model runs).
@@ -54,7 +53,8 @@ bool copy_step_setting(const MSTRING& from, std::string_view setting) {
   return true;
 }
 
-double* value_of(SYM_PTR s) { return static_cast<double*>(GIVE_SYM_PTR(s)); }
+// The storage of a real symbol's values (its first element).
+double* real_storage(SYM_PTR s) { return static_cast<double*>(GIVE_SYM_PTR(s)); }
 
 // Stores v into the result symbol of that name, in the symbol's own type.
 void put_result(const MSTRING& name, double v) {
@@ -201,7 +201,7 @@ void DOMODEL(MODEL_PTR M) {
   ACTIVATE(M->TABLE);
   RESET_PARAMS(M);
   if (TERMFILENAME.empty()) TERMFILENAME = CHANGEEXTENSION(GET_INTERNAL_S("ZAVFILE"), ".trm");
-  if (VERBOSE && TERMFILE) out_line(MSTRING("Termination file is ") + TERMFILENAME);
+  if (VERBOSE && TERMFILE) console_line(MSTRING("Termination file is ") + TERMFILENAME);
   INIT_KBCATCH();
   int32_t last_run = 0;
   for (RUNLIST_PTR rl = M->RUNLIST; rl != nullptr; rl = rl->NEXT) {
@@ -228,7 +228,7 @@ void INSTANCE_MESSAGE(MODEL_PTR M, RUNLIST_PTR RL) {
     WRITELN_FILE(FOUT, line.view());
     FILE_STUFF(FOUT, FOUT.NAME.view(), FS_FLUSH, true);
   }
-  if (VERBOSE) out_line(line);
+  if (VERBOSE) console_line(line);
 }
 
 void REDUCE_PARAMS(MODEL_PTR M, REDUCE_PTR R, RUNLIST_PTR RL, int32_t& XSURF, int32_t& YSURF) {
@@ -239,7 +239,7 @@ void REDUCE_PARAMS(MODEL_PTR M, REDUCE_PTR R, RUNLIST_PTR RL, int32_t& XSURF, in
     for (REDUCE_PTR r = R; r != nullptr; r = r->NEXT) {
       if (r->REDUCEEE != par->P) continue;
       // A parameter named twice keeps the address saved the first time.
-      if (par->CLASS != PARAM_REDUCED) par->SAVEV = value_of(par->P);
+      if (par->CLASS != PARAM_REDUCED) par->SAVEV = real_storage(par->P);
       ASSIGN_PTR(par->P, GIVE_SYM_PTR(r->REDUCORR));
       par->CLASS = PARAM_REDUCED;
     }
@@ -310,19 +310,19 @@ void SETUP_OBJECTS(MODEL_PTR M) {
     if (par->START_F != nullptr) DO_ASSIGN(par->START, 1, 1, par->START_F);
     else PUT_R_VALUE(par->START, 1, GET_INTERNAL_R("START_DEFAULT"));
     if (par->TESTS == nullptr) {
-      out_line("Internal error--TEST was nil");
+      console_line("Internal error--TEST was nil");
       ZAV_END(0);
     }
     PUT_R_VALUE(par->P, 1, GET_R_VALUE(par->START, 1));
     PUT_R_VALUE(par->CI_UP, 1, GET_R_VALUE(par->MAX, 1));
     PUT_R_VALUE(par->CI_LO, 1, GET_R_VALUE(par->MIN, 1));
-    M->START[k] = value_of(par->START);
-    M->MIN[k] = value_of(par->MIN);
-    M->MAX[k] = value_of(par->MAX);
-    M->P[k] = value_of(par->P);
-    M->SESQ[k] = value_of(par->SESQ);
-    M->CI_UP[k] = value_of(par->CI_UP);
-    M->CI_LO[k] = value_of(par->CI_LO);
+    M->START[k] = real_storage(par->START);
+    M->MIN[k] = real_storage(par->MIN);
+    M->MAX[k] = real_storage(par->MAX);
+    M->P[k] = real_storage(par->P);
+    M->SESQ[k] = real_storage(par->SESQ);
+    M->CI_UP[k] = real_storage(par->CI_UP);
+    M->CI_LO[k] = real_storage(par->CI_LO);
   }
 }
 
@@ -399,10 +399,10 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
   NOTSING = false;
   DIMENSION_OBJECTS(M);
   SETUP_OBJECTS(M);
-  if (VERBOSE) out_line(MSTRING("Free params = ") + INT2STR(FREE_PARAMS, 1));
+  if (VERBOSE) console_line(MSTRING("Free params = ") + INT2STR(FREE_PARAMS, 1));
   if (READSTARTFILE || WRITESTARTFILE) {
     STARTNAME = GETSTARTNAME(GET_INTERNAL_S("ZAVFILE").view(), RUN, M->NUMB);
-    if (VERBOSE) out_line(MSTRING("Start file is ") + STARTNAME);
+    if (VERBOSE) console_line(MSTRING("Start file is ") + STARTNAME);
   }
   if (READSTARTFILE) READ_START_FILE(FREE_PARAMS, M->START);
   if (GET_INTERNAL_B("PRINT_FREE_PARAMS"))
@@ -447,18 +447,18 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
   if (GET_INTERNAL_B("PRINT_VCV") || GET_INTERNAL_B("PRINT_SE") || AIC_SELECT || AICC_SELECT ||
       BIC_SELECT) {
     if (GET_INTERNAL_B("INFO_METHOD1")) {
-      if (VERBOSE) out_line("Computing covariance matrix");
+      if (VERBOSE) console_line("Computing covariance matrix");
       NOTSING = COMPUTE_V_COV(FREE_PARAMS, M->VCV_MAT, M->P, M->MIN, M->MAX, VCV_EVALS, M);
       matrix_reports(M);
     }
     if (GET_INTERNAL_B("INFO_METHOD2")) {
-      if (VERBOSE) out_line("Computing alternative covariance matrix");
+      if (VERBOSE) console_line("Computing alternative covariance matrix");
       NOTSING = COMPUTE_V_COV2(FREE_PARAMS, M->VCV_MAT, M->P, VCV_EVALS, M);
       matrix_reports(M);
     }
   }
   if (GET_INTERNAL_B("PRINT_CI")) {
-    if (VERBOSE) out_line("Computing likelihood confidence intervals");
+    if (VERBOSE) console_line("Computing likelihood confidence intervals");
     COMPUTE_CIS(M->P, M->MIN, M->MAX, M->CI_UP, M->CI_LO, LOGLIK, FREE_PARAMS, CI_EVALS, M);
     PRINT_CI_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, CI_EVALS, M);
   }

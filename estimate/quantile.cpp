@@ -19,6 +19,7 @@
 #include "front/textfile.h"
 #include "interp/brent.h"
 #include "interp/funct.h"
+#include "interp/output.h"
 #include "numeric/mathlib.h"
 #include "numeric/mstring.h"
 
@@ -109,7 +110,7 @@ double SOLVEQUANTILE(double TARGETP, double LEFT, double RIGHT, DF_TYPES DF,
   auto g = [&](double x) { return TARGETP - S(x); };
   auto step = [] { poll_inspector("Solvequantile"); };
   brent_zero_result r = brent_zero(g, a, TARGETP - sa, b, TARGETP - sb, TOL, MAXITER, step);
-  if (!r.converged) TF_WRITELN(OUTPUT, "Warning: solvequantile reached max iterations");
+  if (!r.converged) warning_line("Warning: solvequantile reached max iterations");
   return r.x;
 }
 

@@ -15,19 +15,17 @@
 #include "front/model.h"
 #include "front/symbolt.h"
 #include "interp/files.h"
+#include "interp/output.h"
 #include "numeric/mathlib.h"
 #include "numeric/mstring.h"
 #include "numeric/strlib.h"
 
 namespace {
 
-void out(std::string_view s) { WRITE_FILE(FOUT, s); }
-void outln(std::string_view s = std::string_view()) { WRITELN_FILE(FOUT, s); }
 void flush_out() { FILE_STUFF(FOUT, FOUT.NAME, FS_FLUSH, true); }
-MSTRING num(int32_t n) { return INT2STR(n, 1); }
 
 // The value of a real symbol; 0 for a missing symbol or one without storage.
-double value_of(SYM_PTR s) {
+double sym_real_or_zero(SYM_PTR s) {
   if (s == nullptr || GIVE_SYM_PTR(s) == nullptr) return 0;
   return GET_R_VALUE(s, 1);
 }
@@ -43,7 +41,7 @@ bool print_reduced() { return GET_INTERNAL_B("PRINT_REDUCED"); }
 // prints as "NaN" and carries into the t value.
 double report_se(SYM_PTR sesq, bool inverted) {
   if (!inverted) return 0;
-  double v = value_of(sesq);
+  double v = sym_real_or_zero(sesq);
   if (__builtin_isless(v, 0.0)) return __builtin_nan("");
   return ESQRT(v);
 }
@@ -71,8 +69,8 @@ void write_name(SYM_PTR p) {
   char pad[13];
   size_t n = name.size() < 13 ? 13 - name.size() : 0;
   std::memset(pad, ' ', sizeof pad);
-  out(std::string_view(pad, n));
-  out(name);
+  report_write(std::string_view(pad, n));
+  report_write(name);
 }
 // The form's name cut or padded to 8 characters; blank for NUMBER, for the
 // hazard multiplier and for any code without a name row.
@@ -83,38 +81,38 @@ void write_form(FORM_TYPES f) {
     const char* s = FORM_INFO[f].NAME;
     for (int i = 0; i < 8 && s[i]; ++i) col[i] = s[i];
   }
-  out(std::string_view(col, sizeof col));
+  report_write(std::string_view(col, sizeof col));
 }
 // Name, blank, form, blank, estimate: the start of every long row.
 void row_start(int32_t sig, SYM_PTR p, FORM_TYPES f) {
   write_name(p);
-  out(" ");
+  report_write(" ");
   write_form(f);
-  out(" ");
-  out(REALSTRING(value_of(p), 14, sig));
+  report_write(" ");
+  report_write(REALSTRING(sym_real_or_zero(p), 14, sig));
 }
 // The row of a parameter that is not free (written only with PRINT_REDUCED).
 void reduced_row(int32_t sig, SYM_PTR p, FORM_TYPES f) {
   row_start(sig, p, f);
-  outln("  Reduced ");
+  report_line("  Reduced ");
 }
 // One field of a one-line report: the value and a blank.
 void field(double v, int32_t width, int32_t sig) {
   MSTRING s = REALSTRING(v, width, sig);
   s += ' ';
-  out(s);
+  report_write(s);
 }
 // The start of every one-line report: minus LL, iterations, evaluations.
 void short_start(double ll, int32_t iter, int32_t evals) {
-  out(REALSTRING(-ll, 15, 6) + " " + num(iter) + " " + num(evals) + " ");
+  report_write(REALSTRING(-ll, 15, 6) + " " + DECIMAL_STR(iter) + " " + DECIMAL_STR(evals) + " ");
 }
 // The first lines of every long report: title with its count, the number of
 // free parameters, the column header.
 void long_start(const char* title, int32_t count, int32_t freep, const char* header) {
-  outln();
-  outln(MSTRING(title) + num(count) + " evals)");
+  report_line();
+  report_line(MSTRING(title) + DECIMAL_STR(count) + " evals)");
   WRITE_FUNC_INFO(int16_t(freep));
-  outln(header);
+  report_line(header);
 }
 
 bool have_params(MODEL_PTR m) { return m && m->PARAMS && m->NPARAM > 0; }
@@ -138,28 +136,28 @@ double report_t_value_short(double EST, double TEST, double SE) {
 // ---------------------------------------------------------------- settings and likelihood
 
 void PRINT_BASIC_INFO() {
-  outln();
+  report_line();
   MSTRING line = MSTRING("METHOD = ");
-  out(line);
-  out(GET_INTERNAL_S("METHOD"));
-  line = MSTRING("  MAXITER = ") + num(GET_INTERNAL_I("MAXITER")) + "  MAXEVALS = " +
-         num(GET_INTERNAL_I("MAXEVALS"));
+  report_write(line);
+  report_write(GET_INTERNAL_S("METHOD"));
+  line = MSTRING("  MAXITER = ") + DECIMAL_STR(GET_INTERNAL_I("MAXITER")) + "  MAXEVALS = " +
+         DECIMAL_STR(GET_INTERNAL_I("MAXEVALS"));
   int32_t maxtime = GET_INTERNAL_I("MAXTIME");
-  if (maxtime >= 1) line += MSTRING(" MAXTIME = ") + num(maxtime);
-  outln(line);
-  outln(MSTRING("Convergence at EPSILON = ") + REALSTRING(GET_INTERNAL_R("EPSILON"), 12, 1));
+  if (maxtime >= 1) line += MSTRING(" MAXTIME = ") + DECIMAL_STR(maxtime);
+  report_line(line);
+  report_line(MSTRING("Convergence at EPSILON = ") + REALSTRING(GET_INTERNAL_R("EPSILON"), 12, 1));
 }
 
 void PRINT_LIKELIHOOD_REPORT(double& LL, double& DEL, int32_t FREEP, int32_t ITER, int32_t EVALS,
                              int32_t SECONDS, int32_t DAY, int32_t ZFLAG) {
   bool undefined;
   const double aic = ic_value(IC_AIC, 0, -LL, FREEP, undefined);  // LL is minus lnL
-  outln(MSTRING("LogLikelihood: ") + REALSTRING(-LL, 9, 3) + " AIC: " + REALSTRING(aic, 9, 3) +
+  report_line(MSTRING("LogLikelihood: ") + REALSTRING(-LL, 9, 3) + " AIC: " + REALSTRING(aic, 9, 3) +
         " Del(LL): " + REALSTRING(DEL, 12, 1));
-  outln(MSTRING("Iterations: ") + num(ITER) + " Function evals: " + num(EVALS) + " Time: " +
+  report_line(MSTRING("Iterations: ") + DECIMAL_STR(ITER) + " Function evals: " + DECIMAL_STR(EVALS) + " Time: " +
         SECONDS2TIMESTR(RUNNINGTIME(SECONDS, DAY)));
-  if (ZFLAG >= ZSTAT_NOTDONE && ZFLAG <= ZSTAT_NOTCONVERGED) outln(ZSTAT_STR[ZFLAG]);
-  else outln(MSTRING("Stop code ") + num(ZFLAG));
+  if (ZFLAG >= ZSTAT_NOTDONE && ZFLAG <= ZSTAT_NOTCONVERGED) report_line(ZSTAT_STR[ZFLAG]);
+  else report_line(MSTRING("Stop code ") + DECIMAL_STR(ZFLAG));
 }
 
 // ---------------------------------------------------------------- guards
@@ -183,57 +181,57 @@ MSTRING param_number(double v) { return TRIM(REALSTRING(v, 14, significant())); 
 
 void PRINT_GUARD_REPORT(const lik_guard_counts& AT, const guard_watch& W, MODEL_PTR M) {
   if (!any_guard(AT)) return;
-  out("Warning: at the estimates ");
+  report_write("Warning: at the estimates ");
   const char* sep = "";
   if (AT.floor > 0) {
-    out(counted(AT.floor, "row", "rows"));
-    out(AT.floor == 1 ? " at or below SMALLEST_LIKELIHOOD counts as SMALLEST_LLIKELIHOOD ("
+    report_write(counted(AT.floor, "row", "rows"));
+    report_write(AT.floor == 1 ? " at or below SMALLEST_LIKELIHOOD counts as SMALLEST_LLIKELIHOOD ("
                       : " at or below SMALLEST_LIKELIHOOD count as SMALLEST_LLIKELIHOOD (");
-    out(setting_number(SMALLEST_LLIKELIHOOD));
-    out(")");
+    report_write(setting_number(SMALLEST_LLIKELIHOOD));
+    report_write(")");
     sep = "; ";
   }
   if (AT.top > 0) {
-    out(sep);
-    out(counted(AT.top, "row", "rows"));
-    out(AT.top == 1 ? " at or above LARGEST_LIKELIHOOD counts as LARGEST_LLIKELIHOOD ("
+    report_write(sep);
+    report_write(counted(AT.top, "row", "rows"));
+    report_write(AT.top == 1 ? " at or above LARGEST_LIKELIHOOD counts as LARGEST_LLIKELIHOOD ("
                     : " at or above LARGEST_LIKELIHOOD count as LARGEST_LLIKELIHOOD (");
-    out(setting_number(LARGEST_LLIKELIHOOD));
-    out(")");
+    report_write(setting_number(LARGEST_LLIKELIHOOD));
+    report_write(")");
     sep = "; ";
   }
   if (AT.window > 0) {
-    out(sep);
-    out(counted(AT.window, "term", "terms"));
-    out(AT.window == 1 ? " with a truncation window without probability counts as likelihood 0"
+    report_write(sep);
+    report_write(counted(AT.window, "term", "terms"));
+    report_write(AT.window == 1 ? " with a truncation window without probability counts as likelihood 0"
                        : " with a truncation window without probability count as likelihood 0");
   }
-  outln();
+  report_line();
   // Every row on the floor where the search began and still at the
   // estimates: it had nothing to climb. Say where it began.
   const lik_guard_counts& s0 = W.at_start;
   if (W.started && s0.rows > 0 && s0.floor >= s0.rows && AT.rows > 0 && AT.floor >= AT.rows) {
-    out("Warning: the data are impossible where the search began: every row's likelihood is on "
+    report_write("Warning: the data are impossible where the search began: every row's likelihood is on "
         "the floor at the first values tried,");
     int32_t k = 0;
     for (int32_t i = 1; M && i <= M->NPARAM && k < W.n; ++i) {
       MODEL_PARAM_PTR par = M->PARAMS[i];
       if (par->CLASS != PARAM_FREE) continue;
-      out(k == 0 ? " " : ", ");
-      out(SYMNAME(par->P));
-      out(" = ");
-      out(param_number(W.start_p[size_t(k)]));
+      report_write(k == 0 ? " " : ", ");
+      report_write(SYMNAME(par->P));
+      report_write(" = ");
+      report_write(param_number(W.start_p[size_t(k)]));
       ++k;
     }
-    outln("; give START values where the data have probability");
+    report_line("; give START values where the data have probability");
   }
   flush_out();
 }
 
 void WRITE_FUNC_INFO(int16_t N) {
-  MSTRING s = MSTRING("Solution with ") + num(N) + " free parameter";
+  MSTRING s = MSTRING("Solution with ") + DECIMAL_STR(N) + " free parameter";
   if (N >= 2) s += 's';
-  outln(s);
+  report_line(s);
 }
 
 // ---------------------------------------------------------------- rows
@@ -244,7 +242,7 @@ void PRINT_BLANK_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS
     return;
   }
   row_start(SIG, P, FORM);
-  outln();
+  report_line();
 }
 
 void PRINT_SE_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, double TEST,
@@ -253,10 +251,10 @@ void PRINT_SE_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, d
     if (print_reduced()) reduced_row(SIG, P, FORM);
     return;
   }
-  double est = value_of(P);
+  double est = sym_real_or_zero(P);
   double se = report_se(SESQ, INVERTED);
   row_start(SIG, P, FORM);
-  outln(MSTRING("   ") + REALSTRING(se, 14, SIG) + "    " +
+  report_line(MSTRING("   ") + REALSTRING(se, 14, SIG) + "    " +
         REALSTRING(report_t_value(est, TEST, se), 13, SIG) + " " + REALSTRING(TEST, 5, -1));
 }
 
@@ -267,22 +265,22 @@ void PRINT_CI_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, S
     return;
   }
   row_start(SIG, P, FORM);
-  outln(MSTRING("   ") + REALSTRING(value_of(CI_LO), 14, SIG) + "    " +
-        REALSTRING(value_of(CI_UP), 14, SIG));
+  report_line(MSTRING("   ") + REALSTRING(sym_real_or_zero(CI_LO), 14, SIG) + "    " +
+        REALSTRING(sym_real_or_zero(CI_UP), 14, SIG));
 }
 
 void PRINT_BLANK_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS) {
   if (CLASS != PARAM_FREE && !print_reduced()) return;
-  field(value_of(P), 14, SIG);
+  field(sym_real_or_zero(P), 14, SIG);
 }
 
 void PRINT_SE_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, double TEST, SYM_PTR SESQ,
                          bool INVERTED) {
-  double est = value_of(P);
+  double est = sym_real_or_zero(P);
   if (CLASS != PARAM_FREE) {
     if (!print_reduced()) return;
     field(est, 14, SIG);
-    out("0 0 ");
+    report_write("0 0 ");
     return;
   }
   double se = report_se(SESQ, INVERTED);
@@ -292,15 +290,15 @@ void PRINT_SE_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, double TEST,
 }
 
 void PRINT_CI_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, SYM_PTR CI_UP, SYM_PTR CI_LO) {
-  double est = value_of(P);
+  double est = sym_real_or_zero(P);
   if (CLASS != PARAM_FREE) {
     if (!print_reduced()) return;
     for (int i = 0; i < 3; ++i) field(est, 14, SIG);
     return;
   }
   field(est, 14, SIG);
-  field(value_of(CI_LO), 14, SIG);
-  field(value_of(CI_UP), 14, SIG);
+  field(sym_real_or_zero(CI_LO), 14, SIG);
+  field(sym_real_or_zero(CI_UP), 14, SIG);
 }
 
 // ---------------------------------------------------------------- tables
@@ -320,7 +318,7 @@ void PRINT_SE_FUNCS(MODEL_PTR M, bool INVERTED) {
   int32_t sig = significant();
   for (int i = 1; i <= M->NPARAM; ++i) {
     MODEL_PARAM_PTR p = M->PARAMS[i];
-    PRINT_SE_LINE(sig, p->P, p->FORM, p->CLASS, value_of(p->TESTS), p->SESQ, INVERTED);
+    PRINT_SE_LINE(sig, p->P, p->FORM, p->CLASS, sym_real_or_zero(p->TESTS), p->SESQ, INVERTED);
     flush_out();
   }
 }
@@ -346,7 +344,7 @@ void PRINT_SE_FUNCS_SHORT(MODEL_PTR M, bool INVERTED) {
   int32_t sig = significant();
   for (int i = 1; i <= M->NPARAM; ++i) {
     MODEL_PARAM_PTR p = M->PARAMS[i];
-    PRINT_SE_LINE_SHORT(sig, p->P, p->CLASS, value_of(p->TESTS), p->SESQ, INVERTED);
+    PRINT_SE_LINE_SHORT(sig, p->P, p->CLASS, sym_real_or_zero(p->TESTS), p->SESQ, INVERTED);
   }
 }
 
@@ -365,7 +363,7 @@ void PRINT_BLANK_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, M
   if (GET_INTERNAL_B("PRINT_SHORT")) {
     short_start(LL, ITER, EVALS);
     PRINT_BLANK_FUNCS_SHORT(M);
-    outln();
+    report_line();
     return;
   }
   long_start("Results.  (", EVALS, FREEP, "         Name Form       Estimate");
@@ -378,7 +376,7 @@ void PRINT_SE_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, int3
   if (GET_INTERNAL_B("PRINT_SHORT")) {
     short_start(LL, ITER, EVALS);
     PRINT_SE_FUNCS_SHORT(M, INVERTED);
-    outln();
+    report_line();
     return;
   }
   long_start("Results with estimated standard errors.  (", VCVEVALS, FREEP,
@@ -391,13 +389,13 @@ void PRINT_CI_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, int3
   if (GET_INTERNAL_B("PRINT_SHORT")) {
     short_start(LL, ITER, EVALS);
     PRINT_CI_FUNCS_SHORT(M);
-    outln();
+    report_line();
     return;
   }
   long_start("Likelihood CI Results:  (", CIEVALS, FREEP,
              "         Name Form       Estimate          Lower CI          Upper CI");
   PRINT_CI_FUNCS(M);
-  outln();
+  report_line();
 }
 
 // ---------------------------------------------------------------- matrix and work arrays
@@ -405,14 +403,14 @@ void PRINT_CI_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, int3
 // VCV_WIDTH below 1 counts as 1: one value per line. A run without free
 // parameters has no matrix: one line says so.
 void PRINT_VAR_COVAR(REAL_A_PTR VCV_MAT, int32_t N, bool INVERTED) {
-  outln();
-  outln("Variance/covariance matrix: ");
+  report_line();
+  report_line("Variance/covariance matrix: ");
   if (N < 1) {
-    outln("\tNo free parameters");
+    report_line("\tNo free parameters");
     return;
   }
   if (!INVERTED || VCV_MAT == nullptr) {
-    outln("\tThe Matrix was singular");
+    report_line("\tThe Matrix was singular");
     return;
   }
   int32_t per_line = GET_INTERNAL_I("VCV_WIDTH");
@@ -424,13 +422,13 @@ void PRINT_VAR_COVAR(REAL_A_PTR VCV_MAT, int32_t N, bool INVERTED) {
       if (j > 1) s = "  ";
       s += REALSTRING(VCV_MAT[int64_t(i - 1) * N + j], 13, sig);
       if (j % per_line == 0 && j < N) {
-        out(s);
-        outln();
+        report_write(s);
+        report_line();
         s = "  ";
       }
-      out(s);
+      report_write(s);
     }
-    outln();
+    report_line();
   }
 }
 
@@ -444,12 +442,12 @@ void PRINT_FREEPARARRAYS(int32_t N, NP_PWORK_ARRAY START, NP_PWORK_ARRAY MIN, NP
     for (size_t i = std::strlen(t); i < 11; ++i) h += ' ';
     h += t;
   }
-  outln(h);
+  report_line(h);
   for (int32_t k = 1; k <= N; ++k) {
     const NP_PWORK_ARRAY cols[7] = {P, START, MIN, MAX, CI_LO, CI_UP, SESQ};
     MSTRING row = INT2STR(k, 2);
     for (NP_PWORK_ARRAY c : cols) row += MSTRING(" ") + REALSTRING(entry(c, k), 10, 3);
-    outln(row);
+    report_line(row);
   }
   flush_out();
 }

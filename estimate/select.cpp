@@ -26,13 +26,12 @@
 
 namespace {
 
-MSTRING num(int32_t n) { return INT2STR(n, 1); }
 // Fixed notation: width w, d decimals (REALSTRING with negative decimals).
 MSTRING fixed(double x, int32_t w, int32_t d) { return REALSTRING(x, w, -d); }
 
 // Name + "." + model + "." + run.
 MSTRING result_name(std::string_view name, int32_t model, int32_t run) {
-  return MSTRING(name) + "." + num(model) + "." + num(run);
+  return MSTRING(name) + "." + DECIMAL_STR(model) + "." + DECIMAL_STR(run);
 }
 
 // A per-run result symbol with storage: looked up from the current model's
@@ -194,7 +193,7 @@ void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
     bool undefined;
     run_ic(MODEL, r, IC, n, ics[r], lnls[r], k, undefined);
     if (undefined && IC == IC_AICC)
-      report_line(MSTRING("Note: AICC of run ") + num(r) +
+      report_line(MSTRING("Note: AICC of run ") + DECIMAL_STR(r) +
                   " is undefined (n - K - 1 = 0) and taken as infinity");
     if (undefined && IC == IC_BIC) bic_note = true;
     if (takes_over(best != 0, ics[r], best_ic)) {
@@ -211,7 +210,7 @@ void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
   int np = model_params();
   if (runs == 0) report_line("No runs to rank");
   else
-    report_line(MSTRING("Best model is number ") + num(best) + " with " + name + " = " +
+    report_line(MSTRING("Best model is number ") + DECIMAL_STR(best) + " with " + name + " = " +
                 fixed(best_ic, 5, 2));
   MSTRING head = "Model        LL        ";
   for (int i = name.length(); i < 4; ++i) head += ' ';
@@ -230,7 +229,7 @@ void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
       double est, se;
       MSTRING pn;
       GET_PARAM_INFO(MODEL, r, IC, int16_t(j), present, est, se, pn);
-      if (present) report_write(MSTRING(" ") + num(j));
+      if (present) report_write(MSTRING(" ") + DECIMAL_STR(j));
     }
     report_line();
   }

@@ -20,6 +20,7 @@
 #include "front/symbolt.h"
 #include "interp/datalib.h"
 #include "numeric/mathlib.h"
+#include "numeric/stdout_line.h"
 #include "numeric/strlib.h"
 
 namespace {
@@ -27,8 +28,6 @@ namespace {
 inline double& mat(REAL_A_PTR V, int32_t n, int32_t i, int32_t j) {
   return V[int64_t(i - 1) * n + j];
 }
-
-MSTRING digits(int32_t n) { return INT2STR(n, 1); }
 
 // A zero-filled real array [1..n].
 REAL_A_PTR new_reals(int64_t n) {
@@ -57,8 +56,7 @@ void fit_step(double p, double& dx, double lo, double hi) {
 void dx_trace(int32_t i, int32_t its, double dx, double dllik) {
   MSTRING s = MSTRING("DX: param=") + INT2STR(i, 3) + " its=" + INT2STR(its, 3) +
               " dx=" + REALSTRING(dx, 10, 9) + " d_llik=" + REALSTRING(dllik, 10, 9);
-  std::fputs(s.c_str(), stdout);
-  std::fputc('\n', stdout);
+  stdout_line(s);
 }
 
 void print_matrix(REAL_A_PTR V, int32_t n) {
@@ -96,8 +94,8 @@ struct row_arrays {
 
 void check_param_count(int32_t N, const char* who) {
   if (N > MAX_PARAMS || N < 0)
-    FATALERROR(E_RUN, MSTRING(who) + ": " + digits(N) + " free parameters; at most " +
-                          digits(MAX_PARAMS) + " can be estimated");
+    FATALERROR(E_RUN, MSTRING(who) + ": " + DECIMAL_STR(N) + " free parameters; at most " +
+                          DECIMAL_STR(MAX_PARAMS) + " can be estimated");
 }
 
 double objective_diff(double a, double b) {
@@ -146,15 +144,14 @@ bool matrix_unavailable(REAL_A_PTR V, int32_t N, MODEL_PTR M, int32_t k, const c
   unavailable = true;
   MSTRING s = MSTRING("Warning: ") + why;
   if (k > 0) {
-    s = s + " of parameter " + digits(k);
+    s = s + " of parameter " + DECIMAL_STR(k);
     MSTRING name = free_param_name(M, k);
     if (!name.empty()) s = s + " (" + name + ")";
   } else {
     s += " at the estimates";
   }
   s += ": the variance/covariance matrix is unavailable";
-  std::fputs(s.c_str(), stdout);
-  std::fputc('\n', stdout);
+  stdout_line(s);
   return false;
 }
 
@@ -263,7 +260,7 @@ void COMPUTE_DX_ARRAY(double LOGLIK, REAL_A_PTR DX, NP_PWORK_ARRAY P, NP_PWORK_A
       if (its > DX_MAXITS) done = true;
       if (DEBUG >= 11) dx_trace(i, its, dx, dllik);
       poll_inspector([&] {
-        return MSTRING("Computing dx array for param ") + digits(i) + " iteration " + digits(its);
+        return MSTRING("Computing dx array for param ") + DECIMAL_STR(i) + " iteration " + DECIMAL_STR(its);
       });
     }
     // The last change (growth, or the smallest step) was not tried: it must
@@ -338,7 +335,7 @@ bool COMPUTE_V_COV(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, N
           mat(V, N_PARS, I, J) = v;
           mat(V, N_PARS, J, I) = v;
         }
-        poll_inspector([&] { return MSTRING("Computing COV[") + digits(I) + "," + digits(J) + "]"; });
+        poll_inspector([&] { return MSTRING("Computing COV[") + DECIMAL_STR(I) + "," + DECIMAL_STR(J) + "]"; });
       }
     }
   }
@@ -390,7 +387,6 @@ bool grad2(int32_t I, int32_t J, double dxi, double dxj, int32_t N_PARS, NP_PWOR
   return true;
 }
 
-
 // The room the bounds leave the probes p +- 2 d: the distance to the
 // nearer bound (infinity without bounds).
 double bound_room(double p, double lo, double hi) {
@@ -412,7 +408,6 @@ double smaller_step(double p, double d, double room, double h) {
   if (__builtin_isgreater(s, room / 4)) s = room / 4;
   return s;
 }
-
 
 }  // namespace
 
@@ -472,11 +467,10 @@ bool COMPUTE_V_COV2(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, 
       mat(V, N_PARS, I, J) = v;
       mat(V, N_PARS, J, I) = v;
       if (DEBUG >= 16) {
-        MSTRING s = MSTRING("i=") + digits(I) + " j=" + digits(J) + " = " + REALSTRING(v, 10, 10);
-        std::fputs(s.c_str(), stdout);
-        std::fputc('\n', stdout);
+        MSTRING s = MSTRING("i=") + DECIMAL_STR(I) + " j=" + DECIMAL_STR(J) + " = " + REALSTRING(v, 10, 10);
+        stdout_line(s);
       }
-      poll_inspector([&] { return MSTRING("Computing COV2[") + digits(I) + "," + digits(J) + "]"; });
+      poll_inspector([&] { return MSTRING("Computing COV2[") + DECIMAL_STR(I) + "," + DECIMAL_STR(J) + "]"; });
     }
   }
   return INVERT(V, N_PARS);
@@ -493,8 +487,7 @@ bool INVERT(REAL_A_PTR CV, int32_t N) {
   int64_t nn = int64_t(N) * N;
   for (int64_t k = 1; k <= nn; k++) {
     if (!std::isfinite(CV[k])) {
-      std::fputs("Warning: the matrix has elements that are not finite numbers; it cannot be inverted\n",
-                 stdout);
+      stdout_line("Warning: the matrix has elements that are not finite numbers; it cannot be inverted");
       return false;
     }
   }
@@ -521,7 +514,7 @@ bool INVERT(REAL_A_PTR CV, int32_t N) {
     }
     if (r == 0) break;
     if (big == 0) {
-      std::fputs("Warning: the matrix is singular\n", stdout);
+      stdout_line("Warning: the matrix is singular");
       return false;
     }
     pivoted[c] = 1;
@@ -553,7 +546,7 @@ bool INVERT(REAL_A_PTR CV, int32_t N) {
   }
   for (int64_t k = 1; k <= nn; k++) {
     if (!std::isfinite(CV[k])) {
-      std::fputs("Warning: the matrix is singular\n", stdout);
+      stdout_line("Warning: the matrix is singular");
       return false;
     }
   }
@@ -591,11 +584,10 @@ void CALCFG(int32_t N_PARS, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MINV, NP_PWORK_ARRA
     *P[i] = p;
     if (DEBUG >= 10) std::fputc(forward ? 'F' : 'B', stdout);
     if (DEBUG >= 5) {
-      MSTRING s = digits(i) + ": f(x): " + REALSTRING(LOGLIK, 8, 3) +
+      MSTRING s = DECIMAL_STR(i) + ": f(x): " + REALSTRING(LOGLIK, 8, 3) +
                   (forward ? " f(x+dx)= " : " f(x-dx)= ") + REALSTRING(f, 8, 4) + " dx: " +
                   REALSTRING(dx, 8, 4) + " f'(x)=" + REALSTRING(G[i], 8, 4);
-      std::fputs(s.c_str(), stdout);
-      std::fputc('\n', stdout);
+      stdout_line(s);
     }
   }
 }

@@ -9,7 +9,6 @@
 // or not a number, a zero step, a quadratic form that is negative or not a
 // number) is the infinity sentinel, with a warning, never a NaN.
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "estimate/var_cov.h"
@@ -20,6 +19,7 @@
 #include "interp/datalib.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
+#include "numeric/stdout_line.h"
 #include "numeric/strlib.h"
 
 namespace {
@@ -62,8 +62,7 @@ void warn_once(REAL_A_PTR V, int32_t what, const MSTRING& text) {
   if (V == WARNED_MAT && what == WARNED_WHAT) return;
   WARNED_MAT = V;
   WARNED_WHAT = what;
-  std::fputs(text.c_str(), stdout);
-  std::fputc('\n', stdout);
+  stdout_line(text);
 }
 
 // The difference step of parameter i, or 0 (with the warning) when its

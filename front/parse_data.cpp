@@ -24,8 +24,6 @@
 
 namespace {
 
-MSTRING num(int32_t n) { return INT2STR(n, 1); }
-
 bool is_freq_name(std::string_view n) {
   auto same = [&](const char* w) {
     size_t k = std::strlen(w);
@@ -108,13 +106,13 @@ void ADDDATAVAR(const MSTRING& name, DATA_VARS_PTR& DV) {
     SYM_PTR s = DIMENSIONP(name.view(), S_REAL_, nullptr, SPSET(SP_STATIC) | SPSET(SP_ISDATA));
     PUT_R_VALUE(s, 1, double(v));
     DV->NAME[v] = s;
-    parse_trace(MSTRING("created data var # ") + num(v) + " \"" + name + "\"");
+    parse_trace(MSTRING("created data var # ") + DECIMAL_STR(v) + " \"" + name + "\"");
   } else {
     // A frequency column named like an existing data variable (an earlier
     // data set's FREQ) takes that symbol over, with its statistics names;
     // a FREQ that is not a data variable leaves the column unnamed.
     if (MATCH_SPECIAL(old, SP_ISDATA) && old->STYPE == S_REAL_) DV->NAME[v] = old;
-    parse_trace(MSTRING("var # ") + num(v) + " \"" + name + "\"");
+    parse_trace(MSTRING("var # ") + DECIMAL_STR(v) + " \"" + name + "\"");
   }
 }
 
@@ -142,7 +140,7 @@ void ADDDATASPEC(int32_t field, int32_t line, FUNC_PTR transform, KEEP_PTR filte
       DV->STATS[(v - 1) * N_DSTATS + k] = st;
     }
   }
-  parse_trace(MSTRING("Setup ") + name + " field " + num(field) + " line " + num(line));
+  parse_trace(MSTRING("Setup ") + name + " field " + DECIMAL_STR(field) + " line " + DECIMAL_STR(line));
   if (transform != nullptr && transform->FUNC < P_END)
     parse_trace(MSTRING("Added transform that begins ") + PART_INFO[transform->FUNC]);
 }
@@ -175,7 +173,7 @@ int32_t POSINTCONSTANT() {
     SYNTAXERROR(MSTRING("Expected a positive constant instead of a ") +
                 (f->FTYPE <= S_FILE ? SYM_TYPE_STR[f->FTYPE] : "") + " expression");
   int32_t v = IFUNC(f);
-  if (v < 1) SYNTAXERROR(MSTRING("Expected a positive constant instead of ") + num(v));
+  if (v < 1) SYNTAXERROR(MSTRING("Expected a positive constant instead of ") + DECIMAL_STR(v));
   return v;
 }
 

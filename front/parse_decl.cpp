@@ -12,8 +12,6 @@
 
 namespace {
 
-MSTRING num(int32_t n) { return INT2STR(n, 1); }
-
 const char* type_name(SYM_TYPE t) { return t <= S_FILE ? SYM_TYPE_STR[t] : "undef type"; }
 
 // A bound's tree is used once: its nodes (identifiers and operators, as
@@ -47,16 +45,16 @@ SUBDEF_PTR shape_of(FUNC_PTR e) {
 // would otherwise write outside the array.
 void check_same_shape(FUNC_PTR first, int32_t first_count, FUNC_PTR e, int32_t count) {
   if (count != first_count)
-    SYNTAXERROR(MSTRING("Incorrect number of dimensions in DATAARRAY.  Found ") + num(count) +
-                " expected " + num(first_count));
+    SYNTAXERROR(MSTRING("Incorrect number of dimensions in DATAARRAY.  Found ") + DECIMAL_STR(count) +
+                " expected " + DECIMAL_STR(first_count));
   SUBDEF_PTR a = shape_of(first), b = shape_of(e);
   int na = a ? a->NDIMS : 0, nb = b ? b->NDIMS : 0;
   int n = na > nb ? na : nb;
   for (int d = 1; d <= n; d++) {
     int32_t ha = d <= na ? a->HI[d] : 0, hb = d <= nb ? b->HI[d] : 0;
     if (ha != hb)
-      SYNTAXERROR(MSTRING("Incorrect number of dimensions in DATAARRAY.  Found ") + num(hb) +
-                  " expected " + num(ha));
+      SYNTAXERROR(MSTRING("Incorrect number of dimensions in DATAARRAY.  Found ") + DECIMAL_STR(hb) +
+                  " expected " + DECIMAL_STR(ha));
   }
 }
 
@@ -282,13 +280,13 @@ void CHECK_SUBSCRIPTS(const MSTRING& TEXT, SYM_PTR A, SYM_PTR B) {
   int da = SYMDIMS(A), db = SYMDIMS(B);
   if (da != db)
     SYNTAXERROR(MSTRING("Wrong number of dimensions assigning ") + SYMNAME(A) + TEXT + ". Expected " +
-                num(da) + ", found " + num(db));
+                DECIMAL_STR(da) + ", found " + DECIMAL_STR(db));
   for (int i = 1; i <= da; i++) {
     if (SYMDIMLOW(A, i) != SYMDIMLOW(B, i) || SYMDIMHI(A, i) != SYMDIMHI(B, i))
-      SYNTAXERROR(MSTRING("Bad subscripts assigning ") + SYMNAME(A) + TEXT + ". dimension " + num(i) +
-                  "  " + SYMNAME(A) + " range: " + num(SYMDIMLOW(A, i)) + " to " +
-                  num(SYMDIMHI(A, i)) + ". Found: " + num(SYMDIMLOW(B, i)) + " to " +
-                  num(SYMDIMHI(B, i)) + ".");
+      SYNTAXERROR(MSTRING("Bad subscripts assigning ") + SYMNAME(A) + TEXT + ". dimension " + DECIMAL_STR(i) +
+                  "  " + SYMNAME(A) + " range: " + DECIMAL_STR(SYMDIMLOW(A, i)) + " to " +
+                  DECIMAL_STR(SYMDIMHI(A, i)) + ". Found: " + DECIMAL_STR(SYMDIMLOW(B, i)) + " to " +
+                  DECIMAL_STR(SYMDIMHI(B, i)) + ".");
   }
 }
 
@@ -310,7 +308,7 @@ void USER_ARG_TYPE_CHECK(STATEMENT_PTR DEF, FUNC_PTR F) {
               (pt == S_COMPLEX && (xt == S_INTEGER || xt == S_REAL_)) ||
               (pt == S_STRING && xt == S_CHAR) || (pt == S_CHAR && xt == S_STRING);
     if (!ok)
-      SYNTAXERROR(MSTRING("Incompatable arg (type ") + type_name(xt) + ") passed for arg number " + num(i) +
+      SYNTAXERROR(MSTRING("Incompatable arg (type ") + type_name(xt) + ") passed for arg number " + DECIMAL_STR(i) +
                   ".  Type " + type_name(pt) + " was expected");
   }
 }

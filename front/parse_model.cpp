@@ -23,8 +23,6 @@
 
 namespace {
 
-MSTRING num(int32_t n) { return INT2STR(n, 1); }
-
 void set_real(FUNC_PTR f) {
   f->FTYPE = S_REAL_;
   f->ATYPE = S_REAL_;
@@ -193,7 +191,7 @@ void SET_MODEL_PARAM(FUNC_PTR& F, const MSTRING& NAME, PARAM_CLASS CLASS, FUNC_P
   // The run work arrays hold MAX_PARAMS free parameters; the model's table
   // could not hold the companions of many more either.
   if (M != nullptr && M->NPARAM >= MAX_PARAMS)
-    SYNTAXERROR(MSTRING("Too many parameters in one MODEL: at most ") + num(MAX_PARAMS));
+    SYNTAXERROR(MSTRING("Too many parameters in one MODEL: at most ") + DECIMAL_STR(MAX_PARAMS));
   PUT_I_VALUE(slot_temp(F, 1), 1, FORM);
   PUT_I_VALUE(slot_temp(F, 2), 1, 0);
   SYM_PTR s;
@@ -302,7 +300,7 @@ void DIST_TERM(FUNC_PTR& F, PART_TYPES PART) {
   READ_ACTUAL_PARAMS(F, 1, static_cast<int16_t>(k));
   GROW_ARG_LIST(F, F->NARGS, static_cast<uint16_t>(k + n + h - F->NARGS));
   for (int i = 1; i <= n; i++) {
-    parse_trace(MSTRING("Reading arg ") + num(i) + " of " + num(n) + " for " + r.NAME);
+    parse_trace(MSTRING("Reading arg ") + DECIMAL_STR(i) + " of " + DECIMAL_STR(n) + " for " + r.NAME);
     PARSE_EXPR(F->ARG[k + i].F);
     OPTCOMMA();
   }
@@ -321,15 +319,15 @@ void MAKE_MODEL_VARS(MODEL_PTR M) {
   parse_trace("Creating model variables");
   for (RUNLIST_PTR rl = M->RUNLIST; rl != nullptr; rl = rl->NEXT) {
     SEMI_REDUCE_PARAMS(M, rl->REDUC);
-    MSTRING suffix = MSTRING(".") + num(M->NUMB) + "." + num(rl->NUMB);
+    MSTRING suffix = MSTRING(".") + DECIMAL_STR(M->NUMB) + "." + DECIMAL_STR(rl->NUMB);
     int32_t n = 0;
     for (int32_t i = 1; i <= M->NPARAM; i++)
       if (M->PARAMS[i]->CLASS == PARAM_FREE) n++;
     // Each slot number of a table is 16 bits: refuse the model here, with
     // its line, rather than fail part-way through its runs.
     if (uint32_t(TABLE->AR_SIZE) + uint32_t(RUN_PARAM_RESULTS) * uint32_t(n) + RUN_RESULTS + 1u > 65535u)
-      SYNTAXERROR(MSTRING("Too many result variables for MODEL ") + num(M->NUMB) + " run " +
-                  num(rl->NUMB) + ": one table holds at most 65535");
+      SYNTAXERROR(MSTRING("Too many result variables for MODEL ") + DECIMAL_STR(M->NUMB) + " run " +
+                  DECIMAL_STR(rl->NUMB) + ": one table holds at most 65535");
     for (int32_t i = 1; i <= M->NPARAM; i++) {
       MODEL_PARAM_PTR p = M->PARAMS[i];
       if (p->CLASS != PARAM_FREE) continue;

@@ -14,8 +14,6 @@
 
 namespace {
 
-MSTRING num(int32_t n) { return INT2STR(n, 1); }
-
 [[noreturn]] void cannot_reduce(const MSTRING& name) {
   SYNTAXERROR(name + " doesn't exists, so it can't be reduced");
 }
@@ -79,7 +77,7 @@ void update_param_in_with(std::unordered_map<SYM_PTR, WITH_PTR>& recs, group_cou
   r->BRACKET = bracket;
   count_record(counts, r, +1);
   if (expanded_runs(counts) > MAX_WITH_RUNS)
-    SYNTAXERROR(MSTRING("The groups of a WITH list may expand to at most ") + num(MAX_WITH_RUNS) +
+    SYNTAXERROR(MSTRING("The groups of a WITH list may expand to at most ") + DECIMAL_STR(MAX_WITH_RUNS) +
                 " runs");
 }
 

@@ -78,11 +78,6 @@ void outln(std::string_view s) {
   out(s);
   std::fputc('\n', stdout);
 }
-MSTRING num(int64_t n) {
-  char b[24];
-  std::snprintf(b, sizeof b, "%lld", static_cast<long long>(n));
-  return MSTRING(b);
-}
 
 // Never a null data pointer (an empty text views a literal), so the view
 // can go to memcpy.
@@ -297,7 +292,7 @@ void FATALERROR(ERR_RANGE kind, std::string_view message) {
   out(ERR_TYPE_STR[kind <= E_FUNCT ? kind : E_UNKNOWN]);
   out("): ");
   outln(message);
-  if (ERR.LINE > 0) outln(MSTRING("Line ") + num(ERR.LINE));
+  if (ERR.LINE > 0) outln(MSTRING("Line ") + DECIMAL_STR(ERR.LINE));
   ERRAPP();
   ZAV_END(0);
 }
@@ -457,7 +452,7 @@ namespace {
 // ADD_SYM_NODE with the name's index hash ih already known.
 SYM_PTR add_node(const STRING_TYPE& name, uint32_t ih) {
   int h = HASH_VALUE(name);
-  if (DEBUG_S) outln(MSTRING("Adding symbol ") + view_of(name) + " hashv= " + num(h));
+  if (DEBUG_S) outln(MSTRING("Adding symbol ") + view_of(name) + " hashv= " + DECIMAL_STR(h));
   TABLE_PTR t = TABLE;
   SYM_PTR s = new_record(t);
   s->SNAME = name;
@@ -486,7 +481,7 @@ POSINT COMPUTE_SIZE(SYM_TYPE t, SUBDEF_PTR sub) {
 
 void* CREATE_V_PTR(POSINT n, SYM_TYPE t) {
   if (DEBUG_S)
-    outln(MSTRING("Create ") + SYM_TYPE_STR[t] + "[" + num(n) + " x " + num(SYM_SIZE[t]) + "]");
+    outln(MSTRING("Create ") + SYM_TYPE_STR[t] + "[" + DECIMAL_STR(n) + " x " + DECIMAL_STR(SYM_SIZE[t]) + "]");
   // A procedure or function keeps its definition pointer in TP itself.
   if (n < 1 || t == S_PROC || t == S_FUNC) return nullptr;
   return zalloc(size_t(n) * size_t(SYM_SIZE[t]));
@@ -541,7 +536,7 @@ SYM_PTR DIMENSION_VAR(const STRING_TYPE& name, SYM_TYPE t, SUBDEF_PTR sub, SPECI
   s->SIZE = (spcl & SPSET(SP_VARPARAM)) ? 0 : COMPUTE_SIZE(t, sub);
   s->SPCL = spcl & ~SPSET(SP_STATIC);
   s->TP = tab;
-  if (DEBUG_S) outln(MSTRING("making variable ") + num(n) + " : " + view_of(name));
+  if (DEBUG_S) outln(MSTRING("making variable ") + DECIMAL_STR(n) + " : " + view_of(name));
   if (n + 1 > tab->proto_cap) {
     uint32_t cap = tab->proto_cap ? tab->proto_cap * 2 : 16;
     int32_t* p = static_cast<int32_t*>(zalloc(sizeof(int32_t) * cap));
@@ -612,13 +607,13 @@ namespace {
 // The -ds trace of ACTIVATE and DEACTIVATE, out of line: only built when
 // DEBUG_S is on, and the calls per user-function call keep a small frame.
 [[gnu::cold]] [[gnu::noinline]] void trace_activate(TABLE_PTR t) {
-  outln(MSTRING("Activate ") + num(t->AR_SIZE) + " vars");
+  outln(MSTRING("Activate ") + DECIMAL_STR(t->AR_SIZE) + " vars");
 }
 [[gnu::cold]] [[gnu::noinline]] void trace_slots(TABLE_PTR t, uint16_t n) {
-  for (uint16_t i = 1; i <= n; ++i) outln(MSTRING("Var ") + num(i) + " size: " + num(t->SIZEPROTO[i]));
+  for (uint16_t i = 1; i <= n; ++i) outln(MSTRING("Var ") + DECIMAL_STR(i) + " size: " + DECIMAL_STR(t->SIZEPROTO[i]));
 }
 [[gnu::cold]] [[gnu::noinline]] void trace_free(int64_t size) {
-  outln(MSTRING("Free object[") + num(size) + "]");
+  outln(MSTRING("Free object[") + DECIMAL_STR(size) + "]");
 }
 
 // Frees the texts of the STRING slots of record block b (the slots' own
@@ -708,10 +703,10 @@ void DEACTIVATE(TABLE_PTR t) {
 
 void FREEM(void*& p, POSINT size) {
   if (p == nullptr) {
-    outln(MSTRING("Warning: trying to free nil pointer, size ") + num(size));
+    outln(MSTRING("Warning: trying to free nil pointer, size ") + DECIMAL_STR(size));
     return;
   }
-  if (DEBUG_S) outln(MSTRING("Free object[") + num(size) + "]");
+  if (DEBUG_S) outln(MSTRING("Free object[") + DECIMAL_STR(size) + "]");
   std::free(p);
   p = nullptr;
 }

@@ -12,11 +12,6 @@
 namespace {
 
 void out(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); }
-MSTRING num(int64_t n) {
-  char b[24];
-  std::snprintf(b, sizeof b, "%lld", static_cast<long long>(n));
-  return MSTRING(b);
-}
 
 STRING_TYPE& string_elem(SYM_PTR s, POSINT i) {
   return static_cast<STRING_TYPE*>(GIVE_SYM_PTR(s))[i - 1];
@@ -225,8 +220,8 @@ void DUMP_SYM(SYM_PTR s, bool brief) {
   if (MATCH_SPECIAL(s, SP_CONST)) h += " Const";
   if (MATCH_SPECIAL(s, SP_ISDATA)) h += " Data";
   if (MATCH_SPECIAL(s, SP_STATIC)) h += " Static";
-  if (s->SUBDEF) h += MSTRING(", Dims:") + num(s->SUBDEF->NDIMS);
-  if (s->SIZE > 1) h += MSTRING("[1..") + num(s->SIZE) + "]";
+  if (s->SUBDEF) h += MSTRING(", Dims:") + DECIMAL_STR(s->SUBDEF->NDIMS);
+  if (s->SIZE > 1) h += MSTRING("[1..") + DECIMAL_STR(s->SIZE) + "]";
   h += "}";
   out(h);
   if (brief) return;
@@ -234,7 +229,7 @@ void DUMP_SYM(SYM_PTR s, bool brief) {
   for (POSINT i = 1; i <= s->SIZE; ++i) {
     DATA_IDX = i;
     MSTRING line(" ");
-    if (s->SIZE > 1) line += MSTRING("[") + num(i) + "]";
+    if (s->SIZE > 1) line += MSTRING("[") + DECIMAL_STR(i) + "]";
     line += "= ";
     out(line);
     if (GIVE_SYM_PTR(s) == nullptr) {
@@ -251,7 +246,7 @@ void DUMP_SYM(SYM_PTR s, bool brief) {
           out(" PTR->");
           DUMP_SYM(GET_P_VALUE(s, i), true);
           break;
-        case S_INTEGER: out(num(GET_I_VALUE(s, i))); break;
+        case S_INTEGER: out(DECIMAL_STR(GET_I_VALUE(s, i))); break;
         case S_REAL_: out(REALSTRING(GET_R_VALUE(s, i), 13, 4)); break;
         case S_COMPLEX: {
           SCOMPLEX z = GET_CX_VALUE(s, i);

@@ -19,6 +19,7 @@
 #include "interp/calculus_local.h"
 #include "numeric/zavend.h"
 #include "interp/funct.h"
+#include "interp/output.h"
 #include "numeric/mathlib.h"
 
 // ---------------------------------------------------------------- derivative
@@ -173,7 +174,7 @@ double SOLVEZERO(double A, double B, double* VARIABLE, FUNC_PTR F, int32_t LIMIT
   double fb = f(B);
   auto step = [] { poll_inspector("Solvevalue"); };
   brent_zero_result r = brent_zero(f, A, fa, B, fb, TOL, LIMIT, step);
-  if (!r.converged) calc_line("Warning: FINDZERO reached max iterations");
+  if (!r.converged) warning_line("Warning: FINDZERO reached max iterations");
   return r.x;
 }
 
@@ -188,6 +189,6 @@ double SOLVEMIN(double AX, double BX, double CX, double* VARIABLE, FUNC_PTR F, i
   double x = BX, fx = 0;
   bool converged = brent_search(f, AX, BX, CX, TOL, more, x, fx);
   *VARIABLE = x;
-  if (!converged) calc_line("Warning FINDMIN reached maximum iterations");
+  if (!converged) warning_line("Warning FINDMIN reached maximum iterations");
   return x;
 }

@@ -21,6 +21,7 @@
 #include "interp/calculus_local.h"
 #include "numeric/zavend.h"
 #include "interp/funct.h"
+#include "interp/output.h"
 #include "numeric/mathlib.h"
 
 // ---------------------------------------------------------------- number texts
@@ -118,7 +119,7 @@ double SINTEGRATE(double* VARIABLE, double A, double B, double TOL, FUNC_PTR F) 
     os = s;
     ost = st;
   }
-  calc_line("Warning: " + calc_int(j - 1) + " iterations in S Integrate(" + limits(A, B) +
+  warning_line("Warning: " + calc_int(j - 1) + " iterations in S Integrate(" + limits(A, B) +
             ") =" + calc_fixed(s, 8, 8));
   return s;
 }

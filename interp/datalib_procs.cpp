@@ -23,15 +23,6 @@
 
 namespace {
 
-MSTRING num(int64_t n) {
-  if (n > INT32_MAX || n < INT32_MIN) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%lld", static_cast<long long>(n));
-    return MSTRING(b);
-  }
-  return INT2STR(int32_t(n), 1);
-}
-
 [[noreturn]] [[gnu::cold]] void data_error(const MSTRING& m) { FATALERROR(E_DAT, m.view()); }
 [[noreturn]] [[gnu::cold]] void run_error(const MSTRING& m) { FATALERROR(E_RUN, m.view()); }
 
@@ -64,7 +55,7 @@ int64_t frequency(const double* a, int32_t i) {
 // The draws pick a unit with IRAND(1, W): W must fit its 32-bit range.
 void check_units(int64_t W, const char* proc) {
   if (W > 2147483647)
-    data_error(MSTRING(proc) + ": the sum of frequencies " + num(W) + " is too large");
+    data_error(MSTRING(proc) + ": the sum of frequencies " + DECIMAL_STR(W) + " is too large");
 }
 
 void need_data_set(const char* proc) {
@@ -80,8 +71,8 @@ int32_t data_pair(FUNC_PTR call, const char* proc, SYM_PTR& x1, SYM_PTR& x2) {
   need_data_set(proc);
   int32_t n = data_var_nobs(x1);
   if (data_var_nobs(x2) != n)
-    data_error(SYMNAME(x2) + " has " + num(data_var_nobs(x2)) + " observations and " + SYMNAME(x1) +
-               " has " + num(n) + ": " + proc + " needs the same number");
+    data_error(SYMNAME(x2) + " has " + DECIMAL_STR(data_var_nobs(x2)) + " observations and " + SYMNAME(x1) +
+               " has " + DECIMAL_STR(n) + ": " + proc + " needs the same number");
   return n;
 }
 
@@ -107,7 +98,7 @@ void DO_ARRAYTODATA(FUNC_PTR CALL) {
   for (int k = 1; k <= CALL->NARGS; k++) {
     SYM_PTR a = arg_sym(CALL, k);
     if (a == nullptr)
-      data_error(MSTRING("Argument ") + num(k) + " to ARRAYTODATA was not an array variable");
+      data_error(MSTRING("Argument ") + DECIMAL_STR(k) + " to ARRAYTODATA was not an array variable");
     MSTRING name = SYMNAME(a);
     if (TMP_N_OBS != 0) {
       if (a->SIZE != TMP_N_OBS + N_DSTATS)
@@ -117,7 +108,7 @@ void DO_ARRAYTODATA(FUNC_PTR CALL) {
       // last seven elements become the statistics, so fewer than eight
       // leave no observation (or a negative count).
       if (a->SIZE < N_DSTATS + 1)
-        run_error(MSTRING("Argument ") + name + " has " + num(a->SIZE) +
+        run_error(MSTRING("Argument ") + name + " has " + DECIMAL_STR(a->SIZE) +
                   " elements: ARRAYTODATA needs at least 8 (the observations and 7 statistics)");
       TMP_N_OBS = a->SIZE - N_DSTATS;
     }
@@ -183,7 +174,7 @@ void DO_DRAWDOWN(FUNC_PTR CALL) {
   int64_t W = 0;
   for (int32_t i = 1; i <= n; i++) W += frequency(a, i);
   if (k > W)
-    data_error(MSTRING("DRAWDOWN: Can't remove ") + num(k) + " when the sum of frequencies is " + num(W));
+    data_error(MSTRING("DRAWDOWN: Can't remove ") + DECIMAL_STR(k) + " when the sum of frequencies is " + DECIMAL_STR(W));
   CHECKSEED();
   if (k < 1) {
     DATA_IDX = saved;
@@ -218,12 +209,12 @@ void DO_PTRANSFORM(FUNC_PTR CALL) {
   for (int k = 1; k <= 2; k++) {
     FUNC_PTR f = k <= CALL->NARGS ? CALL->ARG[k].F : nullptr;
     if (f == nullptr || f->FUNC != P_IDENT)
-      data_error(MSTRING("Argument ") + num(k) + " to PTRANSFORM was not a variable, it was " +
+      data_error(MSTRING("Argument ") + DECIMAL_STR(k) + " to PTRANSFORM was not a variable, it was " +
                  (f && f->FUNC < P_END ? PART_INFO[f->FUNC] : ""));
     if (MATCH_SPECIAL(f->V, SP_CONST))
-      data_error(MSTRING("Argument ") + num(k) + " to PTRANSFORM was a constant");
+      data_error(MSTRING("Argument ") + DECIMAL_STR(k) + " to PTRANSFORM was a constant");
     if (f->V->STYPE != S_REAL_)
-      data_error(MSTRING("Argument ") + num(k) + " to PTRANSFORM was not a REAL variable");
+      data_error(MSTRING("Argument ") + DECIMAL_STR(k) + " to PTRANSFORM was not a REAL variable");
   }
   FUNC_PTR e = CALL->NARGS >= 3 ? CALL->ARG[3].F : nullptr;
   if (e == nullptr || (e->FTYPE != S_INTEGER && e->FTYPE != S_REAL_))

@@ -33,8 +33,6 @@ namespace {
 
 [[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 
-MSTRING num(int64_t n) { return INT2STR(int32_t(n), 1); }
-
 MSTRING setting(const char* name) { return GET_INTERNAL_S(name); }
 
 bool no_plotfile() { return GET_INTERNAL_S("PLOTFILENAME").empty(); }
@@ -97,7 +95,7 @@ grid index_grid(bool is_int, SYM_PTR index, FUNC_PTR start, FUNC_PTR end, FUNC_P
   g.count = points != nullptr ? index_integer(points) : PLOTPOINTS;
   if (raise_to_two && g.count < 2) g.count = 2;
   if (g.count < 2)
-    run_error(MSTRING("Too few CURVE points for ") + SYMNAME(index) + ".  Found " + num(g.count) +
+    run_error(MSTRING("Too few CURVE points for ") + SYMNAME(index) + ".  Found " + DECIMAL_STR(g.count) +
               " needed at least 2");
   g.first = a;
   g.step = (b - a) / double(g.count - 1);
@@ -157,8 +155,8 @@ void write_clause(CURVE_PTR cu, bool three_d, const MSTRING& datafile, int32_t& 
     FUNC_PTR e = exprs->ARG[k].F;
     if (!is_column_type(e->FTYPE)) {
       if (k <= minimum)
-        run_error(MSTRING("Too few CURVE expressions.  Found ") + num(k) + " needed at least " +
-                  num(minimum));
+        run_error(MSTRING("Too few CURVE expressions.  Found ") + DECIMAL_STR(k) + " needed at least " +
+                  DECIMAL_STR(minimum));
       break;
     }
     if (k > maximum) break;
@@ -167,7 +165,7 @@ void write_clause(CURVE_PTR cu, bool three_d, const MSTRING& datafile, int32_t& 
       text += " using 1";
     } else {
       text += ':';
-      text += num(k).view();
+      text += DECIMAL_STR(k).view();
     }
   }
   if (cu->AXESSTR != nullptr) {

@@ -19,8 +19,6 @@ namespace {
 
 [[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 
-MSTRING num(int32_t n) { return INT2STR(n, 1); }
-
 const char* type_name(SYM_TYPE t) { return t <= S_FILE ? SYM_TYPE_STR[t] : SYM_TYPE_STR[S_UNDEF]; }
 
 void trace_text(const MSTRING& s) { TF_WRITELN(OUTPUT, s); }
@@ -46,7 +44,7 @@ bool complex_less(SCOMPLEX a, SCOMPLEX b) { return a.R < b.R || (a.R == b.R && a
 // The texts of the trace and the errors are built out of line, so the
 // assignment's own frame stays small.
 void assign_trace(SYM_PTR TARGET, POSINT FIRST, POSINT LAST, FUNC_PTR F) {
-  trace_text(MSTRING("In do_assign: sym ") + SYMNAME(TARGET) + "[" + num(FIRST) + ".." + num(LAST) +
+  trace_text(MSTRING("In do_assign: sym ") + SYMNAME(TARGET) + "[" + DECIMAL_STR(FIRST) + ".." + DECIMAL_STR(LAST) +
              "] is type " + SYMTYPESTR(TARGET) + " func is type " + type_name(F->FTYPE));
 }
 void assign_error(const char* what, SYM_PTR TARGET) { run_error(MSTRING(what) + SYMNAME(TARGET)); }
@@ -89,8 +87,8 @@ XRESULT EXECUTE_ASSIGNMENT(ASS_PTR A, int32_t LINE) {
 
 void DO_ASSIGN_S(SYM_PTR TARGET, POSINT I, SYM_PTR SOURCE, POSINT J) {
   if (DEBUG_X)
-    trace_text(MSTRING("In do_assign_s: ") + SYMNAME(TARGET) + "[" + num(I) + "] is type " +
-               SYMTYPESTR(TARGET) + " " + SYMNAME(SOURCE) + "[" + num(J) + "] is type " +
+    trace_text(MSTRING("In do_assign_s: ") + SYMNAME(TARGET) + "[" + DECIMAL_STR(I) + "] is type " +
+               SYMTYPESTR(TARGET) + " " + SYMNAME(SOURCE) + "[" + DECIMAL_STR(J) + "] is type " +
                SYMTYPESTR(SOURCE));
   if (MATCH_SPECIAL(TARGET, SP_CONST)) run_error("Can't assign to this variable");
   switch (TARGET->STYPE) {
@@ -164,8 +162,8 @@ bool DO_COMPARE_S(SYM_PTR A, POSINT I, SYM_PTR B, POSINT J) {
 void ASSIGN_DATAARRAY(SYM_PTR TARGET, SUBDEF_PTR BOUNDS, FUNC_PTR LIST, POSINT START, POSINT D,
                       POSINT STRIDE) {
   if (DEBUG_X)
-    trace_text(MSTRING("In assign_dataarray: ") + SYMNAME(TARGET) + " i= " + num(D) + " func is " +
-               (LIST->FUNC < P_END ? PART_INFO[LIST->FUNC] : "") + " args is " + num(LIST->NARGS));
+    trace_text(MSTRING("In assign_dataarray: ") + SYMNAME(TARGET) + " i= " + DECIMAL_STR(D) + " func is " +
+               (LIST->FUNC < P_END ? PART_INFO[LIST->FUNC] : "") + " args is " + DECIMAL_STR(LIST->NARGS));
   if (BOUNDS == nullptr || D > BOUNDS->NDIMS) return;
   int64_t extent = int64_t(BOUNDS->HI[D]) - BOUNDS->LOW[D] + 1;
   // The distance between neighbouring subscripts of dimension D, and the one

@@ -35,8 +35,6 @@ namespace {
 [[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 [[noreturn]] [[gnu::cold]] void data_error(const MSTRING& message) { FATALERROR(E_DAT, message); }
 
-MSTRING num(int32_t n) { return INT2STR(n, 1); }
-
 // The I/O code (the codes of ERROR_STR) of a failed file or directory call.
 // A missing file is 2, a missing directory (or a path through one) 3.
 int16_t io_code(int e, bool directory) {
@@ -72,7 +70,7 @@ int16_t rename_result(const MSTRING& from, const MSTRING& to) {
 FUNC_PTR arg(FUNC_PTR call, int k) { return call->ARG[k].F; }
 
 [[noreturn]] [[gnu::cold]] void bad_arg(uint8_t code, int k, const char* want) {
-  run_error(MSTRING("Argument ") + num(k) + " to " + IPR_INFO[code].NAME + " must be " + want);
+  run_error(MSTRING("Argument ") + DECIMAL_STR(k) + " to " + IPR_INFO[code].NAME + " must be " + want);
 }
 
 MSTRING string_arg(uint8_t code, FUNC_PTR call, int k) {
@@ -111,17 +109,17 @@ void store_parts(uint8_t code, FUNC_PTR call, int first, const uint16_t* parts) 
   for (int k = first; k <= call->NARGS; k++) {
     FUNC_PTR a = arg(call, k);
     if (a->FUNC != P_IDENT)
-      data_error(MSTRING("Argument ") + num(k) + " to " + p + " was not a variable, it is " +
+      data_error(MSTRING("Argument ") + DECIMAL_STR(k) + " to " + p + " was not a variable, it is " +
                  (a->FUNC < P_END ? PART_INFO[a->FUNC] : ""));
     SYM_PTR v = a->V;
-    if (MATCH_SPECIAL(v, SP_CONST)) data_error(MSTRING("Argument ") + num(k) + "to " + p + " is a constant");
+    if (MATCH_SPECIAL(v, SP_CONST)) data_error(MSTRING("Argument ") + DECIMAL_STR(k) + "to " + p + " is a constant");
     POSINT i = GET_IDX(a);
     int32_t value = parts[k - first];
     switch (v->STYPE) {
       case S_INTEGER: PUT_I_VALUE(v, i, value); break;
       case S_REAL_: PUT_R_VALUE(v, data_elem(v, i), double(value)); break;
       case S_COMPLEX: PUT_CX_VALUE(v, i, CDEF(double(value), 0.0)); break;
-      default: data_error(MSTRING("Invalid argument ") + num(k) + " to " + p);
+      default: data_error(MSTRING("Invalid argument ") + DECIMAL_STR(k) + " to " + p);
     }
   }
 }
@@ -129,8 +127,8 @@ void store_parts(uint8_t code, FUNC_PTR call, int first, const uint16_t* parts) 
 void check_count(uint8_t code, FUNC_PTR call, int lo, int hi) {
   int n = call->NARGS;
   if (n < lo || n > hi)
-    data_error(MSTRING("Expected ") + num(lo) + " to " + num(hi) + " arguments to " +
-               IPR_INFO[code].NAME + ", found " + num(n));
+    data_error(MSTRING("Expected ") + DECIMAL_STR(lo) + " to " + DECIMAL_STR(hi) + " arguments to " +
+               IPR_INFO[code].NAME + ", found " + DECIMAL_STR(n));
 }
 
 void do_getdate(FUNC_PTR call) {

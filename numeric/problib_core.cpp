@@ -7,9 +7,9 @@
 // arguments check them and end the run through MATHERROR on a bad value.
 // Called by the distribution functions and the intrinsic functions.
 #include <cmath>
-#include <cstdio>
 
 #include "numeric/problib.h"
+#include "numeric/stdout_line.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ double INVCHISQ(double P, double V) {
     double q;
     do {
       if (++rounds > SMALL_V_ROUNDS) {
-        std::fputs("Warning: chi-squared quantile did not converge\n", stdout);
+        stdout_line("Warning: chi-squared quantile did not converge");
         break;
       }
       q = ch;

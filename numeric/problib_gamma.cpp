@@ -7,9 +7,9 @@
 // Called by the distribution functions, the core probability routines and the
 // intrinsic functions; ZETAINIT by INIT_MATH.
 #include <cmath>
-#include <cstdio>
 
 #include "numeric/problib.h"
+#include "numeric/stdout_line.h"
 
 double ZC[ZETAN + 1];
 
@@ -83,11 +83,6 @@ inline double exp_or_inf(double lg) {
   return TRUNCEXP(lg);
 }
 
-void warn_line(const char* text) {
-  std::fputs(text, stdout);
-  std::fputc('\n', stdout);
-}
-
 constexpr const char* GAMMA_WARNING = "Warning: gamma SDF didn't completely converge";
 constexpr const char* BETA_WARNING = "Warning: beta CDF did not converge";
 
@@ -102,7 +97,7 @@ double GSER(double a, double x) {
     sum = sum + del;
     if (std::fabs(del) < std::fabs(sum) * EPS) return sum * TRUNCEXP(-x + a * std::log(x) - g);
   }
-  warn_line(GAMMA_WARNING);
+  stdout_line(GAMMA_WARNING);
   return sum * TRUNCEXP(-x + a * std::log(x) - g);
 }
 
@@ -128,7 +123,7 @@ double GAMCF(double a, double x) {
       gold = G;
     }
   }
-  warn_line(GAMMA_WARNING);
+  stdout_line(GAMMA_WARNING);
   return TRUNCEXP(-x + a * std::log(x) - g) * G;
 }
 
@@ -272,7 +267,7 @@ double BETACF(double a, double b, double x) {
     bz = 1;
     if (std::fabs(az - aold) < EPS * std::fabs(az)) return az;
   }
-  warn_line(BETA_WARNING);
+  stdout_line(BETA_WARNING);
   return az;
 }
 

@@ -26,11 +26,11 @@ const char* const months_tab[25] = {
     "Nov", "Dec"};
 
 // Decimal digits of n with a leading "-" (the smallest integer included).
-MSTRING decimal(int32_t n) {
-  char buf[16];
-  int i = 15;
+MSTRING decimal(int64_t n) {
+  char buf[24];
+  int i = 23;
   buf[i] = 0;
-  uint32_t m = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
+  uint64_t m = n < 0 ? 0u - uint64_t(n) : uint64_t(n);
   do {
     buf[--i] = char('0' + m % 10);
     m /= 10;
@@ -100,6 +100,8 @@ MSTRING INT2STR(int32_t n, int32_t width) {
   int pad = width > MSTRING::CAP ? MSTRING::CAP - d.length() : width - d.length();
   return blanks_then(pad, d);
 }
+
+MSTRING DECIMAL_STR(int64_t n) { return decimal(n); }
 
 MSTRING PADINT(int32_t n, int32_t width) {
   MSTRING d = INT2STR(n < 0 ? 0 : n, 1);

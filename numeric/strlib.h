@@ -33,6 +33,9 @@ const char* MONTHS_P(int32_t i);
 MSTRING MONTHNAME(int32_t n);
 MSTRING WEEKDAYNAME(int32_t n);  // 1 = Sunday
 MSTRING INT2STR(int32_t n, int32_t width);
+// A whole number in decimal, as wide as its digits (INT2STR(n, 1) for the
+// full 64-bit range): the form of the counts, indices and sizes in messages.
+MSTRING DECIMAL_STR(int64_t n);
 MSTRING PADINT(int32_t n, int32_t width);
 MSTRING TOBASE(int32_t n, int32_t base);
 MSTRING SECONDS2TIMESTR(int32_t s);

@@ -37,6 +37,12 @@ TEST(Strlib, IntegersAsText) {
   EXPECT_EQ(S(INT2STR(7, 1)), "7");
   EXPECT_EQ(S(INT2STR(7, 0)), "7");
   EXPECT_EQ(S(INT2STR(INT_MIN, 1)), "-2147483648");
+  // DECIMAL_STR: INT2STR(n, 1) over the int32 range, and past it without wrapping.
+  for (int64_t n : {int64_t(0), int64_t(-1), int64_t(INT_MAX), int64_t(INT_MIN)})
+    EXPECT_EQ(S(DECIMAL_STR(n)), S(INT2STR(int32_t(n), 1))) << n;
+  EXPECT_EQ(S(DECIMAL_STR(int64_t(INT_MAX) + 1)), "2147483648");
+  EXPECT_EQ(S(DECIMAL_STR(LLONG_MAX)), "9223372036854775807");
+  EXPECT_EQ(S(DECIMAL_STR(LLONG_MIN)), "-9223372036854775808");
   EXPECT_EQ(INT2STR(1, 255).length(), 255);
   EXPECT_EQ(INT2STR(1, 1000).length(), 255);
   EXPECT_EQ(S(PADINT(7, 3)), "007");
