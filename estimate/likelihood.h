@@ -40,8 +40,17 @@ extern int32_t pdata_min_rows_kept;
 // faster than DATA with the first evaluation on its own workers, about 4
 // with kept workers from the first).
 extern int32_t pdata_min_rows_first_kept;
+// Kept workers are judged against DATA every pdata_judge_rounds rounds
+// (0: never): where their rounds took longer than DATA's time for them
+// times pdata_keep_margin (DATA's time foretold by the parent's own block),
+// they stop and the part runs in-process until the session ends (outside
+// one, until another part is evaluated). Tests set them.
+extern int32_t pdata_judge_rounds;
+extern double pdata_keep_margin;
 // The worker count PDATA would use now for a data set of n rows, with
-// workers kept between evaluations or started for one.
+// workers kept between evaluations or started for one. Kept workers run
+// beside the parent, which runs a block of the rows itself: by default they
+// are one fewer than the CPUs.
 int32_t pdata_worker_count(int32_t rows, bool kept = false);
 // Between these two (they nest; the model runner brackets each run) PDATA
 // keeps its workers from a run's first evaluation to its last while they

@@ -27,6 +27,13 @@
 // they wait for the next evaluation until another shape, part or data set
 // replaces them, or the program ends.
 //
+// Kept workers run beside the parent, which runs the first block itself
+// (rows 1..rows/(workers+1)) into the same map while they run theirs, then
+// folds every block in row order. Every few rounds it judges them against
+// DATA, whose time for all rows its own block foretells: where their rounds
+// were slower (a loaded machine), they stop and the part runs in-process,
+// as DATA, until the session ends.
+//
 // Row expressions without a flat form (statement blocks, user functions)
 // run in workers started for each evaluation, from pdata_min_rows rows.
 // PDATA runs in-process, as DATA, when one worker would do (one CPU, a small
@@ -44,6 +51,7 @@
 //
 // Caller: RFUNC for P_PDATA nodes; the model runner opens the sessions.
 #include <cfenv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +80,8 @@ int32_t pdata_min_rows = 500000;
 int32_t pdata_min_rows_kept = 10000;
 int32_t pdata_min_rows_first_kept = 500000;
 int64_t pdata_forks = 0;
+int32_t pdata_judge_rounds = 8;
+double pdata_keep_margin = 1.0;
 
 namespace {
 
@@ -168,7 +178,8 @@ struct evaluation_plan {
   // sum of logs) or only L (a sum of values): a row sends that one value,
   // a third of the pages a worker writes.
   bool narrow;
-  int n;  // workers
+  int n;        // workers
+  int32_t own;  // kept workers: the parent runs rows 1..own itself while they run theirs
   pool_key key;
 };
 
@@ -183,6 +194,15 @@ struct kept_state {
   int32_t session_depth = 0;
   pool_key outside_last{};  // outside a session: the previous evaluation's key
   bool hooked = false;      // the end hook that stops them is registered
+  // Their rounds against DATA: the seconds of the rounds since the last
+  // judgement and DATA's seconds for them as the parent's own block
+  // foretells (its time scaled to all rows). Where they were slower, the
+  // part with that key runs in-process (slow) until the session ends or
+  // another part is evaluated outside one.
+  int32_t judged = 0;
+  double round_secs = 0.0, data_secs = 0.0;
+  bool slow = false;
+  pool_key slow_key{};
 };
 kept_state kept;
 
@@ -355,6 +375,7 @@ void prefer_huge_pages(const DATA_VARS_TYPE* d) {
 }
 
 void stop_kept() { POOL_STOP(kept.pool); }
+void reset_judgement();
 
 // Whether this evaluation may use kept workers (its row expression has a
 // flat form): inside a session at once, unless another part's are kept
@@ -375,7 +396,7 @@ bool may_keep(const evaluation_plan& plan) {
 bool plan_evaluation(evaluation_plan& plan, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
                      uint8_t SUBFUNC) {
   DATA_VARS_TYPE* d = likelihood_data("PDATA");
-  plan = evaluation_plan{F, SPRE, SPOST, SUBFUNC, d, d->ROWS, nullptr, false, 0, {}};
+  plan = evaluation_plan{F, SPRE, SPOST, SUBFUNC, d, d->ROWS, nullptr, false, 0, 0, {}};
   // Where not even kept workers would start, the rows run here at once (the
   // row expression is then compiled by DATA alone, not twice).
   if (pdata_worker_count(plan.rows, true) <= 1 || DEBUG >= 8 || needs_one_process(F)) return false;
@@ -387,8 +408,15 @@ bool plan_evaluation(evaluation_plan& plan, FUNC_PTR F, STATEMENT_PTR SPRE, STAT
                       plan.rows, 0,     SUBFUNC,     plan.narrow,
                       plan.flat ? ROW_SHAPE(*plan.flat) : 0};
   plan.key.n = pdata_worker_count(plan.rows, true);
+  // Kept workers found slower than DATA for this part: it runs here.
+  if (plan.flat && kept.slow) {
+    if (kept.slow_key == plan.key) return false;
+    if (kept.session_depth == 0) reset_judgement();  // another part outside a run
+  }
   if (plan.flat && !may_keep(plan)) plan.flat = nullptr;
   plan.n = pdata_worker_count(plan.rows, plan.flat != nullptr);
+  // The parent's share, one block of the workers' size.
+  if (plan.flat) plan.own = int32_t(int64_t(plan.rows) / (plan.n + 1));
   return plan.n > 1;
 }
 
@@ -403,10 +431,13 @@ bool reserve_map(POOL_MAP& m, const evaluation_plan& plan) {
 bool start_kept(evaluation_plan& plan) {
   POOL_STOP(kept.pool);  // before a new map: they write into the old one
   if (!reserve_map(kept.map, plan)) POOL_FAILURE(kept.pool, "no memory for the workers' results");
-  if (!POOL_START(kept.pool, plan.n, plan.rows, true, sizeof(block_end), kept_entry, &plan))
+  if (!POOL_START(kept.pool, plan.n, plan.own + 1, plan.rows, true, sizeof(block_end), kept_entry,
+                  &plan))
     return false;
   pdata_forks += plan.n;
   kept.key = plan.key;
+  kept.judged = 0;
+  kept.round_secs = kept.data_secs = 0.0;
   if (!kept.hooked) ZAV_AT_END(stop_kept), kept.hooked = true;  // every end of the program stops them
   return true;
 }
@@ -424,17 +455,45 @@ void send_request(evaluation_plan& plan) {
   POOL_REQUEST(kept.pool, &q, sizeof q, reg, nreg * sizeof(double));
 }
 
-// Makes the kept workers ready and runs their blocks. While they run, the
-// parent takes the digest of the data they read: where it differs from the
-// one taken when they were forked, the round is void and new workers run it.
-WORKER_POOL* run_kept_blocks(evaluation_plan& plan) {
-  const bool fresh = !(kept.pool.n > 0 && kept.key == plan.key);
+double seconds_now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The parent's own block, rows 1..own, into the map as a worker writes
+// its rows (the row routines are the same, so are the values): the replay
+// then folds it first, as DATA does. Its guard counts and exceptions are
+// the parent's own.
+void run_own_block(const evaluation_plan& plan, void* map) {
+  me.n = 0;
+  me.mode = plan.mode;
+  me.recs = static_cast<row_rec*>(map);
+  me.vals = static_cast<double*>(map);
+  DATA_IDX = 1;
+  (void)data_rows_flat(plan.d, *plan.flat, plan.mode, plan.own, plan.narrow ? sink_value : sink_row);
+}
+
+// Makes the kept workers ready and runs their blocks, the parent running
+// its own meanwhile. Then the parent takes the digest of the data they
+// read: where it differs from the one taken when they were forked, their
+// round is void and new workers run it (the parent's block read the data
+// as they are). fresh tells whether workers were forked for it; own_secs
+// is the time of the parent's block.
+WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_secs) {
+  fresh = !(kept.pool.n > 0 && kept.key == plan.key);
   if (fresh && !start_kept(plan)) return nullptr;
   send_request(plan);
+  const lik_guard_counts before = lik_guards;
+  const double t0 = seconds_now();
+  run_own_block(plan, kept.map.p);
+  own_secs = seconds_now() - t0;
   const uint64_t now = columns_digest(plan);
   POOL_COLLECT(kept.pool);
   if (!fresh && now != kept.copied) {
-    if (!start_kept(plan)) return nullptr;
+    fresh = true;
+    if (!start_kept(plan)) {
+      lik_guards = before;  // DATA counts the rows again
+      return nullptr;
+    }
     send_request(plan);
     POOL_COLLECT(kept.pool);
   }
@@ -442,11 +501,36 @@ WORKER_POOL* run_kept_blocks(evaluation_plan& plan) {
   return &kept.pool;
 }
 
+// Judges the kept workers' rounds against DATA every pdata_judge_rounds
+// rounds that forked none: where they took longer than DATA would have
+// (pdata_keep_margin scales DATA's side), they are stopped and the part
+// runs in-process from its next evaluation, bit for bit the same.
+void judge_round(const evaluation_plan& plan, double round_secs, double own_secs) {
+  if (pdata_judge_rounds <= 0 || plan.own <= 0) return;
+  kept.round_secs += round_secs;
+  kept.data_secs += own_secs * double(plan.rows) / double(plan.own);
+  if (++kept.judged < pdata_judge_rounds) return;
+  const bool slower = kept.round_secs > kept.data_secs * pdata_keep_margin;
+  kept.judged = 0;
+  kept.round_secs = kept.data_secs = 0.0;
+  if (!slower) return;
+  kept.slow = true;
+  kept.slow_key = plan.key;
+  POOL_STOP(kept.pool);
+}
+
+void reset_judgement() {
+  kept.judged = 0;
+  kept.round_secs = kept.data_secs = 0.0;
+  kept.slow = false;
+}
+
 // Starts workers for this evaluation alone and runs their blocks.
 WORKER_POOL* run_oneshot_blocks(evaluation_plan& plan) {
   if (!reserve_map(oneshot.map, plan))
     POOL_FAILURE(oneshot.pool, "no memory for the workers' results");
-  if (!POOL_START(oneshot.pool, plan.n, plan.rows, false, sizeof(block_end), oneshot_entry, &plan))
+  if (!POOL_START(oneshot.pool, plan.n, 1, plan.rows, false, sizeof(block_end), oneshot_entry,
+                  &plan))
     return nullptr;
   pdata_forks += plan.n;
   POOL_COLLECT(oneshot.pool);
@@ -493,13 +577,40 @@ bool block_complete(const evaluation_plan& plan, const WORKER_POOL& p, int k) {
   worker_failure(w, k, "ended with exit status ", st);
 }
 
-// Replays the blocks in row order: each worker's output, then its guard
-// counts, its exceptions and its rows combined into the total and the
-// per-row arrays.
-double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, const void* map) {
+// Folds rows first..last of the map into the total and the per-row arrays.
+void fold_rows(const evaluation_plan& plan, const void* map, int32_t first, int32_t last,
+               double& total) {
   DATA_VARS_TYPE* d = plan.d;
+  const int32_t count = last - first + 1;
+  if (count <= 0) return;
+  if (plan.narrow) {
+    // Every w is 1 and the total reads one value a row: COMBINE_LOGLIK's
+    // sum (total + value * 1) and per-row arrays, spelled out for the
+    // parent's serial share of the work.
+    const double* v = static_cast<const double*>(map) + (first - 1);
+    for (int32_t i = 0; i < count; i++) total = total + v[i] * 1.0;
+    if (d->ILIK) std::memcpy(d->ILIK + first, v, size_t(count) * sizeof(double));
+    if (d->FREQ)
+      for (int32_t i = 0; i < count; i++) d->FREQ[first + i] = 1.0;
+    return;
+  }
+  const row_rec* rr = static_cast<const row_rec*>(map) + (first - 1);
+  for (int32_t i = 0; i < count; i++) {
+    const row_rec& x = rr[i];
+    const int32_t r = first + i;
+    DATA_IDX = r;
+    COMBINE_LOGLIK(x.ll, x.l, total, x.w, plan.mode, d->ILIK, r);
+    if (d->FREQ) d->FREQ[r] = x.w;
+  }
+}
+
+// Replays the blocks in row order: the parent's own first, then each
+// worker's output, its guard counts, its exceptions and its rows combined
+// into the total and the per-row arrays.
+double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, const void* map) {
   double total;
   INIT_DATF(total, plan.mode);
+  fold_rows(plan, map, 1, plan.own, total);
   for (int k = 0; k < p.n; k++) {
     const POOL_WORKER& w = p.w[k];
     replay_output(w, exit_status(w));
@@ -510,26 +621,7 @@ double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, const void* map)
     // Its exceptions, where they trap nothing here (a trapped one would have
     // ended the worker under the same traps).
     if (const int f = e.fe_flags & ~fegetexcept()) feraiseexcept(f);
-    const int32_t count = w.last - w.first + 1;
-    if (plan.narrow) {
-      // Every w is 1 and the total reads one value a row: COMBINE_LOGLIK's
-      // sum (total + value * 1) and per-row arrays, spelled out for the
-      // parent's serial share of the work.
-      const double* v = static_cast<const double*>(map) + (w.first - 1);
-      for (int32_t i = 0; i < count; i++) total = total + v[i] * 1.0;
-      if (d->ILIK) std::memcpy(d->ILIK + w.first, v, size_t(count) * sizeof(double));
-      if (d->FREQ)
-        for (int32_t i = 0; i < count; i++) d->FREQ[w.first + i] = 1.0;
-      continue;
-    }
-    const row_rec* rr = static_cast<const row_rec*>(map) + (w.first - 1);
-    for (int32_t i = 0; i < count; i++) {
-      const row_rec& x = rr[i];
-      const int32_t r = w.first + i;
-      DATA_IDX = r;
-      COMBINE_LOGLIK(x.ll, x.l, total, x.w, plan.mode, d->ILIK, r);
-      if (d->FREQ) d->FREQ[r] = x.w;
-    }
+    fold_rows(plan, map, w.first, w.last, total);
   }
   DATA_IDX = plan.rows + 1;
   lik_guards.rows += plan.rows;
@@ -548,6 +640,8 @@ int32_t pdata_worker_count(int32_t rows, bool kept_workers) {
     if (c <= 0) c = sysconf(_SC_NPROCESSORS_ONLN);
     n = c > 0 ? int32_t(c) : 1;
     if (MAX_CHILDREN > 1 && MAX_CHILDREN < n) n = MAX_CHILDREN;
+    // Kept workers leave one CPU to the parent, which runs a block of its own.
+    if (kept_workers) n--;
     if (rows < (kept_workers ? pdata_min_rows_kept : pdata_min_rows)) n = 1;
   }
   if (n > POOL_MAX_WORKERS) n = POOL_MAX_WORKERS;
@@ -557,18 +651,28 @@ int32_t pdata_worker_count(int32_t rows, bool kept_workers) {
 
 void PDATA_SESSION_BEGIN() {
   // Workers kept for evaluations outside a run are not the run's.
-  if (kept.session_depth++ == 0) POOL_STOP(kept.pool);
+  if (kept.session_depth++ == 0) POOL_STOP(kept.pool), reset_judgement();
 }
 
 void PDATA_SESSION_END() {
-  if (kept.session_depth > 0 && --kept.session_depth == 0) POOL_STOP(kept.pool);
+  if (kept.session_depth > 0 && --kept.session_depth == 0) POOL_STOP(kept.pool), reset_judgement();
 }
 
 double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {
   evaluation_plan plan;
   if (!plan_evaluation(plan, F, SPRE, SPOST, SUBFUNC)) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
-  WORKER_POOL* p = plan.flat ? run_kept_blocks(plan) : run_oneshot_blocks(plan);
-  // Where no worker can be started the rows run here, as DATA runs them.
+  if (!plan.flat) {
+    WORKER_POOL* p = run_oneshot_blocks(plan);
+    // Where no worker can be started the rows run here, as DATA runs them.
+    if (p == nullptr) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+    return replay_rows(plan, *p, oneshot.map.p);
+  }
+  const double t0 = seconds_now();
+  bool fresh = false;
+  double own_secs = 0.0;
+  WORKER_POOL* p = run_kept_blocks(plan, fresh, own_secs);
   if (p == nullptr) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
-  return replay_rows(plan, *p, plan.flat ? kept.map.p : oneshot.map.p);
+  const double total = replay_rows(plan, *p, kept.map.p);
+  if (!fresh) judge_round(plan, seconds_now() - t0, own_secs);
+  return total;
 }

@@ -123,8 +123,9 @@ void POOL_FAILURE(WORKER_POOL& p, const char* what) {
   FATALERROR(E_RUN, MSTRING("PDATA: ") + what + ": " + std::strerror(e));
 }
 
-bool POOL_START(WORKER_POOL& p, int n, int32_t items, bool kept, size_t end_size, POOL_ENTRY entry,
-                void* ctx) {
+bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, size_t end_size,
+                POOL_ENTRY entry, void* ctx) {
+  const int64_t items = int64_t(last) - first + 1;
   POOL_STOP(p);
   // The children must inherit no buffered output of ours.
   std::fflush(nullptr);
@@ -135,8 +136,8 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t items, bool kept, size_t end_size
   p.n = 0;
   for (int k = 0; k < n; k++) {
     POOL_WORKER& w = p.w[k];
-    w.first = int32_t(int64_t(items) * k / n) + 1;
-    w.last = int32_t(int64_t(items) * (k + 1) / n);
+    w.first = first + int32_t(items * k / n);
+    w.last = first - 1 + int32_t(items * (k + 1) / n);
     w.got = 0;
     w.status = 0;
     w.pid = -1;

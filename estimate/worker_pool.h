@@ -1,6 +1,6 @@
 // worker_pool: a set of forked worker processes and their plumbing, knowing
 // nothing of what they compute. The parent cuts items 1..N into contiguous
-// blocks, one per worker; each worker is a forked child that runs the entry
+// blocks, one per worker (a caller may keep items 1..k for itself); each worker is a forked child that runs the entry
 // it is given, writes its results wherever its caller arranged (a shared
 // map, POOL_MAP) and ends each round with an end record of a fixed size
 // through a pipe. Its standard output and error go through pipes of their
@@ -55,11 +55,11 @@ struct WORKER_POOL {
   pid_t owner = 0;      // the process that started them
 };
 
-// Starts n workers over items 1..items; each runs entry(self, ctx) in its
-// own process. False when a worker could not be forked (none is left
+// Starts n workers over items first..last; each runs entry(self, ctx) in
+// its own process. False when a worker could not be forked (none is left
 // running then).
-bool POOL_START(WORKER_POOL& p, int n, int32_t items, bool kept, size_t end_size, POOL_ENTRY entry,
-                void* ctx);
+bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, size_t end_size,
+                POOL_ENTRY entry, void* ctx);
 // Sends every kept worker one request: head, then body. A worker gone fails
 // its send silently: the round then tells how it ended.
 void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body, size_t nb);

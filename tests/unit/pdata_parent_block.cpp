@@ -1,0 +1,147 @@
+// PDATA's parent running a block of the rows itself beside its kept
+// workers (rows 1..rows/(workers+1)), down to data sets with fewer rows than
+// blocks; and the judgement of kept workers against DATA, which stops them
+// where they are slower and runs the part in-process, the values bit for
+// bit the same either way.
+#include "tests/unit/funct_fixture.h"
+#include "tests/support/likelihood_nodes.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "estimate/estimate.h"
+#include "estimate/likelihood.h"
+#include "front/parse_data.h"
+#include "interp/datalib.h"
+#include "interp/files.h"
+#include "interp/stments.h"
+
+namespace {
+
+using funct_test::parse;
+using funct_test::source;
+using funct_test::start_up;
+using funct_test::var;
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+class PdataParentBlock : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    start_up();
+    FILE_STUFF(FOUT, "/dev/null", FS_OPENWRITE, true);
+  }
+  void SetUp() override {
+    DEBUG = 0;
+    EXP_HAZARD = true;
+    pdata_workers = 0;
+    pdata_min_rows_kept = 0;
+  }
+  void TearDown() override {
+    pdata_workers = 0;
+    pdata_min_rows_kept = 10000;
+    pdata_judge_rounds = 8;
+    pdata_keep_margin = 1.0;
+  }
+
+  void read(const std::string& statement, const std::string& contents) {
+    source(statement);
+    STATEMENT_PTR head = nullptr, tail = nullptr;
+    DATA_STATEMENT(head, tail);
+    std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_pdata_parent.txt";
+    FILE* f = std::fopen(name.c_str(), "wb");
+    std::fwrite(contents.data(), 1, contents.size(), f);
+    std::fclose(f);
+    SET_INTERNAL_S("DATAFILENAME", name, SPSET(SP_STATIC));
+    READDATA(head->D);
+  }
+
+  // Rows of a value and a frequency, the frequency 0 on every fifth row.
+  static std::string rows(int n) {
+    std::string s;
+    for (int i = 1; i <= n; i++) {
+      char b[64];
+      std::snprintf(b, sizeof b, "%.6f %g\n", 0.05 + std::fmod(i * 0.7312, 3.0), (i % 5) * 0.5);
+      s += b;
+    }
+    return s;
+  }
+};
+
+// Data sets from fewer rows than blocks (the parent's block empty) to many,
+// with and without a frequency variable, in the sum of logs and the
+// product: every evaluation equals DATA's, and the session leaves no worker.
+TEST_F(PdataParentBlock, EveryBlockSizeEqualsData) {
+  for (int size : {2, 3, 9, 10, 17, 1001}) {
+    for (bool freq : {false, true}) {
+      const std::string v = "pb" + std::to_string(size) + (freq ? "f" : "");
+      const std::string f = v + "w";  // the second column where it is no frequency
+      read("DATA " + v + " FIELD 1 " + (freq ? "FREQ" : f) + " FIELD 2 END", rows(size));
+      SYM_PTR a = var(("pa_" + v).c_str(), S_REAL_);
+      for (uint8_t mode : {DATF_SUMLL, DATF_PROD}) {
+        FUNC_PTR row = parse(v + " * pa_" + v + " + 0.5");
+        FUNC_PTR part = zav_test::data_node(row, mode, P_PDATA);
+        FUNC_PTR serial = zav_test::data_node(row, mode, P_DATA);
+        for (int n : {2, 8}) {
+          pdata_workers = n;
+          PDATA_SESSION_BEGIN();
+          for (int i = 0; i < 3; i++) {
+            PUT_R_VALUE(a, 1, 0.5 + 0.25 * i);
+            const double got = RFUNC(part);
+            const double want = RFUNC(serial);
+            EXPECT_TRUE(same_bits(got, want))
+                << size << " rows, freq " << freq << ", mode " << int(mode) << ", " << n
+                << " workers, evaluation " << i << ": " << got << " " << want;
+          }
+          PDATA_SESSION_END();
+          EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
+        }
+      }
+    }
+  }
+}
+
+// Kept workers judged slower than DATA (a margin of 0 makes any round
+// slower) stop: the part's later evaluations fork nothing, leave no worker
+// running, and equal DATA's. The next session tries workers again.
+TEST_F(PdataParentBlock, WorkersSlowerThanDataStopAndThePartRunsInProcess) {
+  read("DATA js FIELD 1 jw FIELD 2 END", rows(4000));
+  SYM_PTR a = var("pj_a", S_REAL_);
+  FUNC_PTR row = parse("js * pj_a + 0.5");
+  FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
+  FUNC_PTR serial = zav_test::data_node(row, DATF_SUMLL, P_DATA);
+  pdata_workers = 4;
+  pdata_judge_rounds = 2;
+  pdata_keep_margin = 0.0;
+  for (int session = 0; session < 2; session++) {
+    const int64_t forks = pdata_forks;
+    PDATA_SESSION_BEGIN();
+    for (int i = 0; i < 8; i++) {
+      PUT_R_VALUE(a, 1, 0.5 + 0.1 * i);
+      const double got = RFUNC(part);
+      EXPECT_TRUE(same_bits(got, RFUNC(serial))) << session << "/" << i;
+      // The first round forks them; the next two are judged, and stop them.
+      if (i >= 2) EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "evaluation " << i;
+      else EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "evaluation " << i;
+    }
+    PDATA_SESSION_END();
+    EXPECT_EQ(pdata_forks - forks, 4) << "one fork of the workers per session";
+  }
+  // A generous margin keeps them.
+  pdata_keep_margin = 1e9;
+  PDATA_SESSION_BEGIN();
+  for (int i = 0; i < 8; i++) {
+    PUT_R_VALUE(a, 1, 0.5 + 0.1 * i);
+    (void)RFUNC(part);
+  }
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the kept workers wait for work";
+  PDATA_SESSION_END();
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+}  // namespace
