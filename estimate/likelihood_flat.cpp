@@ -25,6 +25,7 @@
 
 #include "estimate/estimate.h"
 #include "estimate/likelihood.h"
+#include "estimate/pdfs.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
@@ -87,6 +88,9 @@ struct ROW_PDF {
   uint16_t x[9];
   uint16_t p[7];
   uint16_t haz;
+  // A plain term's density and survival, resolved when it is compiled
+  // (STD_DF_FUNCS): the calls STD_PDF and STD_SDF would make.
+  STD_DF_FN pdf, sdf;
 };
 
 constexpr uint32_t MAX_REGISTERS = 65535;
@@ -371,7 +375,7 @@ struct COMPILER {
     const int d = new_reg(0.0);
     if (d < 0) return -1;
     t.plain = t.fixed && !t.info->IS_DISC && code != DF_UNIFORM && code != DF_RECTANGULAR &&
-              t.nv <= 2;
+              t.nv <= 2 && STD_DF_FUNCS(code, t.pdf, t.sdf);
     // The close time's select, when it is the last operation before the
     // term (the parameters took none): done inside the term, in the same
     // place of the order; its register is the term's alone.
@@ -444,13 +448,13 @@ inline double run_term(const ROW_PDF& t, double* R) {
     return ZAV_4TNP(t.code, t.min_t, t.max_t, t.nv, t1, R[t.x[2]], R[t.x[3]], R[t.x[4]], P, haz);
   if (t1 == t2) {
     if (t1 < t.min_t || t1 > t.max_t || is_neginf(t1) || is_inf(t1)) return 0.0;
-    return STD_PDF(t.code, t1, P, haz);
+    return t.pdf(t1, P, haz);
   }
   double r;
   if (t1 < t.min_t || is_neginf(t1)) r = 1.0;
   else if (t1 > t.max_t || is_inf(t1)) r = 0.0;
-  else r = STD_SDF(t.code, t1, P, haz);
-  if (t2 > t1 && t2 < t.max_t && !is_inf(t2)) r -= STD_SDF(t.code, t2, P, haz);
+  else r = t.sdf(t1, P, haz);
+  if (t2 > t1 && t2 < t.max_t && !is_inf(t2)) r -= t.sdf(t2, P, haz);
   return r;
 }
 

@@ -163,6 +163,32 @@ TEST_F(FlatFused, PlainTermsEqualTheTreeWalk) {
   for (const CASE& c : cases) expect_same(c.what, c.e);
 }
 
+// The density and survival a plain term resolves when it is compiled are
+// the dispatchers' own: every listed type has the pair (the six with
+// evaluators of their own none), and for the continuous families a term
+// takes their values equal STD_PDF's and STD_SDF's bit for bit, a hazard
+// multiplier too.
+TEST_F(FlatFused, TheResolvedFunctionsAreTheDispatchers) {
+  for (int c = DF_ALPHA; c <= DF_ZIPF; c++) {
+    STD_DF_FN f = nullptr, s = nullptr;
+    const bool has = STD_DF_FUNCS(DF_TYPES(c), f, s);
+    EXPECT_EQ(has, DF_LIST_ARITY(DF_TYPES(c)) >= 0) << DF_INFO[c].NAME;
+    EXPECT_EQ(has, f != nullptr && s != nullptr) << DF_INFO[c].NAME;
+  }
+  PARAM_ARRAY_TYPE P{};
+  P[1] = 1.3, P[2] = 0.7;
+  for (DF_TYPES code : {DF_WEIBULL, DF_EXPO, DF_GAMMA, DF_NORMAL, DF_LOGNORMAL, DF_LOGISTIC,
+                        DF_GOMPERTZ, DF_LNNORMAL}) {
+    STD_DF_FN f = nullptr, s = nullptr;
+    ASSERT_TRUE(STD_DF_FUNCS(code, f, s));
+    for (double t : {0.0, 0.25, 1.0, 3.5, 40.0})
+      for (double h : {1.0, 0.6}) {
+        EXPECT_TRUE(same_bits(f(t, P, h), STD_PDF(code, t, P, h))) << DF_INFO[code].NAME << " " << t;
+        EXPECT_TRUE(same_bits(s(t, P, h), STD_SDF(code, t, P, h))) << DF_INFO[code].NAME << " " << t;
+      }
+  }
+}
+
 // At the trace levels of the density code (a program compiled before the
 // level rose) the term writes the tree walk's lines of the density code,
 // values unchanged (the tree walk's evaluator lines, one bare node name each,
