@@ -124,6 +124,9 @@ struct ROW_PROGRAM {
   std::vector<double> reg;              // registers: 0 holds 0.0, 1 holds 1.0
   std::vector<ROW_PDF> pdfs;
   uint16_t result = 0;
+  // The whole program one plain term giving the result (the common
+  // likelihood row): run without the operation loop.
+  bool single_term = false;
 };
 
 namespace {
@@ -474,6 +477,7 @@ ROW_PROGRAM* COMPILE_ROW(FUNC_PTR F, int32_t last) {
   const int r = c.real(F);
   if (r < 0) return nullptr;
   p.result = uint16_t(r);
+  p.single_term = p.ops.size() == 1 && p.ops[0].op == RO_TERM && p.ops[0].dst == p.result;
   return &p;
 }
 
@@ -483,6 +487,7 @@ double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r) {
   for (const ROW_COLUMN& c : p.reals) R[c.reg] = static_cast<const double*>(c.p)[column_index(c, r)];
   for (const ROW_COLUMN& c : p.ints)
     R[c.reg] = double(static_cast<const int32_t*>(c.p)[column_index(c, r)]);
+  if (p.single_term) return R[p.result] = run_term(p.pdfs[0], R);
   const ROW_OP* ops = p.ops.data();
   const size_t n = p.ops.size();
   for (size_t pc = 0; pc < n;) {
