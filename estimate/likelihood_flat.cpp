@@ -444,8 +444,17 @@ inline bool is_neginf(double x) { return __builtin_islessequal(x, NEGINFPATTERN)
 // trace levels ZAV_4TNP itself writes its lines.
 inline double run_term(const ROW_PDF& t, double* R) {
   if (t.select) R[t.x[2]] = compare_reals(t.sel_code, R[t.sel_a], R[t.sel_b]) ? R[t.sel_t] : R[t.sel_f];
+  // P[1..np], the loop unrolled: one jump in place of a loop per row.
   PARAM_ARRAY_TYPE P{};
-  for (int j = 1; j <= t.np; j++) P[j] = R[t.p[j]];
+  switch (t.np) {
+    case 6: P[6] = R[t.p[6]]; [[fallthrough]];
+    case 5: P[5] = R[t.p[5]]; [[fallthrough]];
+    case 4: P[4] = R[t.p[4]]; [[fallthrough]];
+    case 3: P[3] = R[t.p[3]]; [[fallthrough]];
+    case 2: P[2] = R[t.p[2]]; [[fallthrough]];
+    case 1: P[1] = R[t.p[1]]; [[fallthrough]];
+    default: break;
+  }
   const double t1 = R[t.x[1]], t2 = t.nv == 1 ? t1 : R[t.x[2]], haz = R[t.haz];
   if (DEBUG >= 26) [[unlikely]]
     return ZAV_4TNP(t.code, t.min_t, t.max_t, t.nv, t1, R[t.x[2]], R[t.x[3]], R[t.x[4]], P, haz);

@@ -158,6 +158,7 @@ TEST_F(FlatFused, PlainTermsEqualTheTreeWalk) {
       {"a select of computed values stays apart", censored("IF qc > 1 THEN qt * 2 ELSE qt END")},
       {"two terms in one row", product(censored("IF qc > 0.5 THEN qt ELSE INFINITY END"),
                                        pdf(DF_EXPO, {parse("qu"), parse("IF qc > 1.5 THEN qu ELSE INFINITY END")}, {param(a)}))},
+      {"three parameters", pdf(DF_GENGAMMA, {parse("qt"), parse("IF qc > 1 THEN INFINITY ELSE qt END")}, {param(a), param(b), param(h)})},
       {"a truncated term is no plain one", pdf(DF_WEIBULL, {parse("qt"), parse("qt"), parse("qu")}, {param(a), param(b)})},
   };
   for (const CASE& c : cases) expect_same(c.what, c.e);
