@@ -225,9 +225,29 @@ namespace {
 // The DATA loop over rows from the current one while the row is at most
 // last, by the flat form where one is given. With a sink (a PDATA worker)
 // the rows are not folded into a total: the parent folds them all.
+// The rows of the common fit by the flat form: a sum of log-likelihoods
+// without frequencies, row arrays or traces, which leaves eval_row's steps
+// for such a row alone (weight 1, the guarded logarithm, total + ll: the
+// product ll * 1 of the general fold is ll itself).
+double sumll_rows_flat(ROW_PROGRAM& flat, int32_t last) {
+  double total = 0.0;
+  for (int32_t r = DATA_IDX; r <= last; r++) {
+    DATA_IDX = r;
+    const double l = FLAT_ROW_VALUE(flat, r);
+    total = total + give_loglik(l, DATF_SUMLL, nullptr);
+    // An end signal ends a long evaluation within a few thousand rows.
+    if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
+  }
+  DATA_IDX = last + 1;
+  return total;
+}
+
 template <bool COMBINE>
 double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
                  uint8_t mode, int32_t last, row_sink sink, ROW_PROGRAM* flat) {
+  if (COMBINE && flat && mode == DATF_SUMLL && !sink && !d->FREQDAT && !d->FREQ && !d->ILIK &&
+      DEBUG < 8 && DATA_IDX <= last)
+    return sumll_rows_flat(*flat, last);
   double total;
   INIT_DATF(total, mode);
   while (DATA_IDX <= last) {

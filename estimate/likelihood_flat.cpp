@@ -25,6 +25,7 @@
 
 #include "estimate/estimate.h"
 #include "estimate/likelihood.h"
+#include "estimate/pdfs.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
@@ -87,6 +88,9 @@ struct ROW_PDF {
   uint16_t x[9];
   uint16_t p[7];
   uint16_t haz;
+  // A plain term's density and survival, resolved when it is compiled
+  // (STD_DF_FUNCS): the calls STD_PDF and STD_SDF would make.
+  STD_DF_FN pdf, sdf;
 };
 
 constexpr uint32_t MAX_REGISTERS = 65535;
@@ -120,6 +124,9 @@ struct ROW_PROGRAM {
   std::vector<double> reg;              // registers: 0 holds 0.0, 1 holds 1.0
   std::vector<ROW_PDF> pdfs;
   uint16_t result = 0;
+  // The whole program one plain term giving the result (the common
+  // likelihood row): run without the operation loop.
+  bool single_term = false;
 };
 
 namespace {
@@ -371,7 +378,7 @@ struct COMPILER {
     const int d = new_reg(0.0);
     if (d < 0) return -1;
     t.plain = t.fixed && !t.info->IS_DISC && code != DF_UNIFORM && code != DF_RECTANGULAR &&
-              t.nv <= 2;
+              t.nv <= 2 && STD_DF_FUNCS(code, t.pdf, t.sdf);
     // The close time's select, when it is the last operation before the
     // term (the parameters took none): done inside the term, in the same
     // place of the order; its register is the term's alone.
@@ -437,20 +444,29 @@ inline bool is_neginf(double x) { return __builtin_islessequal(x, NEGINFPATTERN)
 // trace levels ZAV_4TNP itself writes its lines.
 inline double run_term(const ROW_PDF& t, double* R) {
   if (t.select) R[t.x[2]] = compare_reals(t.sel_code, R[t.sel_a], R[t.sel_b]) ? R[t.sel_t] : R[t.sel_f];
+  // P[1..np], the loop unrolled: one jump in place of a loop per row.
   PARAM_ARRAY_TYPE P{};
-  for (int j = 1; j <= t.np; j++) P[j] = R[t.p[j]];
+  switch (t.np) {
+    case 6: P[6] = R[t.p[6]]; [[fallthrough]];
+    case 5: P[5] = R[t.p[5]]; [[fallthrough]];
+    case 4: P[4] = R[t.p[4]]; [[fallthrough]];
+    case 3: P[3] = R[t.p[3]]; [[fallthrough]];
+    case 2: P[2] = R[t.p[2]]; [[fallthrough]];
+    case 1: P[1] = R[t.p[1]]; [[fallthrough]];
+    default: break;
+  }
   const double t1 = R[t.x[1]], t2 = t.nv == 1 ? t1 : R[t.x[2]], haz = R[t.haz];
   if (DEBUG >= 26) [[unlikely]]
     return ZAV_4TNP(t.code, t.min_t, t.max_t, t.nv, t1, R[t.x[2]], R[t.x[3]], R[t.x[4]], P, haz);
   if (t1 == t2) {
     if (t1 < t.min_t || t1 > t.max_t || is_neginf(t1) || is_inf(t1)) return 0.0;
-    return STD_PDF(t.code, t1, P, haz);
+    return t.pdf(t1, P, haz);
   }
   double r;
   if (t1 < t.min_t || is_neginf(t1)) r = 1.0;
   else if (t1 > t.max_t || is_inf(t1)) r = 0.0;
-  else r = STD_SDF(t.code, t1, P, haz);
-  if (t2 > t1 && t2 < t.max_t && !is_inf(t2)) r -= STD_SDF(t.code, t2, P, haz);
+  else r = t.sdf(t1, P, haz);
+  if (t2 > t1 && t2 < t.max_t && !is_inf(t2)) r -= t.sdf(t2, P, haz);
   return r;
 }
 
@@ -470,6 +486,7 @@ ROW_PROGRAM* COMPILE_ROW(FUNC_PTR F, int32_t last) {
   const int r = c.real(F);
   if (r < 0) return nullptr;
   p.result = uint16_t(r);
+  p.single_term = p.ops.size() == 1 && p.ops[0].op == RO_TERM && p.ops[0].dst == p.result;
   return &p;
 }
 
@@ -479,6 +496,7 @@ double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r) {
   for (const ROW_COLUMN& c : p.reals) R[c.reg] = static_cast<const double*>(c.p)[column_index(c, r)];
   for (const ROW_COLUMN& c : p.ints)
     R[c.reg] = double(static_cast<const int32_t*>(c.p)[column_index(c, r)]);
+  if (p.single_term) return R[p.result] = run_term(p.pdfs[0], R);
   const ROW_OP* ops = p.ops.data();
   const size_t n = p.ops.size();
   for (size_t pc = 0; pc < n;) {

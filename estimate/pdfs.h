@@ -28,6 +28,13 @@ double STD_PDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 // " couldn't call SDF " and the type's name.
 double STD_SDF(DF_TYPES FN, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 
+// STD_PDF and STD_SDF of one type resolved once: the family's functions
+// with the type's argument shape, the same calls the dispatchers make, so
+// a caller that runs many rows of one term pays no switch per row. False
+// (and both null) for the six types with evaluators of their own.
+using STD_DF_FN = double (*)(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
+bool STD_DF_FUNCS(DF_TYPES F, STD_DF_FN& pdf, STD_DF_FN& sdf);
+
 // How the quantile of a type is found: its family's closed form (STD_Q), the
 // root search of the survival, a count made from that root, the uniform's
 // bounds, or not at all (the six types above).

@@ -186,6 +186,32 @@ double STD_SDF(DF_TYPES FN, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   no_entry(" couldn't call SDF ", FN);
 }
 
+namespace {
+// The per-type entries of STD_DF_FUNCS: each the dispatcher's case alone.
+#define ZDF_FN_DEF(code, fam, shape, q)                                        \
+  double pdf_##code(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {         \
+    (void)HAZ;                                                                 \
+    return fam##_PDF ZDF_ARGS_##shape;                                         \
+  }                                                                            \
+  double sdf_##code(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {         \
+    (void)HAZ;                                                                 \
+    return fam##_SDF ZDF_ARGS_##shape;                                         \
+  }
+ZAV_DF_LIST(ZDF_FN_DEF)
+}  // namespace
+
+#define ZDF_FN_CASE(code, fam, shape, q) \
+  case code: pdf = pdf_##code, sdf = sdf_##code; return true;
+
+bool STD_DF_FUNCS(DF_TYPES F, STD_DF_FN& pdf, STD_DF_FN& sdf) {
+  switch (F) {
+    ZAV_DF_LIST(ZDF_FN_CASE)
+    default: break;
+  }
+  pdf = sdf = nullptr;
+  return false;
+}
+
 DF_QKIND DF_QUANTILE_KIND(DF_TYPES F) {
   switch (F) {
     ZAV_DF_LIST(ZDF_KIND_CASE)

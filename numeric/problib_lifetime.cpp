@@ -8,6 +8,7 @@
 // QUANTILE part, and (ATRESIA, FDEPLETE) by their own likelihood terms.
 // Laws given by a hazard h have S = exp(-int h) and f = h S.
 #include <cmath>
+#include <cstdint>
 
 #include "numeric/problib_dist_local.h"
 
@@ -248,9 +249,30 @@ double PARETO_Q(double P, double A, double B) {
 }
 
 // ---- Weibull: scale A, shape B ----
+namespace {
+
+// Whether PWR(x, y) with x > 0 finite is e^(y ln x), decided in a few
+// instructions for the exponents a fit meets: y strictly between -2^31 and
+// 32767 and not a whole number (which leaves out 0, 1, -1 and the
+// sentinels). For the exponents outside that range the answer is "do not
+// know" and the caller goes to PWR, which decides them itself.
+inline bool by_log(double y) {
+  return y > -2147483648.0 && y < 32767.0 && y != double(int32_t(y));
+}
+inline bool log_base(double x) { return x > 0.0 && x != INFPATTERN; }
+
+// PWR(x, y), its e^(y ln x) taken here where by_log and log_base say that
+// is what PWR would take: the same operations, so the same bits.
+inline double weibull_pow(double x, double y) {
+  if (log_base(x) && by_log(y)) return TRUNCEXP(y * masked_ln(x));
+  return PWR(x, y);
+}
+
+}  // namespace
+
 double WEIBULL_SDF(double T, double A, double B, double H) {
-  double S = (T < 0.0) ? 1.0 : TRUNCEXP(-PWR(T / A, B));
-  return SDF(S, H);
+  double S = (T < 0.0) ? 1.0 : TRUNCEXP(-weibull_pow(T / A, B));
+  return H == 1.0 ? S : SDF(S, H);
 }
 
 double WEIBULL_PDF(double T, double A, double B, double H) {
@@ -264,6 +286,11 @@ double WEIBULL_PDF(double T, double A, double B, double H) {
     if (x == 0.0 && B - 1.0 == 0.0) {
       zb = PWR(x, B);
       zb1 = 1.0;
+    } else if (log_base(x) && by_log(B) && by_log(B - 1.0)) {
+      // PWR_PAIR's own steps where it takes the logarithm.
+      const double l = masked_ln(x);
+      zb = TRUNCEXP(B * l);
+      zb1 = TRUNCEXP((B - 1.0) * l);
     } else {
       PWR_PAIR(x, B, B - 1.0, zb, zb1);
     }

@@ -130,9 +130,36 @@ TEST_F(FlatFused, PlainTermsEqualTheTreeWalk) {
       {"a select of computed values stays apart", censored("IF qc > 1 THEN qt * 2 ELSE qt END")},
       {"two terms in one row", product(censored("IF qc > 0.5 THEN qt ELSE INFINITY END"),
                                        pdf(DF_EXPO, {parse("qu"), parse("IF qc > 1.5 THEN qu ELSE INFINITY END")}, {param(a)}))},
+      {"three parameters", pdf(DF_GENGAMMA, {parse("qt"), parse("IF qc > 1 THEN INFINITY ELSE qt END")}, {param(a), param(b), param(h)})},
       {"a truncated term is no plain one", pdf(DF_WEIBULL, {parse("qt"), parse("qt"), parse("qu")}, {param(a), param(b)})},
   };
   for (const CASE& c : cases) expect_same(c.what, c.e);
+}
+
+// The density and survival a plain term resolves when it is compiled are
+// the dispatchers' own: every listed type has the pair (the six with
+// evaluators of their own none), and for the continuous families a term
+// takes their values equal STD_PDF's and STD_SDF's bit for bit, a hazard
+// multiplier too.
+TEST_F(FlatFused, TheResolvedFunctionsAreTheDispatchers) {
+  for (int c = DF_ALPHA; c <= DF_ZIPF; c++) {
+    STD_DF_FN f = nullptr, s = nullptr;
+    const bool has = STD_DF_FUNCS(DF_TYPES(c), f, s);
+    EXPECT_EQ(has, DF_LIST_ARITY(DF_TYPES(c)) >= 0) << DF_INFO[c].NAME;
+    EXPECT_EQ(has, f != nullptr && s != nullptr) << DF_INFO[c].NAME;
+  }
+  PARAM_ARRAY_TYPE P{};
+  P[1] = 1.3, P[2] = 0.7;
+  for (DF_TYPES code : {DF_WEIBULL, DF_EXPO, DF_GAMMA, DF_NORMAL, DF_LOGNORMAL, DF_LOGISTIC,
+                        DF_GOMPERTZ, DF_LNNORMAL}) {
+    STD_DF_FN f = nullptr, s = nullptr;
+    ASSERT_TRUE(STD_DF_FUNCS(code, f, s));
+    for (double t : {0.0, 0.25, 1.0, 3.5, 40.0})
+      for (double h : {1.0, 0.6}) {
+        EXPECT_TRUE(same_bits(f(t, P, h), STD_PDF(code, t, P, h))) << DF_INFO[code].NAME << " " << t;
+        EXPECT_TRUE(same_bits(s(t, P, h), STD_SDF(code, t, P, h))) << DF_INFO[code].NAME << " " << t;
+      }
+  }
 }
 
 // At the trace levels of the density code (a program compiled before the

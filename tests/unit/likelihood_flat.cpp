@@ -123,6 +123,48 @@ TEST_F(Likelihood, FlatFormKeepsTheReadRulesOfDataVariables) {
   DATA_SQUASH = false;
 }
 
+// A sum of log-likelihoods without frequencies or row arrays runs its own
+// loop: its total, the guards it counts and the row it leaves equal the
+// tree walk's and the general loop's (a row array asked for), with rows
+// whose likelihood underflows to the floor among them.
+TEST_F(Likelihood, TheSumOfLogsLoopEqualsTheGeneralOnes) {
+  std::string rows;
+  for (int i = 1; i <= 300; i++) rows += std::to_string(0.02 * i) + " " + std::to_string(i % 3 == 0) + "\n";
+  DATA_VARS_PTR d = read("DATA st FIELD 1 sc FIELD 2 END", rows);
+  var("lik_snoop", S_REAL_);
+  source("lik_snoop = 0");
+  STATEMENT_PTR h = nullptr, t = nullptr;
+  GET_A_STATEMENT(h, t);
+  for (auto [av, bv] : {std::pair{1.7, 0.8}, std::pair{0.05, 8.0}}) {
+    SYM_PTR a = real("lik_sa", av), b = real("lik_sb", bv);
+    FUNC_PTR row = weibull_row(a, b, "st", "sc");
+    auto run = [&](FUNC_PTR part, lik_guard_counts& g) {
+      const lik_guard_counts before = lik_guards;
+      const double v = RFUNC(part);
+      g.floor = lik_guards.floor - before.floor, g.top = lik_guards.top - before.top;
+      EXPECT_EQ(DATA_IDX, 301);
+      return v;
+    };
+    lik_guard_counts gt, gf, gg;
+    FUNC_PTR tree = data_part(row, DATF_SUMLL);
+    tree->ARG[1].S = h;
+    const double want = run(tree, gt);
+    const double got = run(data_part(row, DATF_SUMLL), gf);
+    std::vector<double> il(301);
+    d->ILIK = il.data();
+    const double general = run(data_part(row, DATF_SUMLL), gg);
+    d->ILIK = nullptr;
+    EXPECT_TRUE(same_bits(got, want)) << av << ": " << got << " " << want;
+    EXPECT_TRUE(same_bits(general, want)) << av << ": " << general << " " << want;
+    EXPECT_EQ(gf.floor, gt.floor) << av;
+    EXPECT_EQ(gg.floor, gt.floor) << av;
+    EXPECT_EQ(gf.top, gt.top) << av;
+    if (bv > 1.0) {
+      EXPECT_GT(gt.floor, 0);  // the underflowing rows were among them
+    }
+  }
+}
+
 // The DATA loop in its flat form: the total and the per-row arrays equal
 // the tree walk's (a statement block keeps the loop on the tree), a branch
 // never taken raises no error, and an error that is raised is the tree
