@@ -185,7 +185,7 @@ struct COMPILER {
     return d;
   }
 
-  // The value of a node in a real context (RFUNC's, and value_of's).
+  // The value of a node in a real context (RFUNC's, and node_real's).
   int real(FUNC_PTR A) {
     if (A == nullptr || depth >= MAX_DEPTH) return -1;
     depth++;
