@@ -182,30 +182,30 @@ MSTRING param_number(double v) { return TRIM(REALSTRING(v, 14, significant())); 
 void PRINT_GUARD_REPORT(const lik_guard_counts& AT, const guard_watch& W, MODEL_PTR M) {
   if (!any_guard(AT)) return;
   report_write("Warning: at the estimates ");
+  // One clause a guard that fired: the count, where the rows were, what
+  // they count as and, for the log guards, the value they take.
   const char* sep = "";
-  if (AT.floor > 0) {
-    report_write(counted(AT.floor, "row", "rows"));
-    report_write(AT.floor == 1 ? " at or below SMALLEST_LIKELIHOOD counts as SMALLEST_LLIKELIHOOD ("
-                      : " at or below SMALLEST_LIKELIHOOD count as SMALLEST_LLIKELIHOOD (");
-    report_write(setting_number(SMALLEST_LLIKELIHOOD));
-    report_write(")");
-    sep = "; ";
-  }
-  if (AT.top > 0) {
+  auto clause = [&](int64_t n, const char* one, const char* many, const char* where, const char* as,
+                    bool with_value, double value) {
+    if (n <= 0) return;
     report_write(sep);
-    report_write(counted(AT.top, "row", "rows"));
-    report_write(AT.top == 1 ? " at or above LARGEST_LIKELIHOOD counts as LARGEST_LLIKELIHOOD ("
-                    : " at or above LARGEST_LIKELIHOOD count as LARGEST_LLIKELIHOOD (");
-    report_write(setting_number(LARGEST_LLIKELIHOOD));
-    report_write(")");
+    report_write(counted(n, one, many));
+    report_write(where);
+    report_write(n == 1 ? " counts as " : " count as ");
+    report_write(as);
+    if (with_value) {
+      report_write(" (");
+      report_write(setting_number(value));
+      report_write(")");
+    }
     sep = "; ";
-  }
-  if (AT.window > 0) {
-    report_write(sep);
-    report_write(counted(AT.window, "term", "terms"));
-    report_write(AT.window == 1 ? " with a truncation window without probability counts as likelihood 0"
-                       : " with a truncation window without probability count as likelihood 0");
-  }
+  };
+  clause(AT.floor, "row", "rows", " at or below SMALLEST_LIKELIHOOD", "SMALLEST_LLIKELIHOOD", true,
+         SMALLEST_LLIKELIHOOD);
+  clause(AT.top, "row", "rows", " at or above LARGEST_LIKELIHOOD", "LARGEST_LLIKELIHOOD", true,
+         LARGEST_LLIKELIHOOD);
+  clause(AT.window, "term", "terms", " with a truncation window without probability", "likelihood 0",
+         false, 0.0);
   report_line();
   // Every row on the floor where the search began and still at the
   // estimates: it had nothing to climb. Say where it began.

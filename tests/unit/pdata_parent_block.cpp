@@ -3,43 +3,19 @@
 // blocks; and the judgement of kept workers against DATA, which stops them
 // where they are slower and runs the part in-process, the values bit for
 // bit the same either way.
-#include "tests/unit/funct_fixture.h"
-#include "tests/support/likelihood_nodes.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <string>
-
-#include "estimate/estimate.h"
-#include "estimate/likelihood.h"
-#include "front/parse_data.h"
-#include "interp/datalib.h"
-#include "interp/files.h"
-#include "interp/stments.h"
+#include "tests/unit/likelihood_fixture.h"
 
 namespace {
 
 using funct_test::parse;
 using funct_test::source;
-using funct_test::start_up;
 using funct_test::var;
+using likelihood_test::same_bits;
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-class PdataParentBlock : public ::testing::Test {
+class PdataParentBlock : public likelihood_test::Likelihood {
  protected:
-  static void SetUpTestSuite() {
-    start_up();
-    FILE_STUFF(FOUT, "/dev/null", FS_OPENWRITE, true);
-  }
   void SetUp() override {
-    DEBUG = 0;
-    EXP_HAZARD = true;
-    pdata_workers = 0;
+    Likelihood::SetUp();
     pdata_min_rows_kept = 0;
   }
   void TearDown() override {
@@ -47,18 +23,6 @@ class PdataParentBlock : public ::testing::Test {
     pdata_min_rows_kept = 10000;
     pdata_judge_rounds = 8;
     pdata_keep_margin = 1.0;
-  }
-
-  void read(const std::string& statement, const std::string& contents) {
-    source(statement);
-    STATEMENT_PTR head = nullptr, tail = nullptr;
-    DATA_STATEMENT(head, tail);
-    std::string name = ::testing::TempDir() + std::to_string(getpid()) + "_pdata_parent.txt";
-    FILE* f = std::fopen(name.c_str(), "wb");
-    std::fwrite(contents.data(), 1, contents.size(), f);
-    std::fclose(f);
-    SET_INTERNAL_S("DATAFILENAME", name, SPSET(SP_STATIC));
-    READDATA(head->D);
   }
 
   // Rows of a value and a frequency, the frequency 0 on every fifth row.
