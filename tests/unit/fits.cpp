@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/run_zav.h"
 #include "tests/unit/num_csv.h"
 
 namespace {
@@ -61,17 +62,8 @@ const model_case MODELS[] = {
 const char* const METHODS[] = {"DIRECT", "POWELL", "SIMPLEX", "CGRADIENT1", "CGRADIENT2", "ANNEALING"};
 
 std::string run_zav(const std::string& dir, const std::string& program) {
-  std::string prog = dir + "/fit.zav";
-  std::ofstream(prog) << program;
-  std::string cmd = "cd '" + dir + "' && '" ZAV_BINARY "' -q fit.zav 2>&1";
-  std::string out;
-  if (std::FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
+  std::ofstream(dir + "/fit.zav") << program;
+  return zav_test::run_zav_in(dir, "-q fit.zav").out;
 }
 
 std::string program_for(const model_case& m, const char* method) {

@@ -25,6 +25,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/run_zav.h"
 #include "tests/unit/num_csv.h"
 
 namespace {
@@ -35,21 +36,7 @@ std::map<std::string, double> reference() {
   return want;
 }
 
-std::string run_zav(const std::string& program) {
-  std::string dir = ::testing::TempDir() + "guards_fits_" + std::to_string(::getpid());
-  EXPECT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
-  std::ofstream(dir + "/fit.zav") << program;
-  std::string cmd = "cd '" + dir + "' && '" ZAV_BINARY "' -q fit.zav 2>&1";
-  std::string out;
-  if (std::FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  std::system(("rm -rf '" + dir + "'").c_str());
-  return out;
-}
+std::string run_zav(const std::string& program) { return zav_test::run_program(program, {}, "fit.zav").out; }
 
 // The numbers after the word RESULT in the program's output.
 std::istringstream result(const std::string& out) {

@@ -171,4 +171,21 @@ class Likelihood : public ::testing::Test {
 };
 
 
+// The PDATA tests of kept workers: workers are kept from the first row on,
+// and every PDATA setting a test may change is back at its default after it.
+class KeptWorkers : public Likelihood {
+ protected:
+  void SetUp() override {
+    Likelihood::SetUp();
+    pdata_min_rows_kept = 0;
+  }
+  void TearDown() override {
+    pdata_workers = 0;
+    pdata_min_rows = 500000;
+    pdata_min_rows_kept = 10000;
+    pdata_judge_rounds = 8;
+    pdata_keep_margin = 1.0;
+  }
+};
+
 }  // namespace likelihood_test

@@ -8,6 +8,8 @@
 // below the table are worked out here from R's per-row values.
 #include <gtest/gtest.h>
 
+#include "tests/support/run_zav.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,22 +25,7 @@ namespace {
 // Runs the program text in a fresh directory holding the data file and
 // returns what it wrote on standard output.
 std::string run_program(const std::string& program, const std::string& data) {
-  char tmpl[] = "/tmp/zav-llik-XXXXXX";
-  if (!mkdtemp(tmpl)) return "";
-  std::string dir = tmpl;
-  std::ofstream(dir + "/d.txt") << data;
-  std::ofstream(dir + "/p.zav") << program;
-  std::string cmd = "cd '" + dir + "' && '" ZAV_BINARY "' -q p.zav 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  std::string rm = "rm -rf '" + dir + "'";
-  if (std::system(rm.c_str()) != 0) ADD_FAILURE() << "could not remove " << dir;
-  return out;
+  return zav_test::run_program(program, {{"d.txt", data}}).out;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

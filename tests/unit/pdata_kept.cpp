@@ -25,18 +25,8 @@ std::vector<pid_t> children() {
   return v;
 }
 
-class PdataKept : public likelihood_test::Likelihood {
+class PdataKept : public likelihood_test::KeptWorkers {
  protected:
-  void SetUp() override {
-    Likelihood::SetUp();
-    pdata_min_rows_kept = 0;
-  }
-  void TearDown() override {
-    pdata_workers = 0;
-    pdata_min_rows = 500000;
-    pdata_min_rows_kept = 10000;
-  }
-
   // Censored Weibull-like rows: time, censoring flag, frequency.
   static std::string rows(int n, bool freq) {
     std::string s;

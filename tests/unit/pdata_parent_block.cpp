@@ -12,19 +12,8 @@ using funct_test::source;
 using funct_test::var;
 using likelihood_test::same_bits;
 
-class PdataParentBlock : public likelihood_test::Likelihood {
+class PdataParentBlock : public likelihood_test::KeptWorkers {
  protected:
-  void SetUp() override {
-    Likelihood::SetUp();
-    pdata_min_rows_kept = 0;
-  }
-  void TearDown() override {
-    pdata_workers = 0;
-    pdata_min_rows_kept = 10000;
-    pdata_judge_rounds = 8;
-    pdata_keep_margin = 1.0;
-  }
-
   // Rows of a value and a frequency, the frequency 0 on every fifth row.
   static std::string rows(int n) {
     std::string s;

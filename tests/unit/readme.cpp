@@ -6,6 +6,8 @@
 // data file (blanks at both ends of a line aside; a line "..." stands for
 // lines left out).
 #include <gtest/gtest.h>
+
+#include "tests/support/run_zav.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,15 +86,7 @@ std::vector<std::vector<std::string>> blocks(const std::vector<std::string>& rea
 
 // Runs zav with the words after "$ zav" in dir; standard output.
 std::string run(const std::string& dir, const std::string& command) {
-  std::string words = command.substr(std::string("$ zav").size());
-  std::string cmd = "cd '" + dir + "' && '" + ZAV_BINARY + "'" + words + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
+  return zav_test::run_zav_in(dir, command.substr(std::string("$ zav").size())).out;
 }
 
 }  // namespace

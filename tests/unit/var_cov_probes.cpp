@@ -22,6 +22,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/run_zav.h"
 #include "tests/unit/num_csv.h"
 
 namespace {
@@ -32,27 +33,8 @@ std::map<std::string, double> reference() {
   return m;
 }
 
-struct run_result {
-  int status = -1;
-  std::string out;
-};
-
-run_result run_zav(const std::string& program) {
-  char tmpl[] = "/tmp/zav_probes_XXXXXX";
-  std::string dir = mkdtemp(tmpl);
-  std::ofstream(dir + "/p.zav") << program;
-  std::string cmd = "cd '" + dir + "' && '" ZAV_BINARY "' -q p.zav 2>&1";
-  run_result r;
-  if (std::FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  }
-  std::system(("rm -rf '" + dir + "'").c_str());
-  return r;
-}
+using run_result = zav_test::zav_run;
+run_result run_zav(const std::string& program) { return zav_test::run_program(program); }
 
 // The model with the given LOW, fitted by the given method lines; the last
 // line of the output holds estimate, SE, limits (each times 1e9) and the
