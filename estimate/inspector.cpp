@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "estimate/likelihood_memo.h"
 #include "front/hardware.h"
 #include "front/model.h"
 #include "front/symbolt.h"
@@ -148,6 +149,9 @@ bool change_value() {
   }
   console_line();
   BOTTOM("New value: ");
+  // The value may be one the rows read (a data value): the evaluations the
+  // run remembers no longer hold.
+  LIK_MEMO_FORGET();
   return store_value(s, i, read_line());
 }
 

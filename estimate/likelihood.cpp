@@ -14,6 +14,7 @@
 
 #include "estimate/estimate.h"
 #include "estimate/likelihood.h"
+#include "estimate/likelihood_memo.h"
 #include "estimate/pdfs.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
@@ -293,8 +294,11 @@ double data_rows_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t l
 double DATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {
   DATA_VARS_TYPE* d = likelihood_data("DATA");
   DATA_IDX = 1;
-  lik_guards.rows += d->ROWS;
-  return data_rows(d, F, SPRE, SPOST, SUBFUNC, d->ROWS, nullptr);
+  ROW_PROGRAM* flat = (SPRE || SPOST || d->ROWS < 1) ? nullptr : COMPILE_ROW(F, d->ROWS);
+  return lik_memo(F, d, flat, SUBFUNC, [&] {
+    lik_guards.rows += d->ROWS;
+    return run_rows(d, F, SPRE, SPOST, SUBFUNC, d->ROWS, nullptr, flat);
+  });
 }
 
 double LEVEL_FUNC(FUNC_PTR F, FUNC_PTR S1, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,

@@ -63,6 +63,8 @@
 
 #include "estimate/estimate.h"
 #include "estimate/likelihood.h"
+#include "estimate/likelihood_memo.h"
+#include "estimate/row_settings.h"
 #include "estimate/worker_pool.h"
 #include "front/hardware.h"
 #include "front/init_zav.h"
@@ -104,52 +106,14 @@ static_assert(sizeof(block_end) <= POOL_END_MAX);
 
 // ---- what the workers are sent
 
-// The settings the row routines (the log guard, the parameter forms, the
-// distribution functions) read: sent with every request, so a program may
-// change them between evaluations.
-struct setting_ref {
-  void* p;
-  uint8_t bytes;
-};
-#define ZAV_SETTING(v) setting_ref{&(v), uint8_t(sizeof(v))}
-constexpr setting_ref ROW_SETTINGS[] = {
-    ZAV_SETTING(SMALLEST_LIKELIHOOD), ZAV_SETTING(LARGEST_LIKELIHOOD),
-    ZAV_SETTING(SMALLEST_LLIKELIHOOD), ZAV_SETTING(LARGEST_LLIKELIHOOD),
-    ZAV_SETTING(EXP_HAZARD), ZAV_SETTING(ALT_LOGISTIC), ZAV_SETTING(ALT_QUANTILE),
-    ZAV_SETTING(DEBUG), ZAV_SETTING(DEBUG_L), ZAV_SETTING(INT_DEBUG), ZAV_SETTING(DEBUG_X),
-    ZAV_SETTING(BRENT_ITS), ZAV_SETTING(BRENT_MAGIC), ZAV_SETTING(INTEGRATE_N),
-    ZAV_SETTING(INTEGRATE_METHOD), ZAV_SETTING(INTEGRATE_TOL), ZAV_SETTING(DX_MAXITS),
-    ZAV_SETTING(FIND_MAXITS), ZAV_SETTING(FIND_EPS), ZAV_SETTING(DIFF_DX), ZAV_SETTING(STOPEPS),
-    ZAV_SETTING(DFTIMEO), ZAV_SETTING(DFTIMEC), ZAV_SETTING(DIST_DX_SCALE),
-    ZAV_SETTING(DIST_T_ERR), ZAV_SETTING(LARGE_ZERO), ZAV_SETTING(RADIANSPERDEGREE),
-    ZAV_SETTING(DEGREESSPERRADIAN), ZAV_SETTING(SMALLEST_NUMBER), ZAV_SETTING(MACHINE_EPSILON),
-    ZAV_SETTING(SQRT_EPSILON), ZAV_SETTING(DX_START), ZAV_SETTING(DX_TOOBIG),
-    ZAV_SETTING(DX_TOOSMALL), ZAV_SETTING(LNINFIN), ZAV_SETTING(NUMERICINFIN),
-    ZAV_SETTING(INFPATTERN), ZAV_SETTING(NEGINFPATTERN), ZAV_SETTING(NANPATTERN),
-    ZAV_SETTING(ABSZERO), ZAV_SETTING(SYMBOLINFIN), ZAV_SETTING(MACHINEEPSILON),
-    ZAV_SETTING(SQRTEPSILON),
-};
-#undef ZAV_SETTING
-constexpr size_t settings_bytes() {
-  size_t n = 0;
-  for (const setting_ref& s : ROW_SETTINGS) n += s.bytes;
-  return n;
-}
-
-// A kept worker's request; the program's registers follow it.
+// A kept worker's request (the settings the row routines read, so a program
+// may change them between evaluations); the program's registers follow it.
 struct request {
   double seq;     // the evaluation's number, sent back in its end record
   int32_t traps;  // the floating-point traps enabled in the parent
   uint8_t ilik;   // per-row arrays asked for: the product modes then log each row
-  unsigned char settings[settings_bytes()];
+  unsigned char settings[row_settings_bytes()];
 };
-
-void pack_settings(unsigned char* to) {
-  for (const setting_ref& s : ROW_SETTINGS) std::memcpy(to, s.p, s.bytes), to += s.bytes;
-}
-void unpack_settings(const unsigned char* from) {
-  for (const setting_ref& s : ROW_SETTINGS) std::memcpy(s.p, from, s.bytes), from += s.bytes;
-}
 
 // ---- the plan of one evaluation
 
@@ -258,7 +222,7 @@ void kept_entry(const POOL_SELF& s, void* ctx) {
     request q;
     if (!POOL_READ(s.cmd_fd, &q, sizeof q) || !POOL_READ(s.cmd_fd, reg, nreg * sizeof(double)))
       _exit(0);
-    unpack_settings(q.settings);
+    unpack_row_settings(q.settings);
     // The traps the parent evaluates under (the limits' searches turn
     // them off around their evaluations).
     feclearexcept(FE_ALL_EXCEPT);
@@ -451,7 +415,7 @@ void send_request(evaluation_plan& plan) {
   q.seq = kept.seq;
   q.traps = fegetexcept();
   q.ilik = plan.d->ILIK != nullptr;
-  pack_settings(q.settings);
+  pack_row_settings(q.settings);
   POOL_REQUEST(kept.pool, &q, sizeof q, reg, nreg * sizeof(double));
 }
 
@@ -667,12 +631,14 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
     if (p == nullptr) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
     return replay_rows(plan, *p, oneshot.map.p);
   }
-  const double t0 = seconds_now();
-  bool fresh = false;
-  double own_secs = 0.0;
-  WORKER_POOL* p = run_kept_blocks(plan, fresh, own_secs);
-  if (p == nullptr) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
-  const double total = replay_rows(plan, *p, kept.map.p);
-  if (!fresh) judge_round(plan, seconds_now() - t0, own_secs);
-  return total;
+  return lik_memo(F, plan.d, plan.flat, plan.mode, [&] {
+    const double t0 = seconds_now();
+    bool fresh = false;
+    double own_secs = 0.0;
+    WORKER_POOL* p = run_kept_blocks(plan, fresh, own_secs);
+    if (p == nullptr) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
+    const double total = replay_rows(plan, *p, kept.map.p);
+    if (!fresh) judge_round(plan, seconds_now() - t0, own_secs);
+    return total;
+  });
 }

@@ -17,6 +17,7 @@
 
 #include "estimate/hills.h"
 #include "estimate/likelihood.h"
+#include "estimate/likelihood_memo.h"
 #include "estimate/reports.h"
 #include "estimate/var_cov.h"
 #include "estimate/startfile.h"
@@ -389,6 +390,7 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
   // The run's evaluations (fit, matrices, limits, tables, surface) share
   // PDATA's workers; the session ends before the run's statement lists.
   PDATA_SESSION_BEGIN();
+  LIK_MEMO_BEGIN(M);  // the search comes back to points it has evaluated
   int32_t secs = 0, day = 0;
   GETSTARTTIME(secs, day);
   LOGLIK = 0;
@@ -465,6 +467,7 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
   if (GET_INTERNAL_B("PRINT_LLIKS")) PRINTLLIK(FREE_PARAMS, M->P, M);
   if (XSURF > 0) PLOTSURF(FREE_PARAMS, M->P, M, XSURF, YSURF, SLINE);
   VCV_RUN_END();
+  LIK_MEMO_END();
   PDATA_SESSION_END();
   if (THENLIST != nullptr) RUN_STATEMENTS(THENLIST, false);
   if (M->POST_RUN != nullptr) RUN_STATEMENTS(M->POST_RUN, false);

@@ -1,0 +1,61 @@
+// likelihood_memo: a model run's recent data-part evaluations, so that one
+// at a point met before gives its total without running the rows again.
+// The searches come back to points they have evaluated (DIRECT returns to
+// its base point after each line search, the matrix to the estimates): a
+// censored Weibull fit on 100,000 rows evaluates 139 times at 116 points.
+//
+// Only a row expression in the flat form is remembered: it changes nothing
+// while it runs, and its value is decided by its program (the shape and the
+// registers, the parameter values among them), the data, the settings the
+// row routines read and the floating-point traps, which together are the
+// key. The data cannot change inside a run of a model without PREITER or
+// POSTITER blocks (the searches, matrices and limits run no statements; the
+// inspector's assignment forgets what is kept), so the memo holds from the
+// start of such a run to its end, and a data part with per-row arrays,
+// per-row frequencies or a trace on runs its rows as always. A remembered
+// evaluation gives what running the rows gave: its total, its guard counts
+// and the floating-point exceptions its rows raised.
+//
+// Callers: DATA_FUNC and PDATA_FUNC; the model runner brackets each run;
+// the inspector forgets after an assignment.
+#pragma once
+#include <cstdint>
+
+#include "front/model.h"
+
+struct DATA_VARS_TYPE;
+struct ROW_PROGRAM;
+
+// Between these the data parts remember their evaluations (M: the run's
+// model; a model with PREITER or POSTITER blocks remembers none). They nest:
+// the end puts back the enclosing run's state, and forgets.
+void LIK_MEMO_BEGIN(MODEL_PTR M);
+void LIK_MEMO_END();
+// Something the rows read may have changed.
+void LIK_MEMO_FORGET();
+
+// A data part's evaluation as the memo sees it: find() before its rows
+// run; on a hit the evaluation is done (total set, its effects applied),
+// otherwise keep() after the rows ran stores it.
+struct lik_memo_visit {
+  int slot = -1;   // the slot it will fill; -1: not remembered
+  int before = 0;  // the exceptions raised before it, cleared while it runs
+  int64_t floor = 0, top = 0, window = 0, rows = 0;  // the guard counts before it
+};
+bool LIK_MEMO_FIND(lik_memo_visit& v, FUNC_PTR F, const DATA_VARS_TYPE* d, ROW_PROGRAM* flat,
+                   uint8_t mode, double& total);
+void LIK_MEMO_KEEP(lik_memo_visit& v, double total);
+
+// The data part's evaluation by run() (which gives the total), remembered.
+template <typename Run>
+double lik_memo(FUNC_PTR F, const DATA_VARS_TYPE* d, ROW_PROGRAM* flat, uint8_t mode, Run&& run) {
+  lik_memo_visit v;
+  double total = 0.0;
+  if (LIK_MEMO_FIND(v, F, d, flat, mode, total)) return total;
+  total = run();
+  if (v.slot >= 0) LIK_MEMO_KEEP(v, total);
+  return total;
+}
+
+// The evaluations the memo answered (the tests read it).
+extern int64_t lik_memo_hits;
