@@ -4,14 +4,17 @@
 // data variable into a static REAL array of its observations followed by the
 // seven statistics; then the reports.
 //
-// The file is read through one large buffer, scanned in place; a record's
-// field texts go into slots made once per statement. A row is built in one
-// place (the variables stay bound to it) and, when kept, appended to one
-// growing array per variable, the very array that becomes the variable's
-// data (with room for its statistics): the values are written once, and
-// only the pages they need are touched. Plain decimal fields are converted
-// here (bit for bit what VALNUM gives them); every other form goes through
-// VALNUM.
+// The file is read through one large buffer, scanned in place: a plain
+// decimal field is scanned and converted in one pass, eight digits at a
+// time (bit for bit what VALNUM gives it); any other field, or one that
+// meets the buffer's end, goes through the general reader, its text into a
+// slot made once per statement, and every other form through VALNUM. A row
+// is built in one place (the variables stay bound to it) and, when kept,
+// appended to one growing array per variable, the very array that becomes
+// the variable's data (with room for its statistics): the values are
+// written once, and only the pages they need are touched. Without
+// transforms and filters every row is kept as read, and its values go
+// straight to the arrays.
 #include "interp/datalib.h"
 
 #include <algorithm>
@@ -155,10 +158,17 @@ struct data_source {
   bool ended = false;
 
   static constexpr size_t CAP = size_t(1) << 20;
+  // The buffer's size: CAP, the sentinel, and room for a word read at any
+  // place before it.
+  static constexpr size_t ROOM = CAP + 16;
 
+  // After each fill a line end sits just past the characters read, so a
+  // scan of a field stops at the buffer's end without counting: the
+  // scanners test only where they stopped.
   bool fill() {
     if (ended) return false;
     len = std::fread(buf, 1, CAP, f);
+    buf[len] = '\n';
     pos = 0;
     if (len == 0) {
       ended = true;
@@ -263,6 +273,154 @@ bool quick_number(const char* s, int32_t len, double& x) {
   return true;
 }
 
+// PWR(10, e) for the exponents of the fields read in the buffer, each
+// computed once per read. PWR's result depends on the infinity sentinels,
+// which a transform may assign: a change of either forgets the table.
+struct ten_powers {
+  static constexpr int32_t LO = -999, HI = 300;  // three digits; above 300 VALNUM reads it
+  double inf, neginf;
+  double p[HI - LO + 1];
+  bool have[HI - LO + 1];
+
+  ten_powers() { forget(); }
+  void forget() {
+    inf = INFPATTERN;
+    neginf = NEGINFPATTERN;
+    std::memset(have, 0, sizeof have);
+  }
+  double get(int32_t e) {
+    if (inf != INFPATTERN || neginf != NEGINFPATTERN) [[unlikely]] forget();
+    const int32_t k = e - LO;
+    if (!have[k]) [[unlikely]] {
+      p[k] = PWR(10, double(e));
+      have[k] = true;
+    }
+    return p[k];
+  }
+};
+
+// The classes of the characters of a data file: a field's own, a
+// delimiter, a line end (LF and CR, never delimiters).
+enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2 };
+
+// A field at P in the buffer (END its end, where the sentinel line end
+// sits) read as quick_number reads its text, to the same bit, in one pass:
+// "-", digits, a point and digits, the exponent. Its value in X and the
+// place after it (its delimiter or line end) in AFTER. False, and nothing
+// taken, for anything else: a delimiter or a line end, a field that is
+// no plain number or that runs to the buffer's end; the general reader then
+// takes the field. The caller has made sure that digits, ".", "-", "e" and
+// "E" are no delimiters.
+// The digits that start the 8 characters at P, as a count (0 to 8) and
+// their value, a word at a time: a byte is a digit when it is "0" to "9";
+// the digits are moved to the top of the word (zeros before them) and
+// combined in pairs, fours and eights. The bytes after the first non-digit
+// count for nothing, so the word may run past the sentinel.
+[[gnu::always_inline]] inline uint32_t digit_run(const uint8_t* p, uint64_t& value) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  w ^= 0x3030303030303030u;  // a digit's byte becomes its value
+  const uint64_t bad = ((w + 0x0606060606060606u) | w) & 0xF0F0F0F0F0F0F0F0u;
+  const uint32_t n = bad ? uint32_t(__builtin_ctzll(bad)) >> 3 : 8;  // bytes in address order
+  if (n == 0) {
+    value = 0;
+    return 0;
+  }
+  uint64_t d = w << (64 - 8 * n);
+  d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;
+  d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;
+  d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;
+  value = d;
+  return n;
+}
+
+// A run of digits at P: its length (P moves past it) and its value, which
+// wraps beyond 19 digits (the callers refuse those lengths).
+[[gnu::always_inline]] inline uint32_t digits_at(const uint8_t*& p, uint64_t& v) {
+  static const uint64_t scale[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  uint32_t n = digit_run(p, v), all = n;
+  p += n;
+  while (n == 8) {
+    uint64_t w;
+    n = digit_run(p, w);
+    v = v * scale[n] + w;
+    p += n;
+    all += n;
+  }
+  return all;
+}
+
+[[gnu::always_inline]] inline bool plain_number(const uint8_t* p, const uint8_t* end, const uint8_t* cls,
+                                                ten_powers& tens, double& x, const uint8_t*& after) {
+  static const double ten[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static const uint64_t scale[16] = {1,
+                                     10,
+                                     100,
+                                     1000,
+                                     10000,
+                                     100000,
+                                     1000000,
+                                     10000000,
+                                     100000000,
+                                     1000000000,
+                                     10000000000,
+                                     100000000000,
+                                     1000000000000,
+                                     10000000000000,
+                                     100000000000000,
+                                     1000000000000000};
+  const bool neg = *p == '-';
+  p += neg;
+  uint64_t v;
+  const uint32_t digits = digits_at(p, v);
+  if (digits == 0) return false;
+  if (*p == '.') {
+    p++;
+    uint64_t w;
+    const uint32_t places = digits_at(p, w);
+    if (places == 0 || digits + places > 15) return false;
+    const double m = double(int64_t(v * scale[places] + w)) / ten[places];
+    x = neg ? -m : m;
+  } else {
+    if (digits > 9) return false;
+    x = double(neg ? -int64_t(v) : int64_t(v));
+  }
+  if ((*p | 0x20) == 'e') {
+    p++;
+    const bool eneg = *p == '-';
+    p += eneg;
+    uint64_t ev;
+    const uint32_t n = digit_run(p, ev);
+    p += n;
+    if (n == 0 || n > 3 || p == end || cls[*p] == CH_FIELD) return false;
+    if (x != 0) {
+      int32_t e = int32_t(ev);
+      if (eneg) e = -e;
+      if (e > ten_powers::HI) return false;
+      const double pw = tens.get(e);
+      constexpr double BIG = 1.7976931348623157e308;
+      if (e > 0 && (x < 0 ? -x : x) > BIG / pw) return false;
+      x = pw * x;
+    }
+  } else if (p == end || cls[*p] == CH_FIELD) {
+    return false;
+  }
+  after = p;
+  return true;
+}
+
+// A field at P that no variable uses, passed over in the buffer: AFTER is
+// past its delimiter, or at its line end. False, nothing taken, where the
+// general reader must take it (as plain_number).
+inline bool pass_field(const uint8_t* p, const uint8_t* end, const uint8_t* cls, const uint8_t*& after) {
+  if (cls[*p] != CH_FIELD) return false;
+  while (cls[*p] == CH_FIELD) p++;
+  if (p == end) return false;
+  after = p + (cls[*p] == CH_DELIM);
+  return true;
+}
+
 // A field's text: at most 255 characters, and whether it fitted; or, where
 // quick_number read it in the file's buffer, its value alone.
 struct field_text {
@@ -272,10 +430,6 @@ struct field_text {
   double value;
   char s[256];
 };
-
-// The classes of the characters of a data file: a field's own, a
-// delimiter, a line end (LF and CR, never delimiters).
-enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2 };
 
 // One field: delimiters are skipped, the field ends at a delimiter (taken)
 // or before a line end; at most 255 characters are kept, and whole is false
@@ -492,8 +646,9 @@ void DOREADDATA(int32_t L) {
   FILE_STUFF(FDAT, fname.view(), FS_OPENREAD, true);
   data_source src;
   src.f = static_cast<std::FILE*>(FDAT.STREAM);
-  std::vector<char> buffer(data_source::CAP);
+  std::vector<char> buffer(data_source::ROOM);
   src.buf = buffer.data();
+  src.buf[0] = '\n';
 
   int32_t skip = GET_INTERNAL_I("INPUT_SKIP");
   for (int32_t i = 0; i < skip && !src.eof(); i++) src.skip_line();
@@ -511,35 +666,95 @@ void DOREADDATA(int32_t L) {
     if (fstat(fileno(src.f), &fs) == 0 && S_ISREG(fs.st_mode)) most = int64_t(fs.st_size) / per + 1;
   }
   row_store* st = new_store(d, most);
+
+  // The variables read from the file, with their slots and arrays; the
+  // others start each row at 0.0.
+  struct read_var {
+    int32_t v, slot;
+    double* col;
+  };
+  std::vector<read_var> reads;
+  std::vector<int32_t> zeros;
+  bool plain = true;  // no transform, no filter: every row is kept as read
+  for (int32_t v = 1; v <= m; v++) {
+    if (var_slot[size_t(v)] >= 0) reads.push_back({v, var_slot[size_t(v)], st->col[v]});
+    else zeros.push_back(v);
+    if (d->XFORM[v] || d->KEEPL[v]) plain = false;
+  }
+  // Fields are read in the buffer in one pass, where digits and the
+  // characters of a number are no delimiters, and no trace wants the texts.
+  bool in_buffer = !trace_field && !trace_var;
+  for (const char* c = "0123456789.-eE"; *c; c++) in_buffer = in_buffer && cls[uint8_t(*c)] == CH_FIELD;
+  ten_powers tens;
+
   while (!src.eof()) {
     ZAV_POLL_SIGNAL();
     d->LINE++;
-    DATA_PTR r = fresh_row(st);
+    for (int32_t v : zeros) st->row.D[v - 1] = 0.0;
     for (int32_t l = 1; l <= L; l++) {
-      int32_t F = nfields[size_t(l)];
-      const auto& u = used[size_t(l)];
-      size_t next = 0;
+      const int32_t F = nfields[size_t(l)];
+      const std::pair<int32_t, int32_t>*next = used[size_t(l)].data(), *last = next + used[size_t(l)].size();
       for (int32_t f = 1; f <= F; f++) {
+        int32_t slot = -1;
+        if (next != last && next->first == f) slot = (next++)->second;
+        if (in_buffer) {
+          const uint8_t* b = reinterpret_cast<const uint8_t*>(src.buf);
+          const uint8_t *q = b + src.pos, *end = b + src.len, *after;
+          while (cls[*q] == CH_DELIM) q++;
+          if (slot >= 0) {
+            field_text& t = texts[size_t(slot)];
+            if (plain_number(q, end, cls, tens, t.value, after)) {
+              t.quick = true;
+              src.pos = size_t(after - b) + (cls[*after] == CH_DELIM);
+              continue;
+            }
+          } else if (pass_field(q, end, cls, after)) {
+            src.pos = size_t(after - b);
+            continue;
+          }
+        }
         field_pos p{d->LINE, l, L, f, F};
         if (src.eoln()) end_of_line(p);
         // A field no variable uses is read and thrown away (into the
         // scratch text only when it is traced).
-        int32_t slot = -1;
-        if (next < u.size() && u[next].first == f) slot = u[next++].second;
         field_text* out = slot >= 0 ? &texts[size_t(slot)] : trace_field ? &scratch : nullptr;
         GET_DATA_TOKEN(src, cls, fname, p, out, !trace_field && !trace_var);
         if (trace_field)
           out_line(MSTRING("Reading obs ") + num(d->LINE) + " line " + num(l) + " field " + num(f) +
                    "-->\"" + std::string_view(out->s, size_t(out->len)) + "\"");
       }
-      if (!src.eof()) src.skip_line();
+      // The rest of the line is skipped; most often it is its line end.
+      if (src.pos < src.len && src.buf[src.pos] == '\n') src.pos++;
+      else if (!src.eof()) src.skip_line();
     }
-    for (int32_t v = 1; v <= m; v++) {
-      int32_t s = var_slot[size_t(v)];
-      if (s >= 0) store_field(d, v, texts[size_t(s)], &r->D[v - 1], trace_var);
+    if (plain) {
+      // Kept as read: the values go straight to the arrays.
+      if (st->n == st->cap) {
+        grow_store(st);
+        for (read_var& rv : reads) rv.col = st->col[rv.v];
+      }
+      const size_t i = size_t(st->n);
+      for (const read_var& rv : reads) {
+        const field_text& t = texts[size_t(rv.slot)];
+        double x;
+        if (t.quick) x = t.value;
+        else store_field(d, rv.v, t, &x, trace_var);
+        if (rv.col) rv.col[i] = x;
+      }
+      st->n++;
+      d->N_OBS++;
+      d->ROWS++;
+      DATA_IDX = TMP_N_OBS = d->N_OBS;
+    } else {
+      for (const read_var& rv : reads) {
+        const field_text& t = texts[size_t(rv.slot)];
+        if (t.quick) st->row.D[rv.v - 1] = t.value;
+        else store_field(d, rv.v, t, &st->row.D[rv.v - 1], trace_var);
+      }
+      keep_or_drop(d, st);
     }
-    keep_or_drop(d, st);
   }
+  if (plain && d->LINE > 0) UNSQUASHDATA();
   FILE_STUFF(FDAT, fname.view(), FS_CLOSE, false);
   CONVERTDATA(d->N_OBS, m);
   print_counts(d, MSTRING(" lines read from file ") + fname);

@@ -6,6 +6,7 @@
 // symbol-table trace path of the conversion.
 #include "tests/unit/funct_fixture.h"
 #include "tests/unit/symbolt_capture.h"
+#include "tests/support/run_zav.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -87,7 +88,14 @@ std::vector<std::string> field_texts() {
       "7e2", "-7e-2", "1.5e-2", "4.500e-2", "0.000e0", "-0e5", "1e300", "1e301", "1e308",
       "1.7976931348623157e308", "1.8e308", "1e-300", "1e-320", "1e-3", "1e0005", "1e-",
       "2E", "1Ei", "1Ki", "3da", "5%", "1k", "2.5m", "5i", "16x1F", "0r12", "-", "-.5",
-      ".5", "+5", "1e+5", "1.5.5", "3:30", "12d4m2000y", "1-2"};
+      ".5", "+5", "1e+5", "1.5.5", "3:30", "12d4m2000y", "1-2",
+      // Runs of digits about the 8 read at a time, and exponents of 0 to 4
+      // digits.
+      "1234567", "12345678", "123456789", "-12345678", "00000000", "000000001", "0000000000001",
+      "12345678.1234567", "1234567.12345678", "1.12345678", "12345678.12345678", "0.00000000",
+      "99999999.9999999", "9999999.99999999", "123456789012345.", "12345678901234.5", "1e0",
+      "1e-0", "1e00", "1e000", "1e0000", "2.5e-12", "2.5e123", "2.5e-123", "9.99e300", "1e-999",
+      "0e999", "-0.0e999", "5e-", "5e--1", "5ee1", "5e1.5", "5.e1", "-.0", "--1", "1..2"};
   std::mt19937 g(20261216);
   auto digits = [&](int n) {
     std::string s;
@@ -125,6 +133,62 @@ TEST_F(Reader, FieldsReadAsValnumReadsThem) {
   const double* v = column("rv");
   for (size_t i = 0; i < ok.size(); i++)
     ASSERT_TRUE(same_bits(v[i], want[i])) << ok[i] << ": " << v[i] << " against " << want[i];
+}
+
+// The same texts in every place a field can take in a record of two lines
+// (CR LF at the end of the second): first, after a field no variable
+// reads, last with its line end straight after it, before a field thrown
+// away; a record that stops at a bad one names it (texts that are no
+// numbers are read by the reader's general path).
+TEST_F(Reader, FieldsReadAsValnumReadsThemInEveryPlace) {
+  std::vector<std::string> all = field_texts(), ok;
+  std::vector<double> want;
+  for (const std::string& s : all) {
+    double x;
+    if (valnum(s, x)) ok.push_back(s), want.push_back(x);
+  }
+  const size_t n = ok.size();
+  std::string text;
+  for (size_t i = 0; i < n; i++) {
+    const std::string &a = ok[i], &b = ok[(i + 1) % n], &c = ok[(i + 2) % n];
+    text += a + " x," + b + "\t" + c + "\n " + c + " " + b + ",,zz 9\r\n";
+  }
+  DATA_VARS_PTR d = read("DATA pa FIELD 1 pb FIELD 3 pc FIELD 4 pd FIELD 1 LINE 2 pe FIELD 2 LINE 2 END", text);
+  ASSERT_EQ(d->N_OBS, int32_t(n));
+  const double *pa = column("pa"), *pb = column("pb"), *pc = column("pc"), *pd = column("pd"),
+               *pe = column("pe");
+  for (size_t i = 0; i < n; i++) {
+    const double a = want[i], b = want[(i + 1) % n], c = want[(i + 2) % n];
+    ASSERT_TRUE(same_bits(pa[i], a) && same_bits(pb[i], b) && same_bits(pc[i], c) &&
+                same_bits(pd[i], c) && same_bits(pe[i], b))
+        << i << ": " << ok[i] << " " << ok[(i + 1) % n] << " " << ok[(i + 2) % n];
+  }
+}
+
+// An exponent scales as PWR(10, e) does at the time the field is read, and
+// PWR follows the infinity sentinel: once a transform has set INFINITY to
+// 2, PWR(10, 2) is that sentinel, so the second row's 1.5e2 reads as 3
+// (VALNUM reads it so too), and PWR(10, 1) is still 10.
+TEST_F(Reader, ExponentsFollowTheInfinitySentinelWhileReading) {
+  const auto r = zav_test::run_program(
+      "ZAV\n"
+      "  FUNCTION setinf(x: REAL): REAL\n"
+      "    INFINITY = 2\n"
+      "    RETURN = x\n"
+      "  END\n"
+      "  saved : REAL\n"
+      "  saved = INFINITY\n"
+      "  PRINT_COUNTS = FALSE\n"
+      "  PRINT_BASIC = FALSE\n"
+      "  PRINT_DATA_STATS = FALSE\n"
+      "  DATAFILE(\"d.txt\")\n"
+      "  DATA a FIELD 1 b FIELD 2 = setinf(b) END\n"
+      "  INFINITY = saved\n"
+      "  FOR i = 1 TO 3 DO D_IDX = i WRITELN(a) END\n"
+      "END\n",
+      {{"d.txt", "1.5e2 1\n1.5e2 2\n1.5e1 3\n"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "150.00000000\n3.0000000000\n15.000000000\n");
 }
 
 // A field of 255 characters is whole (256 is no number: errors.case), in a
