@@ -71,12 +71,16 @@ bool setting_b(const char* n) { return setting_sym(n) ? GET_INTERNAL_B(n) : fals
 // Room for cap rows and the statistics in a column; at 4 MB and more the
 // column asks for 2 MB pages, so that writing it meets one new page per
 // 2 MB rather than per 4 KB (where the system has none, nothing changes).
+// A new column of that size starts on a 2 MB boundary, so that its first
+// megabytes too are one page and not hundreds; it is still the C library's
+// block (realloc and free take it).
 double* column_room(double* old, int32_t cap) {
+  constexpr uintptr_t HUGE = uintptr_t(1) << 21;
   const size_t bytes = sizeof(double) * (size_t(cap) + N_DSTATS);
-  void* p = std::realloc(old, bytes);
+  void* p = old == nullptr && bytes >= 2 * HUGE ? std::aligned_alloc(HUGE, (bytes + HUGE - 1) & ~(HUGE - 1))
+                                                : std::realloc(old, bytes);
   if (!p) out_of_memory();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr uintptr_t HUGE = uintptr_t(1) << 21;
   if (bytes >= 2 * HUGE) {
     const uintptr_t lo = (uintptr_t(p) + HUGE - 1) & ~(HUGE - 1);
     const uintptr_t hi = (uintptr_t(p) + bytes) & ~(HUGE - 1);
@@ -554,6 +558,94 @@ double saturate(long double v) {
   return double(v);
 }
 
+// The deviations' sums of W columns about their means: the variance.
+template <int W>
+void deviation_sums(double* const* a, int32_t n, const double* mean, double* var) {
+  double ss[W], sd[W];
+  for (int j = 0; j < W; j++) ss[j] = sd[j] = 0;
+  for (int32_t k = 0; k < n; k++)
+    for (int j = 0; j < W; j++) {
+      const double e = a[j][k] - mean[j];
+      ss[j] += e * e;
+      sd[j] += e;
+    }
+  for (int j = 0; j < W; j++) {
+    var[j] = (ss[j] - sd[j] * sd[j] / n) / (n - 1);
+    if (var[j] < 0) var[j] = 0;
+  }
+}
+
+// The seven statistics of W columns of n >= 1 values, written after the
+// values. The W columns go through each pass together, so that their chains
+// of additions overlap.
+template <int W>
+void column_stats(double* const* a, int32_t n) {
+  double sum[W], sumsq[W], mn[W], mx[W], mean[W], var[W];
+  bool big[W], any_big = false;  // a value so large that the double sums could overflow
+  for (int j = 0; j < W; j++) {
+    sum[j] = sumsq[j] = var[j] = 0;
+    mn[j] = mx[j] = a[j][0];
+    big[j] = false;
+  }
+  for (int32_t k = 0; k < n; k++)
+    for (int j = 0; j < W; j++) {
+      const double x = a[j][k];
+      if (mn[j] > x) mn[j] = x;
+      if (mx[j] < x) mx[j] = x;
+      if (!(std::fabs(x) <= 1e90)) [[unlikely]] {
+        big[j] = true;
+      } else {
+        sum[j] += x;
+        sumsq[j] += x * x;
+      }
+    }
+  for (int j = 0; j < W; j++) {
+    mean[j] = sum[j] / n;
+    any_big = any_big || big[j];
+  }
+  // The variance from the deviations (a second pass): SUMSQ - n MEAN^2
+  // cancels for data with a large mean and can even come out negative.
+  if (n > 1 && !any_big) deviation_sums<W>(a, n, mean, var);
+  for (int j = 0; j < W; j++) {
+    if (!big[j]) {
+      if (n > 1 && any_big) deviation_sums<1>(a + j, n, mean + j, var + j);
+      continue;
+    }
+    // Any finite data reads: the same sums in long double, and a
+    // statistic beyond the double range is the infinity sentinel.
+    const double* c = a[j];
+    long double ls = 0, lq = 0;
+    for (int32_t k = 0; k < n; k++) {
+      ls += c[k];
+      lq += (long double)c[k] * c[k];
+    }
+    long double lm = ls / n;
+    if (n > 1) {
+      long double ss = 0, sd = 0;
+      for (int32_t k = 0; k < n; k++) {
+        long double e = c[k] - lm;
+        ss += e * e;
+        sd += e;
+      }
+      long double lv = (ss - sd * sd / n) / (n - 1);
+      var[j] = lv < 0 ? 0 : saturate(lv);
+    }
+    sum[j] = saturate(ls);
+    sumsq[j] = saturate(lq);
+    mean[j] = saturate(lm);
+  }
+  for (int j = 0; j < W; j++) {
+    double* st = a[j] + n;
+    st[0] = sum[j];
+    st[1] = sumsq[j];
+    st[2] = mean[j];
+    st[3] = var[j];
+    st[4] = ESQRT(var[j]);
+    st[5] = mn[j];
+    st[6] = mx[j];
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- squash
@@ -646,8 +738,11 @@ void DOREADDATA(int32_t L) {
   FILE_STUFF(FDAT, fname.view(), FS_OPENREAD, true);
   data_source src;
   src.f = static_cast<std::FILE*>(FDAT.STREAM);
-  std::vector<char> buffer(data_source::ROOM);
-  src.buf = buffer.data();
+  // One buffer for every read of the run: its pages are met once.
+  static char* buffer = nullptr;
+  if (buffer == nullptr && (buffer = static_cast<char*>(std::calloc(data_source::ROOM, 1))) == nullptr)
+    out_of_memory();
+  src.buf = buffer;
   src.buf[0] = '\n';
 
   int32_t skip = GET_INTERNAL_I("INPUT_SKIP");
@@ -841,68 +936,18 @@ void CONVERTDATA(int32_t n, int32_t m) {
   d->IDATA = nullptr;
   d->ROWS = n;
   d->COLS = m;
-  for (int32_t v = 1; v <= m; v++) {
-    double* a = col[size_t(v)];
-    if (a == nullptr || n < 1) continue;
-    double sum = 0, sumsq = 0, mn = a[0], mx = a[0];
-    bool big = false;  // a value so large that the double sums could overflow
-    for (int32_t k = 0; k < n; k++) {
-      double x = a[k];
-      if (mn > x) mn = x;
-      if (mx < x) mx = x;
-      if (!(std::fabs(x) <= 1e90)) [[unlikely]] {
-        big = true;
-        continue;
-      }
-      sum += x;
-      sumsq += x * x;
+  // The statistics, up to four columns at a time (each column's sums still
+  // run in the order of its rows, so they are what one column alone gives).
+  std::vector<double*> kept_cols;
+  for (int32_t v = 1; v <= m; v++)
+    if (col[size_t(v)] != nullptr && n >= 1) kept_cols.push_back(col[size_t(v)]);
+  for (size_t j = 0; j < kept_cols.size(); j += 4) {
+    switch (kept_cols.size() - j) {
+      case 1: column_stats<1>(&kept_cols[j], n); break;
+      case 2: column_stats<2>(&kept_cols[j], n); break;
+      case 3: column_stats<3>(&kept_cols[j], n); break;
+      default: column_stats<4>(&kept_cols[j], n); break;
     }
-    double mean, var = 0;
-    if (!big) {
-      mean = sum / n;
-      // The variance from the deviations (a second pass): SUMSQ - n MEAN^2
-      // cancels for data with a large mean and can even come out negative.
-      if (n > 1) {
-        double ss = 0, sd = 0;
-        for (int32_t k = 0; k < n; k++) {
-          double e = a[k] - mean;
-          ss += e * e;
-          sd += e;
-        }
-        var = (ss - sd * sd / n) / (n - 1);
-        if (var < 0) var = 0;
-      }
-    } else {
-      // Any finite data reads: the same sums in long double, and a
-      // statistic beyond the double range is the infinity sentinel.
-      long double ls = 0, lq = 0;
-      for (int32_t k = 0; k < n; k++) {
-        ls += a[k];
-        lq += (long double)a[k] * a[k];
-      }
-      long double lm = ls / n;
-      if (n > 1) {
-        long double ss = 0, sd = 0;
-        for (int32_t k = 0; k < n; k++) {
-          long double e = a[k] - lm;
-          ss += e * e;
-          sd += e;
-        }
-        long double lv = (ss - sd * sd / n) / (n - 1);
-        var = lv < 0 ? 0 : saturate(lv);
-      }
-      sum = saturate(ls);
-      sumsq = saturate(lq);
-      mean = saturate(lm);
-    }
-    double* st = a + n;
-    st[0] = sum;
-    st[1] = sumsq;
-    st[2] = mean;
-    st[3] = var;
-    st[4] = ESQRT(var);
-    st[5] = mn;
-    st[6] = mx;
   }
   // The frequency variable is this set's own FREQUENCY (else FREQ) column.
   d->FREQDAT = nullptr;
