@@ -44,15 +44,67 @@ const char* const DSTATS_STR[8] = {"", "SUM", "SUMSQ", "MEAN", "VAR", "STDEV", "
 // (nil for a variable without one); and the row being built. One block,
 // left in place should the reader stop on an error (the variables point
 // into it).
+// The first pass of a column's statistics over its rows so far.
+struct first_pass {
+  double sum, sumsq, mn, mx;
+  bool big;  // a value so large that the double sums could overflow
+};
+
 struct row_store {
   int32_t m;    // variables
   int32_t n;    // rows kept
   int32_t cap;  // rows the arrays have room for
+  int32_t summed;  // rows the first pass has taken, while they were in the cache
   double** col;  // [1..m]
+  first_pass* pass;  // [1..m]
   DATA_TYPE row;
 };
 
 namespace {
+
+// The first pass of W columns' statistics over rows from to to - 1: the
+// sums, the least and the largest value. The W columns go through the
+// rows together, so that their chains of additions overlap; each column's
+// sums still run in the order of its rows, so they are what one column
+// alone gives, in one pass or in pieces.
+template <int W>
+void first_pass_rows(double* const* a, first_pass* const* fp, int32_t from, int32_t to) {
+  double sum[W], sumsq[W], mn[W], mx[W];
+  bool big[W];
+  for (int j = 0; j < W; j++) {
+    if (from == 0) *fp[j] = {0, 0, a[j][0], a[j][0], false};
+    sum[j] = fp[j]->sum;
+    sumsq[j] = fp[j]->sumsq;
+    mn[j] = fp[j]->mn;
+    mx[j] = fp[j]->mx;
+    big[j] = fp[j]->big;
+  }
+  for (int32_t k = from; k < to; k++)
+    for (int j = 0; j < W; j++) {
+      const double x = a[j][k];
+      if (mn[j] > x) mn[j] = x;
+      if (mx[j] < x) mx[j] = x;
+      if (!(std::fabs(x) <= 1e90)) [[unlikely]] {
+        big[j] = true;
+      } else {
+        sum[j] += x;
+        sumsq[j] += x * x;
+      }
+    }
+  for (int j = 0; j < W; j++) *fp[j] = {sum[j], sumsq[j], mn[j], mx[j], big[j]};
+}
+
+// The first pass of COLS columns, four at a time.
+void first_pass_cols(double* const* a, first_pass* const* fp, size_t cols, int32_t from, int32_t to) {
+  for (size_t j = 0; j < cols; j += 4) {
+    switch (cols - j) {
+      case 1: first_pass_rows<1>(a + j, fp + j, from, to); break;
+      case 2: first_pass_rows<2>(a + j, fp + j, from, to); break;
+      case 3: first_pass_rows<3>(a + j, fp + j, from, to); break;
+      default: first_pass_rows<4>(a + j, fp + j, from, to); break;
+    }
+  }
+}
 
 MSTRING num(int32_t n) { return INT2STR(n, 1); }
 
@@ -96,11 +148,13 @@ double* column_room(double* old, int32_t cap) {
 row_store* new_store(DATA_VARS_PTR d, int64_t rows) {
   const int32_t m = d->NUMBV_P;
   const size_t width = size_t(m > 0 ? m : 1);
-  const size_t bytes = sizeof(row_store) + sizeof(double*) * (size_t(m) + 1) + sizeof(double) * width;
+  const size_t bytes = sizeof(row_store) + sizeof(first_pass) * (size_t(m) + 1) +
+                       sizeof(double*) * (size_t(m) + 1) + sizeof(double) * width;
   row_store* st = static_cast<row_store*>(std::calloc(1, bytes));
   if (!st) out_of_memory();
   st->m = m;
-  st->col = reinterpret_cast<double**>(st + 1);
+  st->pass = reinterpret_cast<first_pass*>(st + 1);
+  st->col = reinterpret_cast<double**>(st->pass + m + 1);
   st->row.D = reinterpret_cast<double*>(st->col + m + 1);
   st->row.NEXT = nullptr;
   const int64_t most = int64_t(1) << 24;  // beyond, the arrays grow as they fill
@@ -125,6 +179,26 @@ row_store* new_store(DATA_VARS_PTR d, int64_t rows) {
   st->cap = cap;
 }
 
+// The rows kept since the last call go through the first pass of the
+// statistics, while they are still in the cache.
+constexpr int32_t SUM_EVERY = 4096;
+[[gnu::noinline]] void sum_kept_rows(row_store* st) {
+  double* a[64];
+  first_pass* fp[64];
+  size_t k = 0;
+  for (int32_t v = 1; v <= st->m; v++) {
+    if (st->col[v] == nullptr) continue;
+    a[k] = st->col[v];
+    fp[k] = &st->pass[v];
+    if (++k == 64) {
+      first_pass_cols(a, fp, k, st->summed, st->n);
+      k = 0;
+    }
+  }
+  first_pass_cols(a, fp, k, st->summed, st->n);
+  st->summed = st->n;
+}
+
 // A row of zeros to build.
 inline DATA_PTR fresh_row(row_store* st) {
   std::memset(st->row.D, 0, sizeof(double) * size_t(st->m > 0 ? st->m : 1));
@@ -144,7 +218,7 @@ void keep_or_drop(DATA_VARS_PTR d, row_store* st) {
     const size_t i = size_t(st->n);
     for (int32_t v = 1; v <= st->m; v++)
       if (double* a = st->col[v]) a[i] = x[v - 1];
-    st->n++;
+    if (++st->n - st->summed == SUM_EVERY) sum_kept_rows(st);
   } else {
     d->D_OBS++;
   }
@@ -161,7 +235,7 @@ struct data_source {
   size_t pos = 0, len = 0;
   bool ended = false;
 
-  static constexpr size_t CAP = size_t(1) << 20;
+  static constexpr size_t CAP = size_t(1) << 18;
   // The buffer's size: CAP, the sentinel, and room for a word read at any
   // place before it.
   static constexpr size_t ROOM = CAP + 16;
@@ -576,30 +650,20 @@ void deviation_sums(double* const* a, int32_t n, const double* mean, double* var
 }
 
 // The seven statistics of W columns of n >= 1 values, written after the
-// values. The W columns go through each pass together, so that their chains
-// of additions overlap.
+// values, the first pass having taken the rows before from. The W columns
+// go through the second pass together, as through the first.
 template <int W>
-void column_stats(double* const* a, int32_t n) {
+void column_stats(double* const* a, first_pass* const* fp, int32_t from, int32_t n) {
+  first_pass_rows<W>(a, fp, from, n);
   double sum[W], sumsq[W], mn[W], mx[W], mean[W], var[W];
-  bool big[W], any_big = false;  // a value so large that the double sums could overflow
+  bool big[W], any_big = false;
   for (int j = 0; j < W; j++) {
-    sum[j] = sumsq[j] = var[j] = 0;
-    mn[j] = mx[j] = a[j][0];
-    big[j] = false;
-  }
-  for (int32_t k = 0; k < n; k++)
-    for (int j = 0; j < W; j++) {
-      const double x = a[j][k];
-      if (mn[j] > x) mn[j] = x;
-      if (mx[j] < x) mx[j] = x;
-      if (!(std::fabs(x) <= 1e90)) [[unlikely]] {
-        big[j] = true;
-      } else {
-        sum[j] += x;
-        sumsq[j] += x * x;
-      }
-    }
-  for (int j = 0; j < W; j++) {
+    sum[j] = fp[j]->sum;
+    sumsq[j] = fp[j]->sumsq;
+    mn[j] = fp[j]->mn;
+    mx[j] = fp[j]->mx;
+    big[j] = fp[j]->big;
+    var[j] = 0;
     mean[j] = sum[j] / n;
     any_big = any_big || big[j];
   }
@@ -738,11 +802,12 @@ void DOREADDATA(int32_t L) {
   FILE_STUFF(FDAT, fname.view(), FS_OPENREAD, true);
   data_source src;
   src.f = static_cast<std::FILE*>(FDAT.STREAM);
-  // One buffer for every read of the run: its pages are met once.
-  static char* buffer = nullptr;
-  if (buffer == nullptr && (buffer = static_cast<char*>(std::calloc(data_source::ROOM, 1))) == nullptr)
-    out_of_memory();
-  src.buf = buffer;
+  // One buffer serves the reads of the run, so its pages are met once (a
+  // read inside a transform's function makes its own).
+  static char* spare = nullptr;
+  src.buf = spare ? spare : static_cast<char*>(std::calloc(data_source::ROOM, 1));
+  spare = nullptr;
+  if (src.buf == nullptr) out_of_memory();
   src.buf[0] = '\n';
 
   int32_t skip = GET_INTERNAL_I("INPUT_SKIP");
@@ -776,47 +841,82 @@ void DOREADDATA(int32_t L) {
     else zeros.push_back(v);
     if (d->XFORM[v] || d->KEEPL[v]) plain = false;
   }
+  // Per line the fields some variable uses, each with the fields before it
+  // that none uses (the last field of a line is always used).
+  struct field_op {
+    int32_t f, gap, slot;
+  };
+  std::vector<field_op> ops;
+  std::vector<size_t> line_ops(size_t(L) + 2, 0);
+  for (int32_t l = 1; l <= L; l++) {
+    line_ops[size_t(l)] = ops.size();
+    int32_t before = 0;
+    for (const auto& [f, slot] : used[size_t(l)]) {
+      ops.push_back({f, f - before - 1, slot});
+      before = f;
+    }
+  }
+  line_ops[size_t(L) + 1] = ops.size();
+  // Each field's value, when read in the buffer or by quick_number (else
+  // its text is converted with the row's other variables).
+  std::vector<double> value(size_t(nslots > 0 ? nslots : 1));
+  std::vector<uint8_t> valued(value.size());
   // Fields are read in the buffer in one pass, where digits and the
   // characters of a number are no delimiters, and no trace wants the texts.
   bool in_buffer = !trace_field && !trace_var;
   for (const char* c = "0123456789.-eE"; *c; c++) in_buffer = in_buffer && cls[uint8_t(*c)] == CH_FIELD;
   ten_powers tens;
 
+  // One field the general way: the end-of-line test, then GET_DATA_TOKEN.
+  auto general_field = [&](int32_t l, int32_t f, int32_t F, int32_t slot) -> bool {
+    field_pos p{d->LINE, l, L, f, F};
+    if (src.eoln()) end_of_line(p);
+    // A field no variable uses is read and thrown away (into the scratch
+    // text only when it is traced).
+    field_text* out = slot >= 0 ? &texts[size_t(slot)] : trace_field ? &scratch : nullptr;
+    GET_DATA_TOKEN(src, cls, fname, p, out, !trace_field && !trace_var);
+    if (trace_field)
+      out_line(MSTRING("Reading obs ") + num(d->LINE) + " line " + num(l) + " field " + num(f) + "-->\"" +
+               std::string_view(out->s, size_t(out->len)) + "\"");
+    if (slot < 0) return true;
+    valued[size_t(slot)] = out->quick;
+    if (out->quick) value[size_t(slot)] = out->value;
+    return out->quick;
+  };
+
   while (!src.eof()) {
     ZAV_POLL_SIGNAL();
     d->LINE++;
     for (int32_t v : zeros) st->row.D[v - 1] = 0.0;
+    bool texts_left = false;  // a field of this record still to convert
     for (int32_t l = 1; l <= L; l++) {
       const int32_t F = nfields[size_t(l)];
-      const std::pair<int32_t, int32_t>*next = used[size_t(l)].data(), *last = next + used[size_t(l)].size();
-      for (int32_t f = 1; f <= F; f++) {
-        int32_t slot = -1;
-        if (next != last && next->first == f) slot = (next++)->second;
-        if (in_buffer) {
-          const uint8_t* b = reinterpret_cast<const uint8_t*>(src.buf);
-          const uint8_t *q = b + src.pos, *end = b + src.len, *after;
-          while (cls[*q] == CH_DELIM) q++;
-          if (slot >= 0) {
-            field_text& t = texts[size_t(slot)];
-            if (plain_number(q, end, cls, tens, t.value, after)) {
-              t.quick = true;
-              src.pos = size_t(after - b) + (cls[*after] == CH_DELIM);
+      const field_op* o = ops.data() + line_ops[size_t(l)];
+      const field_op* const o_end = ops.data() + line_ops[size_t(l) + 1];
+      for (; o != o_end; o++) {
+        for (int32_t g = o->gap; g > 0; g--) {
+          if (in_buffer) {
+            const uint8_t* b = reinterpret_cast<const uint8_t*>(src.buf);
+            const uint8_t *q = b + src.pos, *after;
+            while (cls[*q] == CH_DELIM) q++;
+            if (pass_field(q, b + src.len, cls, after)) {
+              src.pos = size_t(after - b);
               continue;
             }
-          } else if (pass_field(q, end, cls, after)) {
-            src.pos = size_t(after - b);
+          }
+          general_field(l, o->f - g, F, -1);
+        }
+        if (in_buffer) {
+          const uint8_t* b = reinterpret_cast<const uint8_t*>(src.buf);
+          const uint8_t *q = b + src.pos, *after;
+          while (cls[*q] == CH_DELIM) q++;
+          if (plain_number(q, b + src.len, cls, tens, value[size_t(o->slot)], after)) {
+            valued[size_t(o->slot)] = 1;
+            src.pos = size_t(after - b) + (cls[*after] == CH_DELIM);
             continue;
           }
         }
-        field_pos p{d->LINE, l, L, f, F};
-        if (src.eoln()) end_of_line(p);
-        // A field no variable uses is read and thrown away (into the
-        // scratch text only when it is traced).
-        field_text* out = slot >= 0 ? &texts[size_t(slot)] : trace_field ? &scratch : nullptr;
-        GET_DATA_TOKEN(src, cls, fname, p, out, !trace_field && !trace_var);
-        if (trace_field)
-          out_line(MSTRING("Reading obs ") + num(d->LINE) + " line " + num(l) + " field " + num(f) +
-                   "-->\"" + std::string_view(out->s, size_t(out->len)) + "\"");
+        texts_left |= !general_field(l, o->f, F, o->slot);
       }
       // The rest of the line is skipped; most often it is its line end.
       if (src.pos < src.len && src.buf[src.pos] == '\n') src.pos++;
@@ -829,27 +929,32 @@ void DOREADDATA(int32_t L) {
         for (read_var& rv : reads) rv.col = st->col[rv.v];
       }
       const size_t i = size_t(st->n);
-      for (const read_var& rv : reads) {
-        const field_text& t = texts[size_t(rv.slot)];
-        double x;
-        if (t.quick) x = t.value;
-        else store_field(d, rv.v, t, &x, trace_var);
-        if (rv.col) rv.col[i] = x;
+      if (!texts_left) {
+        for (const read_var& rv : reads)
+          if (rv.col) rv.col[i] = value[size_t(rv.slot)];
+      } else {
+        for (const read_var& rv : reads) {
+          double x = value[size_t(rv.slot)];
+          if (!valued[size_t(rv.slot)]) store_field(d, rv.v, texts[size_t(rv.slot)], &x, trace_var);
+          if (rv.col) rv.col[i] = x;
+        }
       }
-      st->n++;
+      if (++st->n - st->summed == SUM_EVERY) sum_kept_rows(st);
       d->N_OBS++;
       d->ROWS++;
       DATA_IDX = TMP_N_OBS = d->N_OBS;
     } else {
       for (const read_var& rv : reads) {
-        const field_text& t = texts[size_t(rv.slot)];
-        if (t.quick) st->row.D[rv.v - 1] = t.value;
-        else store_field(d, rv.v, t, &st->row.D[rv.v - 1], trace_var);
+        double* x = &st->row.D[rv.v - 1];
+        if (valued[size_t(rv.slot)]) *x = value[size_t(rv.slot)];
+        else store_field(d, rv.v, texts[size_t(rv.slot)], x, trace_var);
       }
       keep_or_drop(d, st);
     }
   }
   if (plain && d->LINE > 0) UNSQUASHDATA();
+  if (spare == nullptr) spare = src.buf;
+  else std::free(src.buf);
   FILE_STUFF(FDAT, fname.view(), FS_CLOSE, false);
   CONVERTDATA(d->N_OBS, m);
   print_counts(d, MSTRING(" lines read from file ") + fname);
@@ -931,24 +1036,34 @@ void CONVERTDATA(int32_t n, int32_t m) {
     for (int k = 1; k <= N_DSTATS; k++)
       if (SYM_PTR st = d->STATS[(v - 1) * N_DSTATS + k]) ASSIGN_PTR(st, col[size_t(v)] + n + k - 1);
   }
-  std::free(store);
-  d->store = nullptr;
   d->IDATA = nullptr;
   d->ROWS = n;
   d->COLS = m;
-  // The statistics, up to four columns at a time (each column's sums still
-  // run in the order of its rows, so they are what one column alone gives).
+  // The statistics, up to four columns at a time, from the first pass the
+  // store has made over its rows so far (a column without a store's array
+  // starts afresh).
   std::vector<double*> kept_cols;
+  std::vector<first_pass> passes;
+  std::vector<first_pass*> pass_of;
+  bool from_store = store && n >= 1;
   for (int32_t v = 1; v <= m; v++)
-    if (col[size_t(v)] != nullptr && n >= 1) kept_cols.push_back(col[size_t(v)]);
+    if (col[size_t(v)] != nullptr && n >= 1) {
+      from_store = from_store && store->col[v] != nullptr;
+      kept_cols.push_back(col[size_t(v)]);
+      passes.push_back(store ? store->pass[v] : first_pass{});
+    }
+  for (first_pass& p : passes) pass_of.push_back(&p);
+  const int32_t from = from_store ? store->summed : 0;
   for (size_t j = 0; j < kept_cols.size(); j += 4) {
     switch (kept_cols.size() - j) {
-      case 1: column_stats<1>(&kept_cols[j], n); break;
-      case 2: column_stats<2>(&kept_cols[j], n); break;
-      case 3: column_stats<3>(&kept_cols[j], n); break;
-      default: column_stats<4>(&kept_cols[j], n); break;
+      case 1: column_stats<1>(&kept_cols[j], &pass_of[j], from, n); break;
+      case 2: column_stats<2>(&kept_cols[j], &pass_of[j], from, n); break;
+      case 3: column_stats<3>(&kept_cols[j], &pass_of[j], from, n); break;
+      default: column_stats<4>(&kept_cols[j], &pass_of[j], from, n); break;
     }
   }
+  std::free(store);
+  d->store = nullptr;
   // The frequency variable is this set's own FREQUENCY (else FREQ) column.
   d->FREQDAT = nullptr;
   for (const char* want : {"FREQUENCY", "FREQ"}) {

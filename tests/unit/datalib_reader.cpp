@@ -1,8 +1,10 @@
 // The data reader's own paths, driven through READDATA as a program drives
 // it: fields converted in the file's buffer give the very doubles VALNUM
-// gives their texts (every form, fields across the buffer's 1 MB ends, a
-// field of 255 characters whole); the arrays grow past their first room
-// when the file's size says nothing (a pipe); created observations; and the
+// gives their texts (every form, in every place of a record, fields across
+// the buffer's 256 KB ends, a field of 255 characters whole), exponents as
+// PWR scales them while a transform changes the infinity sentinel; the
+// statistics of many rows; the arrays grow past their first room when the
+// file's size says nothing (a pipe); created observations; and the
 // symbol-table trace path of the conversion.
 #include "tests/unit/funct_fixture.h"
 #include "tests/unit/symbolt_capture.h"
@@ -199,7 +201,7 @@ TEST_F(Reader, FieldOf255CharactersAcrossTheBufferEnd) {
   double want;
   ASSERT_TRUE(valnum(big, want));
   std::string text;
-  const size_t edge = size_t(1) << 20;
+  const size_t edge = size_t(1) << 20;  // a multiple of the buffer's 256 KB
   int rows = 0;
   while (text.size() + 400 < edge) text += "1 2\n", rows++;
   text += std::string(edge - 100 - text.size(), ' ');  // the field starts 100 before the end
@@ -255,6 +257,72 @@ TEST_F(Reader, ArraysGrowPastTheirFirstRoom) {
   EXPECT_EQ(GET_R_VALUE(FIND_SYM_P("gx.SUM"), 1), sum);
   EXPECT_EQ(GET_R_VALUE(FIND_SYM_P("gx.MIN"), 1), 1.0);
   EXPECT_EQ(GET_R_VALUE(FIND_SYM_P("gx.MAX"), 1), kept.back());
+}
+
+// The statistics of many rows, with and without a filter: SUM, SUMSQ and
+// MEAN are the sums in row order, MIN and MAX the extremes (at the first
+// row, at a multiple of 4096 and just after one), VAR the sum of squared
+// deviations less its correction, over n - 1; a column holding a value
+// beyond 1e90 has its sums in long double. The reader takes the rows'
+// sums in pieces while it reads: the figures must not depend on it.
+TEST_F(Reader, StatisticsOfManyRowsAreThoseOfTheRowsInOrder) {
+  const int rows = 20000;
+  std::string text;
+  std::vector<std::vector<double>> all(3);
+  char line[128];
+  double huge;  // 1e200 as VALNUM scales it (by PWR(10, 200), not the nearest double)
+  ASSERT_TRUE(valnum("1e200", huge));
+  for (int i = 1; i <= rows; i++) {
+    const double x = i == 1 ? -5.5 : i == 8193 ? 9.75 : (i * 7919 % 10007) * 0.001 - 3;
+    const double y = i == 4096 ? -1e6 : i % 3 == 0 ? -i : i * 0.5;
+    const double z = i == 9000 ? huge : i;
+    std::snprintf(line, sizeof line, "%.17g %.17g %s\n", x, y, i == 9000 ? "1e200" : std::to_string(i).c_str());
+    text += line;
+    all[0].push_back(x), all[1].push_back(y), all[2].push_back(z);
+  }
+  for (bool filtered : {false, true}) {
+    // The filter drops the rows whose x is above 4.
+    const std::string p = filtered ? "f" : "u";
+    read("DATA " + p + "x FIELD 1 " + (filtered ? "DROPIF fx > 4 " : "") + p + "y FIELD 2 " + p +
+             "z FIELD 3 END",
+         text);
+    std::vector<std::vector<double>> kept(3);
+    for (int i = 0; i < rows; i++)
+      if (!filtered || !(all[0][size_t(i)] > 4))
+        for (int c = 0; c < 3; c++) kept[size_t(c)].push_back(all[size_t(c)][size_t(i)]);
+    const size_t n = kept[0].size();
+    ASSERT_EQ(CUR_VARS->N_OBS, int32_t(n));
+    for (int c = 0; c < 3; c++) {
+      const std::string name = p + "xyz"[c];
+      const std::vector<double>& k = kept[size_t(c)];
+      const double* a = column(name.c_str());
+      double sum = 0, sumsq = 0, mn = k[0], mx = k[0];
+      long double lsum = 0, lsq = 0;
+      for (double x : k) {
+        if (c < 2) sum += x, sumsq += x * x;  // 1e200 squared would overflow
+        lsum += x, lsq += (long double)x * x;
+        mn = x < mn ? x : mn, mx = x > mx ? x : mx;
+      }
+      double var = 0;
+      if (c < 2) {
+        const double mean = sum / double(n);
+        double ss = 0, sd = 0;
+        for (double x : k) ss += (x - mean) * (x - mean), sd += x - mean;
+        var = (ss - sd * sd / double(n)) / double(n - 1);
+      } else {
+        // 1e200 squared is beyond the doubles: the infinity sentinel.
+        sum = double(lsum), sumsq = lsq > (long double)INFPATTERN ? INFPATTERN : double(lsq);
+      }
+      EXPECT_TRUE(same_bits(a[n], sum)) << name;
+      EXPECT_TRUE(same_bits(a[n + 1], sumsq)) << name;
+      EXPECT_TRUE(same_bits(a[n + 5], mn)) << name;
+      EXPECT_TRUE(same_bits(a[n + 6], mx)) << name;
+      if (c < 2) {
+        EXPECT_TRUE(same_bits(a[n + 2], sum / double(n))) << name;
+        EXPECT_TRUE(same_bits(a[n + 3], var)) << name;
+      }
+    }
+  }
 }
 
 // Created observations fill the room made for them; with the symbol-table
