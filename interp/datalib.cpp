@@ -845,6 +845,7 @@ void DOREADDATA(int32_t L) {
   // that none uses (the last field of a line is always used).
   struct field_op {
     int32_t f, gap, slot;
+    double* col;  // with direct, the array the field's value goes to
   };
   std::vector<field_op> ops;
   std::vector<size_t> line_ops(size_t(L) + 2, 0);
@@ -852,7 +853,7 @@ void DOREADDATA(int32_t L) {
     line_ops[size_t(l)] = ops.size();
     int32_t before = 0;
     for (const auto& [f, slot] : used[size_t(l)]) {
-      ops.push_back({f, f - before - 1, slot});
+      ops.push_back({f, f - before - 1, slot, nullptr});
       before = f;
     }
   }
@@ -861,6 +862,20 @@ void DOREADDATA(int32_t L) {
   // its text is converted with the row's other variables).
   std::vector<double> value(size_t(nslots > 0 ? nslots : 1));
   std::vector<uint8_t> valued(value.size());
+  // Kept as read, and each field used the one variable's with an array:
+  // the field's value goes straight into that array.
+  std::vector<int32_t> users(value.size(), 0);
+  for (const read_var& rv : reads) users[size_t(rv.slot)] += rv.col ? 1 : 2;
+  bool direct = plain;
+  for (int32_t k = 0; k < nslots; k++) direct = direct && users[size_t(k)] == 1;
+  auto bind_ops = [&] {
+    for (read_var& rv : reads) rv.col = st->col[rv.v];
+    if (direct)
+      for (field_op& o : ops)
+        for (const read_var& rv : reads)
+          if (rv.slot == o.slot) o.col = rv.col;
+  };
+  bind_ops();
   // Fields are read in the buffer in one pass, where digits and the
   // characters of a number are no delimiters, and no trace wants the texts.
   bool in_buffer = !trace_field && !trace_var;
@@ -868,7 +883,7 @@ void DOREADDATA(int32_t L) {
   ten_powers tens;
 
   // One field the general way: the end-of-line test, then GET_DATA_TOKEN.
-  auto general_field = [&](int32_t l, int32_t f, int32_t F, int32_t slot) -> bool {
+  auto general_field = [&](int32_t l, int32_t f, int32_t F, int32_t slot, double* x) -> bool {
     field_pos p{d->LINE, l, L, f, F};
     if (src.eoln()) end_of_line(p);
     // A field no variable uses is read and thrown away (into the scratch
@@ -880,7 +895,7 @@ void DOREADDATA(int32_t L) {
                std::string_view(out->s, size_t(out->len)) + "\"");
     if (slot < 0) return true;
     valued[size_t(slot)] = out->quick;
-    if (out->quick) value[size_t(slot)] = out->value;
+    if (out->quick) *x = out->value;
     return out->quick;
   };
 
@@ -889,6 +904,11 @@ void DOREADDATA(int32_t L) {
     d->LINE++;
     for (int32_t v : zeros) st->row.D[v - 1] = 0.0;
     bool texts_left = false;  // a field of this record still to convert
+    if (plain && st->n == st->cap) {
+      grow_store(st);
+      bind_ops();
+    }
+    const size_t i = size_t(st->n);  // the row's place in the arrays, when kept
     for (int32_t l = 1; l <= L; l++) {
       const int32_t F = nfields[size_t(l)];
       const field_op* o = ops.data() + line_ops[size_t(l)];
@@ -904,37 +924,35 @@ void DOREADDATA(int32_t L) {
               continue;
             }
           }
-          general_field(l, o->f - g, F, -1);
+          general_field(l, o->f - g, F, -1, nullptr);
         }
+        double* x = direct ? o->col + i : &value[size_t(o->slot)];
         if (in_buffer) {
           const uint8_t* b = reinterpret_cast<const uint8_t*>(src.buf);
           const uint8_t *q = b + src.pos, *after;
           while (cls[*q] == CH_DELIM) q++;
-          if (plain_number(q, b + src.len, cls, tens, value[size_t(o->slot)], after)) {
+          if (plain_number(q, b + src.len, cls, tens, *x, after)) {
             valued[size_t(o->slot)] = 1;
             src.pos = size_t(after - b) + (cls[*after] == CH_DELIM);
             continue;
           }
         }
-        texts_left |= !general_field(l, o->f, F, o->slot);
+        texts_left |= !general_field(l, o->f, F, o->slot, x);
       }
       // The rest of the line is skipped; most often it is its line end.
       if (src.pos < src.len && src.buf[src.pos] == '\n') src.pos++;
       else if (!src.eof()) src.skip_line();
     }
     if (plain) {
-      // Kept as read: the values go straight to the arrays.
-      if (st->n == st->cap) {
-        grow_store(st);
-        for (read_var& rv : reads) rv.col = st->col[rv.v];
-      }
-      const size_t i = size_t(st->n);
+      // Kept as read: the values go straight to the arrays (with direct,
+      // those read in the buffer are there already).
       if (!texts_left) {
-        for (const read_var& rv : reads)
-          if (rv.col) rv.col[i] = value[size_t(rv.slot)];
+        if (!direct)
+          for (const read_var& rv : reads)
+            if (rv.col) rv.col[i] = value[size_t(rv.slot)];
       } else {
         for (const read_var& rv : reads) {
-          double x = value[size_t(rv.slot)];
+          double x = direct ? rv.col[i] : value[size_t(rv.slot)];
           if (!valued[size_t(rv.slot)]) store_field(d, rv.v, texts[size_t(rv.slot)], &x, trace_var);
           if (rv.col) rv.col[i] = x;
         }

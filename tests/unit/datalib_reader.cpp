@@ -237,7 +237,6 @@ TEST_F(Reader, ArraysGrowPastTheirFirstRoom) {
   DATA_VARS_PTR d = run("DATA gx FIELD 1 gy FIELD 2 gz = gx * 2.0 DROPIF gy > 2 END", fifo);
   int status = 0;
   waitpid(child, &status, 0);
-  std::remove(fifo.c_str());
   // Rows with i % 3 == 2 have gy = 2.25 and are dropped.
   std::vector<double> kept;
   for (int i = 1; i <= rows; i++)
@@ -257,6 +256,28 @@ TEST_F(Reader, ArraysGrowPastTheirFirstRoom) {
   EXPECT_EQ(GET_R_VALUE(FIND_SYM_P("gx.SUM"), 1), sum);
   EXPECT_EQ(GET_R_VALUE(FIND_SYM_P("gx.MIN"), 1), 1.0);
   EXPECT_EQ(GET_R_VALUE(FIND_SYM_P("gx.MAX"), 1), kept.back());
+
+  // Without transforms and filters the rows go straight to the arrays,
+  // which grow the same way.
+  std::fflush(nullptr);
+  child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::FILE* f = std::fopen(fifo.c_str(), "wb");
+    for (int i = 1; i <= rows; i++) std::fprintf(f, "%d %d.25\n", i, i % 3);
+    std::fclose(f);
+    _exit(0);
+  }
+  d = run("DATA hx FIELD 1 hy FIELD 2 END", fifo);
+  waitpid(child, &status, 0);
+  std::remove(fifo.c_str());
+  ASSERT_EQ(d->N_OBS, rows);
+  const double *hx = column("hx"), *hy = column("hy");
+  for (int i = 1; i <= rows; i++) {
+    ASSERT_EQ(hx[i - 1], i) << i;
+    ASSERT_EQ(hy[i - 1], i % 3 + 0.25) << i;
+  }
+  EXPECT_EQ(GET_R_VALUE(FIND_SYM_P("hx.SUM"), 1), rows * (rows + 1) / 2.0);
 }
 
 // The statistics of many rows, with and without a filter: SUM, SUMSQ and
