@@ -80,6 +80,7 @@ void first_pass_rows(double* const* a, first_pass* const* fp, int32_t from, int3
     big[j] = fp[j]->big;
   }
   for (int32_t k = from; k < to; k++)
+#pragma GCC unroll 4
     for (int j = 0; j < W; j++) {
       const double x = a[j][k];
       if (mn[j] > x) mn[j] = x;
@@ -638,6 +639,7 @@ void deviation_sums(double* const* a, int32_t n, const double* mean, double* var
   double ss[W], sd[W];
   for (int j = 0; j < W; j++) ss[j] = sd[j] = 0;
   for (int32_t k = 0; k < n; k++)
+#pragma GCC unroll 4
     for (int j = 0; j < W; j++) {
       const double e = a[j][k] - mean[j];
       ss[j] += e * e;
