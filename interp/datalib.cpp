@@ -316,7 +316,7 @@ bool quick_number(const char* s, int32_t len, double& x) {
   int32_t i = 0;
   const bool neg = len > 1 && s[0] == '-';
   if (neg) i = 1;
-  int64_t v = 0;
+  uint64_t v = 0;  // wraps for runs of more digits than it reads (refused below)
   const int32_t d0 = i;
   for (unsigned k; i < len && (k = unsigned(s[i]) - '0') < 10; i++) v = v * 10 + k;
   const int32_t digits = i - d0;
@@ -326,11 +326,11 @@ bool quick_number(const char* s, int32_t len, double& x) {
     const int32_t f0 = i;
     for (unsigned k; i < len && (k = unsigned(s[i]) - '0') < 10; i++) v = v * 10 + k;
     if (digits + (i - f0) > 15 || i - f0 == 0) return false;
-    const double m = double(v) / ten[i - f0];
+    const double m = double(int64_t(v)) / ten[i - f0];
     x = neg ? -m : m;
   } else {
     if (digits > 9) return false;
-    x = double(neg ? -v : v);
+    x = double(neg ? -int64_t(v) : int64_t(v));
   }
   if (i == len) return true;
   // An exponent: "e" or "E", an optional "-", 1 to 3 digits, the end.
