@@ -39,17 +39,17 @@
 
 const char* const DSTATS_STR[8] = {"", "SUM", "SUMSQ", "MEAN", "VAR", "STDEV", "MIN", "MAX"};
 
-// The rows of the data set being read: per variable with a symbol, the
-// array of its kept values so far with room for its statistics after them
-// (nil for a variable without one); and the row being built. One block,
-// left in place should the reader stop on an error (the variables point
-// into it).
 // The first pass of a column's statistics over its rows so far.
 struct first_pass {
   double sum, sumsq, mn, mx;
   bool big;  // a value so large that the double sums could overflow
 };
 
+// The rows of the data set being read: per variable with a symbol, the
+// array of its kept values so far with room for its statistics after them
+// (nil for a variable without one); and the row being built. One block,
+// left in place should the reader stop on an error (the variables point
+// into it).
 struct row_store {
   int32_t m;    // variables
   int32_t n;    // rows kept
@@ -382,14 +382,6 @@ struct ten_powers {
 // delimiter, a line end (LF and CR, never delimiters).
 enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2 };
 
-// A field at P in the buffer (END its end, where the sentinel line end
-// sits) read as quick_number reads its text, to the same bit, in one pass:
-// "-", digits, a point and digits, the exponent. Its value in X and the
-// place after it (its delimiter or line end) in AFTER. False, and nothing
-// taken, for anything else: a delimiter or a line end, a field that is
-// no plain number or that runs to the buffer's end; the general reader then
-// takes the field. The caller has made sure that digits, ".", "-", "e" and
-// "E" are no delimiters.
 // The digits that start the 8 characters at P, as a count (0 to 8) and
 // their value, a word at a time: a byte is a digit when it is "0" to "9";
 // the digits are moved to the top of the word (zeros before them) and
@@ -429,26 +421,22 @@ enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2 };
   return all;
 }
 
+// A field at P in the buffer (END its end, where the sentinel line end
+// sits) read as quick_number reads its text, to the same bit, in one pass:
+// "-", digits, a point and digits, the exponent. Its value in X and the
+// place after it (its delimiter or line end) in AFTER. False, and nothing
+// taken, for anything else: a delimiter or a line end, a field that is
+// no plain number or that runs to the buffer's end; the general reader then
+// takes the field. The caller has made sure that digits, ".", "-", "e" and
+// "E" are no delimiters.
 [[gnu::always_inline]] inline bool plain_number(const uint8_t* p, const uint8_t* end, const uint8_t* cls,
                                                 ten_powers& tens, double& x, const uint8_t*& after) {
   static const double ten[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  static const uint64_t scale[16] = {1,
-                                     10,
-                                     100,
-                                     1000,
-                                     10000,
-                                     100000,
-                                     1000000,
-                                     10000000,
-                                     100000000,
-                                     1000000000,
-                                     10000000000,
-                                     100000000000,
-                                     1000000000000,
-                                     10000000000000,
-                                     100000000000000,
-                                     1000000000000000};
+  static const uint64_t scale[16] = {
+      1,           10,           100,           1000,           10000,           100000,
+      1000000,     10000000,     100000000,     1000000000,     10000000000,     100000000000,
+      1000000000000, 10000000000000, 100000000000000, 1000000000000000};
   const bool neg = *p == '-';
   p += neg;
   uint64_t v;
@@ -864,8 +852,8 @@ void DOREADDATA(int32_t L) {
   // its text is converted with the row's other variables).
   std::vector<double> value(size_t(nslots > 0 ? nslots : 1));
   std::vector<uint8_t> valued(value.size());
-  // Kept as read, and each field used the one variable's with an array:
-  // the field's value goes straight into that array.
+  // Kept as read, and each field used by one variable only, one with an
+  // array: the field's value goes straight into that array.
   std::vector<int32_t> users(value.size(), 0);
   for (const read_var& rv : reads) users[size_t(rv.slot)] += rv.col ? 1 : 2;
   bool direct = plain;
