@@ -4,14 +4,17 @@
 // data variable into a static REAL array of its observations followed by the
 // seven statistics; then the reports.
 //
-// The file is read through one large buffer, scanned in place; a record's
-// field texts go into slots made once per statement. A row is built in one
-// place (the variables stay bound to it) and, when kept, appended to one
-// growing array per variable, the very array that becomes the variable's
-// data (with room for its statistics): the values are written once, and
-// only the pages they need are touched. Plain decimal fields are converted
-// here (bit for bit what VALNUM gives them); every other form goes through
-// VALNUM.
+// The file is read through one large buffer, scanned in place: a plain
+// decimal field is scanned and converted in one pass, eight digits at a
+// time (bit for bit what VALNUM gives it); any other field, or one that
+// meets the buffer's end, goes through the general reader, its text into a
+// slot made once per statement, and every other form through VALNUM. A row
+// is built in one place (the variables stay bound to it) and, when kept,
+// appended to one growing array per variable, the very array that becomes
+// the variable's data (with room for its statistics): the values are
+// written once, and only the pages they need are touched. Without
+// transforms and filters every row is kept as read, and its values go
+// straight to the arrays.
 #include "interp/datalib.h"
 
 #include <algorithm>
@@ -36,6 +39,12 @@
 
 const char* const DSTATS_STR[8] = {"", "SUM", "SUMSQ", "MEAN", "VAR", "STDEV", "MIN", "MAX"};
 
+// The first pass of a column's statistics over its rows so far.
+struct first_pass {
+  double sum, sumsq, mn, mx;
+  bool big;  // a value so large that the double sums could overflow
+};
+
 // The rows of the data set being read: per variable with a symbol, the
 // array of its kept values so far with room for its statistics after them
 // (nil for a variable without one); and the row being built. One block,
@@ -45,11 +54,58 @@ struct row_store {
   int32_t m;    // variables
   int32_t n;    // rows kept
   int32_t cap;  // rows the arrays have room for
+  int32_t summed;  // rows the first pass has taken, while they were in the cache
   double** col;  // [1..m]
+  first_pass* pass;  // [1..m]
   DATA_TYPE row;
 };
 
 namespace {
+
+// The first pass of W columns' statistics over rows from to to - 1: the
+// sums, the least and the largest value. The W columns go through the
+// rows together, so that their chains of additions overlap; each column's
+// sums still run in the order of its rows, so they are what one column
+// alone gives, in one pass or in pieces.
+template <int W>
+void first_pass_rows(double* const* a, first_pass* const* fp, int32_t from, int32_t to) {
+  double sum[W], sumsq[W], mn[W], mx[W];
+  bool big[W];
+  for (int j = 0; j < W; j++) {
+    if (from == 0) *fp[j] = {0, 0, a[j][0], a[j][0], false};
+    sum[j] = fp[j]->sum;
+    sumsq[j] = fp[j]->sumsq;
+    mn[j] = fp[j]->mn;
+    mx[j] = fp[j]->mx;
+    big[j] = fp[j]->big;
+  }
+  for (int32_t k = from; k < to; k++)
+#pragma GCC unroll 4
+    for (int j = 0; j < W; j++) {
+      const double x = a[j][k];
+      if (mn[j] > x) mn[j] = x;
+      if (mx[j] < x) mx[j] = x;
+      if (!(std::fabs(x) <= 1e90)) [[unlikely]] {
+        big[j] = true;
+      } else {
+        sum[j] += x;
+        sumsq[j] += x * x;
+      }
+    }
+  for (int j = 0; j < W; j++) *fp[j] = {sum[j], sumsq[j], mn[j], mx[j], big[j]};
+}
+
+// The first pass of COLS columns, four at a time.
+void first_pass_cols(double* const* a, first_pass* const* fp, size_t cols, int32_t from, int32_t to) {
+  for (size_t j = 0; j < cols; j += 4) {
+    switch (cols - j) {
+      case 1: first_pass_rows<1>(a + j, fp + j, from, to); break;
+      case 2: first_pass_rows<2>(a + j, fp + j, from, to); break;
+      case 3: first_pass_rows<3>(a + j, fp + j, from, to); break;
+      default: first_pass_rows<4>(a + j, fp + j, from, to); break;
+    }
+  }
+}
 
 MSTRING num(int32_t n) { return INT2STR(n, 1); }
 
@@ -68,12 +124,16 @@ bool setting_b(const char* n) { return setting_sym(n) ? GET_INTERNAL_B(n) : fals
 // Room for cap rows and the statistics in a column; at 4 MB and more the
 // column asks for 2 MB pages, so that writing it meets one new page per
 // 2 MB rather than per 4 KB (where the system has none, nothing changes).
+// A new column of that size starts on a 2 MB boundary, so that its first
+// megabytes too are one page and not hundreds; it is still the C library's
+// block (realloc and free take it).
 double* column_room(double* old, int32_t cap) {
+  constexpr uintptr_t HUGE = uintptr_t(1) << 21;
   const size_t bytes = sizeof(double) * (size_t(cap) + N_DSTATS);
-  void* p = std::realloc(old, bytes);
+  void* p = old == nullptr && bytes >= 2 * HUGE ? std::aligned_alloc(HUGE, (bytes + HUGE - 1) & ~(HUGE - 1))
+                                                : std::realloc(old, bytes);
   if (!p) out_of_memory();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr uintptr_t HUGE = uintptr_t(1) << 21;
   if (bytes >= 2 * HUGE) {
     const uintptr_t lo = (uintptr_t(p) + HUGE - 1) & ~(HUGE - 1);
     const uintptr_t hi = (uintptr_t(p) + bytes) & ~(HUGE - 1);
@@ -89,11 +149,13 @@ double* column_room(double* old, int32_t cap) {
 row_store* new_store(DATA_VARS_PTR d, int64_t rows) {
   const int32_t m = d->NUMBV_P;
   const size_t width = size_t(m > 0 ? m : 1);
-  const size_t bytes = sizeof(row_store) + sizeof(double*) * (size_t(m) + 1) + sizeof(double) * width;
+  const size_t bytes = sizeof(row_store) + sizeof(first_pass) * (size_t(m) + 1) +
+                       sizeof(double*) * (size_t(m) + 1) + sizeof(double) * width;
   row_store* st = static_cast<row_store*>(std::calloc(1, bytes));
   if (!st) out_of_memory();
   st->m = m;
-  st->col = reinterpret_cast<double**>(st + 1);
+  st->pass = reinterpret_cast<first_pass*>(st + 1);
+  st->col = reinterpret_cast<double**>(st->pass + m + 1);
   st->row.D = reinterpret_cast<double*>(st->col + m + 1);
   st->row.NEXT = nullptr;
   const int64_t most = int64_t(1) << 24;  // beyond, the arrays grow as they fill
@@ -118,6 +180,26 @@ row_store* new_store(DATA_VARS_PTR d, int64_t rows) {
   st->cap = cap;
 }
 
+// The rows kept since the last call go through the first pass of the
+// statistics, while they are still in the cache.
+constexpr int32_t SUM_EVERY = 4096;
+[[gnu::noinline]] void sum_kept_rows(row_store* st) {
+  double* a[64];
+  first_pass* fp[64];
+  size_t k = 0;
+  for (int32_t v = 1; v <= st->m; v++) {
+    if (st->col[v] == nullptr) continue;
+    a[k] = st->col[v];
+    fp[k] = &st->pass[v];
+    if (++k == 64) {
+      first_pass_cols(a, fp, k, st->summed, st->n);
+      k = 0;
+    }
+  }
+  first_pass_cols(a, fp, k, st->summed, st->n);
+  st->summed = st->n;
+}
+
 // A row of zeros to build.
 inline DATA_PTR fresh_row(row_store* st) {
   std::memset(st->row.D, 0, sizeof(double) * size_t(st->m > 0 ? st->m : 1));
@@ -137,7 +219,7 @@ void keep_or_drop(DATA_VARS_PTR d, row_store* st) {
     const size_t i = size_t(st->n);
     for (int32_t v = 1; v <= st->m; v++)
       if (double* a = st->col[v]) a[i] = x[v - 1];
-    st->n++;
+    if (++st->n - st->summed == SUM_EVERY) sum_kept_rows(st);
   } else {
     d->D_OBS++;
   }
@@ -154,11 +236,18 @@ struct data_source {
   size_t pos = 0, len = 0;
   bool ended = false;
 
-  static constexpr size_t CAP = size_t(1) << 20;
+  static constexpr size_t CAP = size_t(1) << 18;
+  // The buffer's size: CAP, the sentinel, and room for a word read at any
+  // place before it.
+  static constexpr size_t ROOM = CAP + 16;
 
+  // After each fill a line end sits just past the characters read, so a
+  // scan of a field stops at the buffer's end without counting: the
+  // scanners test only where they stopped.
   bool fill() {
     if (ended) return false;
     len = std::fread(buf, 1, CAP, f);
+    buf[len] = '\n';
     pos = 0;
     if (len == 0) {
       ended = true;
@@ -227,7 +316,7 @@ bool quick_number(const char* s, int32_t len, double& x) {
   int32_t i = 0;
   const bool neg = len > 1 && s[0] == '-';
   if (neg) i = 1;
-  int64_t v = 0;
+  uint64_t v = 0;  // wraps for runs of more digits than it reads (refused below)
   const int32_t d0 = i;
   for (unsigned k; i < len && (k = unsigned(s[i]) - '0') < 10; i++) v = v * 10 + k;
   const int32_t digits = i - d0;
@@ -237,11 +326,11 @@ bool quick_number(const char* s, int32_t len, double& x) {
     const int32_t f0 = i;
     for (unsigned k; i < len && (k = unsigned(s[i]) - '0') < 10; i++) v = v * 10 + k;
     if (digits + (i - f0) > 15 || i - f0 == 0) return false;
-    const double m = double(v) / ten[i - f0];
+    const double m = double(int64_t(v)) / ten[i - f0];
     x = neg ? -m : m;
   } else {
     if (digits > 9) return false;
-    x = double(neg ? -v : v);
+    x = double(neg ? -int64_t(v) : int64_t(v));
   }
   if (i == len) return true;
   // An exponent: "e" or "E", an optional "-", 1 to 3 digits, the end.
@@ -263,6 +352,142 @@ bool quick_number(const char* s, int32_t len, double& x) {
   return true;
 }
 
+// PWR(10, e) for the exponents of the fields read in the buffer, each
+// computed once per read. PWR's result depends on the infinity sentinels,
+// which a transform may assign: a change of either forgets the table.
+struct ten_powers {
+  static constexpr int32_t LO = -999, HI = 300;  // three digits; above 300 VALNUM reads it
+  double inf, neginf;
+  double p[HI - LO + 1];
+  bool have[HI - LO + 1];
+
+  ten_powers() { forget(); }
+  void forget() {
+    inf = INFPATTERN;
+    neginf = NEGINFPATTERN;
+    std::memset(have, 0, sizeof have);
+  }
+  double get(int32_t e) {
+    if (inf != INFPATTERN || neginf != NEGINFPATTERN) [[unlikely]] forget();
+    const int32_t k = e - LO;
+    if (!have[k]) [[unlikely]] {
+      p[k] = PWR(10, double(e));
+      have[k] = true;
+    }
+    return p[k];
+  }
+};
+
+// The classes of the characters of a data file: a field's own, a
+// delimiter, a line end (LF and CR, never delimiters).
+enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2 };
+
+// The digits that start the 8 characters at P, as a count (0 to 8) and
+// their value, a word at a time: a byte is a digit when it is "0" to "9";
+// the digits are moved to the top of the word (zeros before them) and
+// combined in pairs, fours and eights. The bytes after the first non-digit
+// count for nothing, so the word may run past the sentinel.
+[[gnu::always_inline]] inline uint32_t digit_run(const uint8_t* p, uint64_t& value) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  w ^= 0x3030303030303030u;  // a digit's byte becomes its value
+  const uint64_t bad = ((w + 0x0606060606060606u) | w) & 0xF0F0F0F0F0F0F0F0u;
+  const uint32_t n = bad ? uint32_t(__builtin_ctzll(bad)) >> 3 : 8;  // bytes in address order
+  if (n == 0) {
+    value = 0;
+    return 0;
+  }
+  uint64_t d = w << (64 - 8 * n);
+  d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;
+  d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;
+  d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;
+  value = d;
+  return n;
+}
+
+// A run of digits at P: its length (P moves past it) and its value, which
+// wraps beyond 19 digits (the callers refuse those lengths).
+[[gnu::always_inline]] inline uint32_t digits_at(const uint8_t*& p, uint64_t& v) {
+  static const uint64_t scale[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  uint32_t n = digit_run(p, v), all = n;
+  p += n;
+  while (n == 8) {
+    uint64_t w;
+    n = digit_run(p, w);
+    v = v * scale[n] + w;
+    p += n;
+    all += n;
+  }
+  return all;
+}
+
+// A field at P in the buffer (END its end, where the sentinel line end
+// sits) read as quick_number reads its text, to the same bit, in one pass:
+// "-", digits, a point and digits, the exponent. Its value in X and the
+// place after it (its delimiter or line end) in AFTER. False, and nothing
+// taken, for anything else: a delimiter or a line end, a field that is
+// no plain number or that runs to the buffer's end; the general reader then
+// takes the field. The caller has made sure that digits, ".", "-", "e" and
+// "E" are no delimiters.
+[[gnu::always_inline]] inline bool plain_number(const uint8_t* p, const uint8_t* end, const uint8_t* cls,
+                                                ten_powers& tens, double& x, const uint8_t*& after) {
+  static const double ten[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static const uint64_t scale[16] = {
+      1,           10,           100,           1000,           10000,           100000,
+      1000000,     10000000,     100000000,     1000000000,     10000000000,     100000000000,
+      1000000000000, 10000000000000, 100000000000000, 1000000000000000};
+  const bool neg = *p == '-';
+  p += neg;
+  uint64_t v;
+  const uint32_t digits = digits_at(p, v);
+  if (digits == 0) return false;
+  if (*p == '.') {
+    p++;
+    uint64_t w;
+    const uint32_t places = digits_at(p, w);
+    if (places == 0 || digits + places > 15) return false;
+    const double m = double(int64_t(v * scale[places] + w)) / ten[places];
+    x = neg ? -m : m;
+  } else {
+    if (digits > 9) return false;
+    x = double(neg ? -int64_t(v) : int64_t(v));
+  }
+  if ((*p | 0x20) == 'e') {
+    p++;
+    const bool eneg = *p == '-';
+    p += eneg;
+    uint64_t ev;
+    const uint32_t n = digit_run(p, ev);
+    p += n;
+    if (n == 0 || n > 3 || p == end || cls[*p] == CH_FIELD) return false;
+    if (x != 0) {
+      int32_t e = int32_t(ev);
+      if (eneg) e = -e;
+      if (e > ten_powers::HI) return false;
+      const double pw = tens.get(e);
+      constexpr double BIG = 1.7976931348623157e308;
+      if (e > 0 && (x < 0 ? -x : x) > BIG / pw) return false;
+      x = pw * x;
+    }
+  } else if (p == end || cls[*p] == CH_FIELD) {
+    return false;
+  }
+  after = p;
+  return true;
+}
+
+// A field at P that no variable uses, passed over in the buffer: AFTER is
+// past its delimiter, or at its line end. False, nothing taken, where the
+// general reader must take it (as plain_number).
+inline bool pass_field(const uint8_t* p, const uint8_t* end, const uint8_t* cls, const uint8_t*& after) {
+  if (cls[*p] != CH_FIELD) return false;
+  while (cls[*p] == CH_FIELD) p++;
+  if (p == end) return false;
+  after = p + (cls[*p] == CH_DELIM);
+  return true;
+}
+
 // A field's text: at most 255 characters, and whether it fitted; or, where
 // quick_number read it in the file's buffer, its value alone.
 struct field_text {
@@ -272,10 +497,6 @@ struct field_text {
   double value;
   char s[256];
 };
-
-// The classes of the characters of a data file: a field's own, a
-// delimiter, a line end (LF and CR, never delimiters).
-enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2 };
 
 // One field: delimiters are skipped, the field ends at a delimiter (taken)
 // or before a line end; at most 255 characters are kept, and whole is false
@@ -400,6 +621,85 @@ double saturate(long double v) {
   return double(v);
 }
 
+// The deviations' sums of W columns about their means: the variance.
+template <int W>
+void deviation_sums(double* const* a, int32_t n, const double* mean, double* var) {
+  double ss[W], sd[W];
+  for (int j = 0; j < W; j++) ss[j] = sd[j] = 0;
+  for (int32_t k = 0; k < n; k++)
+#pragma GCC unroll 4
+    for (int j = 0; j < W; j++) {
+      const double e = a[j][k] - mean[j];
+      ss[j] += e * e;
+      sd[j] += e;
+    }
+  for (int j = 0; j < W; j++) {
+    var[j] = (ss[j] - sd[j] * sd[j] / n) / (n - 1);
+    if (var[j] < 0) var[j] = 0;
+  }
+}
+
+// The seven statistics of W columns of n >= 1 values, written after the
+// values, the first pass having taken the rows before from. The W columns
+// go through the second pass together, as through the first.
+template <int W>
+void column_stats(double* const* a, first_pass* const* fp, int32_t from, int32_t n) {
+  first_pass_rows<W>(a, fp, from, n);
+  double sum[W], sumsq[W], mn[W], mx[W], mean[W], var[W];
+  bool big[W], any_big = false;
+  for (int j = 0; j < W; j++) {
+    sum[j] = fp[j]->sum;
+    sumsq[j] = fp[j]->sumsq;
+    mn[j] = fp[j]->mn;
+    mx[j] = fp[j]->mx;
+    big[j] = fp[j]->big;
+    var[j] = 0;
+    mean[j] = sum[j] / n;
+    any_big = any_big || big[j];
+  }
+  // The variance from the deviations (a second pass): SUMSQ - n MEAN^2
+  // cancels for data with a large mean and can even come out negative.
+  if (n > 1 && !any_big) deviation_sums<W>(a, n, mean, var);
+  for (int j = 0; j < W; j++) {
+    if (!big[j]) {
+      if (n > 1 && any_big) deviation_sums<1>(a + j, n, mean + j, var + j);
+      continue;
+    }
+    // Any finite data reads: the same sums in long double, and a
+    // statistic beyond the double range is the infinity sentinel.
+    const double* c = a[j];
+    long double ls = 0, lq = 0;
+    for (int32_t k = 0; k < n; k++) {
+      ls += c[k];
+      lq += (long double)c[k] * c[k];
+    }
+    long double lm = ls / n;
+    if (n > 1) {
+      long double ss = 0, sd = 0;
+      for (int32_t k = 0; k < n; k++) {
+        long double e = c[k] - lm;
+        ss += e * e;
+        sd += e;
+      }
+      long double lv = (ss - sd * sd / n) / (n - 1);
+      var[j] = lv < 0 ? 0 : saturate(lv);
+    }
+    sum[j] = saturate(ls);
+    sumsq[j] = saturate(lq);
+    mean[j] = saturate(lm);
+  }
+  for (int j = 0; j < W; j++) {
+    double* st = a[j] + n;
+    st[0] = sum[j];
+    st[1] = sumsq[j];
+    st[2] = mean[j];
+    st[3] = var[j];
+    st[4] = ESQRT(var[j]);
+    st[5] = mn[j];
+    st[6] = mx[j];
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- squash
@@ -492,8 +792,13 @@ void DOREADDATA(int32_t L) {
   FILE_STUFF(FDAT, fname.view(), FS_OPENREAD, true);
   data_source src;
   src.f = static_cast<std::FILE*>(FDAT.STREAM);
-  std::vector<char> buffer(data_source::CAP);
-  src.buf = buffer.data();
+  // One buffer serves the reads of the run, so its pages are met once (a
+  // read inside a transform's function makes its own).
+  static char* spare = nullptr;
+  src.buf = spare ? spare : static_cast<char*>(std::calloc(data_source::ROOM, 1));
+  spare = nullptr;
+  if (src.buf == nullptr) out_of_memory();
+  src.buf[0] = '\n';
 
   int32_t skip = GET_INTERNAL_I("INPUT_SKIP");
   for (int32_t i = 0; i < skip && !src.eof(); i++) src.skip_line();
@@ -511,35 +816,153 @@ void DOREADDATA(int32_t L) {
     if (fstat(fileno(src.f), &fs) == 0 && S_ISREG(fs.st_mode)) most = int64_t(fs.st_size) / per + 1;
   }
   row_store* st = new_store(d, most);
+
+  // The variables read from the file, with their slots and arrays; the
+  // others start each row at 0.0.
+  struct read_var {
+    int32_t v, slot;
+    double* col;
+  };
+  std::vector<read_var> reads;
+  std::vector<int32_t> zeros;
+  bool plain = true;  // no transform, no filter: every row is kept as read
+  for (int32_t v = 1; v <= m; v++) {
+    if (var_slot[size_t(v)] >= 0) reads.push_back({v, var_slot[size_t(v)], st->col[v]});
+    else zeros.push_back(v);
+    if (d->XFORM[v] || d->KEEPL[v]) plain = false;
+  }
+  // Per line the fields some variable uses, each with the fields before it
+  // that none uses (the last field of a line is always used).
+  struct field_op {
+    int32_t f, gap, slot;
+    double* col;  // with direct, the array the field's value goes to
+  };
+  std::vector<field_op> ops;
+  std::vector<size_t> line_ops(size_t(L) + 2, 0);
+  for (int32_t l = 1; l <= L; l++) {
+    line_ops[size_t(l)] = ops.size();
+    int32_t before = 0;
+    for (const auto& [f, slot] : used[size_t(l)]) {
+      ops.push_back({f, f - before - 1, slot, nullptr});
+      before = f;
+    }
+  }
+  line_ops[size_t(L) + 1] = ops.size();
+  // Each field's value, when read in the buffer or by quick_number (else
+  // its text is converted with the row's other variables).
+  std::vector<double> value(size_t(nslots > 0 ? nslots : 1));
+  std::vector<uint8_t> valued(value.size());
+  // Kept as read, and each field used by one variable only, one with an
+  // array: the field's value goes straight into that array.
+  std::vector<int32_t> users(value.size(), 0);
+  for (const read_var& rv : reads) users[size_t(rv.slot)] += rv.col ? 1 : 2;
+  bool direct = plain;
+  for (int32_t k = 0; k < nslots; k++) direct = direct && users[size_t(k)] == 1;
+  auto bind_ops = [&] {
+    for (read_var& rv : reads) rv.col = st->col[rv.v];
+    if (direct)
+      for (field_op& o : ops)
+        for (const read_var& rv : reads)
+          if (rv.slot == o.slot) o.col = rv.col;
+  };
+  bind_ops();
+  // Fields are read in the buffer in one pass, where digits and the
+  // characters of a number are no delimiters, and no trace wants the texts.
+  bool in_buffer = !trace_field && !trace_var;
+  for (const char* c = "0123456789.-eE"; *c; c++) in_buffer = in_buffer && cls[uint8_t(*c)] == CH_FIELD;
+  ten_powers tens;
+
+  // One field the general way: the end-of-line test, then GET_DATA_TOKEN.
+  auto general_field = [&](int32_t l, int32_t f, int32_t F, int32_t slot, double* x) -> bool {
+    field_pos p{d->LINE, l, L, f, F};
+    if (src.eoln()) end_of_line(p);
+    // A field no variable uses is read and thrown away (into the scratch
+    // text only when it is traced).
+    field_text* out = slot >= 0 ? &texts[size_t(slot)] : trace_field ? &scratch : nullptr;
+    GET_DATA_TOKEN(src, cls, fname, p, out, !trace_field && !trace_var);
+    if (trace_field)
+      out_line(MSTRING("Reading obs ") + num(d->LINE) + " line " + num(l) + " field " + num(f) + "-->\"" +
+               std::string_view(out->s, size_t(out->len)) + "\"");
+    if (slot < 0) return true;
+    valued[size_t(slot)] = out->quick;
+    if (out->quick) *x = out->value;
+    return out->quick;
+  };
+
   while (!src.eof()) {
     ZAV_POLL_SIGNAL();
     d->LINE++;
-    DATA_PTR r = fresh_row(st);
+    for (int32_t v : zeros) st->row.D[v - 1] = 0.0;
+    bool texts_left = false;  // a field of this record still to convert
+    if (plain && st->n == st->cap) {
+      grow_store(st);
+      bind_ops();
+    }
+    const size_t i = size_t(st->n);  // the row's place in the arrays, when kept
     for (int32_t l = 1; l <= L; l++) {
-      int32_t F = nfields[size_t(l)];
-      const auto& u = used[size_t(l)];
-      size_t next = 0;
-      for (int32_t f = 1; f <= F; f++) {
-        field_pos p{d->LINE, l, L, f, F};
-        if (src.eoln()) end_of_line(p);
-        // A field no variable uses is read and thrown away (into the
-        // scratch text only when it is traced).
-        int32_t slot = -1;
-        if (next < u.size() && u[next].first == f) slot = u[next++].second;
-        field_text* out = slot >= 0 ? &texts[size_t(slot)] : trace_field ? &scratch : nullptr;
-        GET_DATA_TOKEN(src, cls, fname, p, out, !trace_field && !trace_var);
-        if (trace_field)
-          out_line(MSTRING("Reading obs ") + num(d->LINE) + " line " + num(l) + " field " + num(f) +
-                   "-->\"" + std::string_view(out->s, size_t(out->len)) + "\"");
+      const int32_t F = nfields[size_t(l)];
+      const field_op* o = ops.data() + line_ops[size_t(l)];
+      const field_op* const o_end = ops.data() + line_ops[size_t(l) + 1];
+      for (; o != o_end; o++) {
+        for (int32_t g = o->gap; g > 0; g--) {
+          if (in_buffer) {
+            const uint8_t* b = reinterpret_cast<const uint8_t*>(src.buf);
+            const uint8_t *q = b + src.pos, *after;
+            while (cls[*q] == CH_DELIM) q++;
+            if (pass_field(q, b + src.len, cls, after)) {
+              src.pos = size_t(after - b);
+              continue;
+            }
+          }
+          general_field(l, o->f - g, F, -1, nullptr);
+        }
+        double* x = direct ? o->col + i : &value[size_t(o->slot)];
+        if (in_buffer) {
+          const uint8_t* b = reinterpret_cast<const uint8_t*>(src.buf);
+          const uint8_t *q = b + src.pos, *after;
+          while (cls[*q] == CH_DELIM) q++;
+          if (plain_number(q, b + src.len, cls, tens, *x, after)) {
+            valued[size_t(o->slot)] = 1;
+            src.pos = size_t(after - b) + (cls[*after] == CH_DELIM);
+            continue;
+          }
+        }
+        texts_left |= !general_field(l, o->f, F, o->slot, x);
       }
-      if (!src.eof()) src.skip_line();
+      // The rest of the line is skipped; most often it is its line end.
+      if (src.pos < src.len && src.buf[src.pos] == '\n') src.pos++;
+      else if (!src.eof()) src.skip_line();
     }
-    for (int32_t v = 1; v <= m; v++) {
-      int32_t s = var_slot[size_t(v)];
-      if (s >= 0) store_field(d, v, texts[size_t(s)], &r->D[v - 1], trace_var);
+    if (plain) {
+      // Kept as read: the values go straight to the arrays (with direct,
+      // those read in the buffer are there already).
+      if (!texts_left) {
+        if (!direct)
+          for (const read_var& rv : reads)
+            if (rv.col) rv.col[i] = value[size_t(rv.slot)];
+      } else {
+        for (const read_var& rv : reads) {
+          double x = direct ? rv.col[i] : value[size_t(rv.slot)];
+          if (!valued[size_t(rv.slot)]) store_field(d, rv.v, texts[size_t(rv.slot)], &x, trace_var);
+          if (rv.col) rv.col[i] = x;
+        }
+      }
+      if (++st->n - st->summed == SUM_EVERY) sum_kept_rows(st);
+      d->N_OBS++;
+      d->ROWS++;
+      DATA_IDX = TMP_N_OBS = d->N_OBS;
+    } else {
+      for (const read_var& rv : reads) {
+        double* x = &st->row.D[rv.v - 1];
+        if (valued[size_t(rv.slot)]) *x = value[size_t(rv.slot)];
+        else store_field(d, rv.v, texts[size_t(rv.slot)], x, trace_var);
+      }
+      keep_or_drop(d, st);
     }
-    keep_or_drop(d, st);
   }
+  if (plain && d->LINE > 0) UNSQUASHDATA();
+  if (spare == nullptr) spare = src.buf;
+  else std::free(src.buf);
   FILE_STUFF(FDAT, fname.view(), FS_CLOSE, false);
   CONVERTDATA(d->N_OBS, m);
   print_counts(d, MSTRING(" lines read from file ") + fname);
@@ -621,74 +1044,34 @@ void CONVERTDATA(int32_t n, int32_t m) {
     for (int k = 1; k <= N_DSTATS; k++)
       if (SYM_PTR st = d->STATS[(v - 1) * N_DSTATS + k]) ASSIGN_PTR(st, col[size_t(v)] + n + k - 1);
   }
-  std::free(store);
-  d->store = nullptr;
   d->IDATA = nullptr;
   d->ROWS = n;
   d->COLS = m;
-  for (int32_t v = 1; v <= m; v++) {
-    double* a = col[size_t(v)];
-    if (a == nullptr || n < 1) continue;
-    double sum = 0, sumsq = 0, mn = a[0], mx = a[0];
-    bool big = false;  // a value so large that the double sums could overflow
-    for (int32_t k = 0; k < n; k++) {
-      double x = a[k];
-      if (mn > x) mn = x;
-      if (mx < x) mx = x;
-      if (!(std::fabs(x) <= 1e90)) [[unlikely]] {
-        big = true;
-        continue;
-      }
-      sum += x;
-      sumsq += x * x;
+  // The statistics, up to four columns at a time, from the first pass the
+  // store has made over its rows so far (a column without a store's array
+  // starts afresh).
+  std::vector<double*> kept_cols;
+  std::vector<first_pass> passes;
+  std::vector<first_pass*> pass_of;
+  bool from_store = store && n >= 1;
+  for (int32_t v = 1; v <= m; v++)
+    if (col[size_t(v)] != nullptr && n >= 1) {
+      from_store = from_store && store->col[v] != nullptr;
+      kept_cols.push_back(col[size_t(v)]);
+      passes.push_back(store ? store->pass[v] : first_pass{});
     }
-    double mean, var = 0;
-    if (!big) {
-      mean = sum / n;
-      // The variance from the deviations (a second pass): SUMSQ - n MEAN^2
-      // cancels for data with a large mean and can even come out negative.
-      if (n > 1) {
-        double ss = 0, sd = 0;
-        for (int32_t k = 0; k < n; k++) {
-          double e = a[k] - mean;
-          ss += e * e;
-          sd += e;
-        }
-        var = (ss - sd * sd / n) / (n - 1);
-        if (var < 0) var = 0;
-      }
-    } else {
-      // Any finite data reads: the same sums in long double, and a
-      // statistic beyond the double range is the infinity sentinel.
-      long double ls = 0, lq = 0;
-      for (int32_t k = 0; k < n; k++) {
-        ls += a[k];
-        lq += (long double)a[k] * a[k];
-      }
-      long double lm = ls / n;
-      if (n > 1) {
-        long double ss = 0, sd = 0;
-        for (int32_t k = 0; k < n; k++) {
-          long double e = a[k] - lm;
-          ss += e * e;
-          sd += e;
-        }
-        long double lv = (ss - sd * sd / n) / (n - 1);
-        var = lv < 0 ? 0 : saturate(lv);
-      }
-      sum = saturate(ls);
-      sumsq = saturate(lq);
-      mean = saturate(lm);
+  for (first_pass& p : passes) pass_of.push_back(&p);
+  const int32_t from = from_store ? store->summed : 0;
+  for (size_t j = 0; j < kept_cols.size(); j += 4) {
+    switch (kept_cols.size() - j) {
+      case 1: column_stats<1>(&kept_cols[j], &pass_of[j], from, n); break;
+      case 2: column_stats<2>(&kept_cols[j], &pass_of[j], from, n); break;
+      case 3: column_stats<3>(&kept_cols[j], &pass_of[j], from, n); break;
+      default: column_stats<4>(&kept_cols[j], &pass_of[j], from, n); break;
     }
-    double* st = a + n;
-    st[0] = sum;
-    st[1] = sumsq;
-    st[2] = mean;
-    st[3] = var;
-    st[4] = ESQRT(var);
-    st[5] = mn;
-    st[6] = mx;
   }
+  std::free(store);
+  d->store = nullptr;
   // The frequency variable is this set's own FREQUENCY (else FREQ) column.
   d->FREQDAT = nullptr;
   for (const char* want : {"FREQUENCY", "FREQ"}) {
