@@ -105,12 +105,6 @@ struct KERNEL_VALUE {
   size_t m;
 };
 
-// The comparison of a kernel's close-time select, its operands ordered so
-// that three kinds cover the six (a > b is b < a, a >= b is b <= a, a <> b
-// the select of a = b with its values swapped): each as quiet as
-// compare_reals.
-enum KERNEL_CMP : uint8_t { KC_EQ, KC_LT, KC_LE };
-
 struct TERM_KERNEL;
 // The rows first..last of a program that is one plain term: the sum of the
 // rows' guarded logarithms (out nil), or each row's guarded logarithm (log)
@@ -120,17 +114,20 @@ using TERM_ROWS_FN = double (*)(const TERM_KERNEL& k, int32_t first, int32_t las
 
 // A program that is one plain term (ROW_PDF.plain) over full columns, run
 // by the kernel of its family: the term's slots as kernel values, its close
-// time's select ordered, its support.
+// time as a select, its support. The close time is (sa < sb and c_lt) or
+// (sa = sb and c_eq) ? st : sf: the select folded into the term with its
+// operands ordered so that two quiet comparisons cover the six (a > b is
+// b < a, a >= b is b <= a, a <> b the select of a = b with its values
+// swapped, each false with a NaN as compare_reals gives it), a close time
+// given alone 0 = 0 ? x2, and with one time value the open time again.
 struct TERM_KERNEL {
   TERM_ROWS_FN rows = nullptr;  // nil: the program has no kernel
-  KERNEL_VALUE x1, x2;          // the open and close times (x2 unread with a select)
-  KERNEL_VALUE sa, sb, st, sf;  // the select: x2 = (sa cmp sb) ? st : sf
+  KERNEL_VALUE x1;              // the open time
+  KERNEL_VALUE sa, sb, st, sf;  // the close time's select
   KERNEL_VALUE p[7];            // P[1..np]
   KERNEL_VALUE haz;
-  bool select;
+  bool c_lt, c_eq;
   bool varying;  // a parameter or the multiplier is a column
-  KERNEL_CMP cmp;
-  uint8_t nv;
   double min_t, max_t;
 };
 
@@ -572,32 +569,33 @@ struct family_rows<DF_WEIBULL> : family_call<DF_WEIBULL> {
   }
 };
 
+// What a kernel does with a row's likelihood: adds its guarded logarithm
+// to the total, or writes it (or the likelihood itself) to the row's place.
+enum KERNEL_MODE : uint8_t { KM_SUM, KM_LOG, KM_VALUE };
+
 // The loop of a kernel, with the term's density and survival at a time
 // (pdf, sdf) of the parameters P and multiplier haz, which it reads again
 // per row where one of them is a column.
-template <int NP, class PDF, class SDF>
-inline double term_loop(const TERM_KERNEL& k, int32_t first, int32_t last, double* out, bool log,
+template <KERNEL_MODE MODE, int NP, class PDF, class SDF>
+inline double term_loop(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
                         PARAM_ARRAY_TYPE& P, double& haz, PDF&& pdf, SDF&& sdf) {
   // The support, the sentinels and the guard's settings are read where they
   // are used (nothing a row runs assigns them), so no copy of them is saved
   // across the calls.
+  // The total is kept in memory (the compiler is told calls may read it),
+  // added to once a row rather than saved and restored around each call.
   double total = 0.0;
-  for (int32_t r = first; r <= last; r++) {
+  if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
+  const size_t end = size_t(last);
+  for (size_t i = size_t(first - 1); i < end; i++) {
+    const int32_t r = int32_t(i + 1);
     DATA_IDX = r;
-    const size_t i = size_t(r - 1);
     const double t1 = kernel_at(k.x1, i);
-    double t2 = t1;
-    if (k.nv != 1) {
-      if (k.select) {
-        const double a = kernel_at(k.sa, i), b = kernel_at(k.sb, i);
-        const bool c = k.cmp == KC_LT   ? __builtin_isless(a, b)
-                       : k.cmp == KC_LE ? __builtin_islessequal(a, b)
-                                        : a == b;
-        t2 = c ? kernel_at(k.st, i) : kernel_at(k.sf, i);
-      } else {
-        t2 = kernel_at(k.x2, i);
-      }
-    }
+    // The close time, every shape of it a select (build_kernel): two quiet
+    // comparisons, a <= b being a < b or a = b.
+    const double a = kernel_at(k.sa, i), b = kernel_at(k.sb, i);
+    const bool c = (__builtin_isless(a, b) & k.c_lt) | ((a == b) & k.c_eq);
+    const double t2 = c ? kernel_at(k.st, i) : kernel_at(k.sf, i);
     if (k.varying) [[unlikely]] {
       for (int j = 1; j <= NP; j++) P[j] = kernel_at(k.p[j], i);
       haz = kernel_at(k.haz, i);
@@ -616,8 +614,9 @@ inline double term_loop(const TERM_KERNEL& k, int32_t first, int32_t last, doubl
       else l = sdf(t1);
       if (t2 > t1 && t2 < k.max_t && !__builtin_isgreaterequal(t2, INFPATTERN)) l -= sdf(t2);
     }
-    if (out == nullptr) total = total + give_loglik(l, DATF_SUMLL, nullptr);
-    else out[r - first] = log ? give_loglik(l, DATF_SUMLL, nullptr) : l;
+    if constexpr (MODE == KM_SUM) total = total + give_loglik(l, DATF_SUMLL, nullptr);
+    else if constexpr (MODE == KM_LOG) *out++ = give_loglik(l, DATF_SUMLL, nullptr);
+    else *out++ = l;
     // An end signal ends a long evaluation within a few thousand rows.
     if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
   }
@@ -625,8 +624,8 @@ inline double term_loop(const TERM_KERNEL& k, int32_t first, int32_t last, doubl
   return total;
 }
 
-template <class FAM>
-double term_rows(const TERM_KERNEL& k, int32_t first, int32_t last, double* out, bool log) {
+template <class FAM, KERNEL_MODE MODE>
+double term_rows_in(const TERM_KERNEL& k, int32_t first, int32_t last, double* out) {
   // The parameters and the multiplier as the loop starts.
   PARAM_ARRAY_TYPE P;
   const size_t i0 = size_t(first - 1);
@@ -634,14 +633,27 @@ double term_rows(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
   double haz = kernel_at(k.haz, i0);
   if constexpr (requires { typename FAM::prepared; }) {
     typename FAM::prepared w;
-    if (!k.varying && FAM::prepare(w, P, haz))
-      return term_loop<FAM::NP>(
-          k, first, last, out, log, P, haz, [&w](double t) { return w.pdf(t); },
+    if (!k.varying && FAM::prepare(w, P, haz)) {
+      // The prepared values are read from w where they are used: the
+      // compiler is told w may change in the calls, so it saves none of
+      // them in registers across the library calls (a reload each, not a
+      // store and a reload).
+      __asm__ volatile("" : : "r"(&w) : "memory");
+      return term_loop<MODE, FAM::NP>(
+          k, first, last, out, P, haz, [&w](double t) { return w.pdf(t); },
           [&w](double t) { return w.sdf(t); });
+    }
   }
-  return term_loop<FAM::NP>(
-      k, first, last, out, log, P, haz, [&P, &haz](double t) { return FAM::pdf(t, P, haz); },
+  return term_loop<MODE, FAM::NP>(
+      k, first, last, out, P, haz, [&P, &haz](double t) { return FAM::pdf(t, P, haz); },
       [&P, &haz](double t) { return FAM::sdf(t, P, haz); });
+}
+
+template <class FAM>
+double term_rows(const TERM_KERNEL& k, int32_t first, int32_t last, double* out, bool log) {
+  if (out == nullptr) return term_rows_in<FAM, KM_SUM>(k, first, last, nullptr);
+  if (log) return term_rows_in<FAM, KM_LOG>(k, first, last, out);
+  return term_rows_in<FAM, KM_VALUE>(k, first, last, out);
 }
 
 #define ZDF_KERNEL_CASE(code, fam, shape, q) ZDF_KERNEL_CASE_##shape(code)
@@ -681,24 +693,26 @@ void build_kernel(ROW_PROGRAM& p) {
     return KERNEL_VALUE{&p.reg[g], 0};
   };
   k.x1 = value(t.x[1]);
-  k.x2 = value(t.x[2]);
-  k.select = t.select;
-  if (t.select) {
+  k.sa = k.sb = value(0);  // 0 = 0: the select's true value
+  k.c_eq = true, k.c_lt = false;
+  k.st = k.sf = value(t.x[2]);
+  if (t.nv == 1) {
+    k.st = k.sf = k.x1;  // one time value: the close time is the open one
+  } else if (t.select) {
     uint16_t a = t.sel_a, b = t.sel_b, vt = t.sel_t, vf = t.sel_f;
     switch (t.sel_code) {
-      case IFN_ISEQ: k.cmp = KC_EQ; break;
-      case IFN_ISNE: k.cmp = KC_EQ, std::swap(vt, vf); break;
-      case IFN_ISLT: k.cmp = KC_LT; break;
-      case IFN_ISLE: k.cmp = KC_LE; break;
-      case IFN_ISGT: k.cmp = KC_LT, std::swap(a, b); break;
-      default: k.cmp = KC_LE, std::swap(a, b); break;  // IFN_ISGE, as compare_reals
+      case IFN_ISEQ: break;
+      case IFN_ISNE: std::swap(vt, vf); break;
+      case IFN_ISLT: k.c_lt = true, k.c_eq = false; break;
+      case IFN_ISLE: k.c_lt = true; break;
+      case IFN_ISGT: k.c_lt = true, k.c_eq = false, std::swap(a, b); break;
+      default: k.c_lt = true, std::swap(a, b); break;  // IFN_ISGE, as compare_reals
     }
     k.sa = value(a), k.sb = value(b), k.st = value(vt), k.sf = value(vf);
   }
   for (int j = 1; j <= t.np; j++) k.p[j] = value(t.p[j]), k.varying |= k.p[j].m != 0;
   k.haz = value(t.haz);
   k.varying |= k.haz.m != 0;
-  k.nv = t.nv;
   k.min_t = t.min_t;
   k.max_t = t.max_t;
   k.rows = rows;
