@@ -261,7 +261,8 @@ double WEIBULL_PDF(double T, double A, double B, double H) {
   using problib_weibull::by_log;
   const double B1 = B - 1.0;
   const double f = problib_weibull::density(
-      T, A, B, B1, [B] { return B < 1.0; }, [B, B1] { return by_log(B) && by_log(B1); });
+      T, A, B, B1, [B] { return B < 1.0; }, [B, B1] { return by_log(B) && by_log(B1); },
+      [B1] { return B1 == 0.0; });
   return haz_density(f, H, [&](double h) { return WEIBULL_SDF(T, A, B, h); });
 }
 

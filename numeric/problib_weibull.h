@@ -43,16 +43,20 @@ inline double survival(double T, double A, double B, BY_LOG by_log_b) {
 // f(T) = e^-(x^B) B x^(B-1) / A, x = T/A, with x^B and x^(B-1) from one
 // logarithm of x where PWR would take both by it; B1 is B - 1. lt1() is
 // B < 1 (the density's limit at the origin is then infinite), pair() is
-// by_log(B) && by_log(B1).
-template <class LT1, class PAIR>
-inline double density(double T, double A, double B, double B1, LT1 lt1, PAIR pair) {
+// by_log(B) && by_log(B1). DECIDED: lt1() and b1_zero() (B1 = 0) are known
+// for the rows (a shape that is a number), so they are tested first, where
+// they spare a test of T or x; otherwise B1 = 0 is tested here and B < 1,
+// a test that raises the invalid operation for a shape not a number, only
+// where T = 0, as the density always made them.
+template <bool DECIDED = false, class LT1, class PAIR, class B1_ZERO>
+inline double density(double T, double A, double B, double B1, LT1 lt1, PAIR pair, B1_ZERO b1_zero) {
   double f = 0.0;
-  if (T == 0.0 && lt1())
+  if (DECIDED ? (lt1() && T == 0.0) : (T == 0.0 && lt1()))
     f = INFPATTERN;  // the density's limit at the origin
   else if (!(T < 0.0)) {
     const double x = T / A;
     double zb, zb1;
-    if (x == 0.0 && B1 == 0.0) {
+    if (DECIDED ? (b1_zero() && x == 0.0) : (x == 0.0 && B1 == 0.0)) {
       zb = PWR(x, B);
       zb1 = 1.0;
     } else if (log_base(x) && pair()) {
@@ -75,17 +79,19 @@ inline double density(double T, double A, double B, double B1, LT1 lt1, PAIR pai
 // them).
 struct WEIBULL_ROWS {
   double A, B, B1;
-  bool lt1, pair, b_by_log;
+  bool lt1, pair, b_by_log, b1_zero;
   bool prepare(double a, double b, double h) {
     if (__builtin_isnan(b) || !(h == 1.0)) return false;
     A = a, B = b, B1 = b - 1.0;
     lt1 = b < 1.0;
+    b1_zero = B1 == 0.0;
     b_by_log = by_log(b);
     pair = b_by_log && by_log(B1);
     return true;
   }
   double pdf(double T) const {
-    return density(T, A, B, B1, [this] { return lt1; }, [this] { return pair; });
+    return density<true>(
+        T, A, B, B1, [this] { return lt1; }, [this] { return pair; }, [this] { return b1_zero; });
   }
   double sdf(double T) const {
     return survival(T, A, B, [this] { return b_by_log; });
