@@ -17,6 +17,11 @@
 // takes only the chosen branch (a branch never taken raises no error), so
 // values and errors are the tree walk's bit for bit.
 //
+// A program that is one plain term over full columns (the common fit) also
+// gets a row kernel: a loop of its family's own over rows first..last,
+// summing the rows' guarded logarithms or writing each row's value
+// (ROW_KERNEL, below).
+//
 // Callers: data_rows (DATA, and PDATA's workers); PDATA_FUNC, which sends
 // the registers to the workers it keeps between evaluations. Nothing here
 // allocates once the scratch program has grown to the expression's size.
