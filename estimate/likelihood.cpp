@@ -119,23 +119,8 @@ lik_guard_counts lik_guards_last;
 
 namespace {
 
-// GIVE_LOGLIK and COMBINE_LOGLIK, inlined into the row loops. A guard that
-// replaces a row's logarithm counts the row.
-[[gnu::always_inline]] inline double give_loglik(double LIK, uint8_t SF, REAL_A_PTR ILLIKS) {
-  if (SF == DATF_SUMLL || (ILLIKS && (SF == DATF_PROD || SF == DATF_PRODUCT))) {
-    if (std::isnan(LIK) || !(LIK > SMALLEST_LIKELIHOOD)) [[unlikely]] {
-      lik_guards.floor++;
-      return SMALLEST_LLIKELIHOOD;
-    }
-    if (LIK >= LARGEST_LIKELIHOOD) [[unlikely]] {
-      lik_guards.top++;
-      return LARGEST_LLIKELIHOOD;
-    }
-    return LOG(LIK);
-  }
-  return LIK;
-}
-
+// COMBINE_LOGLIK, inlined into the row loops (GIVE_LOGLIK's steps are
+// give_loglik of likelihood.h).
 [[gnu::cold]] [[gnu::noinline]] void trace_combine(double ilik, double total, uint8_t sf) {
   MSTRING s(sf == DATF_SUMLL ? "illik = " : "f = ");
   s += real_fixed_text(ilik, 8, 8);
@@ -229,9 +214,11 @@ namespace {
 // The rows of the common fit by the flat form: a sum of log-likelihoods
 // without frequencies, row arrays or traces, which leaves eval_row's steps
 // for such a row alone (weight 1, the guarded logarithm, total + ll: the
-// product ll * 1 of the general fold is ll itself).
+// product ll * 1 of the general fold is ll itself). A program that is one
+// plain term runs them in its family's kernel.
 double sumll_rows_flat(ROW_PROGRAM& flat, int32_t last) {
   double total = 0.0;
+  if (ROW_KERNEL(flat, last, nullptr, true, total)) return total;
   for (int32_t r = DATA_IDX; r <= last; r++) {
     DATA_IDX = r;
     const double l = FLAT_ROW_VALUE(flat, r);
@@ -243,10 +230,17 @@ double sumll_rows_flat(ROW_PROGRAM& flat, int32_t last) {
   return total;
 }
 
-template <bool COMBINE>
+// No sink: the rows are folded.
+struct no_sink {
+  void operator()(int32_t, double, double, double) const {}
+};
+
+// SINK receives each row's index, LL, L and w; COMBINE is false where one is
+// given.
+template <bool COMBINE, typename SINK>
 double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
-                 uint8_t mode, int32_t last, row_sink sink, ROW_PROGRAM* flat) {
-  if (COMBINE && flat && mode == DATF_SUMLL && !sink && !d->FREQDAT && !d->FREQ && !d->ILIK &&
+                 uint8_t mode, int32_t last, SINK&& sink, ROW_PROGRAM* flat) {
+  if (COMBINE && flat && mode == DATF_SUMLL && !d->FREQDAT && !d->FREQ && !d->ILIK &&
       DEBUG < 8 && DATA_IDX <= last)
     return sumll_rows_flat(*flat, last);
   double total;
@@ -259,7 +253,7 @@ double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
                                  nullptr, mode, total, ll, l)
              : eval_row<COMBINE>(d, F, SPRE, SPOST, mode, total, ll, l);
     if (d->FREQ) d->FREQ[r] = w;
-    if (sink) sink(r, ll, l, w);
+    if (!COMBINE) sink(r, ll, l, w);
     if (DEBUG >= 8) [[unlikely]]
       trace_row(ll, l, w, total);
     // An end signal ends a long evaluation within a few thousand rows.
@@ -272,7 +266,31 @@ double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
 inline double run_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
                        uint8_t mode, int32_t last, row_sink sink, ROW_PROGRAM* flat) {
   if (sink) return rows_loop<false>(d, F, SPRE, SPOST, mode, last, sink, flat);
-  return rows_loop<true>(d, F, SPRE, SPOST, mode, last, sink, flat);
+  return rows_loop<true>(d, F, SPRE, SPOST, mode, last, no_sink{}, flat);
+}
+
+// The rows' one values into out (data_values_flat): by the kernel where the
+// program has one and no trace is asked for, else by the general loop with
+// a sink that keeps what a narrow PDATA worker keeps. The frequencies are
+// all 1 (the part has no frequency variable).
+double values_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
+                   uint8_t mode, int32_t last, double* out, ROW_PROGRAM* flat) {
+  const int32_t first = DATA_IDX;
+  double start;
+  INIT_DATF(start, mode);
+  double unused;
+  if (flat && !d->FREQDAT && DEBUG < 8 &&
+      (mode == DATF_SUMLL || mode == DATF_SUM || mode == DATF_SUMMATION) &&
+      ROW_KERNEL(*flat, last, out, mode == DATF_SUMLL, unused)) {
+    if (d->FREQ)
+      for (int32_t r = first; r <= last; r++) d->FREQ[r] = 1.0;
+    return start;
+  }
+  size_t n = 0;
+  auto keep = [out, &n, mode](int32_t, double ll, double l, double) {
+    out[n++] = mode == DATF_SUMLL ? ll : l;
+  };
+  return rows_loop<false>(d, F, SPRE, SPOST, mode, last, keep, flat);
 }
 
 }  // namespace
@@ -289,6 +307,17 @@ double data_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
 double data_rows_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t last,
                       row_sink sink) {
   return run_rows(d, nullptr, nullptr, nullptr, mode, last, sink, &p);
+}
+
+double data_values_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t last,
+                        double* out) {
+  return values_rows(d, nullptr, nullptr, nullptr, mode, last, out, &p);
+}
+
+double data_values(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
+                   uint8_t mode, int32_t last, double* out) {
+  ROW_PROGRAM* flat = (SPRE || SPOST || DATA_IDX > last) ? nullptr : COMPILE_ROW(F, last);
+  return values_rows(d, F, SPRE, SPOST, mode, last, out, flat);
 }
 
 double DATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {

@@ -91,6 +91,25 @@ inline void add_guard_counts(lik_guard_counts& to, const lik_guard_counts& c) {
 // Whether any guard replaced a row's likelihood.
 inline bool any_guard(const lik_guard_counts& c) { return c.floor > 0 || c.top > 0 || c.window > 0; }
 
+// GIVE_LOGLIK's steps, inlined into the row loops and the row kernels: the
+// logarithm of a row's likelihood in the log modes, the guards replacing it
+// at or below SMALLEST_LIKELIHOOD (a NaN too) and at or above
+// LARGEST_LIKELIHOOD, each counting the row in lik_guards.
+[[gnu::always_inline]] inline double give_loglik(double LIK, uint8_t SF, const double* ILLIKS) {
+  if (SF == DATF_SUMLL || (ILLIKS && (SF == DATF_PROD || SF == DATF_PRODUCT))) {
+    if (__builtin_isnan(LIK) || !(LIK > SMALLEST_LIKELIHOOD)) [[unlikely]] {
+      lik_guards.floor++;
+      return SMALLEST_LLIKELIHOOD;
+    }
+    if (LIK >= LARGEST_LIKELIHOOD) [[unlikely]] {
+      lik_guards.top++;
+      return LARGEST_LLIKELIHOOD;
+    }
+    return LOG(LIK);
+  }
+  return LIK;
+}
+
 // What a model run learns of the guards from its own evaluations (FUNC of
 // its model while the watch is open): the counts of its first evaluation
 // (the start) and of its best one (the least objective, the latest of
@@ -221,3 +240,21 @@ bool ROW_COLUMN_SPAN(const ROW_PROGRAM& p, size_t i, const void*& q, size_t& byt
 // data_rows by a program already compiled (a PDATA worker's).
 double data_rows_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t last,
                       row_sink sink);
+// The rows from DATA_IDX to last of a part without frequencies in a sum
+// mode (DATF_SUMLL, DATF_SUM, DATF_SUMMATION), each row's one value into
+// out[row - first]: LL (SUMLL) or L, as data_rows gives them to a sink.
+// By the program's row kernel where it has one; the data_rows loop
+// otherwise (data_values: the row expression compiled here, or its tree).
+// Returns the start value of the mode.
+double data_values_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t last,
+                        double* out);
+double data_values(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
+                   uint8_t mode, int32_t last, double* out);
+// The rows from DATA_IDX to last by the program's row kernel, where it has
+// one (the whole program one plain term, whose columns hold every row):
+// total the sum of the rows' guarded logarithms (out nil), or each row's
+// guarded logarithm (log) or likelihood into out[row - first]; the guards
+// are counted in lik_guards; DATA_IDX ends at last + 1. False, with
+// nothing run, where there is no kernel. The callers leave the frequencies,
+// row arrays and traces to the general loops.
+bool ROW_KERNEL(ROW_PROGRAM& p, int32_t last, double* out, bool log, double& total);

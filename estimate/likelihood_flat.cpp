@@ -17,10 +17,16 @@
 // takes only the chosen branch (a branch never taken raises no error), so
 // values and errors are the tree walk's bit for bit.
 //
+// A program that is one plain term over full columns (the common fit) also
+// gets a row kernel: a loop of its family's own over rows first..last,
+// summing the rows' guarded logarithms or writing each row's value
+// (ROW_KERNEL, below).
+//
 // Callers: data_rows (DATA, and PDATA's workers); PDATA_FUNC, which sends
 // the registers to the workers it keeps between evaluations. Nothing here
 // allocates once the scratch program has grown to the expression's size.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "estimate/estimate.h"
@@ -31,6 +37,9 @@
 #include "front/symbolt.h"
 #include "interp/funct_local.h"
 #include "numeric/mathlib.h"
+#include "numeric/problib.h"
+#include "numeric/problib_weibull.h"
+#include "numeric/zavend.h"
 
 namespace {
 
@@ -93,6 +102,40 @@ struct ROW_PDF {
   STD_DF_FN pdf, sdf;
 };
 
+// A value a row kernel reads at row index i (row i + 1): p[i & m], a full
+// column's element (m all ones) or a register that holds through the loop
+// (m = 0).
+struct KERNEL_VALUE {
+  const double* p;
+  size_t m;
+};
+
+struct TERM_KERNEL;
+// The rows first..last of a program that is one plain term: the sum of the
+// rows' guarded logarithms (out nil), or each row's guarded logarithm (log)
+// or value into out[row - first].
+using TERM_ROWS_FN = double (*)(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
+                                bool log);
+
+// A program that is one plain term (ROW_PDF.plain) over full columns, run
+// by the kernel of its family: the term's slots as kernel values, its close
+// time as a select, its support. The close time is (sa < sb and c_lt) or
+// (sa = sb and c_eq) ? st : sf: the select folded into the term with its
+// operands ordered so that two quiet comparisons cover the six (a > b is
+// b < a, a >= b is b <= a, a <> b the select of a = b with its values
+// swapped, each false with a NaN as compare_reals gives it), a close time
+// given alone 0 = 0 ? x2, and with one time value the open time again.
+struct TERM_KERNEL {
+  TERM_ROWS_FN rows = nullptr;  // nil: the program has no kernel
+  KERNEL_VALUE x1;              // the open time
+  KERNEL_VALUE sa, sb, st, sf;  // the close time's select
+  KERNEL_VALUE p[7];            // P[1..np]
+  KERNEL_VALUE haz;
+  bool c_lt, c_eq;
+  bool varying;  // a parameter or the multiplier is a column
+  double min_t, max_t;
+};
+
 constexpr uint32_t MAX_REGISTERS = 65535;
 // Deeper expressions stay with the tree walk: the compiler's frames are
 // larger than the evaluator's.
@@ -127,6 +170,9 @@ struct ROW_PROGRAM {
   // The whole program one plain term giving the result (the common
   // likelihood row): run without the operation loop.
   bool single_term = false;
+  // Such a program over full columns: its rows by its family's kernel.
+  TERM_KERNEL kernel;
+  int32_t last = 0;  // the last row it was compiled for
 };
 
 namespace {
@@ -470,6 +516,213 @@ inline double run_term(const ROW_PDF& t, double* R) {
   return r;
 }
 
+// ---- the row kernels of plain terms
+//
+// A program that is one plain term over full columns (the common fit:
+// PDF WEIBULL(t, IF d > 0.5 THEN t ELSE INFINITY END) a, b) runs its rows
+// in one loop of its family's own: the columns read straight from their
+// storage, the close time's select, the term's steps of run_term with the
+// family's density and survival called directly (no pointer, no
+// dispatch), give_loglik's guarded logarithm and the sum, row by row in
+// run_term's and sumll_rows_flat's order of operations, so values, guard
+// counts and faults are theirs, at the same row. The kernels are expanded
+// from the family list for every family whose arguments are reals (the
+// plain terms are continuous).
+
+inline double kernel_at(const KERNEL_VALUE& v, size_t i) { return v.p[i & v.m]; }
+
+// A family's density and survival with its argument shape, the
+// dispatchers' cases (pdfs_std.cpp) again: the same calls.
+template <DF_TYPES C>
+struct family_call;
+#define ZDF_KERNEL_FAM(code, fam, shape, q) ZDF_KERNEL_FAM_##shape(code, fam, shape)
+#define ZDF_KERNEL_FAM_A(code, fam, shape)                                   \
+  template <>                                                              \
+  struct family_call<code> {                                               \
+    static constexpr int NP = ZDF_N_##shape;                               \
+    static double pdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {   \
+      return fam##_PDF ZDF_ARGS_##shape;                                   \
+    }                                                                      \
+    static double sdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {   \
+      return fam##_SDF ZDF_ARGS_##shape;                                   \
+    }                                                                      \
+  };
+#define ZDF_KERNEL_FAM_A0 ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_A1 ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_A2 ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_A3 ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_A5 ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_B1(code, fam, shape)  // counts: no plain term
+#define ZDF_KERNEL_FAM_K1(code, fam, shape)
+#define ZDF_KERNEL_FAM_K2(code, fam, shape)
+#define ZDF_KERNEL_FAM_KI(code, fam, shape)
+#define ZDF_KERNEL_FAM_KIR(code, fam, shape)
+#define ZDF_KERNEL_FAM_KII(code, fam, shape)
+ZAV_DF_LIST(ZDF_KERNEL_FAM)
+
+// What a kernel runs for a family: its calls, and for a family with a form
+// prepared for the rows of one evaluation (parameters that hold through
+// them) that form, whose prepare says whether it takes these parameters.
+template <DF_TYPES C>
+struct family_rows : family_call<C> {};
+
+template <>
+struct family_rows<DF_WEIBULL> : family_call<DF_WEIBULL> {
+  using prepared = problib_weibull::WEIBULL_ROWS;
+  static bool prepare(prepared& w, const PARAM_ARRAY_TYPE& P, double haz) {
+    return w.prepare(P[1], P[2], haz);
+  }
+};
+
+// What a kernel does with a row's likelihood: adds its guarded logarithm
+// to the total, or writes it (or the likelihood itself) to the row's place.
+enum KERNEL_MODE : uint8_t { KM_SUM, KM_LOG, KM_VALUE };
+
+// The loop of a kernel, with the term's density and survival at a time
+// (pdf, sdf) of the parameters P and multiplier haz, which it reads again
+// per row where one of them is a column.
+template <KERNEL_MODE MODE, int NP, class PDF, class SDF>
+inline double term_loop(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
+                        PARAM_ARRAY_TYPE& P, double& haz, PDF&& pdf, SDF&& sdf) {
+  // The support, the sentinels and the guard's settings are read where they
+  // are used (nothing a row runs assigns them), so no copy of them is saved
+  // across the calls.
+  // The total is kept in memory (the compiler is told calls may read it),
+  // added to once a row rather than saved and restored around each call.
+  double total = 0.0;
+  if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
+  const size_t end = size_t(last);
+  for (size_t i = size_t(first - 1); i < end; i++) {
+    const int32_t r = int32_t(i + 1);
+    DATA_IDX = r;
+    const double t1 = kernel_at(k.x1, i);
+    // The close time, every shape of it a select (build_kernel): two quiet
+    // comparisons, a <= b being a < b or a = b.
+    const double a = kernel_at(k.sa, i), b = kernel_at(k.sb, i);
+    const bool c = (__builtin_isless(a, b) & k.c_lt) | ((a == b) & k.c_eq);
+    const double t2 = c ? kernel_at(k.st, i) : kernel_at(k.sf, i);
+    if (k.varying) [[unlikely]] {
+      for (int j = 1; j <= NP; j++) P[j] = kernel_at(k.p[j], i);
+      haz = kernel_at(k.haz, i);
+    }
+    // run_term's steps.
+    double l;
+    if (t1 == t2) {
+      if (t1 < k.min_t || t1 > k.max_t || __builtin_islessequal(t1, NEGINFPATTERN) ||
+          __builtin_isgreaterequal(t1, INFPATTERN))
+        l = 0.0;
+      else
+        l = pdf(t1);
+    } else {
+      if (t1 < k.min_t || __builtin_islessequal(t1, NEGINFPATTERN)) l = 1.0;
+      else if (t1 > k.max_t || __builtin_isgreaterequal(t1, INFPATTERN)) l = 0.0;
+      else l = sdf(t1);
+      if (t2 > t1 && t2 < k.max_t && !__builtin_isgreaterequal(t2, INFPATTERN)) l -= sdf(t2);
+    }
+    if constexpr (MODE == KM_SUM) total = total + give_loglik(l, DATF_SUMLL, nullptr);
+    else if constexpr (MODE == KM_LOG) *out++ = give_loglik(l, DATF_SUMLL, nullptr);
+    else *out++ = l;
+    // An end signal ends a long evaluation within a few thousand rows.
+    if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
+  }
+  DATA_IDX = last + 1;
+  return total;
+}
+
+template <class FAM, KERNEL_MODE MODE>
+double term_rows_in(const TERM_KERNEL& k, int32_t first, int32_t last, double* out) {
+  // The parameters and the multiplier as the loop starts.
+  PARAM_ARRAY_TYPE P;
+  const size_t i0 = size_t(first - 1);
+  for (int j = 1; j <= FAM::NP; j++) P[j] = kernel_at(k.p[j], i0);
+  double haz = kernel_at(k.haz, i0);
+  if constexpr (requires { typename FAM::prepared; }) {
+    typename FAM::prepared w;
+    if (!k.varying && FAM::prepare(w, P, haz)) {
+      // The prepared values are read from w where they are used: the
+      // compiler is told w may change in the calls, so it saves none of
+      // them in registers across the library calls (a reload each, not a
+      // store and a reload).
+      __asm__ volatile("" : : "r"(&w) : "memory");
+      return term_loop<MODE, FAM::NP>(
+          k, first, last, out, P, haz, [&w](double t) { return w.pdf(t); },
+          [&w](double t) { return w.sdf(t); });
+    }
+  }
+  return term_loop<MODE, FAM::NP>(
+      k, first, last, out, P, haz, [&P, &haz](double t) { return FAM::pdf(t, P, haz); },
+      [&P, &haz](double t) { return FAM::sdf(t, P, haz); });
+}
+
+template <class FAM>
+double term_rows(const TERM_KERNEL& k, int32_t first, int32_t last, double* out, bool log) {
+  if (out == nullptr) return term_rows_in<FAM, KM_SUM>(k, first, last, nullptr);
+  if (log) return term_rows_in<FAM, KM_LOG>(k, first, last, out);
+  return term_rows_in<FAM, KM_VALUE>(k, first, last, out);
+}
+
+#define ZDF_KERNEL_CASE(code, fam, shape, q) ZDF_KERNEL_CASE_##shape(code)
+#define ZDF_KERNEL_CASE_A(code) \
+  case code: return term_rows<family_rows<code>>;
+#define ZDF_KERNEL_CASE_A0 ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_A1 ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_A2 ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_A3 ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_A5 ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_B1(code)
+#define ZDF_KERNEL_CASE_K1(code)
+#define ZDF_KERNEL_CASE_K2(code)
+#define ZDF_KERNEL_CASE_KI(code)
+#define ZDF_KERNEL_CASE_KIR(code)
+#define ZDF_KERNEL_CASE_KII(code)
+
+TERM_ROWS_FN term_rows_for(DF_TYPES code) {
+  switch (code) {
+    ZAV_DF_LIST(ZDF_KERNEL_CASE)
+    default: return nullptr;
+  }
+}
+
+// The kernel of a program that is one plain term whose columns hold every
+// row of the loop (none read by the length rule, none of integers).
+void build_kernel(ROW_PROGRAM& p) {
+  TERM_KERNEL& k = p.kernel;
+  k = TERM_KERNEL{};
+  if (!p.single_term || !p.reals.empty() || !p.ints.empty()) return;
+  const ROW_PDF& t = p.pdfs[0];
+  const TERM_ROWS_FN rows = term_rows_for(t.code);
+  if (rows == nullptr) return;
+  auto value = [&p](uint16_t g) {
+    for (const ROW_COLUMN& c : p.full_reals)
+      if (c.reg == g) return KERNEL_VALUE{static_cast<const double*>(c.p), ~size_t(0)};
+    return KERNEL_VALUE{&p.reg[g], 0};
+  };
+  k.x1 = value(t.x[1]);
+  k.sa = k.sb = value(0);  // 0 = 0: the select's true value
+  k.c_eq = true, k.c_lt = false;
+  k.st = k.sf = value(t.x[2]);
+  if (t.nv == 1) {
+    k.st = k.sf = k.x1;  // one time value: the close time is the open one
+  } else if (t.select) {
+    uint16_t a = t.sel_a, b = t.sel_b, vt = t.sel_t, vf = t.sel_f;
+    switch (t.sel_code) {
+      case IFN_ISEQ: break;
+      case IFN_ISNE: std::swap(vt, vf); break;
+      case IFN_ISLT: k.c_lt = true, k.c_eq = false; break;
+      case IFN_ISLE: k.c_lt = true; break;
+      case IFN_ISGT: k.c_lt = true, k.c_eq = false, std::swap(a, b); break;
+      default: k.c_lt = true, std::swap(a, b); break;  // IFN_ISGE, as compare_reals
+    }
+    k.sa = value(a), k.sb = value(b), k.st = value(vt), k.sf = value(vf);
+  }
+  for (int j = 1; j <= t.np; j++) k.p[j] = value(t.p[j]), k.varying |= k.p[j].m != 0;
+  k.haz = value(t.haz);
+  k.varying |= k.haz.m != 0;
+  k.min_t = t.min_t;
+  k.max_t = t.max_t;
+  k.rows = rows;
+}
+
 }  // namespace
 
 ROW_PROGRAM* COMPILE_ROW(FUNC_PTR F, int32_t last) {
@@ -487,6 +740,8 @@ ROW_PROGRAM* COMPILE_ROW(FUNC_PTR F, int32_t last) {
   if (r < 0) return nullptr;
   p.result = uint16_t(r);
   p.single_term = p.ops.size() == 1 && p.ops[0].op == RO_TERM && p.ops[0].dst == p.result;
+  p.last = last;
+  build_kernel(p);
   return &p;
 }
 
@@ -522,6 +777,13 @@ double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r) {
     }
   }
   return R[p.result];
+}
+
+bool ROW_KERNEL(ROW_PROGRAM& p, int32_t last, double* out, bool log, double& total) {
+  const int32_t first = DATA_IDX;
+  if (p.kernel.rows == nullptr || first < 1 || first > last || last > p.last) return false;
+  total = p.kernel.rows(p.kernel, first, last, out, log);
+  return true;
 }
 
 double* ROW_REGISTERS(ROW_PROGRAM& p, size_t& n) {

@@ -189,9 +189,6 @@ struct worker_side {
 worker_side me;
 
 void sink_row(int32_t, double ll, double l, double w) { me.recs[me.n++] = row_rec{ll, l, w}; }
-void sink_value(int32_t, double ll, double l, double) {
-  me.vals[me.n++] = me.mode == DATF_SUMLL ? ll : l;
-}
 
 // The start of a worker's rows: the keyboard belongs to the parent (a
 // worker's searches never poll it), its part of the map is mapped at once,
@@ -232,7 +229,8 @@ void kept_entry(const POOL_SELF& s, void* ctx) {
     me.n = 0;
     DATA_IDX = s.first;
     lik_guards = lik_guard_counts{};
-    (void)data_rows_flat(plan.d, *plan.flat, plan.mode, s.last, plan.narrow ? sink_value : sink_row);
+    if (plan.narrow) (void)data_values_flat(plan.d, *plan.flat, plan.mode, s.last, me.vals);
+    else (void)data_rows_flat(plan.d, *plan.flat, plan.mode, s.last, sink_row);
     std::fflush(nullptr);
     const block_end e{double(s.last - s.first + 1), q.seq, lik_guards,
                       fetestexcept(FE_ALL_EXCEPT)};
@@ -247,8 +245,8 @@ void oneshot_entry(const POOL_SELF& s, void* ctx) {
   enter_rows(s, plan, oneshot.map.p);
   DATA_IDX = s.first;
   lik_guards = lik_guard_counts{};
-  (void)data_rows(plan.d, plan.F, plan.spre, plan.spost, plan.mode, s.last,
-                  plan.narrow ? sink_value : sink_row);
+  if (plan.narrow) (void)data_values(plan.d, plan.F, plan.spre, plan.spost, plan.mode, s.last, me.vals);
+  else (void)data_rows(plan.d, plan.F, plan.spre, plan.spost, plan.mode, s.last, sink_row);
   std::fflush(nullptr);
   const block_end e{double(s.last - s.first + 1), 0.0, lik_guards, fetestexcept(FE_ALL_EXCEPT)};
   if (!POOL_WRITE(s.end_fd, &e, sizeof e)) _exit(2);
@@ -433,7 +431,8 @@ void run_own_block(const evaluation_plan& plan, void* map) {
   me.recs = static_cast<row_rec*>(map);
   me.vals = static_cast<double*>(map);
   DATA_IDX = 1;
-  (void)data_rows_flat(plan.d, *plan.flat, plan.mode, plan.own, plan.narrow ? sink_value : sink_row);
+  if (plan.narrow) (void)data_values_flat(plan.d, *plan.flat, plan.mode, plan.own, me.vals);
+  else (void)data_rows_flat(plan.d, *plan.flat, plan.mode, plan.own, sink_row);
 }
 
 // Makes the kept workers ready and runs their blocks, the parent running

@@ -134,7 +134,17 @@ inline int32_t wrap_shl(int32_t a, int32_t count) { return int32_t(uint32_t(a) <
 inline int32_t wrap_shr(int32_t a, int32_t count) { return int32_t(uint32_t(a) >> (uint32_t(count) & 31u)); }
 
 // ---- Elementary real functions --------------------------------------------
-double LOG(double x);
+// LOG and TRUNCEXP are header forms, so the distribution code and the
+// likelihood loops call the library's log and exp without a call of their
+// own between. The empty asm hides a constant argument from the compiler,
+// which would otherwise fold log or exp of it with its own arithmetic: the
+// value is always the C library's, as an out-of-line routine gives it.
+[[noreturn]] [[gnu::cold]] void LOG_OF_NEGATIVE(double x);
+inline double LOG(double x) {
+  __asm__("" : "+x"(x));
+  if (__builtin_isless(x, 0.0)) LOG_OF_NEGATIVE(x);
+  return masked_ln(x);
+}
 // k ln p with 0 ln p taken as 0, so that a count of 0 beside a probability
 // of 0 or 1 adds nothing instead of an invalid operation (the count laws'
 // logarithmic formulas).
@@ -143,7 +153,10 @@ double LOG10(double x);
 double LOGBASE(double x, double base);
 double LOGIT(double p);
 double LOGISTIC(double x, bool flag);
-double TRUNCEXP(double x);
+inline double TRUNCEXP(double x) {
+  __asm__("" : "+x"(x));
+  return __builtin_exp(x);
+}
 double IRPWR(double x, int32_t n);
 double PWR(double x, double y);
 // PWR(x, y1) and PWR(x, y2) at once, equal to the two calls bit for bit;

@@ -59,24 +59,20 @@ double reciprocal(double x, const char* name) {
   return 1 / x;
 }
 
-[[noreturn]] void log_of_negative(double x) {
-  MATHERROR(MSTRING("Attempted log of negative number: ") + REALSTRING(x, 6, 15));
-}
 }  // namespace
 
-// ---- Logarithms, exponential, powers --------------------------------------
-
-double LOG(double x) {
-  if (__builtin_isless(x, 0.0)) log_of_negative(x);
-  return masked_ln(x);
+void LOG_OF_NEGATIVE(double x) {
+  MATHERROR(MSTRING("Attempted log of negative number: ") + REALSTRING(x, 6, 15));
 }
+
+// ---- Logarithms, exponential, powers --------------------------------------
 
 double LOG10(double x) { return LOG(x) / LN10; }
 
 // A negative base is a log of a negative number too (its ln is not a number).
 double LOGBASE(double x, double base) {
-  if (__builtin_isless(x, 0.0)) log_of_negative(x);
-  if (__builtin_isless(base, 0.0)) log_of_negative(base);
+  if (__builtin_isless(x, 0.0)) LOG_OF_NEGATIVE(x);
+  if (__builtin_isless(base, 0.0)) LOG_OF_NEGATIVE(base);
   return masked_ln(x) / masked_ln(base);
 }
 
@@ -97,8 +93,6 @@ double LOGISTIC(double x, bool flag) {
   if (x > 0) return flag ? 1 / (1 + t) : t / (1 + t);
   return flag ? t / (1 + t) : 1 / (1 + t);
 }
-
-double TRUNCEXP(double x) { return __builtin_exp(x); }
 
 double IRPWR(double x, int32_t n) { return irpwr64(x, n); }
 

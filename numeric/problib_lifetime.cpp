@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "numeric/problib_dist_local.h"
+#include "numeric/problib_weibull.h"
 
 using problib_dist::capped_exp;
 using problib_dist::dpow;
@@ -249,53 +250,19 @@ double PARETO_Q(double P, double A, double B) {
 }
 
 // ---- Weibull: scale A, shape B ----
-namespace {
-
-// Whether PWR(x, y) with x > 0 finite is e^(y ln x), decided in a few
-// instructions for the exponents a fit meets: y strictly between -2^31 and
-// 32767 and not a whole number (which leaves out 0, 1, -1 and the
-// sentinels). For the exponents outside that range the answer is "do not
-// know" and the caller goes to PWR, which decides them itself.
-inline bool by_log(double y) {
-  return y > -2147483648.0 && y < 32767.0 && y != double(int32_t(y));
-}
-inline bool log_base(double x) { return x > 0.0 && x != INFPATTERN; }
-
-// PWR(x, y), its e^(y ln x) taken here where by_log and log_base say that
-// is what PWR would take: the same operations, so the same bits.
-inline double weibull_pow(double x, double y) {
-  if (log_base(x) && by_log(y)) return TRUNCEXP(y * masked_ln(x));
-  return PWR(x, y);
-}
-
-}  // namespace
-
+// The steps are problib_weibull.h's, shared with the likelihood's row
+// kernel; here each call makes the tests on B where it meets them.
 double WEIBULL_SDF(double T, double A, double B, double H) {
-  double S = (T < 0.0) ? 1.0 : TRUNCEXP(-weibull_pow(T / A, B));
+  const double S = problib_weibull::survival(T, A, B, [B] { return problib_weibull::by_log(B); });
   return H == 1.0 ? S : SDF(S, H);
 }
 
 double WEIBULL_PDF(double T, double A, double B, double H) {
-  double f = 0.0;
-  if (T == 0.0 && B < 1.0)
-    f = INFPATTERN;  // the density's limit at the origin
-  else if (!(T < 0.0)) {
-    // S = e^-(x^B) and x^(B-1) from one logarithm of x = T/A.
-    const double x = T / A;
-    double zb, zb1;
-    if (x == 0.0 && B - 1.0 == 0.0) {
-      zb = PWR(x, B);
-      zb1 = 1.0;
-    } else if (log_base(x) && by_log(B) && by_log(B - 1.0)) {
-      // PWR_PAIR's own steps where it takes the logarithm.
-      const double l = masked_ln(x);
-      zb = TRUNCEXP(B * l);
-      zb1 = TRUNCEXP((B - 1.0) * l);
-    } else {
-      PWR_PAIR(x, B, B - 1.0, zb, zb1);
-    }
-    f = TRUNCEXP(-zb) * B * zb1 / A;
-  }
+  using problib_weibull::by_log;
+  const double B1 = B - 1.0;
+  const double f = problib_weibull::density(
+      T, A, B, B1, [B] { return B < 1.0; }, [B, B1] { return by_log(B) && by_log(B1); },
+      [B1] { return B1 == 0.0; });
   return haz_density(f, H, [&](double h) { return WEIBULL_SDF(T, A, B, h); });
 }
 

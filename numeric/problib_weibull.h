@@ -1,0 +1,101 @@
+// problib_weibull.h: the steps of the Weibull law (scale A, shape B) under
+// the multiplier 1, as inline forms. WEIBULL_PDF and WEIBULL_SDF
+// (problib_lifetime.cpp) run them with the tests on the shape made where
+// each call meets them; the likelihood's row kernel (WEIBULL_ROWS, for the
+// rows of one evaluation, whose A and B hold through them) makes those tests
+// once. Every operation on a row's own value is the same, in the same
+// order, so the results are the same bits, and a fault a row raises is
+// raised at that row.
+//
+// Callers: problib_lifetime.cpp, estimate/likelihood_flat.cpp.
+#pragma once
+#include <cstdint>
+
+#include "numeric/mathlib.h"
+
+namespace problib_weibull {
+
+// Whether PWR(x, y) with x > 0 finite is e^(y ln x), decided in a few
+// instructions for the exponents a fit meets: y strictly between -2^31 and
+// 32767 and not a whole number (which leaves out 0, 1, -1 and the
+// sentinels). For the exponents outside that range the answer is "do not
+// know" and the caller goes to PWR, which decides them itself.
+inline bool by_log(double y) {
+  return y > -2147483648.0 && y < 32767.0 && y != double(int32_t(y));
+}
+inline bool log_base(double x) { return x > 0.0 && x != INFPATTERN; }
+
+// PWR(x, y), its e^(y ln x) taken here where log_base(x) and by_log(y)
+// (y_by_log() gives it) say that is what PWR would take: the same
+// operations, so the same bits.
+template <class BY_LOG>
+inline double pow_by(double x, double y, BY_LOG y_by_log) {
+  if (log_base(x) && y_by_log()) return TRUNCEXP(y * masked_ln(x));
+  return PWR(x, y);
+}
+
+// S(T) = e^-((T/A)^B); by_log_b() is by_log(B).
+template <class BY_LOG>
+inline double survival(double T, double A, double B, BY_LOG by_log_b) {
+  return (T < 0.0) ? 1.0 : TRUNCEXP(-pow_by(T / A, B, by_log_b));
+}
+
+// f(T) = e^-(x^B) B x^(B-1) / A, x = T/A, with x^B and x^(B-1) from one
+// logarithm of x where PWR would take both by it; B1 is B - 1. lt1() is
+// B < 1 (the density's limit at the origin is then infinite), pair() is
+// by_log(B) && by_log(B1). DECIDED: lt1() and b1_zero() (B1 = 0) are known
+// for the rows (a shape that is a number), so they are tested first, where
+// they spare a test of T or x; otherwise B1 = 0 is tested here and B < 1,
+// a test that raises the invalid operation for a shape not a number, only
+// where T = 0, as the density always made them.
+template <bool DECIDED = false, class LT1, class PAIR, class B1_ZERO>
+inline double density(double T, double A, double B, double B1, LT1 lt1, PAIR pair, B1_ZERO b1_zero) {
+  double f = 0.0;
+  if (DECIDED ? (lt1() && T == 0.0) : (T == 0.0 && lt1()))
+    f = INFPATTERN;  // the density's limit at the origin
+  else if (!(T < 0.0)) {
+    const double x = T / A;
+    double zb, zb1;
+    if (DECIDED ? (b1_zero() && x == 0.0) : (x == 0.0 && B1 == 0.0)) {
+      zb = PWR(x, B);
+      zb1 = 1.0;
+    } else if (log_base(x) && pair()) {
+      // PWR_PAIR's own steps where it takes the logarithm.
+      const double l = masked_ln(x);
+      zb = TRUNCEXP(B * l);
+      zb1 = TRUNCEXP(B1 * l);
+    } else {
+      PWR_PAIR(x, B, B1, zb, zb1);
+    }
+    f = TRUNCEXP(-zb) * B * zb1 / A;
+  }
+  return f;
+}
+
+// The rows of one evaluation: A and B with the tests on B made once.
+// prepare is false where the rows must call WEIBULL_PDF and WEIBULL_SDF
+// themselves: a multiplier other than 1, or a shape that is not a number
+// (its tests raise the invalid-operation fault, at the row that meets
+// them).
+struct WEIBULL_ROWS {
+  double A, B, B1;
+  bool lt1, pair, b_by_log, b1_zero;
+  bool prepare(double a, double b, double h) {
+    if (__builtin_isnan(b) || !(h == 1.0)) return false;
+    A = a, B = b, B1 = b - 1.0;
+    lt1 = b < 1.0;
+    b1_zero = B1 == 0.0;
+    b_by_log = by_log(b);
+    pair = b_by_log && by_log(B1);
+    return true;
+  }
+  double pdf(double T) const {
+    return density<true>(
+        T, A, B, B1, [this] { return lt1; }, [this] { return pair; }, [this] { return b1_zero; });
+  }
+  double sdf(double T) const {
+    return survival(T, A, B, [this] { return b_by_log; });
+  }
+};
+
+}  // namespace problib_weibull

@@ -1,0 +1,344 @@
+// The row kernels of plain single-term programs (estimate/likelihood_flat.cpp):
+// over a table of families, close times (exact, censored through each
+// comparison of an IF, intervals either way round, times below and above
+// the support and at the sentinels), guard rows (the floor, the top, NaN)
+// and parameters read from columns, the kernel's sum and its per-row values
+// equal the tree walk's and the flat operation loop's bit for bit, with the
+// same guard counts; what it leaves to the general loops (frequencies,
+// per-row arrays, shorter columns, other programs) keeps their results; a
+// fault inside a kernel ends the program at the tree walk's row with its
+// text; PDATA's narrow workers, which write their rows through it, equal
+// DATA.
+#include "tests/unit/likelihood_fixture.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace likelihood_test;
+
+constexpr int TRAPPED = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+// The tree walk's guarded logarithm of a row value and the guard counts it
+// moved.
+double tree_loglik(double l) { return GIVE_LOGLIK(l, DATF_SUMLL, nullptr); }
+
+class Kernel : public Likelihood {
+ protected:
+  // 64 rows: times from -1 to about 6 with 0, a tiny one, 50, 500 and the
+  // sentinels' neighbours (+-1e308 count as +-oo) among them; a censoring
+  // code 0..3; a second time around the first (below it at some rows); a
+  // covariate.
+  DATA_VARS_PTR rows() {
+    if (FIND_SYM_P("kt") != nullptr) return CUR_VARS;
+    std::string text;
+    for (int i = 1; i <= 64; i++) {
+      double t = -1.0 + std::fmod(i * 0.6180339887 * 7.0, 7.0);
+      if (i == 5) t = 0.0;
+      if (i == 9) t = 1e-300;
+      if (i == 13) t = 50.0;
+      if (i == 17) t = 500.0;
+      if (i == 21) t = 1e308;
+      if (i == 25) t = -1e308;
+      // The reader takes exponents without a sign; a long mantissa is kept.
+      auto num = [](double v) {
+        if (std::fabs(v) >= 1e300) return std::string(v < 0 ? "-1e308" : "1e308");
+        if (v != 0.0 && std::fabs(v) < 1e-200) return std::string("1e-300");
+        char b[64];
+        std::snprintf(b, sizeof b, "%.17f", v);
+        return std::string(b);
+      };
+      text += num(t) + " " + std::to_string(i % 4) + " " + num(i == 29 ? 1e308 : t + std::sin(i * 1.3)) +
+              " " + num(0.5 + 0.25 * std::cos(i * 0.7)) + "\n";
+    }
+    return read("DATA kt FIELD 1 kc FIELD 2 ku FIELD 3 kx FIELD 4 END", text);
+  }
+
+  // The term e over the rows: the kernel's sum, its values in both value
+  // modes and the flat operation loop against the tree walk, bit for bit,
+  // with the tree walk's guard counts.
+  void expect_kernel_equals_tree(const char* what, FUNC_PTR e) {
+    DATA_VARS_PTR d = rows();
+    const int32_t n = d->ROWS;
+    std::vector<double> want_l(size_t(n) + 1), want_ll(size_t(n) + 1);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    lik_guard_counts before = lik_guards;
+    double want_total = 0.0;
+    for (int32_t r = 1; r <= n; r++) {
+      DATA_IDX = r;
+      want_l[size_t(r)] = RFUNC(e);
+      want_ll[size_t(r)] = tree_loglik(want_l[size_t(r)]);
+      want_total = want_total + want_ll[size_t(r)];
+    }
+    const int64_t want_floor = lik_guards.floor - before.floor, want_top = lik_guards.top - before.top;
+    // The exceptions the matrix probes test (with the traps held off).
+    const int want_flags = std::fetestexcept(TRAPPED);
+
+    ROW_PROGRAM* p = COMPILE_ROW(e, n);
+    ASSERT_NE(p, nullptr) << what;
+    for (int32_t r = 1; r <= n; r++) {
+      DATA_IDX = r;
+      EXPECT_TRUE(same_bits(FLAT_ROW_VALUE(*p, r), want_l[size_t(r)])) << what << " flat row " << r;
+    }
+    before = lik_guards;
+    DATA_IDX = 1;
+    double total = -1.0;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ASSERT_TRUE(ROW_KERNEL(*p, n, nullptr, true, total)) << what << ": no kernel";
+    EXPECT_EQ(std::fetestexcept(TRAPPED), want_flags) << what;
+    EXPECT_EQ(DATA_IDX, n + 1) << what;
+    EXPECT_TRUE(same_bits(total, want_total)) << what << ": " << total << " " << want_total;
+    EXPECT_EQ(lik_guards.floor - before.floor, want_floor) << what;
+    EXPECT_EQ(lik_guards.top - before.top, want_top) << what;
+
+    for (uint8_t mode : {DATF_SUMLL, DATF_SUM}) {
+      std::vector<double> out(size_t(n), -7.0);
+      DATA_IDX = 1;
+      const double start = data_values_flat(d, *p, mode, n, out.data());
+      EXPECT_EQ(start, 0.0) << what;
+      EXPECT_EQ(DATA_IDX, n + 1) << what;
+      for (int32_t r = 1; r <= n; r++) {
+        const double want = mode == DATF_SUMLL ? want_ll[size_t(r)] : want_l[size_t(r)];
+        EXPECT_TRUE(same_bits(out[size_t(r - 1)], want))
+            << what << " mode " << int(mode) << " row " << r << ": " << out[size_t(r - 1)] << " "
+            << want;
+      }
+    }
+    // A block of the rows (a PDATA worker's) starts at its own first row.
+    std::vector<double> block(10, -7.0);
+    DATA_IDX = 31;
+    (void)data_values_flat(d, *p, DATF_SUMLL, 40, block.data());
+    for (int32_t r = 31; r <= 40; r++)
+      EXPECT_TRUE(same_bits(block[size_t(r - 31)], want_ll[size_t(r)])) << what << " block row " << r;
+  }
+};
+
+TEST_F(Kernel, EveryShapeOfAPlainTermEqualsTheTreeWalk) {
+  rows();
+  SYM_PTR a = real("ker_a", 2.6), b = real("ker_b", 1.4), small = real("ker_small", 0.6),
+          two = real("ker_two", 2.0), sa = real("ker_sa", 0.5), h = real("ker_h", 0.7),
+          m = real("ker_m", 0.5), c = real("ker_c", 1.3), nan = real("ker_nan", 0.0),
+          s1 = real("ker_s1", 0.01), s2 = real("ker_s2", 0.3), s3 = real("ker_s3", 0.02);
+  PUT_R_VALUE(nan, 1, std::numeric_limits<double>::quiet_NaN());
+  auto P = [](SYM_PTR s) { return param(s, FORM_REAL); };
+  auto close = [](const char* cond, const char* yes, const char* no) {
+    return parse(std::string("IF ") + cond + " THEN " + yes + " ELSE " + no + " END");
+  };
+  struct CASE {
+    const char* what;
+    FUNC_PTR e;
+  };
+  const std::vector<CASE> cases = {
+      {"Weibull censored by >", pdf(DF_WEIBULL, {parse("kt"), close("kc > 0.5", "kt", "INFINITY")}, {P(a), P(b)})},
+      {"Weibull censored by =", pdf(DF_WEIBULL, {parse("kt"), close("kc = 1", "INFINITY", "kt")}, {P(a), P(b)})},
+      {"Weibull shape below 1 (its density infinite at 0: the top guard)",
+       pdf(DF_WEIBULL, {parse("kt"), close("kc >= 2", "INFINITY", "kt")}, {P(a), P(small)})},
+      {"Weibull shape 2 (powers by PWR; densities underflow to the floor)",
+       pdf(DF_WEIBULL, {parse("kt"), close("kc <= 1", "kt", "INFINITY")}, {P(sa), P(two)})},
+      {"Weibull with a multiplier (no prepared form)",
+       pdf(DF_WEIBULL, {parse("kt"), close("kc < 2", "INFINITY", "kt")}, {P(a), P(b)}, P(h))},
+      {"Weibull exact only", pdf(DF_WEIBULL, {parse("kt")}, {P(a), P(b)})},
+      {"Weibull intervals either way round", pdf(DF_WEIBULL, {parse("kt"), parse("ku")}, {P(a), P(b)})},
+      {"Weibull, its scale a column", pdf(DF_WEIBULL, {parse("kt"), close("kc > 0.5", "kt", "INFINITY")}, {parse("kx"), P(b)})},
+      {"exponential exact", pdf(DF_EXPO, {parse("kt")}, {P(b)})},
+      {"exponential, an absent open time", pdf(DF_EXPO, {nullptr, parse("ku")}, {P(b)})},
+      {"normal intervals (support unbounded)", pdf(DF_NORMAL, {parse("kt"), parse("ku")}, {P(m), P(b)})},
+      {"normal censored at minus infinity by <>", pdf(DF_NORMAL, {parse("kt"), close("kc <> 3", "kt", "NEGINFINITY")}, {P(m), P(b)})},
+      {"normal, its mean a column", pdf(DF_NORMAL, {parse("kt"), close("kc > 2", "INFINITY", "kt")}, {parse("kx"), P(b)})},
+      {"lognormal censored by <", pdf(DF_LOGNORMAL, {parse("kt"), close("kt < ku", "ku", "INFINITY")}, {P(m), P(b)})},
+      {"gamma censored", pdf(DF_GAMMA, {parse("kt"), close("kc > 0.5", "kt", "INFINITY")}, {P(a), P(b)})},
+      {"generalised gamma (three parameters)", pdf(DF_GENGAMMA, {parse("kt"), close("kc > 1", "INFINITY", "kt")}, {P(a), P(b), P(c)})},
+      {"Siler (five parameters)", pdf(DF_SILER, {parse("kt"), close("kc > 1", "INFINITY", "kt")}, {P(s1), P(s2), P(s3), P(s1), P(s2)})},
+      {"arcsine (no parameter; support 0..1) with a multiplier", pdf(DF_ARCSINE, {parse("kt"), parse("ku")}, {}, P(h))},
+      {"beta (support 0..1) censored", pdf(DF_BETA, {parse("kt"), close("kc > 1", "ku", "kt")}, {P(c), P(b)})},
+      {"logistic, no time at all", pdf(DF_LOGISTIC, {}, {P(m), P(b)})},
+  };
+  for (const CASE& k : cases) expect_kernel_equals_tree(k.what, k.e);
+  // A parameter that is not a number raises the invalid operation: with the
+  // traps held off (as the matrix probes hold them), its rows reach the
+  // floor and the flag is raised as by the tree walk.
+  const std::vector<CASE> quiet = {
+      {"Weibull with a shape not a number (no prepared form)",
+       pdf(DF_WEIBULL, {parse("kt"), close("kc > 0.5", "kt", "INFINITY")}, {P(a), P(nan)})},
+      {"normal with a mean not a number", pdf(DF_NORMAL, {parse("kt"), parse("ku")}, {P(nan), P(b)})},
+  };
+  fedisableexcept(TRAPPED);
+  for (const CASE& k : quiet) expect_kernel_equals_tree(k.what, k.e);
+  feenableexcept(TRAPPED);
+}
+
+// Programs without a kernel: more than one term, a truncated or discrete
+// term, the uniform's bounds, a column read past its length. DATA gives
+// their rows to the general loops.
+TEST_F(Kernel, OtherProgramsHaveNone) {
+  read("DATA old_kv FIELD 1 END", "1\n2\n");
+  DATA_VARS_PTR d = read("DATA new_kt FIELD 1 new_kc FIELD 2 new_kx FIELD 3 END",
+                         "1 0 0.5\n2 1 0.7\n3 2 0.9\n4 3 1.1\n5 0 1.3\n6 1 1.5\n7 2 1.7\n"
+                         "8 3 1.9\n9 0 2.1\n10 1 2.3\n11 2 2.5\n12 3 2.7\n");
+  SYM_PTR a = real("ker_na", 2.6), b = real("ker_nb", 1.4);
+  const std::vector<FUNC_PTR> none = {
+      parse("new_kt * 2"),
+      pdf(DF_WEIBULL, {parse("new_kt"), parse("new_kt"), parse("new_kx")}, {param(a, FORM_REAL), param(b, FORM_REAL)}),
+      pdf(DF_POISSON, {parse("new_kc")}, {param(b, FORM_REAL)}),
+      pdf(DF_UNIFORM, {parse("new_kx")}, {}),
+      pdf(DF_WEIBULL, {parse("old_kv")}, {param(a, FORM_REAL), param(b, FORM_REAL)}),
+      pdf(DF_WEIBULL, {parse("new_kt")}, {param(a, FORM_LOGLIN, {{parse("new_kx"), param(b, FORM_REAL)}}), param(b, FORM_REAL)}),
+  };
+  for (FUNC_PTR e : none) {
+    ROW_PROGRAM* p = COMPILE_ROW(e, d->ROWS);
+    ASSERT_NE(p, nullptr);
+    DATA_IDX = 1;
+    double total = 0.0;
+    EXPECT_FALSE(ROW_KERNEL(*p, d->ROWS, nullptr, true, total));
+    EXPECT_EQ(DATA_IDX, 1);
+  }
+  // Nor does a range the program was not compiled for, or an empty one.
+  FUNC_PTR plain = pdf(DF_WEIBULL, {parse("new_kt")}, {param(a, FORM_REAL), param(b, FORM_REAL)});
+  ROW_PROGRAM* p = COMPILE_ROW(plain, 10);
+  double total = 0.0;
+  DATA_IDX = 1;
+  EXPECT_FALSE(ROW_KERNEL(*p, 11, nullptr, true, total));
+  DATA_IDX = 6;
+  EXPECT_FALSE(ROW_KERNEL(*p, 5, nullptr, true, total));
+  EXPECT_TRUE(ROW_KERNEL(*p, 10, nullptr, true, total));
+}
+
+// A DATA part with a kernel, with frequencies or per-row arrays (which go
+// to the general loop) and without, against the tree walk (a statement
+// block keeps DATA on it): totals, per-row values and frequencies, guard
+// counts.
+TEST_F(Kernel, DataPartsWithAndWithoutTheKernelEqualTheTreeWalk) {
+  std::string text = censored_rows(500);
+  text += "0 0 1\n5000 0 1\n";  // a density infinite at 0, one that underflows
+  DATA_VARS_PTR d = read("DATA kft FIELD 1 kfc FIELD 2 kff FIELD 3 END", text);
+  source("ker_noop = 0");
+  var("ker_noop", S_REAL_);
+  STATEMENT_PTR h = nullptr, t = nullptr;
+  GET_A_STATEMENT(h, t);
+  SYM_PTR a = real("ker_fa", 1.1), b = real("ker_fb", 0.9);
+  FUNC_PTR row = weibull_row(a, b, "kft", "kfc");
+  for (bool freq : {false, true}) {
+    d->FREQDAT = freq ? FIND_SYM_P("kff") : nullptr;
+    for (bool arrays : {false, true}) {
+      std::vector<double> il_tree(size_t(d->ROWS) + 1), fq_tree(size_t(d->ROWS) + 1);
+      std::vector<double> il(size_t(d->ROWS) + 1), fq(size_t(d->ROWS) + 1);
+      auto run = [&](FUNC_PTR part, std::vector<double>& ilik, std::vector<double>& f,
+                     lik_guard_counts& g) {
+        d->ILIK = arrays ? ilik.data() : nullptr;
+        d->FREQ = arrays ? f.data() : nullptr;
+        const lik_guard_counts before = lik_guards;
+        const double v = RFUNC(part);
+        g.floor = lik_guards.floor - before.floor, g.top = lik_guards.top - before.top;
+        d->ILIK = nullptr, d->FREQ = nullptr;
+        return v;
+      };
+      FUNC_PTR tree = data_part(row, DATF_SUMLL);
+      tree->ARG[1].S = h;
+      lik_guard_counts gt, gk;
+      const double want = run(tree, il_tree, fq_tree, gt);
+      const double got = run(data_part(row, DATF_SUMLL), il, fq, gk);
+      EXPECT_TRUE(same_bits(got, want)) << freq << arrays << ": " << got << " " << want;
+      EXPECT_EQ(gk.floor, gt.floor) << freq << arrays;
+      EXPECT_EQ(gk.top, gt.top) << freq << arrays;
+      EXPECT_GT(gt.top, 0);
+      EXPECT_GT(gt.floor, 0);
+      EXPECT_EQ(std::memcmp(il.data(), il_tree.data(), il.size() * sizeof(double)), 0);
+      EXPECT_EQ(std::memcmp(fq.data(), fq_tree.data(), fq.size() * sizeof(double)), 0);
+    }
+  }
+  d->FREQDAT = nullptr;
+}
+
+// A fault inside a kernel ends the program as the tree walk ends it: the
+// same text and status, at the same row (a hook at the end writes it): a
+// power that overflows (a shape of 140.5 at row 17, time 500), a shape or a
+// scale that is not a number (the invalid operation at the first row).
+TEST_F(Kernel, AFaultInsideTheKernelIsTheTreeWalks) {
+  DATA_VARS_PTR d = rows();
+  SYM_PTR a = real("ker_ta", 2.6), b = real("ker_tb", 140.5), nan = real("ker_tnan", 0.0),
+          b2 = real("ker_tb2", 1.4);
+  PUT_R_VALUE(nan, 1, std::numeric_limits<double>::quiet_NaN());
+  source("ker_tnoop = 0");
+  var("ker_tnoop", S_REAL_);
+  STATEMENT_PTR h = nullptr, t = nullptr;
+  GET_A_STATEMENT(h, t);
+  struct CASE {
+    SYM_PTR scale, shape;
+    const char* text;
+    const char* row;
+  };
+  for (const CASE& k : {CASE{a, b, "floating-point", "at row 17\n"},
+                        CASE{a, nan, "invalid", "at row 1\n"},
+                        CASE{nan, b2, "invalid", "at row 1\n"}}) {
+    FUNC_PTR row = pdf(DF_WEIBULL, {parse("kt"), parse("IF kc > 0.5 THEN kt ELSE INFINITY END")},
+                       {param(k.scale, FORM_REAL), param(k.shape, FORM_REAL)});
+    ROW_PROGRAM* p = COMPILE_ROW(row, d->ROWS);
+    ASSERT_NE(p, nullptr);
+    double total = 0.0;
+    (void)total;
+    auto run = [&](bool tree) {
+      return captured([&] {
+        dup2(1, 2);  // the fault's line read with the output
+        ZAV_AT_END(+[] {
+          char b[64];
+          const int n = std::snprintf(b, sizeof b, "at row %d\n", DATA_IDX);
+          ssize_t w = write(1, b, size_t(n));
+          (void)w;
+        });
+        ZAV_INIT_TRAPS();
+        FUNC_PTR part = data_part(row, DATF_SUMLL);
+        if (tree) part->ARG[1].S = h;
+        RFUNC(part);
+      });
+    };
+    const auto in_tree = run(true);
+    const auto in_kernel = run(false);
+    EXPECT_EQ(in_kernel, in_tree);
+    EXPECT_NE(in_tree.second.find(k.text), std::string::npos) << k.row << in_tree.second;
+    EXPECT_NE(in_tree.second.find(k.row), std::string::npos) << k.row << in_tree.second;
+  }
+}
+
+// PDATA's narrow workers and the parent's own block write their rows
+// through the kernel: the totals, guard counts and per-row values equal
+// DATA's.
+TEST_F(Kernel, NarrowPdataEqualsData) {
+  pdata_min_rows_kept = 0;
+  std::string text = censored_rows(4000);
+  for (int i = 0; i < 40; i++) text += i % 2 ? "0 0 1\n" : "5000 0 1\n";
+  DATA_VARS_PTR d = read("DATA kpt FIELD 1 kpc FIELD 2 kpf FIELD 3 END", text);
+  SYM_PTR a = real("ker_pa", 1.1), b = real("ker_pb", 0.9);
+  FUNC_PTR row = weibull_row(a, b, "kpt", "kpc");
+  {
+    PDATA_SESSION run;
+    for (int n : {2, 4}) {
+      pdata_workers = n;
+      for (bool arrays : {false, true}) {
+        std::vector<double> il_data(size_t(d->ROWS) + 1), il_pdata(size_t(d->ROWS) + 1);
+        d->ILIK = arrays ? il_data.data() : nullptr;
+        lik_guard_counts before = lik_guards;
+        const double want = RFUNC(data_part(row, DATF_SUMLL));
+        const int64_t want_floor = lik_guards.floor - before.floor, want_top = lik_guards.top - before.top;
+        for (int twice = 0; twice < 2; twice++) {  // forked, then kept
+          d->ILIK = arrays ? il_pdata.data() : nullptr;
+          before = lik_guards;
+          const double got = RFUNC(data_part(row, DATF_SUMLL, P_PDATA));
+          EXPECT_TRUE(same_bits(got, want)) << n << arrays << twice << ": " << got << " " << want;
+          EXPECT_EQ(lik_guards.floor - before.floor, want_floor) << n << arrays << twice;
+          EXPECT_EQ(lik_guards.top - before.top, want_top) << n << arrays << twice;
+          if (arrays) {
+            EXPECT_EQ(std::memcmp(il_pdata.data(), il_data.data(), il_data.size() * sizeof(double)), 0);
+          }
+        }
+        d->ILIK = nullptr;
+        EXPECT_GT(want_floor, 0);
+        EXPECT_GT(want_top, 0);
+      }
+    }
+  }
+  pdata_workers = 0;
+  pdata_min_rows_kept = 10000;
+}
+
+}  // namespace
