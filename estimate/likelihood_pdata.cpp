@@ -247,7 +247,7 @@ void enter_rows(const POOL_SELF& s, const evaluation_plan& plan, void* map) {
 
 // A kept worker: per request it takes the parent's settings, traps and
 // registers, runs its block by the program and ends the evaluation with
-// its end record. The end of the requests ends it.
+// its end record, until the parent stops it.
 void kept_entry(const POOL_SELF& s, void* ctx) {
   const evaluation_plan& plan = *static_cast<const evaluation_plan*>(ctx);
   enter_rows(s, plan, kept.map.p);
@@ -255,9 +255,10 @@ void kept_entry(const POOL_SELF& s, void* ctx) {
   double* reg = ROW_REGISTERS(*plan.flat, nreg);
   static double ilik_mark = 0.0;  // a per-row array's stand-in: only its presence is read
   for (;;) {
+    const unsigned char* in = POOL_NEXT_REQUEST(s);
     request q;
-    if (!POOL_READ(s.cmd_fd, &q, sizeof q) || !POOL_READ(s.cmd_fd, reg, nreg * sizeof(double)))
-      _exit(0);
+    std::memcpy(&q, in, sizeof q);
+    std::memcpy(reg, in + sizeof q, nreg * sizeof(double));
     unpack_settings(q.settings);
     // The traps the parent evaluates under (the limits' searches turn
     // them off around their evaluations).
@@ -272,7 +273,7 @@ void kept_entry(const POOL_SELF& s, void* ctx) {
     std::fflush(nullptr);
     const block_end e{double(s.last - s.first + 1), q.seq, lik_guards,
                       fetestexcept(FE_ALL_EXCEPT)};
-    if (!POOL_WRITE(s.end_fd, &e, sizeof e)) _exit(2);
+    POOL_ANSWER(s, &e, sizeof e);
   }
 }
 
@@ -431,8 +432,10 @@ bool reserve_map(POOL_MAP& m, const evaluation_plan& plan) {
 bool start_kept(evaluation_plan& plan) {
   POOL_STOP(kept.pool);  // before a new map: they write into the old one
   if (!reserve_map(kept.map, plan)) POOL_FAILURE(kept.pool, "no memory for the workers' results");
+  size_t nreg = 0;
+  (void)ROW_REGISTERS(*plan.flat, nreg);
   if (!POOL_START(kept.pool, plan.n, plan.own + 1, plan.rows, true, sizeof(block_end), kept_entry,
-                  &plan))
+                  &plan, sizeof(request) + nreg * sizeof(double)))
     return false;
   pdata_forks += plan.n;
   kept.key = plan.key;

@@ -1,17 +1,24 @@
-// worker_pool: forked workers, their pipes and sockets, the round of
-// collecting their output, and their reaping (see worker_pool.h).
+// worker_pool: forked workers, their pipes, a kept pool's shared page of
+// requests and answers, the round of collecting their output, and their
+// reaping (see worker_pool.h).
 #include "estimate/worker_pool.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +26,63 @@
 #include "numeric/mstring.h"
 #include "numeric/zavend.h"
 
+// A kept pool's page shared with its workers. Each field the two sides
+// write sits on a cache line of its own, so a spinning reader does not slow
+// the writer of a neighbour.
+struct POOL_CONTROL {
+  // The request's number: moved by the parent once the request is written;
+  // the workers spin and sleep (futex) on it.
+  alignas(64) std::atomic<uint32_t> seq;
+  std::atomic<uint32_t> sleepers;  // workers asleep on seq
+  // The parent sleeps in poll: a worker that answers then wakes it by a
+  // byte on its end pipe.
+  alignas(64) std::atomic<uint32_t> parent_waits;
+  struct slot {
+    alignas(64) std::atomic<uint32_t> done;  // the number of the request answered last
+    unsigned char end[POOL_END_MAX];
+  } slots[POOL_MAX_WORKERS];
+  // The request's bytes follow.
+  unsigned char* request() { return reinterpret_cast<unsigned char*>(this + 1); }
+};
+
 namespace {
+
+// How long a side spins on the shared page before it sleeps: a worker,
+// after its answer, for the parent's next request (between the rounds of a
+// fit the parent folds the rows and takes an optimiser's step, well within
+// it); the parent, after its own block, for the workers' answers.
+// Longer spins cost more than they save on a loaded machine: a process that
+// spins there is preempted when its turn to compute comes (with other
+// programs busy on most CPUs, a spin of 2 ms made rounds of 100,000 rows up
+// to twice as slow as one of 0.3 ms). The spin yields the CPU now and then
+// to whatever else may run there.
+constexpr int64_t WORKER_SPIN_NS = 300000;
+constexpr int64_t PARENT_SPIN_NS = 200000;
+
+int64_t now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// The futex of a word shared between processes (no private flag).
+void futex_wait(std::atomic<uint32_t>* w, uint32_t v) {
+  (void)syscall(SYS_futex, reinterpret_cast<uint32_t*>(w), FUTEX_WAIT, v, nullptr, nullptr, 0);
+}
+void futex_wake_all(std::atomic<uint32_t>* w) {
+  (void)syscall(SYS_futex, reinterpret_cast<uint32_t*>(w), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+}
+
+// In a kept worker: the number of the request it took last.
+uint32_t worker_seen = 0;
 
 void close_fd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -29,32 +92,11 @@ void close_fd(int& fd) {
 // A worker's stream j: 0 its end records, 1 its standard output, 2 its error.
 inline int& stream_fd(POOL_WORKER& w, int j) { return j == 0 ? w.end_fd : j == 1 ? w.text_fd : w.err_fd; }
 
-// Whether worker w's round is over: its end record is in, or its end pipe
-// ended (it has ended).
-inline bool round_over(const POOL_WORKER& w, size_t end_size) { return w.got >= end_size || w.end_fd < 0; }
-
 void reap(WORKER_POOL& p, POOL_WORKER& w) {
   while (waitpid(w.pid, &w.status, 0) < 0) {
     if (errno != EINTR) POOL_FAILURE(p, "waiting for a worker");
   }
   w.pid = -1;
-}
-
-// Reads what a text stream holds now (a kept worker's pipes stay open
-// between rounds, so no end of file comes); closes it at its end.
-void read_held(POOL_WORKER& w, int j, char* buf, size_t size) {
-  int& fd = stream_fd(w, j);
-  std::string& to = j == 1 ? w.text : w.err;
-  while (fd >= 0) {
-    ssize_t r = ::read(fd, buf, size);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) break;  // nothing more now
-    if (r == 0) {
-      close_fd(fd);
-      break;
-    }
-    to.append(buf, size_t(r));
-  }
 }
 
 // The start of a worker process: it dies with the parent, of an end signal
@@ -65,7 +107,7 @@ void enter(WORKER_POOL& p, int k, pid_t parent, int text_w, int err_w) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) signal(sig, SIG_DFL);
   for (int j = 0; j < k; j++) {
     POOL_WORKER& o = p.w[j];
-    close_fd(o.end_fd), close_fd(o.text_fd), close_fd(o.err_fd), close_fd(o.cmd_fd);
+    close_fd(o.end_fd), close_fd(o.text_fd), close_fd(o.err_fd);
   }
   dup2(text_w, 1);
   if (text_w != 1) ::close(text_w);
@@ -90,8 +132,7 @@ bool POOL_READ(int fd, void* buf, size_t n) {
 bool POOL_WRITE(int fd, const void* buf, size_t n) {
   const char* q = static_cast<const char*>(buf);
   while (n > 0) {
-    ssize_t k = ::send(fd, q, n, MSG_NOSIGNAL);
-    if (k < 0 && errno == ENOTSOCK) k = ::write(fd, q, n);
+    const ssize_t k = ::write(fd, q, n);
     if (k < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -112,9 +153,12 @@ void POOL_STOP(WORKER_POOL& p) {
       }
       w.pid = -1;
     }
-    close_fd(w.end_fd), close_fd(w.text_fd), close_fd(w.err_fd), close_fd(w.cmd_fd);
+    close_fd(w.end_fd), close_fd(w.text_fd), close_fd(w.err_fd);
   }
   p.n = 0;
+  if (p.ctl) munmap(p.ctl, p.ctl_bytes);
+  p.ctl = nullptr;
+  p.ctl_bytes = 0;
 }
 
 void POOL_FAILURE(WORKER_POOL& p, const char* what) {
@@ -124,9 +168,18 @@ void POOL_FAILURE(WORKER_POOL& p, const char* what) {
 }
 
 bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, size_t end_size,
-                POOL_ENTRY entry, void* ctx) {
+                POOL_ENTRY entry, void* ctx, size_t request_bytes) {
   const int64_t items = int64_t(last) - first + 1;
   POOL_STOP(p);
+  if (kept) {
+    p.ctl_bytes = sizeof(POOL_CONTROL) + request_bytes;
+    void* q = mmap(nullptr, p.ctl_bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (q == MAP_FAILED) {
+      p.ctl_bytes = 0;
+      POOL_FAILURE(p, "no memory for the workers' requests");
+    }
+    p.ctl = new (q) POOL_CONTROL();  // the page comes zero-filled: every number 0
+  }
   // The children must inherit no buffered output of ours.
   std::fflush(nullptr);
   const pid_t parent = getpid();
@@ -143,14 +196,13 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
     w.pid = -1;
     w.text.clear();
     w.err.clear();
-    w.end_fd = w.text_fd = w.err_fd = w.cmd_fd = -1;
-    int ends[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // end, text, err pipes; the request socket
+    w.end_fd = w.text_fd = w.err_fd = -1;
+    int ends[6] = {-1, -1, -1, -1, -1, -1};  // end, text, err pipes
     bool ok = pipe2(ends, O_CLOEXEC) == 0 && pipe2(ends + 2, O_CLOEXEC) == 0 &&
-              pipe2(ends + 4, O_CLOEXEC) == 0 &&
-              (!kept || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends + 6) == 0);
+              pipe2(ends + 4, O_CLOEXEC) == 0;
     if (!ok) {
       for (int& fd : ends) close_fd(fd);
-      POOL_FAILURE(p, kept ? "no pipe or socket for a worker" : "no pipe for a worker");
+      POOL_FAILURE(p, "no pipe for a worker");
     }
     // A large pipe lets a worker run on without waiting for the parent to
     // read (the size is a request; the system may grant less).
@@ -164,9 +216,9 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
     }
     if (pid == 0) {
       ::close(ends[0]), ::close(ends[2]), ::close(ends[4]);
-      if (kept) ::close(ends[6]);
       enter(p, k, parent, ends[3], ends[5]);
-      const POOL_SELF self{k, w.first, w.last, ends[1], kept ? ends[7] : -1};
+      worker_seen = 0;
+      const POOL_SELF self{k, w.first, w.last, ends[1], p.ctl};
       entry(self, ctx);
       _exit(0);
     }
@@ -176,9 +228,9 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
     w.text_fd = ends[2];
     w.err_fd = ends[4];
     if (kept) {
-      ::close(ends[7]);
-      w.cmd_fd = ends[6];
-      // Its text pipes stay open between rounds: read without waiting.
+      // Its pipes stay open between rounds: read without waiting (the end
+      // pipe carries only the bytes that wake the parent).
+      (void)fcntl(w.end_fd, F_SETFL, O_NONBLOCK);
       (void)fcntl(w.text_fd, F_SETFL, O_NONBLOCK);
       (void)fcntl(w.err_fd, F_SETFL, O_NONBLOCK);
     }
@@ -188,31 +240,148 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
 }
 
 void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body, size_t nb) {
+  POOL_CONTROL& c = *p.ctl;
+  if (sizeof(POOL_CONTROL) + nh + nb > p.ctl_bytes) POOL_FAILURE(p, "a request too large");
   for (int k = 0; k < p.n; k++) {
     POOL_WORKER& w = p.w[k];
     w.got = 0;
     w.status = 0;
     w.text.clear();
     w.err.clear();
-    if (POOL_WRITE(w.cmd_fd, head, nh) && nb > 0) (void)POOL_WRITE(w.cmd_fd, body, nb);
+  }
+  // Every worker answered the last request: none reads these bytes now.
+  std::memcpy(c.request(), head, nh);
+  if (nb > 0) std::memcpy(c.request() + nh, body, nb);
+  c.seq.fetch_add(1, std::memory_order_seq_cst);
+  // A worker that counted itself asleep before the move waits in the futex
+  // (or will find the number moved when it enters it).
+  if (c.sleepers.load(std::memory_order_seq_cst) > 0) futex_wake_all(&c.seq);
+}
+
+const unsigned char* POOL_NEXT_REQUEST(const POOL_SELF& s) {
+  POOL_CONTROL& c = *s.ctl;
+  const uint32_t seen = worker_seen;
+  int64_t until = 0;
+  for (int i = 0; c.seq.load(std::memory_order_acquire) == seen; i++) {
+    cpu_relax();
+    if ((i & 63) != 63) continue;
+    sched_yield();
+    const int64_t t = now_ns();
+    if (until == 0) until = t + WORKER_SPIN_NS;
+    if (t < until) continue;
+    c.sleepers.fetch_add(1, std::memory_order_seq_cst);
+    while (c.seq.load(std::memory_order_seq_cst) == seen) futex_wait(&c.seq, seen);
+    c.sleepers.fetch_sub(1, std::memory_order_seq_cst);
+  }
+  worker_seen = c.seq.load(std::memory_order_acquire);
+  return c.request();
+}
+
+void POOL_ANSWER(const POOL_SELF& s, const void* end, size_t n) {
+  POOL_CONTROL& c = *s.ctl;
+  POOL_CONTROL::slot& sl = c.slots[s.index];
+  std::memcpy(sl.end, end, n < POOL_END_MAX ? n : POOL_END_MAX);
+  sl.done.store(worker_seen, std::memory_order_seq_cst);
+  if (c.parent_waits.load(std::memory_order_seq_cst)) {
+    const char b = 1;
+    if (::write(s.end_fd, &b, 1) < 0) _exit(2);
   }
 }
 
-void POOL_COLLECT(WORKER_POOL& p) {
+namespace {
+
+// A kept worker's answer, when it is in: its end record taken in.
+bool take_answer(WORKER_POOL& p, POOL_WORKER& w, int k) {
+  if (w.got >= p.end_size) return true;
+  const POOL_CONTROL::slot& sl = p.ctl->slots[k];
+  if (sl.done.load(std::memory_order_seq_cst) != p.ctl->seq.load(std::memory_order_relaxed))
+    return false;
+  std::memcpy(w.end, sl.end, p.end_size);
+  w.got = p.end_size;
+  return true;
+}
+
+// Whether every kept worker has answered or ended.
+bool all_answered(WORKER_POOL& p) {
+  bool all = true;
+  for (int k = 0; k < p.n; k++) {
+    POOL_WORKER& w = p.w[k];
+    if (!take_answer(p, w, k) && w.end_fd >= 0) all = false;
+  }
+  return all;
+}
+
+// Drains what stream j of worker w holds now; its end of file closes it.
+void drain(WORKER_POOL& p, POOL_WORKER& w, int j, char* buf, size_t size) {
+  int& fd = stream_fd(w, j);
+  while (fd >= 0) {
+    const ssize_t r = ::read(fd, buf, size);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      if (errno == EAGAIN) break;
+      POOL_FAILURE(p, "reading a worker's results");
+    }
+    if (r == 0) {
+      close_fd(fd);
+      break;
+    }
+    if (j != 0) (j == 1 ? w.text : w.err).append(buf, size_t(r));  // the end pipe: wake bytes
+  }
+}
+
+// A kept pool's round: spin on the answers, then sleep in poll on every
+// worker's pipes, which wake the parent with a byte, their text, or their
+// end of file.
+void collect_kept(WORKER_POOL& p, char* buf, size_t size) {
+  const int64_t until = now_ns() + PARENT_SPIN_NS;
+  for (int i = 0; !all_answered(p); i++) {
+    cpu_relax();
+    if ((i & 63) != 63) continue;
+    sched_yield();
+    if (now_ns() >= until) break;
+  }
   pollfd fds[3 * POOL_MAX_WORKERS];
   int owner[3 * POOL_MAX_WORKERS];
-  char buf[65536];
-  for (;;) {
+  p.ctl->parent_waits.store(1, std::memory_order_seq_cst);
+  while (!all_answered(p)) {
     int m = 0;
     for (int k = 0; k < p.n; k++) {
-      if (p.kept && round_over(p.w[k], p.end_size)) continue;
+      if (p.w[k].got >= p.end_size) continue;
       for (int j = 0; j < 3; j++)
         if (const int fd = stream_fd(p.w[k], j); fd >= 0) fds[m] = {fd, POLLIN, 0}, owner[m++] = 3 * k + j;
     }
-    if (m == 0) break;
-    if (poll(fds, nfds_t(m), -1) < 0) {
+    if (ZAV_POLL_WAIT(fds, nfds_t(m), -1) < 0) {  // an end signal ends the run in it
       if (errno != EINTR) POOL_FAILURE(p, "waiting for the workers");
-      ZAV_POLL_SIGNAL();  // an end signal to the parent alone ends the run now
+      continue;
+    }
+    for (int i = 0; i < m; i++)
+      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) drain(p, p.w[owner[i] / 3], owner[i] % 3, buf, size);
+  }
+  p.ctl->parent_waits.store(0, std::memory_order_relaxed);
+  for (int k = 0; k < p.n; k++) {
+    POOL_WORKER& w = p.w[k];
+    // What its text pipes hold now was written before its answer.
+    drain(p, w, 1, buf, size);
+    drain(p, w, 2, buf, size);
+    if (w.end_fd < 0 && w.pid > 0) reap(p, w);
+  }
+}
+
+}  // namespace
+
+void POOL_COLLECT(WORKER_POOL& p) {
+  char buf[65536];
+  if (p.kept) return collect_kept(p, buf, sizeof buf);
+  pollfd fds[3 * POOL_MAX_WORKERS];
+  int owner[3 * POOL_MAX_WORKERS];
+  for (;;) {
+    int m = 0;
+    for (int k = 0; k < p.n; k++)
+      for (int j = 0; j < 3; j++)
+        if (const int fd = stream_fd(p.w[k], j); fd >= 0) fds[m] = {fd, POLLIN, 0}, owner[m++] = 3 * k + j;
+    if (m == 0) break;
+    if (ZAV_POLL_WAIT(fds, nfds_t(m), -1) < 0) {  // an end signal ends the run in it
+      if (errno != EINTR) POOL_FAILURE(p, "waiting for the workers");
       continue;
     }
     for (int i = 0; i < m; i++) {
@@ -237,12 +406,6 @@ void POOL_COLLECT(WORKER_POOL& p) {
   }
   for (int k = 0; k < p.n; k++) {
     POOL_WORKER& w = p.w[k];
-    if (p.kept) {
-      // What its text pipes hold now was written before its end record.
-      read_held(w, 1, buf, sizeof buf);
-      read_held(w, 2, buf, sizeof buf);
-      if (w.end_fd >= 0) continue;  // it waits for the next request
-    }
     if (w.pid > 0) reap(p, w);
   }
 }

@@ -1,18 +1,29 @@
 // worker_pool: a set of forked worker processes and their plumbing, knowing
 // nothing of what they compute. The parent cuts items 1..N into contiguous
-// blocks, one per worker (a caller may keep items 1..k for itself); each worker is a forked child that runs the entry
-// it is given, writes its results wherever its caller arranged (a shared
-// map, POOL_MAP) and ends each round with an end record of a fixed size
-// through a pipe. Its standard output and error go through pipes of their
-// own, which the parent collects per worker so that its caller can replay
-// them in block order.
+// blocks, one per worker (a caller may keep items 1..k for itself); each
+// worker is a forked child that runs the entry it is given, writes its
+// results wherever its caller arranged (a shared map, POOL_MAP) and ends
+// each round with an end record of a fixed size. Its standard output and
+// error go through pipes of their own, which the parent collects per worker
+// so that its caller can replay them in block order.
 //
-// A kept pool's workers answer requests (a header and a body sent through a
-// socket) one round each until their socket closes; a one-round pool's
-// workers run once and end. Workers die with the parent (PR_SET_PDEATHSIG),
-// die at once of an end signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT take their
-// default action in a worker), and are reaped on every path: POOL_STOP, a
-// system failure, or a round that saw them end.
+// A one-round pool's workers run once, send their end record through a
+// pipe and end. A kept pool's workers answer requests one round each, all
+// through a page shared with the parent (POOL_CONTROL): the parent writes
+// the request there and moves its number, and wakes the workers that sleep
+// on that number (a futex); a worker spins on it for a while after its
+// round, so in a run of evaluations it takes the next request without
+// being woken. It answers with its end record in its own slot of the page;
+// the parent spins on the slots for a while, then sleeps in poll on the
+// workers' pipes, a worker then writing one byte to its end pipe to wake it.
+// The end pipe stays the sign of a worker's death (its end of file), so a
+// worker killed mid-round is seen at once, whether the parent spins or
+// sleeps.
+//
+// Workers die with the parent (PR_SET_PDEATHSIG), die at once of an end
+// signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT take their default action in a
+// worker), and are reaped on every path: POOL_STOP, a system failure, or a
+// round that saw them end.
 //
 // Caller: PDATA (likelihood_pdata.cpp).
 #pragma once
@@ -25,10 +36,12 @@
 constexpr int POOL_MAX_WORKERS = 64;
 constexpr size_t POOL_END_MAX = 64;  // the largest end record
 
+struct POOL_CONTROL;  // a kept pool's shared page (worker_pool.cpp)
+
 // One worker as the parent sees it.
 struct POOL_WORKER {
-  pid_t pid;                            // -1 once reaped
-  int end_fd, text_fd, err_fd, cmd_fd;  // the parent's ends, -1 once closed (cmd: kept pools)
+  pid_t pid;                    // -1 once reaped
+  int end_fd, text_fd, err_fd;  // the parent's ends, -1 once closed
   int32_t first, last;                  // its block of items
   alignas(8) unsigned char end[POOL_END_MAX];  // this round's end record
   size_t got;                           // bytes of it received
@@ -37,12 +50,12 @@ struct POOL_WORKER {
 };
 
 // What a worker is given: its index and block, where its end records go
-// and, in a kept pool, where its requests come from.
+// and, in a kept pool, the shared page its requests come through.
 struct POOL_SELF {
   int index;
   int32_t first, last;
   int end_fd;
-  int cmd_fd;  // -1 in a one-round pool
+  POOL_CONTROL* ctl;  // nil in a one-round pool
 };
 // A worker's body; it ends the process itself (_exit) when done.
 using POOL_ENTRY = void (*)(const POOL_SELF& self, void* ctx);
@@ -50,19 +63,27 @@ using POOL_ENTRY = void (*)(const POOL_SELF& self, void* ctx);
 struct WORKER_POOL {
   POOL_WORKER w[POOL_MAX_WORKERS];
   int n = 0;            // workers started (0: none running)
-  bool kept = false;    // they answer requests until their socket closes
+  bool kept = false;    // they answer requests until they are stopped
   size_t end_size = 0;  // bytes of an end record
   pid_t owner = 0;      // the process that started them
+  POOL_CONTROL* ctl = nullptr;  // a kept pool's shared page
+  size_t ctl_bytes = 0;
 };
 
 // Starts n workers over items first..last; each runs entry(self, ctx) in
-// its own process. False when a worker could not be forked (none is left
-// running then).
+// its own process. A kept pool's requests hold at most request_bytes. False
+// when a worker could not be forked (none is left running then).
 bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, size_t end_size,
-                POOL_ENTRY entry, void* ctx);
-// Sends every kept worker one request: head, then body. A worker gone fails
-// its send silently: the round then tells how it ended.
+                POOL_ENTRY entry, void* ctx, size_t request_bytes = 0);
+// Gives every kept worker one request: head, then body (at most the
+// request_bytes of POOL_START together). A worker gone misses it: the round
+// then tells how it ended.
 void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body, size_t nb);
+// A kept worker's side: waits for the next request (spinning for a while,
+// then asleep) and returns its bytes, which stay as they are until the
+// worker answers; answers the round with its end record.
+const unsigned char* POOL_NEXT_REQUEST(const POOL_SELF& self);
+void POOL_ANSWER(const POOL_SELF& self, const void* end, size_t n);
 // Collects one round: reads every worker's streams until each has sent its
 // end record or ended (a one-round worker: to their ends), then reaps the
 // workers that ended. An end signal arriving meanwhile ends the program
@@ -78,7 +99,7 @@ void POOL_STOP(WORKER_POOL& p);
 [[noreturn]] void POOL_FAILURE(WORKER_POOL& p, const char* what);
 
 // Reads or writes n bytes whole; false at the end of the stream or on an
-// error. A write to a socket fails with EPIPE instead of raising SIGPIPE.
+// error.
 bool POOL_READ(int fd, void* buf, size_t n);
 bool POOL_WRITE(int fd, const void* buf, size_t n);
 
