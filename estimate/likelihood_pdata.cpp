@@ -1,11 +1,13 @@
 // likelihood_pdata: PDATA, the DATA loop spread over worker processes (the
 // process plumbing is worker_pool.cpp). The rows are cut into contiguous
-// blocks, one per worker; each worker runs its block exactly as DATA does
+// blocks, one per worker started for the evaluation, or into chunks that
+// kept workers take in turn; each worker runs its rows exactly as DATA does
 // and writes every row's LL, L and w into a map shared with the parent (only
 // the one value the total reads, LL or L, where no frequency variable is
-// set), then ends its block with an end record. The parent replays the
-// workers' output and combines the rows in row order with COMBINE_LOGLIK,
-// so the total and the per-row arrays equal DATA's bit for bit.
+// set), then ends its round with an end record. The parent replays the
+// workers' output block by block or chunk by chunk and combines the rows in
+// row order with COMBINE_LOGLIK, so the total, the per-row arrays and the
+// text equal DATA's bit for bit.
 //
 // Where the row expression has a flat form, workers are kept from one
 // evaluation to the next: a kept worker holds the compiled program and
@@ -28,8 +30,9 @@
 // replaces them, or the program ends.
 //
 // Kept workers run beside the parent, which runs the first block itself
-// (rows 1..rows/(workers+1)) into the same map while they run theirs, then
-// folds every block in row order. Every few rounds it judges them against
+// (rows 1..rows/(workers+1)) into the same map while they take the other
+// rows chunk by chunk (a worker the system runs less takes fewer), then
+// folds every row in row order. Every few rounds it judges them against
 // DATA, whose time for all rows its own block foretells: where their rounds
 // were slower (a loaded machine), they stop and the part runs in-process,
 // as DATA, until the session ends.
@@ -229,28 +232,39 @@ void sink_value(int32_t, double ll, double l, double) {
   me.vals[me.n++] = me.mode == DATF_SUMLL ? ll : l;
 }
 
-// The start of a worker's rows: the keyboard belongs to the parent (a
-// worker's searches never poll it), its part of the map is mapped at once,
-// and the per-row frequencies are the parent's to keep (writing them here
-// would copy their pages for nothing).
-void enter_rows(const POOL_SELF& s, const evaluation_plan& plan, void* map) {
-  BATCHMODE = true;
+// Where the worker's next rows, first on, go in the map.
+void rows_at(void* map, int32_t first) {
   me.n = 0;
+  me.recs = static_cast<row_rec*>(map) + (first - 1);
+  me.vals = static_cast<double*>(map) + (first - 1);
+}
+
+// The start of a worker's rows first..last: the keyboard belongs to the
+// parent (a worker's searches never poll it), their part of the map is
+// mapped at once, and the per-row frequencies are the parent's to keep
+// (writing them here would copy their pages for nothing).
+void enter_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t last) {
+  BATCHMODE = true;
   me.mode = plan.mode;
-  me.recs = static_cast<row_rec*>(map) + (s.first - 1);
-  me.vals = static_cast<double*>(map) + (s.first - 1);
-  const size_t count = size_t(s.last - s.first + 1);
+  rows_at(map, first);
+  const size_t count = last >= first ? size_t(last - first + 1) : 0;
   if (plan.narrow) POOL_PREFAULT(me.vals, count * sizeof(double));
   else POOL_PREFAULT(me.recs, count * sizeof(row_rec));
   plan.d->FREQ = nullptr;
 }
 
 // A kept worker: per request it takes the parent's settings, traps and
-// registers, runs its block by the program and ends the evaluation with
-// its end record, until the parent stops it.
+// registers, runs the chunks of rows it takes by the program and ends the
+// evaluation with its end record, until the parent stops it. Any row past
+// the parent's block may come its way: its pages of the map and of the
+// columns it reads are mapped at once.
 void kept_entry(const POOL_SELF& s, void* ctx) {
   const evaluation_plan& plan = *static_cast<const evaluation_plan*>(ctx);
-  enter_rows(s, plan, kept.map.p);
+  enter_rows(plan, kept.map.p, plan.own + 1, plan.rows);
+  const void* col;
+  size_t col_bytes;
+  for (size_t i = 0; ROW_COLUMN_SPAN(*plan.flat, i, col, col_bytes); i++)
+    POOL_PREFAULT_READ(col, col_bytes);
   size_t nreg = 0;
   double* reg = ROW_REGISTERS(*plan.flat, nreg);
   static double ilik_mark = 0.0;  // a per-row array's stand-in: only its presence is read
@@ -266,13 +280,17 @@ void kept_entry(const POOL_SELF& s, void* ctx) {
     fedisableexcept(FE_ALL_EXCEPT);
     if (q.traps) feenableexcept(q.traps);
     plan.d->ILIK = q.ilik ? &ilik_mark : nullptr;
-    me.n = 0;
-    DATA_IDX = s.first;
     lik_guards = lik_guard_counts{};
-    (void)data_rows_flat(plan.d, *plan.flat, plan.mode, s.last, plan.narrow ? sink_value : sink_row);
+    int64_t rows = 0;
+    int32_t first, last;
+    while (POOL_TAKE(s, first, last)) {
+      rows_at(kept.map.p, first);
+      DATA_IDX = first;
+      (void)data_rows_flat(plan.d, *plan.flat, plan.mode, last, plan.narrow ? sink_value : sink_row);
+      rows += last - first + 1;
+    }
     std::fflush(nullptr);
-    const block_end e{double(s.last - s.first + 1), q.seq, lik_guards,
-                      fetestexcept(FE_ALL_EXCEPT)};
+    const block_end e{double(rows), q.seq, lik_guards, fetestexcept(FE_ALL_EXCEPT)};
     POOL_ANSWER(s, &e, sizeof e);
   }
 }
@@ -281,7 +299,7 @@ void kept_entry(const POOL_SELF& s, void* ctx) {
 // blocks and all.
 void oneshot_entry(const POOL_SELF& s, void* ctx) {
   const evaluation_plan& plan = *static_cast<const evaluation_plan*>(ctx);
-  enter_rows(s, plan, oneshot.map.p);
+  enter_rows(plan, oneshot.map.p, s.first, s.last);
   DATA_IDX = s.first;
   lik_guards = lik_guard_counts{};
   (void)data_rows(plan.d, plan.F, plan.spre, plan.spost, plan.mode, s.last,
@@ -361,14 +379,16 @@ void prefer_huge_pages(const DATA_VARS_TYPE* d) {
   }
 }
 
-[[noreturn]] [[gnu::cold]] void worker_failure(const POOL_WORKER& w, int k, const char* how,
+// Worker k's failure while it ran rows first..last (a kept worker's
+// chunk, or its share of the rows where it held none).
+[[noreturn]] [[gnu::cold]] void worker_failure(int k, int32_t first, int32_t last, const char* how,
                                                int value) {
   MSTRING m("PDATA worker ");
   m += INT2STR(k + 1, 1);
   m += " (rows ";
-  m += INT2STR(w.first, 1);
+  m += INT2STR(first, 1);
   m += " to ";
-  m += INT2STR(w.last, 1);
+  m += INT2STR(last, 1);
   m += ") ";
   m += how;
   if (value >= 0) m += INT2STR(value, 1);
@@ -455,7 +475,7 @@ void send_request(evaluation_plan& plan) {
   q.traps = fegetexcept();
   q.ilik = plan.d->ILIK != nullptr;
   pack_settings(q.settings);
-  POOL_REQUEST(kept.pool, &q, sizeof q, reg, nreg * sizeof(double));
+  POOL_REQUEST(kept.pool, &q, sizeof q, reg, nreg * sizeof(double), plan.own + 1, plan.rows);
 }
 
 double seconds_now() {
@@ -540,13 +560,13 @@ WORKER_POOL* run_oneshot_blocks(evaluation_plan& plan) {
   return &oneshot.pool;
 }
 
-// What worker w wrote to its standard output and error, to ours: a fault's
+// What a worker wrote to its standard output and error, to ours: a fault's
 // line after every file is flushed, as the fault itself does.
-void replay_output(const POOL_WORKER& w, int st) {
-  if (!w.text.empty()) (void)std::fwrite(w.text.data(), 1, w.text.size(), stdout);
-  if (!w.err.empty()) {
+void replay_output(const std::string& text, const std::string& err, int st) {
+  if (!text.empty()) (void)std::fwrite(text.data(), 1, text.size(), stdout);
+  if (!err.empty()) {
     if (st == ZAV_FAULT_STATUS) TF_FLUSH_ALL_QUIET();
-    (void)POOL_WRITE(2, w.err.data(), w.err.size());
+    (void)POOL_WRITE(2, err.data(), err.size());
   }
 }
 
@@ -555,29 +575,33 @@ int exit_status(const POOL_WORKER& w) {
   return WIFSIGNALED(w.status) ? -1 : WIFEXITED(w.status) ? WEXITSTATUS(w.status) : -1;
 }
 
-// Whether worker k sent its whole block for this evaluation and is well.
+// Whether worker k answered this evaluation whole and is well: a worker
+// started for it sent its whole block, a kept worker answered this
+// request (its chunks are checked one by one).
 bool block_complete(const evaluation_plan& plan, const WORKER_POOL& p, int k) {
   const POOL_WORKER& w = p.w[k];
   if (!POOL_ROUND_DONE(p, k) || exit_status(w) != 0) return false;
   block_end e;
   std::memcpy(&e, w.end, sizeof e);
-  return e.rows == double(w.last - w.first + 1) && (!plan.flat || e.seq == kept.seq);
+  return plan.flat ? e.seq == kept.seq : e.rows == double(w.last - w.first + 1);
 }
 
-// Ends the run on worker k's failure, every worker stopped first.
-[[noreturn]] void end_on_failure(WORKER_POOL& p, int k) {
-  const POOL_WORKER w = p.w[k];
-  const int st = exit_status(w);
+// Ends the run on worker k's failure in rows first..last, every worker
+// stopped first; err is what it wrote to standard error there.
+[[noreturn]] void end_on_failure(WORKER_POOL& p, int k, int32_t first, int32_t last,
+                                 const std::string& err) {
+  const int status = p.w[k].status;
+  const int st = exit_status(p.w[k]);
   POOL_STOP(p);
   // An end signal that reached the workers too (a Ctrl-C to the group)
   // ends the program as it asks, as it would have ended DATA.
-  if (WIFSIGNALED(w.status) && ZAV_STOP_SIGNAL) ZAV_SIGNAL_END();
-  if (WIFSIGNALED(w.status)) worker_failure(w, k, "was ended by signal ", WTERMSIG(w.status));
+  if (WIFSIGNALED(status) && ZAV_STOP_SIGNAL) ZAV_SIGNAL_END();
+  if (WIFSIGNALED(status)) worker_failure(k, first, last, "was ended by signal ", WTERMSIG(status));
   if (st == 0) ZAV_END(0);  // it ended the program and said why
   // A run-time fault, reported on standard error; a floating-point one is
   // followed by the run's context line, written here once.
-  if (st == ZAV_FAULT_STATUS) ZAV_REPLAYED_FAULT_END(w.err);
-  worker_failure(w, k, "ended with exit status ", st);
+  if (st == ZAV_FAULT_STATUS) ZAV_REPLAYED_FAULT_END(err);
+  worker_failure(k, first, last, "ended with exit status ", st);
 }
 
 // Folds rows first..last of the map into the total and the per-row arrays.
@@ -607,24 +631,61 @@ void fold_rows(const evaluation_plan& plan, const void* map, int32_t first, int3
   }
 }
 
-// Replays the blocks in row order: the parent's own first, then each
-// worker's output, its guard counts, its exceptions and its rows combined
-// into the total and the per-row arrays.
+// Worker k's guard counts and exceptions, into the parent's.
+void take_counts(const WORKER_POOL& p, int k) {
+  block_end e;
+  std::memcpy(&e, p.w[k].end, sizeof e);
+  add_guard_counts(lik_guards, e.guards);
+  // Its exceptions, where they trap nothing here (a trapped one would have
+  // ended the worker under the same traps).
+  if (const int f = e.fe_flags & ~fegetexcept()) feraiseexcept(f);
+}
+
+// The text of kept workers' chunks in row order, as one process would have
+// written it; a chunk its taker did not finish ends the run on that
+// worker's failure (a chunk none took: every worker ended, the first one
+// failed), so the run ends on the first row's failure, as DATA's does.
+void replay_chunks(WORKER_POOL& p) {
+  static std::string text, err;  // kept, so a round without text allocates nothing
+  for (uint32_t c = 0, n = POOL_CHUNKS(p); c < n; c++) {
+    const POOL_CHUNK ch = POOL_CHUNK_AT(p, c);
+    POOL_CHUNK_TEXT(p, c, text, err);
+    if (ch.done) {
+      replay_output(text, err, 0);
+      continue;
+    }
+    int k = ch.taker;
+    for (int j = 0; k < 0 && j < p.n; j++)
+      if (p.w[j].pid < 0) k = j;
+    if (k < 0) k = 0;
+    replay_output(text, err, exit_status(p.w[k]));
+    end_on_failure(p, k, ch.first, ch.last, err);
+  }
+}
+
+// Replays the blocks in row order: the parent's own first, then the
+// workers' output, their guard counts, their exceptions and their rows
+// combined into the total and the per-row arrays.
 double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, const void* map) {
   double total;
   INIT_DATF(total, plan.mode);
   fold_rows(plan, map, 1, plan.own, total);
-  for (int k = 0; k < p.n; k++) {
-    const POOL_WORKER& w = p.w[k];
-    replay_output(w, exit_status(w));
-    if (!block_complete(plan, p, k)) end_on_failure(p, k);
-    block_end e;
-    std::memcpy(&e, w.end, sizeof e);
-    add_guard_counts(lik_guards, e.guards);
-    // Its exceptions, where they trap nothing here (a trapped one would have
-    // ended the worker under the same traps).
-    if (const int f = e.fe_flags & ~fegetexcept()) feraiseexcept(f);
-    fold_rows(plan, map, w.first, w.last, total);
+  if (plan.flat) {
+    replay_chunks(p);
+    static const std::string none;
+    for (int k = 0; k < p.n; k++) {
+      if (!block_complete(plan, p, k)) end_on_failure(p, k, p.w[k].first, p.w[k].last, none);
+      take_counts(p, k);
+    }
+    fold_rows(plan, map, plan.own + 1, plan.rows, total);
+  } else {
+    for (int k = 0; k < p.n; k++) {
+      const POOL_WORKER& w = p.w[k];
+      replay_output(w.text, w.err, exit_status(w));
+      if (!block_complete(plan, p, k)) end_on_failure(p, k, w.first, w.last, w.err);
+      take_counts(p, k);
+      fold_rows(plan, map, w.first, w.last, total);
+    }
   }
   DATA_IDX = plan.rows + 1;
   lik_guards.rows += plan.rows;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <algorithm>
 
 #include <fcntl.h>
 #include <linux/futex.h>
@@ -41,6 +42,20 @@ struct POOL_CONTROL {
     alignas(64) std::atomic<uint32_t> done;  // the number of the request answered last
     unsigned char end[POOL_END_MAX];
   } slots[POOL_MAX_WORKERS];
+  // The round's items, written with the request: chunks of chunk items
+  // from first (the last one shorter), taken in turn through next.
+  alignas(64) int32_t first, last, chunk;
+  uint32_t chunks;
+  alignas(64) std::atomic<uint32_t> next;
+  // Each chunk as its taker left it: taken and done hold the number of the
+  // request whose round took and finished it; the text offsets are where
+  // the chunk's text begins and ends in the taker's output files.
+  struct chunk_rec {
+    alignas(64) std::atomic<uint32_t> taken;
+    std::atomic<uint32_t> done;
+    int32_t taker;
+    int64_t out0, out1, err0, err1;
+  } recs[POOL_MAX_CHUNKS];
   // The request's bytes follow.
   unsigned char* request() { return reinterpret_cast<unsigned char*>(this + 1); }
 };
@@ -81,8 +96,33 @@ void futex_wake_all(std::atomic<uint32_t>* w) {
   (void)syscall(SYS_futex, reinterpret_cast<uint32_t*>(w), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
-// In a kept worker: the number of the request it took last.
+// A round's chunks: about this many per worker, so the last chunks taken
+// end close together, and none smaller than MIN_CHUNK items, whose cost a
+// chunk's own (a shared counter, two offsets) would then show.
+constexpr int64_t CHUNKS_PER_WORKER = 16;
+constexpr int64_t MIN_CHUNK = 256;
+static_assert(CHUNKS_PER_WORKER * POOL_MAX_WORKERS <= POOL_MAX_CHUNKS);
+
+// In a kept worker: the number of the request it took last, the chunk it
+// runs (-1: none) and where its next text goes in its output files.
 uint32_t worker_seen = 0;
+int64_t worker_chunk = -1;
+int64_t worker_out = 0, worker_err = 0;
+
+// Ends the worker's chunk: its text written out and located, the chunk
+// marked finished.
+void close_chunk(POOL_CONTROL& c) {
+  if (worker_chunk < 0) return;
+  POOL_CONTROL::chunk_rec& r = c.recs[worker_chunk];
+  std::fflush(stdout);
+  std::fflush(stderr);
+  worker_out = ::lseek(1, 0, SEEK_CUR);
+  worker_err = ::lseek(2, 0, SEEK_CUR);
+  r.out1 = worker_out;
+  r.err1 = worker_err;
+  r.done.store(worker_seen, std::memory_order_release);
+  worker_chunk = -1;
+}
 
 void close_fd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -197,12 +237,21 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
     w.text.clear();
     w.err.clear();
     w.end_fd = w.text_fd = w.err_fd = -1;
-    int ends[6] = {-1, -1, -1, -1, -1, -1};  // end, text, err pipes
-    bool ok = pipe2(ends, O_CLOEXEC) == 0 && pipe2(ends + 2, O_CLOEXEC) == 0 &&
-              pipe2(ends + 4, O_CLOEXEC) == 0;
+    // The end pipe; standard output and error: pipes, or in a kept pool
+    // files in memory (one description, the parent's end and the worker's).
+    int ends[6] = {-1, -1, -1, -1, -1, -1};
+    bool ok = pipe2(ends, O_CLOEXEC) == 0;
+    if (ok && kept) {
+      ends[2] = ends[3] = memfd_create("zav-worker-out", MFD_CLOEXEC);
+      ends[4] = ends[5] = memfd_create("zav-worker-err", MFD_CLOEXEC);
+      ok = ends[2] >= 0 && ends[4] >= 0;
+    } else if (ok) {
+      ok = pipe2(ends + 2, O_CLOEXEC) == 0 && pipe2(ends + 4, O_CLOEXEC) == 0;
+    }
     if (!ok) {
-      for (int& fd : ends) close_fd(fd);
-      POOL_FAILURE(p, "no pipe for a worker");
+      for (int j = 0; j < 6; j++)
+        if (ends[j] >= 0 && !(kept && (j == 3 || j == 5))) ::close(ends[j]);
+      POOL_FAILURE(p, kept ? "no pipe or output file for a worker" : "no pipe for a worker");
     }
     // A large pipe lets a worker run on without waiting for the parent to
     // read (the size is a request; the system may grant less).
@@ -210,38 +259,48 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
     p.n = k;  // the workers started so far, which a failure stops
     const pid_t pid = fork();
     if (pid < 0) {
-      for (int& fd : ends) close_fd(fd);
+      for (int j = 0; j < 6; j++)
+        if (ends[j] >= 0 && !(kept && (j == 3 || j == 5))) ::close(ends[j]);
       POOL_STOP(p);
       return false;
     }
     if (pid == 0) {
-      ::close(ends[0]), ::close(ends[2]), ::close(ends[4]);
+      ::close(ends[0]);
+      if (!kept) ::close(ends[2]), ::close(ends[4]);
       enter(p, k, parent, ends[3], ends[5]);
       worker_seen = 0;
+      worker_chunk = -1;
+      worker_out = worker_err = 0;
       const POOL_SELF self{k, w.first, w.last, ends[1], p.ctl};
       entry(self, ctx);
       _exit(0);
     }
-    ::close(ends[1]), ::close(ends[3]), ::close(ends[5]);
+    ::close(ends[1]);
+    if (!kept) ::close(ends[3]), ::close(ends[5]);
     w.pid = pid;
     w.end_fd = ends[0];
     w.text_fd = ends[2];
     w.err_fd = ends[4];
-    if (kept) {
-      // Its pipes stay open between rounds: read without waiting (the end
-      // pipe carries only the bytes that wake the parent).
-      (void)fcntl(w.end_fd, F_SETFL, O_NONBLOCK);
-      (void)fcntl(w.text_fd, F_SETFL, O_NONBLOCK);
-      (void)fcntl(w.err_fd, F_SETFL, O_NONBLOCK);
-    }
+    // A kept worker's end pipe stays open between rounds and carries only
+    // the bytes that wake the parent: read without waiting.
+    if (kept) (void)fcntl(w.end_fd, F_SETFL, O_NONBLOCK);
     p.n = k + 1;
   }
   return true;
 }
 
-void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body, size_t nb) {
+void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body, size_t nb,
+                  int32_t first, int32_t last) {
   POOL_CONTROL& c = *p.ctl;
   if (sizeof(POOL_CONTROL) + nh + nb > p.ctl_bytes) POOL_FAILURE(p, "a request too large");
+  const int64_t items = last >= first ? int64_t(last) - first + 1 : 0;
+  int64_t chunk = (items + CHUNKS_PER_WORKER * p.n - 1) / (CHUNKS_PER_WORKER * p.n);
+  if (chunk < MIN_CHUNK) chunk = MIN_CHUNK;
+  c.first = first;
+  c.last = last;
+  c.chunk = int32_t(chunk);
+  c.chunks = uint32_t((items + chunk - 1) / chunk);
+  c.next.store(0, std::memory_order_relaxed);
   for (int k = 0; k < p.n; k++) {
     POOL_WORKER& w = p.w[k];
     w.got = 0;
@@ -274,11 +333,33 @@ const unsigned char* POOL_NEXT_REQUEST(const POOL_SELF& s) {
     c.sleepers.fetch_sub(1, std::memory_order_seq_cst);
   }
   worker_seen = c.seq.load(std::memory_order_acquire);
+  // This round's text starts its output files afresh (the parent has taken
+  // the last round's).
+  if (worker_out != 0) worker_out = 0, (void)::lseek(1, 0, SEEK_SET);
+  if (worker_err != 0) worker_err = 0, (void)::lseek(2, 0, SEEK_SET);
+  worker_chunk = -1;
   return c.request();
+}
+
+bool POOL_TAKE(const POOL_SELF& s, int32_t& first, int32_t& last) {
+  POOL_CONTROL& c = *s.ctl;
+  close_chunk(c);
+  const uint32_t k = c.next.fetch_add(1, std::memory_order_relaxed);
+  if (k >= c.chunks) return false;
+  POOL_CONTROL::chunk_rec& r = c.recs[k];
+  r.taker = s.index;
+  r.out0 = worker_out;
+  r.err0 = worker_err;
+  r.taken.store(worker_seen, std::memory_order_release);
+  worker_chunk = k;
+  first = c.first + int32_t(int64_t(k) * c.chunk);
+  last = int32_t(std::min<int64_t>(c.last, int64_t(first) + c.chunk - 1));
+  return true;
 }
 
 void POOL_ANSWER(const POOL_SELF& s, const void* end, size_t n) {
   POOL_CONTROL& c = *s.ctl;
+  close_chunk(c);
   POOL_CONTROL::slot& sl = c.slots[s.index];
   std::memcpy(sl.end, end, n < POOL_END_MAX ? n : POOL_END_MAX);
   sl.done.store(worker_seen, std::memory_order_seq_cst);
@@ -345,24 +426,18 @@ void collect_kept(WORKER_POOL& p, char* buf, size_t size) {
   p.ctl->parent_waits.store(1, std::memory_order_seq_cst);
   while (!all_answered(p)) {
     int m = 0;
-    for (int k = 0; k < p.n; k++) {
-      if (p.w[k].got >= p.end_size) continue;
-      for (int j = 0; j < 3; j++)
-        if (const int fd = stream_fd(p.w[k], j); fd >= 0) fds[m] = {fd, POLLIN, 0}, owner[m++] = 3 * k + j;
-    }
+    for (int k = 0; k < p.n; k++)
+      if (p.w[k].got < p.end_size && p.w[k].end_fd >= 0) fds[m] = {p.w[k].end_fd, POLLIN, 0}, owner[m++] = k;
     if (ZAV_POLL_WAIT(fds, nfds_t(m), -1) < 0) {  // an end signal ends the run in it
       if (errno != EINTR) POOL_FAILURE(p, "waiting for the workers");
       continue;
     }
     for (int i = 0; i < m; i++)
-      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) drain(p, p.w[owner[i] / 3], owner[i] % 3, buf, size);
+      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) drain(p, p.w[owner[i]], 0, buf, size);
   }
   p.ctl->parent_waits.store(0, std::memory_order_relaxed);
   for (int k = 0; k < p.n; k++) {
     POOL_WORKER& w = p.w[k];
-    // What its text pipes hold now was written before its answer.
-    drain(p, w, 1, buf, size);
-    drain(p, w, 2, buf, size);
     if (w.end_fd < 0 && w.pid > 0) reap(p, w);
   }
 }
@@ -410,6 +485,48 @@ void POOL_COLLECT(WORKER_POOL& p) {
   }
 }
 
+uint32_t POOL_CHUNKS(const WORKER_POOL& p) { return p.ctl ? p.ctl->chunks : 0; }
+
+POOL_CHUNK POOL_CHUNK_AT(const WORKER_POOL& p, uint32_t k) {
+  const POOL_CONTROL& c = *p.ctl;
+  const uint32_t seq = c.seq.load(std::memory_order_relaxed);
+  const POOL_CONTROL::chunk_rec& r = c.recs[k];
+  POOL_CHUNK ch;
+  ch.first = c.first + int32_t(int64_t(k) * c.chunk);
+  ch.last = int32_t(std::min<int64_t>(c.last, int64_t(ch.first) + c.chunk - 1));
+  ch.taker = r.taken.load(std::memory_order_acquire) == seq ? r.taker : -1;
+  ch.done = ch.taker >= 0 && r.done.load(std::memory_order_acquire) == seq;
+  return ch;
+}
+
+void POOL_CHUNK_TEXT(WORKER_POOL& p, uint32_t k, std::string& out, std::string& err) {
+  out.clear();
+  err.clear();
+  const POOL_CHUNK ch = POOL_CHUNK_AT(p, k);
+  if (ch.taker < 0) return;
+  const POOL_CONTROL::chunk_rec& r = p.ctl->recs[k];
+  const POOL_WORKER& w = p.w[ch.taker];
+  for (int j = 0; j < 2; j++) {
+    const int fd = j == 0 ? w.text_fd : w.err_fd;
+    if (fd < 0) continue;
+    const int64_t from = j == 0 ? r.out0 : r.err0;
+    // A chunk its taker ended inside: its text to where the taker stopped
+    // (the file's offset is the taker's too).
+    const int64_t to = ch.done ? (j == 0 ? r.out1 : r.err1) : int64_t(::lseek(fd, 0, SEEK_CUR));
+    std::string& s = j == 0 ? out : err;
+    if (to <= from) continue;
+    s.resize(size_t(to - from));
+    size_t got = 0;
+    while (got < s.size()) {
+      const ssize_t n = ::pread(fd, s.data() + got, s.size() - got, off_t(from + int64_t(got)));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += size_t(n);
+    }
+    s.resize(got);
+  }
+}
+
 void* POOL_MAP_RESERVE(POOL_MAP& m, size_t bytes) {
   if (bytes <= m.cap) return m.p;
   if (m.p) munmap(m.p, m.cap);
@@ -428,6 +545,17 @@ void POOL_PREFAULT(void* p, size_t bytes) {
   const uintptr_t hi = uintptr_t(p) + bytes;
 #ifdef MADV_POPULATE_WRITE
   if (hi > lo) (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE);
+#else
+  (void)lo, (void)hi;
+#endif
+}
+
+void POOL_PREFAULT_READ(const void* p, size_t bytes) {
+  const uintptr_t pg = uintptr_t(sysconf(_SC_PAGESIZE));
+  const uintptr_t lo = uintptr_t(p) & ~(pg - 1);
+  const uintptr_t hi = uintptr_t(p) + bytes;
+#ifdef MADV_POPULATE_READ
+  if (hi > lo) (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_READ);
 #else
   (void)lo, (void)hi;
 #endif

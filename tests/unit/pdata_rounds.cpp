@@ -13,6 +13,8 @@ using likelihood_test::captured;
 using likelihood_test::real;
 using likelihood_test::same_bits;
 using funct_test::parse;
+using likelihood_test::param;
+using likelihood_test::pdf;
 
 // The children of this process now (its kept workers).
 std::vector<pid_t> children() {
@@ -123,6 +125,38 @@ TEST_F(PdataRounds, ALateWorkerStillAnswersItsRound) {
   });
   EXPECT_EQ(st, 0);
   EXPECT_EQ(out, "6 4\n");
+}
+
+// Rows spread over many chunks that the workers take in turn: every 50th
+// row writes a warning and row 2700 on fail (PWR(0, 0)). The text reads as
+// DATA's: the warnings of the rows before the failure, in row order, then
+// its message once, and nothing of the rows after it that other workers ran.
+TEST_F(PdataRounds, ChunkTextReadsAsDataUpToTheFirstFailure) {
+  std::string rows;
+  for (int i = 1; i <= 3000; i++) rows += std::to_string(i) + (i % 50 == 0 ? " 1\n" : " 0\n");
+  read("DATA cw FIELD 1 cm FIELD 2 END", rows);
+  SYM_PTR z = real("pr_cz", 0.0), one = real("pr_cone", 1.0), bb = real("pr_cbb", 100000.0);
+  FUNC_PTR e = parse("IF cw > 2699.5 THEN 1.0 ELSE 1.0 END");
+  e->ARG[2].F = param(z, FORM_POWER, {{parse("cw - cw"), param(one, FORM_REAL)}});
+  FUNC_PTR warn = parse("IF cm > 0 THEN 1.0 ELSE 1.0 END");
+  warn->ARG[2].F = pdf(DF_BETA, {likelihood_test::num(0.5), likelihood_test::num("inf")},
+                       {param(bb, FORM_REAL), param(bb, FORM_REAL)});
+  e->ARG[3].F = warn;
+  auto run = [&](PART_TYPES part) {
+    return captured([&] {
+      PDATA_SESSION_BEGIN();
+      RFUNC(zav_test::data_node(e, DATF_SUM, part));
+    }, true);
+  };
+  const auto serial = run(P_DATA);
+  ASSERT_NE(serial.second.find("0^0"), std::string::npos) << serial.second;
+  ASSERT_NE(serial.second.find("Warning: beta CDF did not converge"), std::string::npos);
+  for (int n : {3, 8}) {
+    pdata_workers = n;
+    const auto par = run(P_PDATA);
+    EXPECT_EQ(par.second, serial.second) << n << " workers";
+    EXPECT_EQ(par.first, serial.first) << n << " workers";
+  }
 }
 
 }  // namespace
