@@ -482,35 +482,32 @@ double seconds_now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The parent's own block, rows 1..own, into the map as a worker writes
-// its rows (the row routines are the same, so are the values): the replay
-// then folds it first, as DATA does. Its guard counts and exceptions are
-// the parent's own.
-void run_own_block(const evaluation_plan& plan, void* map) {
-  me.n = 0;
+// Rows first..last run by the parent into the map as a worker writes its
+// rows (the row routines are the same, so are the values): its own block,
+// and the chunks no worker took before the replay reached them. Their guard
+// counts, exceptions and text are the parent's own, in row order as DATA's.
+void run_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t last) {
   me.mode = plan.mode;
-  me.recs = static_cast<row_rec*>(map);
-  me.vals = static_cast<double*>(map);
-  DATA_IDX = 1;
-  (void)data_rows_flat(plan.d, *plan.flat, plan.mode, plan.own, plan.narrow ? sink_value : sink_row);
+  rows_at(map, first);
+  DATA_IDX = first;
+  (void)data_rows_flat(plan.d, *plan.flat, plan.mode, last, plan.narrow ? sink_value : sink_row);
 }
 
-// Makes the kept workers ready and runs their blocks, the parent running
-// its own meanwhile. Then the parent takes the digest of the data they
-// read: where it differs from the one taken when they were forked, their
-// round is void and new workers run it (the parent's block read the data
-// as they are). fresh tells whether workers were forked for it; own_secs
-// is the time of the parent's block.
+// Makes the kept workers ready and starts their round, the parent running
+// its own block meanwhile. Then the parent takes the digest of the data
+// they read: where it differs from the one taken when they were forked,
+// their round is void and new workers run it (the parent's block read the
+// data as they are). fresh tells whether workers were forked for it;
+// own_secs is the time of the parent's block.
 WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_secs) {
   fresh = !(kept.pool.n > 0 && kept.key == plan.key);
   if (fresh && !start_kept(plan)) return nullptr;
   send_request(plan);
   const lik_guard_counts before = lik_guards;
   const double t0 = seconds_now();
-  run_own_block(plan, kept.map.p);
+  run_rows(plan, kept.map.p, 1, plan.own);
   own_secs = seconds_now() - t0;
   const uint64_t now = columns_digest(plan);
-  POOL_COLLECT(kept.pool);
   if (!fresh && now != kept.copied) {
     fresh = true;
     if (!start_kept(plan)) {
@@ -518,7 +515,6 @@ WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_sec
       return nullptr;
     }
     send_request(plan);
-    POOL_COLLECT(kept.pool);
   }
   kept.copied = now;
   return &kept.pool;
@@ -641,23 +637,29 @@ void take_counts(const WORKER_POOL& p, int k) {
   if (const int f = e.fe_flags & ~fegetexcept()) feraiseexcept(f);
 }
 
-// The text of kept workers' chunks in row order, as one process would have
-// written it; a chunk its taker did not finish ends the run on that
-// worker's failure (a chunk none took: every worker ended, the first one
-// failed), so the run ends on the first row's failure, as DATA's does.
-void replay_chunks(WORKER_POOL& p) {
+// The kept workers' round, chunk by chunk in row order while they run: a
+// finished chunk's text is replayed and its rows folded at once; a chunk
+// none has taken yet the parent takes and runs itself; a chunk whose
+// worker ended inside it ends the run on that worker's failure, after the
+// text it wrote there. So the text reads as one process would have
+// written it, and the run ends on the first row's failure, as DATA's does.
+void replay_chunks(const evaluation_plan& plan, WORKER_POOL& p, void* map, double& total) {
   static std::string text, err;  // kept, so a round without text allocates nothing
   for (uint32_t c = 0, n = POOL_CHUNKS(p); c < n; c++) {
+    int k = -1;
+    const POOL_WAIT how = POOL_AWAIT_CHUNK(p, c, k);
     const POOL_CHUNK ch = POOL_CHUNK_AT(p, c);
-    POOL_CHUNK_TEXT(p, c, text, err);
-    if (ch.done) {
-      replay_output(text, err, 0);
+    if (how == POOL_CHUNK_FREE) {
+      if (POOL_TAKE_AT(p, c)) run_rows(plan, map, ch.first, ch.last), fold_rows(plan, map, ch.first, ch.last, total);
+      else c--;  // a worker took it first: wait for it
       continue;
     }
-    int k = ch.taker;
-    for (int j = 0; k < 0 && j < p.n; j++)
-      if (p.w[j].pid < 0) k = j;
-    if (k < 0) k = 0;
+    POOL_CHUNK_TEXT(p, c, text, err);
+    if (how == POOL_CHUNK_DONE) {
+      replay_output(text, err, 0);
+      fold_rows(plan, map, ch.first, ch.last, total);
+      continue;
+    }
     replay_output(text, err, exit_status(p.w[k]));
     end_on_failure(p, k, ch.first, ch.last, err);
   }
@@ -666,18 +668,18 @@ void replay_chunks(WORKER_POOL& p) {
 // Replays the blocks in row order: the parent's own first, then the
 // workers' output, their guard counts, their exceptions and their rows
 // combined into the total and the per-row arrays.
-double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, const void* map) {
+double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, void* map) {
   double total;
   INIT_DATF(total, plan.mode);
   fold_rows(plan, map, 1, plan.own, total);
   if (plan.flat) {
-    replay_chunks(p);
+    replay_chunks(plan, p, map, total);
+    POOL_COLLECT(p);  // every worker answers: it holds no chunk then
     static const std::string none;
     for (int k = 0; k < p.n; k++) {
       if (!block_complete(plan, p, k)) end_on_failure(p, k, p.w[k].first, p.w[k].last, none);
       take_counts(p, k);
     }
-    fold_rows(plan, map, plan.own + 1, plan.rows, total);
   } else {
     for (int k = 0; k < p.n; k++) {
       const POOL_WORKER& w = p.w[k];

@@ -108,6 +108,14 @@ static_assert(CHUNKS_PER_WORKER * POOL_MAX_WORKERS <= POOL_MAX_CHUNKS);
 uint32_t worker_seen = 0;
 int64_t worker_chunk = -1;
 int64_t worker_out = 0, worker_err = 0;
+int worker_end_fd = -1;
+
+// Wakes the parent where it sleeps in poll for an answer or a chunk.
+void wake_parent(POOL_CONTROL& c) {
+  if (!c.parent_waits.load(std::memory_order_seq_cst)) return;
+  const char b = 1;
+  if (::write(worker_end_fd, &b, 1) < 0) _exit(2);
+}
 
 // Ends the worker's chunk: its text written out and located, the chunk
 // marked finished.
@@ -120,8 +128,9 @@ void close_chunk(POOL_CONTROL& c) {
   worker_err = ::lseek(2, 0, SEEK_CUR);
   r.out1 = worker_out;
   r.err1 = worker_err;
-  r.done.store(worker_seen, std::memory_order_release);
+  r.done.store(worker_seen, std::memory_order_seq_cst);
   worker_chunk = -1;
+  wake_parent(c);
 }
 
 void close_fd(int& fd) {
@@ -271,6 +280,7 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
       worker_seen = 0;
       worker_chunk = -1;
       worker_out = worker_err = 0;
+      worker_end_fd = ends[1];
       const POOL_SELF self{k, w.first, w.last, ends[1], p.ctl};
       entry(self, ctx);
       _exit(0);
@@ -363,10 +373,7 @@ void POOL_ANSWER(const POOL_SELF& s, const void* end, size_t n) {
   POOL_CONTROL::slot& sl = c.slots[s.index];
   std::memcpy(sl.end, end, n < POOL_END_MAX ? n : POOL_END_MAX);
   sl.done.store(worker_seen, std::memory_order_seq_cst);
-  if (c.parent_waits.load(std::memory_order_seq_cst)) {
-    const char b = 1;
-    if (::write(s.end_fd, &b, 1) < 0) _exit(2);
-  }
+  wake_parent(c);
 }
 
 namespace {
@@ -410,30 +417,34 @@ void drain(WORKER_POOL& p, POOL_WORKER& w, int j, char* buf, size_t size) {
   }
 }
 
-// A kept pool's round: spin on the answers, then sleep in poll on every
-// worker's pipes, which wake the parent with a byte, their text, or their
-// end of file.
-void collect_kept(WORKER_POOL& p, char* buf, size_t size) {
+// Waits until done() holds: spins on the shared page for a while, then
+// sleeps in poll on the end pipes of the workers still running, which wake
+// the parent with a byte or their end of file; the workers that ended are
+// reaped. done() reads the page and the pipes' state.
+template <typename PRED>
+void wait_kept(WORKER_POOL& p, PRED done) {
   const int64_t until = now_ns() + PARENT_SPIN_NS;
-  for (int i = 0; !all_answered(p); i++) {
+  for (int i = 0; !done(); i++) {
     cpu_relax();
     if ((i & 63) != 63) continue;
     sched_yield();
     if (now_ns() >= until) break;
   }
-  pollfd fds[3 * POOL_MAX_WORKERS];
-  int owner[3 * POOL_MAX_WORKERS];
+  pollfd fds[POOL_MAX_WORKERS];
+  int owner[POOL_MAX_WORKERS];
+  char buf[256];
   p.ctl->parent_waits.store(1, std::memory_order_seq_cst);
-  while (!all_answered(p)) {
+  while (!done()) {
     int m = 0;
     for (int k = 0; k < p.n; k++)
-      if (p.w[k].got < p.end_size && p.w[k].end_fd >= 0) fds[m] = {p.w[k].end_fd, POLLIN, 0}, owner[m++] = k;
+      if (p.w[k].end_fd >= 0) fds[m] = {p.w[k].end_fd, POLLIN, 0}, owner[m++] = k;
+    if (m == 0) break;
     if (ZAV_POLL_WAIT(fds, nfds_t(m), -1) < 0) {  // an end signal ends the run in it
       if (errno != EINTR) POOL_FAILURE(p, "waiting for the workers");
       continue;
     }
     for (int i = 0; i < m; i++)
-      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) drain(p, p.w[owner[i]], 0, buf, size);
+      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) drain(p, p.w[owner[i]], 0, buf, sizeof buf);
   }
   p.ctl->parent_waits.store(0, std::memory_order_relaxed);
   for (int k = 0; k < p.n; k++) {
@@ -445,8 +456,8 @@ void collect_kept(WORKER_POOL& p, char* buf, size_t size) {
 }  // namespace
 
 void POOL_COLLECT(WORKER_POOL& p) {
+  if (p.kept) return wait_kept(p, [&] { return all_answered(p); });
   char buf[65536];
-  if (p.kept) return collect_kept(p, buf, sizeof buf);
   pollfd fds[3 * POOL_MAX_WORKERS];
   int owner[3 * POOL_MAX_WORKERS];
   for (;;) {
@@ -497,6 +508,32 @@ POOL_CHUNK POOL_CHUNK_AT(const WORKER_POOL& p, uint32_t k) {
   ch.taker = r.taken.load(std::memory_order_acquire) == seq ? r.taker : -1;
   ch.done = ch.taker >= 0 && r.done.load(std::memory_order_acquire) == seq;
   return ch;
+}
+
+POOL_WAIT POOL_AWAIT_CHUNK(WORKER_POOL& p, uint32_t k, int& taker) {
+  POOL_WAIT how = POOL_CHUNK_DONE;
+  taker = -1;
+  wait_kept(p, [&] {
+    const POOL_CHUNK ch = POOL_CHUNK_AT(p, k);
+    taker = ch.taker;
+    if (ch.done) return how = POOL_CHUNK_DONE, true;
+    if (ch.taker >= 0) return how = POOL_CHUNK_LOST, p.w[ch.taker].end_fd < 0;
+    if (p.ctl->next.load(std::memory_order_seq_cst) <= k) return how = POOL_CHUNK_FREE, true;
+    // Counted out but not yet marked: its taker is about to mark it, or
+    // ended first (the first worker that ended stands for it).
+    for (int j = 0; j < p.n; j++)
+      if (p.w[j].end_fd < 0) return how = POOL_CHUNK_LOST, taker = j, true;
+    return false;
+  });
+  if (how == POOL_CHUNK_FREE || how == POOL_CHUNK_DONE) return how;
+  // Every worker ended before the wait: the chunk is lost to the first.
+  if (taker < 0) taker = 0;
+  return POOL_CHUNK_LOST;
+}
+
+bool POOL_TAKE_AT(WORKER_POOL& p, uint32_t k) {
+  uint32_t want = k;
+  return p.ctl->next.compare_exchange_strong(want, k + 1, std::memory_order_seq_cst);
 }
 
 void POOL_CHUNK_TEXT(WORKER_POOL& p, uint32_t k, std::string& out, std::string& err) {

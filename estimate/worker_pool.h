@@ -107,6 +107,13 @@ struct POOL_CHUNK {
 };
 uint32_t POOL_CHUNKS(const WORKER_POOL& p);
 POOL_CHUNK POOL_CHUNK_AT(const WORKER_POOL& p, uint32_t c);
+// The parent's side of a round chunk by chunk: waits until chunk c is
+// finished (DONE), or none has taken it (FREE: the parent may take it with
+// POOL_TAKE_AT, which fails where a worker took it first), or the worker
+// that took it ended inside it (LOST; taker names it).
+enum POOL_WAIT : uint8_t { POOL_CHUNK_DONE, POOL_CHUNK_FREE, POOL_CHUNK_LOST };
+POOL_WAIT POOL_AWAIT_CHUNK(WORKER_POOL& p, uint32_t c, int& taker);
+bool POOL_TAKE_AT(WORKER_POOL& p, uint32_t c);
 // What chunk c's taker wrote to its standard output and error while it ran
 // the chunk (to where it stopped, when it ended inside it).
 void POOL_CHUNK_TEXT(WORKER_POOL& p, uint32_t c, std::string& out, std::string& err);

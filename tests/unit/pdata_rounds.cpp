@@ -1,8 +1,10 @@
 // PDATA's rounds with kept workers: requests and answers through the page
 // the parent shares with them, the parent spinning on the answers and then
-// asleep on the workers' pipes. A worker stopped past the parent's spin and
-// then killed is seen at once, the run ending with the error naming it; a
-// worker late past the spin still answers its round; the values stay DATA's.
+// asleep on the workers' pipes, the rows taken in chunks by whoever is free.
+// A worker stopped past the parent's spin and then killed is seen at once,
+// the run ending with the error naming it; a worker late past the spin
+// still answers its round; chunks no worker took run in the parent; text
+// and failures read as DATA's; the values stay DATA's.
 #include "tests/unit/likelihood_fixture.h"
 
 #include <signal.h>
@@ -125,6 +127,34 @@ TEST_F(PdataRounds, ALateWorkerStillAnswersItsRound) {
   });
   EXPECT_EQ(st, 0);
   EXPECT_EQ(out, "6 4\n");
+}
+
+// Every worker held past the round's start: the parent takes the chunks
+// none has taken and runs them itself, then waits for the workers to
+// answer; the value is DATA's.
+TEST_F(PdataRounds, ChunksNoWorkerTookRunInTheParent) {
+  pdata_workers = 4;
+  auto [st, out] = captured([&] {
+    PDATA_SESSION_BEGIN();
+    (void)RFUNC(part_);
+    const std::vector<pid_t> kids = children();
+    if (kids.size() != 4) {
+      std::printf("%zu workers\n", kids.size());
+      return;
+    }
+    for (pid_t k : kids) ::kill(k, SIGSTOP);
+    std::vector<pid_t> wakers;
+    for (pid_t k : kids) wakers.push_back(signal_later(k, SIGCONT, 80));
+    PUT_R_VALUE(a_, 1, 2.9);
+    const double got = RFUNC(part_);
+    std::printf("%d", int(same_bits(got, RFUNC(serial_))));
+    for (pid_t w : wakers) waitpid(w, nullptr, 0);
+    PUT_R_VALUE(a_, 1, 3.1);
+    std::printf(" %d %zu\n", int(same_bits(RFUNC(part_), RFUNC(serial_))), children().size());
+    PDATA_SESSION_END();
+  });
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(out, "1 1 4\n");
 }
 
 // Rows spread over many chunks that the workers take in turn: every 50th
