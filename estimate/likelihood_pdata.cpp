@@ -30,9 +30,11 @@
 // replaces them, or the program ends.
 //
 // Kept workers run beside the parent, which runs the first block itself
-// (rows 1..rows/(workers+1)) into the same map while they take the other
-// rows chunk by chunk (a worker the system runs less takes fewer), then
-// folds every row in row order. Every few rounds it judges them against
+// into the same map while they take the other rows chunk by chunk (a
+// worker the system runs less takes fewer); it then folds each chunk in row
+// order as soon as it is done, and runs itself the chunks none has taken
+// when it reaches them. Its block starts at a worker's share and moves
+// after each round so that both sides end about together. Every few rounds it judges them against
 // DATA, whose time for all rows its own block foretells: where their rounds
 // were slower (a loaded machine), they stop and the part runs in-process,
 // as DATA, until the session ends.
@@ -53,6 +55,7 @@
 // rows than its block ends the run with an error naming it.
 //
 // Caller: RFUNC for P_PDATA nodes; the model runner opens the sessions.
+#include <algorithm>
 #include <cfenv>
 #include <chrono>
 #include <cstdint>
@@ -102,6 +105,7 @@ struct block_end {
   double seq;
   lik_guard_counts guards;
   int32_t fe_flags;
+  double done_at;  // a kept worker: when it answered (seconds_now, one clock for all processes)
 };
 static_assert(sizeof(block_end) <= POOL_END_MAX);
 
@@ -206,6 +210,15 @@ struct kept_state {
   double round_secs = 0.0, data_secs = 0.0;
   bool slow = false;
   pool_key slow_key{};
+  // The parent's share of the rows (its block, rows 1..share*rows), moved
+  // after each round so that it ends its block and the digest about when
+  // the workers end their chunks, by the speeds both sides had in the
+  // rounds before (0: one block of the workers' size, the share of a new
+  // pool, kept for its first rounds, whose first touches of pages say
+  // nothing of the speeds). When the round's request went out.
+  double own_share = 0.0;
+  int32_t balanced = 0;
+  double sent_at = 0.0;
 };
 kept_state kept;
 
@@ -215,6 +228,10 @@ struct oneshot_state {
   POOL_MAP map;
 };
 oneshot_state oneshot;
+
+double seconds_now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // ---- the worker side
 
@@ -256,11 +273,11 @@ void enter_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t l
 // A kept worker: per request it takes the parent's settings, traps and
 // registers, runs the chunks of rows it takes by the program and ends the
 // evaluation with its end record, until the parent stops it. Any row past
-// the parent's block may come its way: its pages of the map and of the
-// columns it reads are mapped at once.
+// the parent's block (which moves) may come its way: the pages of the map
+// and of the columns it reads are mapped at once.
 void kept_entry(const POOL_SELF& s, void* ctx) {
   const evaluation_plan& plan = *static_cast<const evaluation_plan*>(ctx);
-  enter_rows(plan, kept.map.p, plan.own + 1, plan.rows);
+  enter_rows(plan, kept.map.p, 1, plan.rows);  // the parent's share moves
   const void* col;
   size_t col_bytes;
   for (size_t i = 0; ROW_COLUMN_SPAN(*plan.flat, i, col, col_bytes); i++)
@@ -290,7 +307,7 @@ void kept_entry(const POOL_SELF& s, void* ctx) {
       rows += last - first + 1;
     }
     std::fflush(nullptr);
-    const block_end e{double(rows), q.seq, lik_guards, fetestexcept(FE_ALL_EXCEPT)};
+    const block_end e{double(rows), q.seq, lik_guards, fetestexcept(FE_ALL_EXCEPT), seconds_now()};
     POOL_ANSWER(s, &e, sizeof e);
   }
 }
@@ -305,7 +322,7 @@ void oneshot_entry(const POOL_SELF& s, void* ctx) {
   (void)data_rows(plan.d, plan.F, plan.spre, plan.spost, plan.mode, s.last,
                   plan.narrow ? sink_value : sink_row);
   std::fflush(nullptr);
-  const block_end e{double(s.last - s.first + 1), 0.0, lik_guards, fetestexcept(FE_ALL_EXCEPT)};
+  const block_end e{double(s.last - s.first + 1), 0.0, lik_guards, fetestexcept(FE_ALL_EXCEPT), 0.0};
   if (!POOL_WRITE(s.end_fd, &e, sizeof e)) _exit(2);
   _exit(0);
 }
@@ -437,7 +454,11 @@ bool plan_evaluation(evaluation_plan& plan, FUNC_PTR F, STATEMENT_PTR SPRE, STAT
   if (plan.flat && !may_keep(plan)) plan.flat = nullptr;
   plan.n = pdata_worker_count(plan.rows, plan.flat != nullptr);
   // The parent's share, one block of the workers' size.
-  if (plan.flat) plan.own = int32_t(int64_t(plan.rows) / (plan.n + 1));
+  if (plan.flat) {
+    plan.own = int32_t(int64_t(plan.rows) / (plan.n + 1));
+    if (kept.own_share > 0.0 && kept.key == plan.key)
+      plan.own = int32_t(std::min<double>(plan.rows, kept.own_share * plan.rows));
+  }
   return plan.n > 1;
 }
 
@@ -459,6 +480,8 @@ bool start_kept(evaluation_plan& plan) {
     return false;
   pdata_forks += plan.n;
   kept.key = plan.key;
+  kept.own_share = 0.0;
+  kept.balanced = 0;
   kept.judged = 0;
   kept.round_secs = kept.data_secs = 0.0;
   if (!kept.hooked) ZAV_AT_END(stop_kept), kept.hooked = true;  // every end of the program stops them
@@ -475,12 +498,10 @@ void send_request(evaluation_plan& plan) {
   q.traps = fegetexcept();
   q.ilik = plan.d->ILIK != nullptr;
   pack_settings(q.settings);
+  kept.sent_at = seconds_now();
   POOL_REQUEST(kept.pool, &q, sizeof q, reg, nreg * sizeof(double), plan.own + 1, plan.rows);
 }
 
-double seconds_now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // Rows first..last run by the parent into the map as a worker writes its
 // rows (the row routines are the same, so are the values): its own block,
@@ -499,7 +520,8 @@ void run_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t las
 // their round is void and new workers run it (the parent's block read the
 // data as they are). fresh tells whether workers were forked for it;
 // own_secs is the time of the parent's block.
-WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_secs) {
+WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_secs,
+                             double& digest_secs) {
   fresh = !(kept.pool.n > 0 && kept.key == plan.key);
   if (fresh && !start_kept(plan)) return nullptr;
   send_request(plan);
@@ -508,6 +530,7 @@ WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_sec
   run_rows(plan, kept.map.p, 1, plan.own);
   own_secs = seconds_now() - t0;
   const uint64_t now = columns_digest(plan);
+  digest_secs = seconds_now() - t0 - own_secs;
   if (!fresh && now != kept.copied) {
     fresh = true;
     if (!start_kept(plan)) {
@@ -536,6 +559,32 @@ void judge_round(const evaluation_plan& plan, double round_secs, double own_secs
   kept.slow = true;
   kept.slow_key = plan.key;
   POOL_STOP(kept.pool);
+}
+
+// Moves the parent's share after a round of the kept workers, its block
+// of own_secs and the digest of digest_secs: the share where the parent,
+// at its speed, would have ended both when the workers, at theirs (their
+// rows from the request to the last answer), ended their chunks; half way
+// there, to ride out one odd round. Kept within a quarter and three times a
+// worker's share.
+void balance_share(const evaluation_plan& plan, const WORKER_POOL& p, double own_secs,
+                   double digest_secs) {
+  if (++kept.balanced <= 2 || plan.own <= 0 || own_secs <= 0.0) return;
+  double worker_rows = 0.0, last = kept.sent_at;
+  for (int k = 0; k < p.n; k++) {
+    block_end e;
+    std::memcpy(&e, p.w[k].end, sizeof e);
+    worker_rows += e.rows;
+    last = std::max(last, e.done_at);
+  }
+  const double worker_secs = last - kept.sent_at;
+  if (worker_rows <= 0.0 || worker_secs <= 0.0) return;
+  const double mine = plan.own / own_secs, theirs = worker_rows / worker_secs;
+  // own / mine + digest = (rows - own) / theirs
+  const double own = (plan.rows / theirs - digest_secs) / (1.0 / mine + 1.0 / theirs);
+  const double equal = 1.0 / double(plan.n + 1);
+  const double share = 0.5 * (plan.own / double(plan.rows)) + 0.5 * (own / plan.rows);
+  kept.own_share = std::clamp(share, 0.25 * equal, 3.0 * equal);
 }
 
 void reset_judgement() {
@@ -650,8 +699,12 @@ void replay_chunks(const evaluation_plan& plan, WORKER_POOL& p, void* map, doubl
     const POOL_WAIT how = POOL_AWAIT_CHUNK(p, c, k);
     const POOL_CHUNK ch = POOL_CHUNK_AT(p, c);
     if (how == POOL_CHUNK_FREE) {
-      if (POOL_TAKE_AT(p, c)) run_rows(plan, map, ch.first, ch.last), fold_rows(plan, map, ch.first, ch.last, total);
-      else c--;  // a worker took it first: wait for it
+      if (POOL_TAKE_AT(p, c)) {
+        run_rows(plan, map, ch.first, ch.last);
+        fold_rows(plan, map, ch.first, ch.last, total);
+      } else {
+        c--;  // a worker took it first: wait for it
+      }
       continue;
     }
     POOL_CHUNK_TEXT(p, c, text, err);
@@ -735,10 +788,13 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
   }
   const double t0 = seconds_now();
   bool fresh = false;
-  double own_secs = 0.0;
-  WORKER_POOL* p = run_kept_blocks(plan, fresh, own_secs);
+  double own_secs = 0.0, digest_secs = 0.0;
+  WORKER_POOL* p = run_kept_blocks(plan, fresh, own_secs, digest_secs);
   if (p == nullptr) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
   const double total = replay_rows(plan, *p, kept.map.p);
-  if (!fresh) judge_round(plan, seconds_now() - t0, own_secs);
+  if (!fresh) {
+    balance_share(plan, *p, own_secs, digest_secs);
+    judge_round(plan, seconds_now() - t0, own_secs);
+  }
   return total;
 }

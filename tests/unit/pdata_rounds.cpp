@@ -157,6 +157,38 @@ TEST_F(PdataRounds, ChunksNoWorkerTookRunInTheParent) {
   EXPECT_EQ(out, "1 1 4\n");
 }
 
+// The parent's block moves from round to round with the speeds both sides
+// show (here one worker held for a few rounds, which moves it up): every
+// round's value and per-row values stay DATA's.
+TEST_F(PdataRounds, TheParentsBlockMovesAndTheValuesStayData) {
+  pdata_workers = 4;
+  pdata_judge_rounds = 0;  // slow rounds here must not stop the workers
+  auto [st, out] = captured([&] {
+    DATA_VARS_PTR d = CUR_VARS;
+    PDATA_SESSION_BEGIN();
+    (void)RFUNC(part_);
+    const std::vector<pid_t> kids = children();
+    std::vector<double> il0(3001), il(3001);
+    int ok = 0;
+    for (int i = 0; i < 14; i++) {
+      std::vector<pid_t> wakers;
+      if (i >= 3 && i < 7) ::kill(kids[0], SIGSTOP), wakers.push_back(signal_later(kids[0], SIGCONT, 15));
+      PUT_R_VALUE(a_, 1, 2.0 + 0.05 * i);
+      d->ILIK = il.data();
+      const double got = RFUNC(part_);
+      d->ILIK = il0.data();
+      const double want = RFUNC(serial_);
+      d->ILIK = nullptr;
+      ok += same_bits(got, want) && std::memcmp(il.data() + 1, il0.data() + 1, 3000 * sizeof(double)) == 0;
+      for (pid_t w : wakers) waitpid(w, nullptr, 0);
+    }
+    std::printf("%d %zu\n", ok, children().size());
+    PDATA_SESSION_END();
+  });
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(out, "14 4\n");
+}
+
 // Rows spread over many chunks that the workers take in turn: every 50th
 // row writes a warning and row 2700 on fail (PWR(0, 0)). The text reads as
 // DATA's: the warnings of the rows before the failure, in row order, then
