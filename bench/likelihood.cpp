@@ -6,9 +6,10 @@
 // censored one -z), and the library's own formula (the density, then its
 // logarithm), timed in turns, three rounds, the fastest of each with the
 // range of the ratio; the same with three
-// COVAR terms (LOGLIN) on the scale; PDATA against DATA over 1,000,000 rows
-// (inside a session, as a fit runs it, and with workers started per
-// evaluation);
+// COVAR terms (LOGLIN) on the scale; PDATA per evaluation over the 100,000
+// rows, inside a session (a fit's rounds) and outside one (a program's own
+// loop); PDATA against DATA over 1,000,000 rows (inside a session, as a fit
+// runs it, and with workers started per evaluation);
 // the heap allocations per row inside the timed evaluations (malloc is
 // wrapped in this program; the figure must read 0).
 // Prints one line per figure: name, figure, unit, and the ratio where one

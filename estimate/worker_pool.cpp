@@ -344,7 +344,10 @@ const unsigned char* POOL_NEXT_REQUEST(const POOL_SELF& s) {
   }
   worker_seen = c.seq.load(std::memory_order_acquire);
   // This round's text starts its output files afresh (the parent has taken
-  // the last round's).
+  // the last round's); a file that held much is emptied, so the memory goes.
+  constexpr int64_t KEEP_TEXT = 1 << 20;
+  if (worker_out > KEEP_TEXT) (void)!::ftruncate(1, 0);
+  if (worker_err > KEEP_TEXT) (void)!::ftruncate(2, 0);
   if (worker_out != 0) worker_out = 0, (void)::lseek(1, 0, SEEK_SET);
   if (worker_err != 0) worker_err = 0, (void)::lseek(2, 0, SEEK_SET);
   worker_chunk = -1;
