@@ -272,12 +272,13 @@ void enter_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t l
 
 // A kept worker: per request it takes the parent's settings, traps and
 // registers, runs the chunks of rows it takes by the program and ends the
-// evaluation with its end record, until the parent stops it. Any row past
-// the parent's block (which moves) may come its way: the pages of the map
-// and of the columns it reads are mapped at once.
+// evaluation with its end record, until the parent stops it. Its own run
+// of chunks starts about at its block of the rows, whose pages of the map
+// are mapped at once, and so are those of the columns it reads (any row
+// past the parent's block may come its way).
 void kept_entry(const POOL_SELF& s, void* ctx) {
   const evaluation_plan& plan = *static_cast<const evaluation_plan*>(ctx);
-  enter_rows(plan, kept.map.p, 1, plan.rows);  // the parent's share moves
+  enter_rows(plan, kept.map.p, s.first, s.last);
   const void* col;
   size_t col_bytes;
   for (size_t i = 0; ROW_COLUMN_SPAN(*plan.flat, i, col, col_bytes); i++)

@@ -43,10 +43,16 @@ struct POOL_CONTROL {
     unsigned char end[POOL_END_MAX];
   } slots[POOL_MAX_WORKERS];
   // The round's items, written with the request: chunks of chunk items
-  // from first (the last one shorter), taken in turn through next.
+  // from first (the last one shorter). Worker k's own run of chunks is
+  // k*chunks/n .. (k+1)*chunks/n - 1; its head (low half) and end (high
+  // half) move in one word: the worker takes from the head, and once its
+  // own are gone takes from the end of another's, so each mostly runs the
+  // same rows round after round (their pages mapped, in its caches).
   alignas(64) int32_t first, last, chunk;
-  uint32_t chunks;
-  alignas(64) std::atomic<uint32_t> next;
+  uint32_t chunks, runs;
+  struct run {
+    alignas(64) std::atomic<uint64_t> span;
+  } spans[POOL_MAX_WORKERS];
   // Each chunk as its taker left it: taken and done hold the number of the
   // request whose round took and finished it; the text offsets are where
   // the chunk's text begins and ends in the taker's output files.
@@ -98,10 +104,41 @@ void futex_wake_all(std::atomic<uint32_t>* w) {
 
 // A round's chunks: about this many per worker, so the last chunks taken
 // end close together, and none smaller than MIN_CHUNK items, whose cost a
-// chunk's own (a shared counter, two offsets) would then show.
+// chunk's own (a shared word, two offsets) would then show.
 constexpr int64_t CHUNKS_PER_WORKER = 16;
 constexpr int64_t MIN_CHUNK = 256;
 static_assert(CHUNKS_PER_WORKER * POOL_MAX_WORKERS <= POOL_MAX_CHUNKS);
+
+// Run r's first chunk, and the run that holds chunk k.
+inline uint32_t run_start(const POOL_CONTROL& c, uint32_t r) {
+  return uint32_t(uint64_t(r) * c.chunks / c.runs);
+}
+inline uint32_t run_of(const POOL_CONTROL& c, uint32_t k) {
+  uint32_t r = uint32_t(uint64_t(k) * c.runs / c.chunks);
+  while (r + 1 < c.runs && run_start(c, r + 1) <= k) r++;
+  while (r > 0 && run_start(c, r) > k) r--;
+  return r;
+}
+inline uint64_t span_of(uint32_t head, uint32_t end) { return uint64_t(end) << 32 | head; }
+
+// Takes a chunk of run r: its head (front) or its last one (!front); -1
+// where the run has none left.
+int64_t take_from(POOL_CONTROL& c, uint32_t r, bool front) {
+  std::atomic<uint64_t>& w = c.spans[r].span;
+  uint64_t v = w.load(std::memory_order_seq_cst);
+  for (;;) {
+    const uint32_t head = uint32_t(v), end = uint32_t(v >> 32);
+    if (head >= end) return -1;
+    const uint64_t to = front ? span_of(head + 1, end) : span_of(head, end - 1);
+    if (w.compare_exchange_weak(v, to, std::memory_order_seq_cst)) return front ? head : end - 1;
+  }
+}
+
+// Whether chunk k is still to be taken.
+bool chunk_free(const POOL_CONTROL& c, uint32_t k) {
+  const uint64_t v = c.spans[run_of(c, k)].span.load(std::memory_order_seq_cst);
+  return uint32_t(v) <= k && k < uint32_t(v >> 32);
+}
 
 // In a kept worker: the number of the request it took last, the chunk it
 // runs (-1: none) and where its next text goes in its output files.
@@ -310,7 +347,10 @@ void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body,
   c.last = last;
   c.chunk = int32_t(chunk);
   c.chunks = uint32_t((items + chunk - 1) / chunk);
-  c.next.store(0, std::memory_order_relaxed);
+  c.runs = uint32_t(p.n);
+  for (uint32_t r = 0; r < c.runs; r++)
+    c.spans[r].span.store(span_of(run_start(c, r), r + 1 < c.runs ? run_start(c, r + 1) : c.chunks),
+                          std::memory_order_relaxed);
   for (int k = 0; k < p.n; k++) {
     POOL_WORKER& w = p.w[k];
     w.got = 0;
@@ -357,8 +397,11 @@ const unsigned char* POOL_NEXT_REQUEST(const POOL_SELF& s) {
 bool POOL_TAKE(const POOL_SELF& s, int32_t& first, int32_t& last) {
   POOL_CONTROL& c = *s.ctl;
   close_chunk(c);
-  const uint32_t k = c.next.fetch_add(1, std::memory_order_relaxed);
-  if (k >= c.chunks) return false;
+  // Its own run first, then the ends of the others'.
+  int64_t got = take_from(c, uint32_t(s.index) % c.runs, true);
+  for (uint32_t i = 1; got < 0 && i < c.runs; i++) got = take_from(c, (uint32_t(s.index) + i) % c.runs, false);
+  if (got < 0) return false;
+  const uint32_t k = uint32_t(got);
   POOL_CONTROL::chunk_rec& r = c.recs[k];
   r.taker = s.index;
   r.out0 = worker_out;
@@ -521,7 +564,7 @@ POOL_WAIT POOL_AWAIT_CHUNK(WORKER_POOL& p, uint32_t k, int& taker) {
     taker = ch.taker;
     if (ch.done) return how = POOL_CHUNK_DONE, true;
     if (ch.taker >= 0) return how = POOL_CHUNK_LOST, p.w[ch.taker].end_fd < 0;
-    if (p.ctl->next.load(std::memory_order_seq_cst) <= k) return how = POOL_CHUNK_FREE, true;
+    if (chunk_free(*p.ctl, k)) return how = POOL_CHUNK_FREE, true;
     // Counted out but not yet marked: its taker is about to mark it, or
     // ended first (the first worker that ended stands for it).
     for (int j = 0; j < p.n; j++)
@@ -535,8 +578,12 @@ POOL_WAIT POOL_AWAIT_CHUNK(WORKER_POOL& p, uint32_t k, int& taker) {
 }
 
 bool POOL_TAKE_AT(WORKER_POOL& p, uint32_t k) {
-  uint32_t want = k;
-  return p.ctl->next.compare_exchange_strong(want, k + 1, std::memory_order_seq_cst);
+  // Only the head of its run: the chunks before it are all taken then.
+  POOL_CONTROL& c = *p.ctl;
+  std::atomic<uint64_t>& w = c.spans[run_of(c, k)].span;
+  uint64_t v = w.load(std::memory_order_seq_cst);
+  return uint32_t(v) == k && k < uint32_t(v >> 32) &&
+         w.compare_exchange_strong(v, span_of(k + 1, uint32_t(v >> 32)), std::memory_order_seq_cst);
 }
 
 void POOL_CHUNK_TEXT(WORKER_POOL& p, uint32_t k, std::string& out, std::string& err) {
