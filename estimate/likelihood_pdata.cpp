@@ -470,14 +470,29 @@ bool reserve_map(POOL_MAP& m, const evaluation_plan& plan) {
   return true;
 }
 
-// Starts kept workers for this plan; false when none could start.
+// This evaluation's request to the kept workers, its number the next.
+void make_request(const evaluation_plan& plan, request& q) {
+  kept.seq += 1.0;
+  q = request{};
+  q.seq = kept.seq;
+  q.traps = fegetexcept();
+  q.ilik = plan.d->ILIK != nullptr;
+  pack_settings(q.settings);
+}
+
+// Starts kept workers for this plan with this evaluation's request, which
+// each takes up as soon as it is forked; false when none could start.
 bool start_kept(evaluation_plan& plan) {
   POOL_STOP(kept.pool);  // before a new map: they write into the old one
   if (!reserve_map(kept.map, plan)) POOL_FAILURE(kept.pool, "no memory for the workers' results");
   size_t nreg = 0;
-  (void)ROW_REGISTERS(*plan.flat, nreg);
+  const double* reg = ROW_REGISTERS(*plan.flat, nreg);
+  request q;
+  make_request(plan, q);
+  const POOL_FIRST_REQUEST first{&q, sizeof q, reg, nreg * sizeof(double), plan.own + 1, plan.rows};
+  kept.sent_at = seconds_now();
   if (!POOL_START(kept.pool, plan.n, plan.own + 1, plan.rows, true, sizeof(block_end), kept_entry,
-                  &plan, sizeof(request) + nreg * sizeof(double)))
+                  &plan, sizeof(request) + nreg * sizeof(double), &first))
     return false;
   pdata_forks += plan.n;
   kept.key = plan.key;
@@ -493,12 +508,8 @@ bool start_kept(evaluation_plan& plan) {
 void send_request(evaluation_plan& plan) {
   size_t nreg = 0;
   const double* reg = ROW_REGISTERS(*plan.flat, nreg);
-  kept.seq += 1.0;
-  request q{};
-  q.seq = kept.seq;
-  q.traps = fegetexcept();
-  q.ilik = plan.d->ILIK != nullptr;
-  pack_settings(q.settings);
+  request q;
+  make_request(plan, q);
   kept.sent_at = seconds_now();
   POOL_REQUEST(kept.pool, &q, sizeof q, reg, nreg * sizeof(double), plan.own + 1, plan.rows);
 }
@@ -515,8 +526,8 @@ void run_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t las
   (void)data_rows_flat(plan.d, *plan.flat, plan.mode, last, plan.narrow ? sink_value : sink_row);
 }
 
-// Makes the kept workers ready and starts their round, the parent running
-// its own block meanwhile. Then the parent takes the digest of the data
+// Makes the kept workers ready (forked with the request, or sent it) and
+// starts their round, the parent running its own block meanwhile. Then the parent takes the digest of the data
 // they read: where it differs from the one taken when they were forked,
 // their round is void and new workers run it (the parent's block read the
 // data as they are). fresh tells whether workers were forked for it;
@@ -525,7 +536,7 @@ WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_sec
                              double& digest_secs) {
   fresh = !(kept.pool.n > 0 && kept.key == plan.key);
   if (fresh && !start_kept(plan)) return nullptr;
-  send_request(plan);
+  if (!fresh) send_request(plan);
   const lik_guard_counts before = lik_guards;
   const double t0 = seconds_now();
   run_rows(plan, kept.map.p, 1, plan.own);
@@ -538,7 +549,6 @@ WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_sec
       lik_guards = before;  // DATA counts the rows again
       return nullptr;
     }
-    send_request(plan);
   }
   kept.copied = now;
   return &kept.pool;

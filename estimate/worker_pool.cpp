@@ -253,18 +253,47 @@ void POOL_FAILURE(WORKER_POOL& p, const char* what) {
   FATALERROR(E_RUN, MSTRING("PDATA: ") + what + ": " + std::strerror(e));
 }
 
+namespace {
+
+// Writes a request and the layout of its round's items for n workers into
+// the page, then moves its number.
+void put_request(WORKER_POOL& p, int n, const void* head, size_t nh, const void* body, size_t nb,
+                 int32_t first, int32_t last) {
+  POOL_CONTROL& c = *p.ctl;
+  if (sizeof(POOL_CONTROL) + nh + nb > p.ctl_bytes) POOL_FAILURE(p, "a request too large");
+  const int64_t items = last >= first ? int64_t(last) - first + 1 : 0;
+  int64_t chunk = (items + CHUNKS_PER_WORKER * n - 1) / (CHUNKS_PER_WORKER * n);
+  if (chunk < MIN_CHUNK) chunk = MIN_CHUNK;
+  c.first = first;
+  c.last = last;
+  c.chunk = int32_t(chunk);
+  c.chunks = uint32_t((items + chunk - 1) / chunk);
+  c.runs = uint32_t(n);
+  for (uint32_t r = 0; r < c.runs; r++)
+    c.spans[r].span.store(span_of(run_start(c, r), r + 1 < c.runs ? run_start(c, r + 1) : c.chunks),
+                          std::memory_order_relaxed);
+  // Every worker answered the last request: none reads these bytes now.
+  std::memcpy(c.request(), head, nh);
+  if (nb > 0) std::memcpy(c.request() + nh, body, nb);
+  c.seq.fetch_add(1, std::memory_order_seq_cst);
+}
+
+}  // namespace
+
 bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, size_t end_size,
-                POOL_ENTRY entry, void* ctx, size_t request_bytes) {
+                POOL_ENTRY entry, void* ctx, size_t request_bytes,
+                const POOL_FIRST_REQUEST* q) {
   const int64_t items = int64_t(last) - first + 1;
   POOL_STOP(p);
   if (kept) {
     p.ctl_bytes = sizeof(POOL_CONTROL) + request_bytes;
-    void* q = mmap(nullptr, p.ctl_bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (q == MAP_FAILED) {
+    void* m = mmap(nullptr, p.ctl_bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) {
       p.ctl_bytes = 0;
       POOL_FAILURE(p, "no memory for the workers' requests");
     }
-    p.ctl = new (q) POOL_CONTROL();  // the page comes zero-filled: every number 0
+    p.ctl = new (m) POOL_CONTROL();  // the page comes zero-filled: every number 0
+    if (q) put_request(p, n, q->head, q->nh, q->body, q->nb, q->first, q->last);
   }
   // The children must inherit no buffered output of ours.
   std::fflush(nullptr);
@@ -339,18 +368,6 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
 void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body, size_t nb,
                   int32_t first, int32_t last) {
   POOL_CONTROL& c = *p.ctl;
-  if (sizeof(POOL_CONTROL) + nh + nb > p.ctl_bytes) POOL_FAILURE(p, "a request too large");
-  const int64_t items = last >= first ? int64_t(last) - first + 1 : 0;
-  int64_t chunk = (items + CHUNKS_PER_WORKER * p.n - 1) / (CHUNKS_PER_WORKER * p.n);
-  if (chunk < MIN_CHUNK) chunk = MIN_CHUNK;
-  c.first = first;
-  c.last = last;
-  c.chunk = int32_t(chunk);
-  c.chunks = uint32_t((items + chunk - 1) / chunk);
-  c.runs = uint32_t(p.n);
-  for (uint32_t r = 0; r < c.runs; r++)
-    c.spans[r].span.store(span_of(run_start(c, r), r + 1 < c.runs ? run_start(c, r + 1) : c.chunks),
-                          std::memory_order_relaxed);
   for (int k = 0; k < p.n; k++) {
     POOL_WORKER& w = p.w[k];
     w.got = 0;
@@ -358,10 +375,7 @@ void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body,
     w.text.clear();
     w.err.clear();
   }
-  // Every worker answered the last request: none reads these bytes now.
-  std::memcpy(c.request(), head, nh);
-  if (nb > 0) std::memcpy(c.request() + nh, body, nb);
-  c.seq.fetch_add(1, std::memory_order_seq_cst);
+  put_request(p, p.n, head, nh, body, nb, first, last);
   // A worker that counted itself asleep before the move waits in the futex
   // (or will find the number moved when it enters it).
   if (c.sleepers.load(std::memory_order_seq_cst) > 0) futex_wake_all(&c.seq);

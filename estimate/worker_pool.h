@@ -81,11 +81,23 @@ struct WORKER_POOL {
   size_t ctl_bytes = 0;
 };
 
+// A kept pool's request given at its start: head, body, the round's items.
+struct POOL_FIRST_REQUEST {
+  const void* head;
+  size_t nh;
+  const void* body;
+  size_t nb;
+  int32_t first, last;
+};
 // Starts n workers over items first..last; each runs entry(self, ctx) in
-// its own process. A kept pool's requests hold at most request_bytes. False
-// when a worker could not be forked (none is left running then).
+// its own process. A kept pool's requests hold at most request_bytes; its
+// first request, when given, stands before the first worker is forked, so
+// each worker takes its chunks as soon as it runs, while the parent forks
+// the next. False when a worker could not be forked (none is left running
+// then).
 bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, size_t end_size,
-                POOL_ENTRY entry, void* ctx, size_t request_bytes = 0);
+                POOL_ENTRY entry, void* ctx, size_t request_bytes = 0,
+                const POOL_FIRST_REQUEST* first_request = nullptr);
 // Gives every kept worker one request: head, then body (at most the
 // request_bytes of POOL_START together), and the round's items first..last
 // (none when last < first). A worker gone misses it: the round then tells
