@@ -230,7 +230,7 @@ bool POOL_WRITE(int fd, const void* buf, size_t n) {
 }
 
 void POOL_STOP(WORKER_POOL& p) {
-  if (p.n == 0 || getpid() != p.owner) return;
+  if (getpid() != p.owner) return;
   for (int k = 0; k < p.n; k++) {
     POOL_WORKER& w = p.w[k];
     if (w.pid > 0) {
@@ -285,6 +285,7 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
                 const POOL_FIRST_REQUEST* q) {
   const int64_t items = int64_t(last) - first + 1;
   POOL_STOP(p);
+  p.owner = getpid();  // from here on a failure stops what was started, the page too
   if (kept) {
     p.ctl_bytes = sizeof(POOL_CONTROL) + request_bytes;
     void* m = mmap(nullptr, p.ctl_bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
