@@ -6,9 +6,10 @@
 // censored one -z), and the library's own formula (the density, then its
 // logarithm), timed in turns, three rounds, the fastest of each with the
 // range of the ratio; the same with three
-// COVAR terms (LOGLIN) on the scale; PDATA against DATA over 1,000,000 rows
-// (inside a session, as a fit runs it, and with workers started per
-// evaluation);
+// COVAR terms (LOGLIN) on the scale; PDATA per evaluation over the 100,000
+// rows, inside a session (a fit's rounds) and outside one (a program's own
+// loop); PDATA against DATA over 1,000,000 rows (inside a session, as a fit
+// runs it, and with workers started per evaluation);
 // the heap allocations per row inside the timed evaluations (malloc is
 // wrapped in this program; the figure must read 0).
 // Prints one line per figure: name, figure, unit, and the ratio where one
@@ -186,6 +187,33 @@ int main(int argc, char** argv) {
     std::printf("likelihood_weibull_loglin_3covar_100k: values differ %.17g %.17g\n", v, hand(true));
   std::printf("%-44s %10.3f count\n", "likelihood_covar_allocations_per_row",
               double(allocs) / (21.0 * rows));
+
+  // PDATA over the 100,000 rows, per evaluation: inside a session (a fit's
+  // rounds, the scale moved between them) and outside one (a program's own
+  // loop), five runs of 40 evaluations, the best and the range.
+  {
+    FUNC_PTR pdata100 = weibull_data(param(a, FORM_REAL), param(b, FORM_REAL), P_PDATA);
+    for (bool session : {true, false}) {
+      double best = 1e300, worst = 0;
+      bool same = true;
+      for (int run = 0; run < 5; run++) {
+        if (session) PDATA_SESSION_BEGIN();
+        long dummy = 0;
+        int k = 0;
+        const double ns = time_per_row(40, rows, dummy, [&] {
+          PUT_R_VALUE(a, 1, 2.6 + 1e-9 * (k++ % 2));
+          sink = RFUNC(pdata100);
+        });
+        same = same && RFUNC(pdata100) == RFUNC(plain);
+        if (session) PDATA_SESSION_END();
+        best = std::min(best, ns * rows / 1000.0), worst = std::max(worst, ns * rows / 1000.0);
+      }
+      PUT_R_VALUE(a, 1, 2.6);
+      std::printf("%-44s %10.1f us/eval  (range %.1f-%.1f; DATA %.1f us/eval%s)\n",
+                  session ? "likelihood_pdata_100k_session" : "likelihood_pdata_100k_loop", best,
+                  best, worst, zav_ns * rows / 1000.0, same ? "" : ", VALUES DIFFER");
+    }
+  }
 
   if (argc > 1 && std::string(argv[1]) == "rows") return 0;  // the 100,000-row figures only
   // PDATA against DATA over 1,000,000 rows.

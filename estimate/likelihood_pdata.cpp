@@ -1,11 +1,13 @@
 // likelihood_pdata: PDATA, the DATA loop spread over worker processes (the
 // process plumbing is worker_pool.cpp). The rows are cut into contiguous
-// blocks, one per worker; each worker runs its block exactly as DATA does
+// blocks, one per worker started for the evaluation, or into chunks that
+// kept workers take in turn; each worker runs its rows exactly as DATA does
 // and writes every row's LL, L and w into a map shared with the parent (only
 // the one value the total reads, LL or L, where no frequency variable is
-// set), then ends its block with an end record. The parent replays the
-// workers' output and combines the rows in row order with COMBINE_LOGLIK,
-// so the total and the per-row arrays equal DATA's bit for bit.
+// set), then ends its round with an end record. The parent replays the
+// workers' output block by block or chunk by chunk and combines the rows in
+// row order with COMBINE_LOGLIK, so the total, the per-row arrays and the
+// text equal DATA's bit for bit.
 //
 // Where the row expression has a flat form, workers are kept from one
 // evaluation to the next: a kept worker holds the compiled program and
@@ -28,8 +30,11 @@
 // replaces them, or the program ends.
 //
 // Kept workers run beside the parent, which runs the first block itself
-// (rows 1..rows/(workers+1)) into the same map while they run theirs, then
-// folds every block in row order. Every few rounds it judges them against
+// into the same map while they take the other rows chunk by chunk (a
+// worker the system runs less takes fewer); it then folds each chunk in row
+// order as soon as it is done, and runs itself the chunks none has taken
+// when it reaches them. Its block starts at a worker's share and moves
+// after each round so that both sides end about together. Every few rounds it judges them against
 // DATA, whose time for all rows its own block foretells: where their rounds
 // were slower (a loaded machine), they stop and the part runs in-process,
 // as DATA, until the session ends.
@@ -50,6 +55,7 @@
 // rows than its block ends the run with an error naming it.
 //
 // Caller: RFUNC for P_PDATA nodes; the model runner opens the sessions.
+#include <algorithm>
 #include <cfenv>
 #include <chrono>
 #include <cstdint>
@@ -101,6 +107,7 @@ struct block_end {
   double seq;
   lik_guard_counts guards;
   int32_t fe_flags;
+  double done_at;  // a kept worker: when it answered (seconds_now, one clock for all processes)
 };
 static_assert(sizeof(block_end) <= POOL_END_MAX);
 
@@ -167,6 +174,15 @@ struct kept_state {
   double round_secs = 0.0, data_secs = 0.0;
   bool slow = false;
   pool_key slow_key{};
+  // The parent's share of the rows (its block, rows 1..share*rows), moved
+  // after each round so that it ends its block and the digest about when
+  // the workers end their chunks, by the speeds both sides had in the
+  // rounds before (0: one block of the workers' size, the share of a new
+  // pool, kept for its first rounds, whose first touches of pages say
+  // nothing of the speeds). When the round's request went out.
+  double own_share = 0.0;
+  int32_t balanced = 0;
+  double sent_at = 0.0;
 };
 kept_state kept;
 
@@ -176,6 +192,10 @@ struct oneshot_state {
   POOL_MAP map;
 };
 oneshot_state oneshot;
+
+double seconds_now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // ---- the worker side
 
@@ -190,35 +210,48 @@ worker_side me;
 
 void sink_row(int32_t, double ll, double l, double w) { me.recs[me.n++] = row_rec{ll, l, w}; }
 
-// The start of a worker's rows: the keyboard belongs to the parent (a
-// worker's searches never poll it), its part of the map is mapped at once,
-// and the per-row frequencies are the parent's to keep (writing them here
-// would copy their pages for nothing).
-void enter_rows(const POOL_SELF& s, const evaluation_plan& plan, void* map) {
-  BATCHMODE = true;
+// Where the worker's next rows, first on, go in the map.
+void rows_at(void* map, int32_t first) {
   me.n = 0;
+  me.recs = static_cast<row_rec*>(map) + (first - 1);
+  me.vals = static_cast<double*>(map) + (first - 1);
+}
+
+// The start of a worker's rows first..last: the keyboard belongs to the
+// parent (a worker's searches never poll it), their part of the map is
+// mapped at once, and the per-row frequencies are the parent's to keep
+// (writing them here would copy their pages for nothing).
+void enter_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t last) {
+  BATCHMODE = true;
   me.mode = plan.mode;
-  me.recs = static_cast<row_rec*>(map) + (s.first - 1);
-  me.vals = static_cast<double*>(map) + (s.first - 1);
-  const size_t count = size_t(s.last - s.first + 1);
+  rows_at(map, first);
+  const size_t count = last >= first ? size_t(last - first + 1) : 0;
   if (plan.narrow) POOL_PREFAULT(me.vals, count * sizeof(double));
   else POOL_PREFAULT(me.recs, count * sizeof(row_rec));
   plan.d->FREQ = nullptr;
 }
 
 // A kept worker: per request it takes the parent's settings, traps and
-// registers, runs its block by the program and ends the evaluation with
-// its end record. The end of the requests ends it.
+// registers, runs the chunks of rows it takes by the program and ends the
+// evaluation with its end record, until the parent stops it. Its own run
+// of chunks starts about at its block of the rows, whose pages of the map
+// are mapped at once, and so are those of the columns it reads (any row
+// past the parent's block may come its way).
 void kept_entry(const POOL_SELF& s, void* ctx) {
   const evaluation_plan& plan = *static_cast<const evaluation_plan*>(ctx);
-  enter_rows(s, plan, kept.map.p);
+  enter_rows(plan, kept.map.p, s.first, s.last);
+  const void* col;
+  size_t col_bytes;
+  for (size_t i = 0; ROW_COLUMN_SPAN(*plan.flat, i, col, col_bytes); i++)
+    POOL_PREFAULT_READ(col, col_bytes);
   size_t nreg = 0;
   double* reg = ROW_REGISTERS(*plan.flat, nreg);
   static double ilik_mark = 0.0;  // a per-row array's stand-in: only its presence is read
   for (;;) {
+    const unsigned char* in = POOL_NEXT_REQUEST(s);
     request q;
-    if (!POOL_READ(s.cmd_fd, &q, sizeof q) || !POOL_READ(s.cmd_fd, reg, nreg * sizeof(double)))
-      _exit(0);
+    std::memcpy(&q, in, sizeof q);
+    std::memcpy(reg, in + sizeof q, nreg * sizeof(double));
     unpack_row_settings(q.settings);
     // The traps the parent evaluates under (the limits' searches turn
     // them off around their evaluations).
@@ -226,15 +259,19 @@ void kept_entry(const POOL_SELF& s, void* ctx) {
     fedisableexcept(FE_ALL_EXCEPT);
     if (q.traps) feenableexcept(q.traps);
     plan.d->ILIK = q.ilik ? &ilik_mark : nullptr;
-    me.n = 0;
-    DATA_IDX = s.first;
     lik_guards = lik_guard_counts{};
-    if (plan.narrow) (void)data_values_flat(plan.d, *plan.flat, plan.mode, s.last, me.vals);
-    else (void)data_rows_flat(plan.d, *plan.flat, plan.mode, s.last, sink_row);
+    int64_t rows = 0;
+    int32_t first, last;
+    while (POOL_TAKE(s, first, last)) {
+      rows_at(kept.map.p, first);
+      DATA_IDX = first;
+      if (plan.narrow) (void)data_values_flat(plan.d, *plan.flat, plan.mode, last, me.vals);
+      else (void)data_rows_flat(plan.d, *plan.flat, plan.mode, last, sink_row);
+      rows += last - first + 1;
+    }
     std::fflush(nullptr);
-    const block_end e{double(s.last - s.first + 1), q.seq, lik_guards,
-                      fetestexcept(FE_ALL_EXCEPT)};
-    if (!POOL_WRITE(s.end_fd, &e, sizeof e)) _exit(2);
+    const block_end e{double(rows), q.seq, lik_guards, fetestexcept(FE_ALL_EXCEPT), seconds_now()};
+    POOL_ANSWER(s, &e, sizeof e);
   }
 }
 
@@ -242,13 +279,13 @@ void kept_entry(const POOL_SELF& s, void* ctx) {
 // blocks and all.
 void oneshot_entry(const POOL_SELF& s, void* ctx) {
   const evaluation_plan& plan = *static_cast<const evaluation_plan*>(ctx);
-  enter_rows(s, plan, oneshot.map.p);
+  enter_rows(plan, oneshot.map.p, s.first, s.last);
   DATA_IDX = s.first;
   lik_guards = lik_guard_counts{};
   if (plan.narrow) (void)data_values(plan.d, plan.F, plan.spre, plan.spost, plan.mode, s.last, me.vals);
   else (void)data_rows(plan.d, plan.F, plan.spre, plan.spost, plan.mode, s.last, sink_row);
   std::fflush(nullptr);
-  const block_end e{double(s.last - s.first + 1), 0.0, lik_guards, fetestexcept(FE_ALL_EXCEPT)};
+  const block_end e{double(s.last - s.first + 1), 0.0, lik_guards, fetestexcept(FE_ALL_EXCEPT), 0.0};
   if (!POOL_WRITE(s.end_fd, &e, sizeof e)) _exit(2);
   _exit(0);
 }
@@ -322,14 +359,16 @@ void prefer_huge_pages(const DATA_VARS_TYPE* d) {
   }
 }
 
-[[noreturn]] [[gnu::cold]] void worker_failure(const POOL_WORKER& w, int k, const char* how,
+// Worker k's failure while it ran rows first..last (a kept worker's
+// chunk, or its share of the rows where it held none).
+[[noreturn]] [[gnu::cold]] void worker_failure(int k, int32_t first, int32_t last, const char* how,
                                                int value) {
   MSTRING m("PDATA worker ");
   m += INT2STR(k + 1, 1);
   m += " (rows ";
-  m += INT2STR(w.first, 1);
+  m += INT2STR(first, 1);
   m += " to ";
-  m += INT2STR(w.last, 1);
+  m += INT2STR(last, 1);
   m += ") ";
   m += how;
   if (value >= 0) m += INT2STR(value, 1);
@@ -378,7 +417,11 @@ bool plan_evaluation(evaluation_plan& plan, FUNC_PTR F, STATEMENT_PTR SPRE, STAT
   if (plan.flat && !may_keep(plan)) plan.flat = nullptr;
   plan.n = pdata_worker_count(plan.rows, plan.flat != nullptr);
   // The parent's share, one block of the workers' size.
-  if (plan.flat) plan.own = int32_t(int64_t(plan.rows) / (plan.n + 1));
+  if (plan.flat) {
+    plan.own = int32_t(int64_t(plan.rows) / (plan.n + 1));
+    if (kept.own_share > 0.0 && kept.key == plan.key)
+      plan.own = int32_t(std::min<double>(plan.rows, kept.own_share * plan.rows));
+  }
   return plan.n > 1;
 }
 
@@ -389,15 +432,34 @@ bool reserve_map(POOL_MAP& m, const evaluation_plan& plan) {
   return true;
 }
 
-// Starts kept workers for this plan; false when none could start.
+// This evaluation's request to the kept workers, its number the next.
+void make_request(const evaluation_plan& plan, request& q) {
+  kept.seq += 1.0;
+  q = request{};
+  q.seq = kept.seq;
+  q.traps = fegetexcept();
+  q.ilik = plan.d->ILIK != nullptr;
+  pack_row_settings(q.settings);
+}
+
+// Starts kept workers for this plan with this evaluation's request, which
+// each takes up as soon as it is forked; false when none could start.
 bool start_kept(evaluation_plan& plan) {
   POOL_STOP(kept.pool);  // before a new map: they write into the old one
   if (!reserve_map(kept.map, plan)) POOL_FAILURE(kept.pool, "no memory for the workers' results");
+  size_t nreg = 0;
+  const double* reg = ROW_REGISTERS(*plan.flat, nreg);
+  request q;
+  make_request(plan, q);
+  const POOL_FIRST_REQUEST first{&q, sizeof q, reg, nreg * sizeof(double), plan.own + 1, plan.rows};
+  kept.sent_at = seconds_now();
   if (!POOL_START(kept.pool, plan.n, plan.own + 1, plan.rows, true, sizeof(block_end), kept_entry,
-                  &plan))
+                  &plan, sizeof(request) + nreg * sizeof(double), &first))
     return false;
   pdata_forks += plan.n;
   kept.key = plan.key;
+  kept.own_share = 0.0;
+  kept.balanced = 0;
   kept.judged = 0;
   kept.round_secs = kept.data_secs = 0.0;
   if (!kept.hooked) ZAV_AT_END(stop_kept), kept.hooked = true;  // every end of the program stops them
@@ -408,57 +470,48 @@ bool start_kept(evaluation_plan& plan) {
 void send_request(evaluation_plan& plan) {
   size_t nreg = 0;
   const double* reg = ROW_REGISTERS(*plan.flat, nreg);
-  kept.seq += 1.0;
-  request q{};
-  q.seq = kept.seq;
-  q.traps = fegetexcept();
-  q.ilik = plan.d->ILIK != nullptr;
-  pack_row_settings(q.settings);
-  POOL_REQUEST(kept.pool, &q, sizeof q, reg, nreg * sizeof(double));
+  request q;
+  make_request(plan, q);
+  kept.sent_at = seconds_now();
+  POOL_REQUEST(kept.pool, &q, sizeof q, reg, nreg * sizeof(double), plan.own + 1, plan.rows);
 }
 
-double seconds_now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
-// The parent's own block, rows 1..own, into the map as a worker writes
-// its rows (the row routines are the same, so are the values): the replay
-// then folds it first, as DATA does. Its guard counts and exceptions are
-// the parent's own.
-void run_own_block(const evaluation_plan& plan, void* map) {
-  me.n = 0;
+// Rows first..last run by the parent into the map as a worker writes its
+// rows (the row routines are the same, so are the values): its own block,
+// and the chunks no worker took before the replay reached them. Their guard
+// counts, exceptions and text are the parent's own, in row order as DATA's.
+void run_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t last) {
   me.mode = plan.mode;
-  me.recs = static_cast<row_rec*>(map);
-  me.vals = static_cast<double*>(map);
-  DATA_IDX = 1;
-  if (plan.narrow) (void)data_values_flat(plan.d, *plan.flat, plan.mode, plan.own, me.vals);
-  else (void)data_rows_flat(plan.d, *plan.flat, plan.mode, plan.own, sink_row);
+  rows_at(map, first);
+  DATA_IDX = first;
+  if (plan.narrow) (void)data_values_flat(plan.d, *plan.flat, plan.mode, last, me.vals);
+  else (void)data_rows_flat(plan.d, *plan.flat, plan.mode, last, sink_row);
 }
 
-// Makes the kept workers ready and runs their blocks, the parent running
-// its own meanwhile. Then the parent takes the digest of the data they
-// read: where it differs from the one taken when they were forked, their
-// round is void and new workers run it (the parent's block read the data
-// as they are). fresh tells whether workers were forked for it; own_secs
-// is the time of the parent's block.
-WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_secs) {
+// Makes the kept workers ready (forked with the request, or sent it) and
+// starts their round, the parent running its own block meanwhile. Then the parent takes the digest of the data
+// they read: where it differs from the one taken when they were forked,
+// their round is void and new workers run it (the parent's block read the
+// data as they are). fresh tells whether workers were forked for it;
+// own_secs is the time of the parent's block.
+WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_secs,
+                             double& digest_secs) {
   fresh = !(kept.pool.n > 0 && kept.key == plan.key);
   if (fresh && !start_kept(plan)) return nullptr;
-  send_request(plan);
+  if (!fresh) send_request(plan);
   const lik_guard_counts before = lik_guards;
   const double t0 = seconds_now();
-  run_own_block(plan, kept.map.p);
+  run_rows(plan, kept.map.p, 1, plan.own);
   own_secs = seconds_now() - t0;
   const uint64_t now = columns_digest(plan);
-  POOL_COLLECT(kept.pool);
+  digest_secs = seconds_now() - t0 - own_secs;
   if (!fresh && now != kept.copied) {
     fresh = true;
     if (!start_kept(plan)) {
       lik_guards = before;  // DATA counts the rows again
       return nullptr;
     }
-    send_request(plan);
-    POOL_COLLECT(kept.pool);
   }
   kept.copied = now;
   return &kept.pool;
@@ -482,6 +535,32 @@ void judge_round(const evaluation_plan& plan, double round_secs, double own_secs
   POOL_STOP(kept.pool);
 }
 
+// Moves the parent's share after a round of the kept workers, its block
+// of own_secs and the digest of digest_secs: the share where the parent,
+// at its speed, would have ended both when the workers, at theirs (their
+// rows from the request to the last answer), ended their chunks; half way
+// there, to ride out one odd round. Kept within a quarter and three times a
+// worker's share.
+void balance_share(const evaluation_plan& plan, const WORKER_POOL& p, double own_secs,
+                   double digest_secs) {
+  if (++kept.balanced <= 2 || plan.own <= 0 || own_secs <= 0.0) return;
+  double worker_rows = 0.0, last = kept.sent_at;
+  for (int k = 0; k < p.n; k++) {
+    block_end e;
+    std::memcpy(&e, p.w[k].end, sizeof e);
+    worker_rows += e.rows;
+    last = std::max(last, e.done_at);
+  }
+  const double worker_secs = last - kept.sent_at;
+  if (worker_rows <= 0.0 || worker_secs <= 0.0) return;
+  const double mine = plan.own / own_secs, theirs = worker_rows / worker_secs;
+  // own / mine + digest = (rows - own) / theirs
+  const double own = (plan.rows / theirs - digest_secs) / (1.0 / mine + 1.0 / theirs);
+  const double equal = 1.0 / double(plan.n + 1);
+  const double share = 0.5 * (plan.own / double(plan.rows)) + 0.5 * (own / plan.rows);
+  kept.own_share = std::clamp(share, 0.25 * equal, 3.0 * equal);
+}
+
 void reset_judgement() {
   kept.judged = 0;
   kept.round_secs = kept.data_secs = 0.0;
@@ -500,13 +579,13 @@ WORKER_POOL* run_oneshot_blocks(evaluation_plan& plan) {
   return &oneshot.pool;
 }
 
-// What worker w wrote to its standard output and error, to ours: a fault's
+// What a worker wrote to its standard output and error, to ours: a fault's
 // line after every file is flushed, as the fault itself does.
-void replay_output(const POOL_WORKER& w, int st) {
-  if (!w.text.empty()) (void)std::fwrite(w.text.data(), 1, w.text.size(), stdout);
-  if (!w.err.empty()) {
+void replay_output(const std::string& text, const std::string& err, int st) {
+  if (!text.empty()) (void)std::fwrite(text.data(), 1, text.size(), stdout);
+  if (!err.empty()) {
     if (st == ZAV_FAULT_STATUS) TF_FLUSH_ALL_QUIET();
-    (void)POOL_WRITE(2, w.err.data(), w.err.size());
+    (void)POOL_WRITE(2, err.data(), err.size());
   }
 }
 
@@ -515,29 +594,33 @@ int exit_status(const POOL_WORKER& w) {
   return WIFSIGNALED(w.status) ? -1 : WIFEXITED(w.status) ? WEXITSTATUS(w.status) : -1;
 }
 
-// Whether worker k sent its whole block for this evaluation and is well.
+// Whether worker k answered this evaluation whole and is well: a worker
+// started for it sent its whole block, a kept worker answered this
+// request (its chunks are checked one by one).
 bool block_complete(const evaluation_plan& plan, const WORKER_POOL& p, int k) {
   const POOL_WORKER& w = p.w[k];
   if (!POOL_ROUND_DONE(p, k) || exit_status(w) != 0) return false;
   block_end e;
   std::memcpy(&e, w.end, sizeof e);
-  return e.rows == double(w.last - w.first + 1) && (!plan.flat || e.seq == kept.seq);
+  return plan.flat ? e.seq == kept.seq : e.rows == double(w.last - w.first + 1);
 }
 
-// Ends the run on worker k's failure, every worker stopped first.
-[[noreturn]] void end_on_failure(WORKER_POOL& p, int k) {
-  const POOL_WORKER w = p.w[k];
-  const int st = exit_status(w);
+// Ends the run on worker k's failure in rows first..last, every worker
+// stopped first; err is what it wrote to standard error there.
+[[noreturn]] void end_on_failure(WORKER_POOL& p, int k, int32_t first, int32_t last,
+                                 const std::string& err) {
+  const int status = p.w[k].status;
+  const int st = exit_status(p.w[k]);
   POOL_STOP(p);
   // An end signal that reached the workers too (a Ctrl-C to the group)
   // ends the program as it asks, as it would have ended DATA.
-  if (WIFSIGNALED(w.status) && ZAV_STOP_SIGNAL) ZAV_SIGNAL_END();
-  if (WIFSIGNALED(w.status)) worker_failure(w, k, "was ended by signal ", WTERMSIG(w.status));
+  if (WIFSIGNALED(status) && ZAV_STOP_SIGNAL) ZAV_SIGNAL_END();
+  if (WIFSIGNALED(status)) worker_failure(k, first, last, "was ended by signal ", WTERMSIG(status));
   if (st == 0) ZAV_END(0);  // it ended the program and said why
   // A run-time fault, reported on standard error; a floating-point one is
   // followed by the run's context line, written here once.
-  if (st == ZAV_FAULT_STATUS) ZAV_REPLAYED_FAULT_END(w.err);
-  worker_failure(w, k, "ended with exit status ", st);
+  if (st == ZAV_FAULT_STATUS) ZAV_REPLAYED_FAULT_END(err);
+  worker_failure(k, first, last, "ended with exit status ", st);
 }
 
 // Folds rows first..last of the map into the total and the per-row arrays.
@@ -567,24 +650,71 @@ void fold_rows(const evaluation_plan& plan, const void* map, int32_t first, int3
   }
 }
 
-// Replays the blocks in row order: the parent's own first, then each
-// worker's output, its guard counts, its exceptions and its rows combined
-// into the total and the per-row arrays.
-double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, const void* map) {
+// Worker k's guard counts and exceptions, into the parent's.
+void take_counts(const WORKER_POOL& p, int k) {
+  block_end e;
+  std::memcpy(&e, p.w[k].end, sizeof e);
+  add_guard_counts(lik_guards, e.guards);
+  // Its exceptions, where they trap nothing here (a trapped one would have
+  // ended the worker under the same traps).
+  if (const int f = e.fe_flags & ~fegetexcept()) feraiseexcept(f);
+}
+
+// The kept workers' round, chunk by chunk in row order while they run: a
+// finished chunk's text is replayed and its rows folded at once; a chunk
+// none has taken yet the parent takes and runs itself; a chunk whose
+// worker ended inside it ends the run on that worker's failure, after the
+// text it wrote there. So the text reads as one process would have
+// written it, and the run ends on the first row's failure, as DATA's does.
+void replay_chunks(const evaluation_plan& plan, WORKER_POOL& p, void* map, double& total) {
+  static std::string text, err;  // kept, so a round without text allocates nothing
+  for (uint32_t c = 0, n = POOL_CHUNKS(p); c < n; c++) {
+    int k = -1;
+    const POOL_WAIT how = POOL_AWAIT_CHUNK(p, c, k);
+    const POOL_CHUNK ch = POOL_CHUNK_AT(p, c);
+    if (how == POOL_CHUNK_FREE) {
+      if (POOL_TAKE_AT(p, c)) {
+        run_rows(plan, map, ch.first, ch.last);
+        fold_rows(plan, map, ch.first, ch.last, total);
+      } else {
+        c--;  // a worker took it first: wait for it
+      }
+      continue;
+    }
+    POOL_CHUNK_TEXT(p, c, text, err);
+    if (how == POOL_CHUNK_DONE) {
+      replay_output(text, err, 0);
+      fold_rows(plan, map, ch.first, ch.last, total);
+      continue;
+    }
+    replay_output(text, err, exit_status(p.w[k]));
+    end_on_failure(p, k, ch.first, ch.last, err);
+  }
+}
+
+// Replays the blocks in row order: the parent's own first, then the
+// workers' output, their guard counts, their exceptions and their rows
+// combined into the total and the per-row arrays.
+double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, void* map) {
   double total;
   INIT_DATF(total, plan.mode);
   fold_rows(plan, map, 1, plan.own, total);
-  for (int k = 0; k < p.n; k++) {
-    const POOL_WORKER& w = p.w[k];
-    replay_output(w, exit_status(w));
-    if (!block_complete(plan, p, k)) end_on_failure(p, k);
-    block_end e;
-    std::memcpy(&e, w.end, sizeof e);
-    add_guard_counts(lik_guards, e.guards);
-    // Its exceptions, where they trap nothing here (a trapped one would have
-    // ended the worker under the same traps).
-    if (const int f = e.fe_flags & ~fegetexcept()) feraiseexcept(f);
-    fold_rows(plan, map, w.first, w.last, total);
+  if (plan.flat) {
+    replay_chunks(plan, p, map, total);
+    POOL_COLLECT(p);  // every worker answers: it holds no chunk then
+    static const std::string none;
+    for (int k = 0; k < p.n; k++) {
+      if (!block_complete(plan, p, k)) end_on_failure(p, k, p.w[k].first, p.w[k].last, none);
+      take_counts(p, k);
+    }
+  } else {
+    for (int k = 0; k < p.n; k++) {
+      const POOL_WORKER& w = p.w[k];
+      replay_output(w.text, w.err, exit_status(w));
+      if (!block_complete(plan, p, k)) end_on_failure(p, k, w.first, w.last, w.err);
+      take_counts(p, k);
+      fold_rows(plan, map, w.first, w.last, total);
+    }
   }
   DATA_IDX = plan.rows + 1;
   lik_guards.rows += plan.rows;
@@ -633,11 +763,14 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
   return lik_memo(F, plan.d, plan.flat, plan.mode, [&] {
     const double t0 = seconds_now();
     bool fresh = false;
-    double own_secs = 0.0;
-    WORKER_POOL* p = run_kept_blocks(plan, fresh, own_secs);
+    double own_secs = 0.0, digest_secs = 0.0;
+    WORKER_POOL* p = run_kept_blocks(plan, fresh, own_secs, digest_secs);
     if (p == nullptr) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
     const double total = replay_rows(plan, *p, kept.map.p);
-    if (!fresh) judge_round(plan, seconds_now() - t0, own_secs);
+    if (!fresh) {
+      balance_share(plan, *p, own_secs, digest_secs);
+      judge_round(plan, seconds_now() - t0, own_secs);
+    }
     return total;
   });
 }

@@ -1,17 +1,25 @@
-// worker_pool: forked workers, their pipes and sockets, the round of
-// collecting their output, and their reaping (see worker_pool.h).
+// worker_pool: forked workers, their pipes, a kept pool's shared page of
+// requests and answers, the round of collecting their output, and their
+// reaping (see worker_pool.h).
 #include "estimate/worker_pool.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <algorithm>
 
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +27,148 @@
 #include "numeric/mstring.h"
 #include "numeric/zavend.h"
 
+// A kept pool's page shared with its workers. Each field the two sides
+// write sits on a cache line of its own, so a spinning reader does not slow
+// the writer of a neighbour.
+struct POOL_CONTROL {
+  // The request's number: moved by the parent once the request is written;
+  // the workers spin and sleep (futex) on it.
+  alignas(64) std::atomic<uint32_t> seq;
+  std::atomic<uint32_t> sleepers;  // workers asleep on seq
+  // The parent sleeps in poll: a worker that answers then wakes it by a
+  // byte on its end pipe.
+  alignas(64) std::atomic<uint32_t> parent_waits;
+  struct slot {
+    alignas(64) std::atomic<uint32_t> done;  // the number of the request answered last
+    unsigned char end[POOL_END_MAX];
+  } slots[POOL_MAX_WORKERS];
+  // The round's items, written with the request: chunks of chunk items
+  // from first (the last one shorter). Worker k's own run of chunks is
+  // k*chunks/n .. (k+1)*chunks/n - 1; its head (low half) and end (high
+  // half) move in one word: the worker takes from the head, and once its
+  // own are gone takes from the end of another's, so each mostly runs the
+  // same rows round after round (their pages mapped, in its caches).
+  alignas(64) int32_t first, last, chunk;
+  uint32_t chunks, runs;
+  struct run {
+    alignas(64) std::atomic<uint64_t> span;
+  } spans[POOL_MAX_WORKERS];
+  // Each chunk as its taker left it: taken and done hold the number of the
+  // request whose round took and finished it; the text offsets are where
+  // the chunk's text begins and ends in the taker's output files.
+  struct chunk_rec {
+    alignas(64) std::atomic<uint32_t> taken;
+    std::atomic<uint32_t> done;
+    int32_t taker;
+    int64_t out0, out1, err0, err1;
+  } recs[POOL_MAX_CHUNKS];
+  // The request's bytes follow.
+  unsigned char* request() { return reinterpret_cast<unsigned char*>(this + 1); }
+};
+
 namespace {
+
+// How long a side spins on the shared page before it sleeps: a worker,
+// after its answer, for the parent's next request (between the rounds of a
+// fit the parent folds the rows and takes an optimiser's step, well within
+// it); the parent, after its own block, for the workers' answers.
+// Longer spins cost more than they save on a loaded machine: a process that
+// spins there is preempted when its turn to compute comes (with other
+// programs busy on most CPUs, a spin of 2 ms made rounds of 100,000 rows up
+// to twice as slow as one of 0.3 ms). The spin yields the CPU now and then
+// to whatever else may run there.
+constexpr int64_t WORKER_SPIN_NS = 300000;
+constexpr int64_t PARENT_SPIN_NS = 200000;
+
+int64_t now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// The futex of a word shared between processes (no private flag).
+void futex_wait(std::atomic<uint32_t>* w, uint32_t v) {
+  (void)syscall(SYS_futex, reinterpret_cast<uint32_t*>(w), FUTEX_WAIT, v, nullptr, nullptr, 0);
+}
+void futex_wake_all(std::atomic<uint32_t>* w) {
+  (void)syscall(SYS_futex, reinterpret_cast<uint32_t*>(w), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+}
+
+// A round's chunks: about this many per worker, so the last chunks taken
+// end close together, and none smaller than MIN_CHUNK items, whose cost a
+// chunk's own (a shared word, two offsets) would then show.
+constexpr int64_t CHUNKS_PER_WORKER = 16;
+constexpr int64_t MIN_CHUNK = 256;
+static_assert(CHUNKS_PER_WORKER * POOL_MAX_WORKERS <= POOL_MAX_CHUNKS);
+
+// Run r's first chunk, and the run that holds chunk k.
+inline uint32_t run_start(const POOL_CONTROL& c, uint32_t r) {
+  return uint32_t(uint64_t(r) * c.chunks / c.runs);
+}
+inline uint32_t run_of(const POOL_CONTROL& c, uint32_t k) {
+  uint32_t r = uint32_t(uint64_t(k) * c.runs / c.chunks);
+  while (r + 1 < c.runs && run_start(c, r + 1) <= k) r++;
+  while (r > 0 && run_start(c, r) > k) r--;
+  return r;
+}
+inline uint64_t span_of(uint32_t head, uint32_t end) { return uint64_t(end) << 32 | head; }
+
+// Takes a chunk of run r: its head (front) or its last one (!front); -1
+// where the run has none left.
+int64_t take_from(POOL_CONTROL& c, uint32_t r, bool front) {
+  std::atomic<uint64_t>& w = c.spans[r].span;
+  uint64_t v = w.load(std::memory_order_seq_cst);
+  for (;;) {
+    const uint32_t head = uint32_t(v), end = uint32_t(v >> 32);
+    if (head >= end) return -1;
+    const uint64_t to = front ? span_of(head + 1, end) : span_of(head, end - 1);
+    if (w.compare_exchange_weak(v, to, std::memory_order_seq_cst)) return front ? head : end - 1;
+  }
+}
+
+// Whether chunk k is still to be taken.
+bool chunk_free(const POOL_CONTROL& c, uint32_t k) {
+  const uint64_t v = c.spans[run_of(c, k)].span.load(std::memory_order_seq_cst);
+  return uint32_t(v) <= k && k < uint32_t(v >> 32);
+}
+
+// In a kept worker: the number of the request it took last, the chunk it
+// runs (-1: none) and where its next text goes in its output files.
+uint32_t worker_seen = 0;
+int64_t worker_chunk = -1;
+int64_t worker_out = 0, worker_err = 0;
+int worker_end_fd = -1;
+
+// Wakes the parent where it sleeps in poll for an answer or a chunk.
+void wake_parent(POOL_CONTROL& c) {
+  if (!c.parent_waits.load(std::memory_order_seq_cst)) return;
+  const char b = 1;
+  if (::write(worker_end_fd, &b, 1) < 0) _exit(2);
+}
+
+// Ends the worker's chunk: its text written out and located, the chunk
+// marked finished.
+void close_chunk(POOL_CONTROL& c) {
+  if (worker_chunk < 0) return;
+  POOL_CONTROL::chunk_rec& r = c.recs[worker_chunk];
+  std::fflush(stdout);
+  std::fflush(stderr);
+  worker_out = ::lseek(1, 0, SEEK_CUR);
+  worker_err = ::lseek(2, 0, SEEK_CUR);
+  r.out1 = worker_out;
+  r.err1 = worker_err;
+  r.done.store(worker_seen, std::memory_order_seq_cst);
+  worker_chunk = -1;
+  wake_parent(c);
+}
 
 void close_fd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -29,32 +178,11 @@ void close_fd(int& fd) {
 // A worker's stream j: 0 its end records, 1 its standard output, 2 its error.
 inline int& stream_fd(POOL_WORKER& w, int j) { return j == 0 ? w.end_fd : j == 1 ? w.text_fd : w.err_fd; }
 
-// Whether worker w's round is over: its end record is in, or its end pipe
-// ended (it has ended).
-inline bool round_over(const POOL_WORKER& w, size_t end_size) { return w.got >= end_size || w.end_fd < 0; }
-
 void reap(WORKER_POOL& p, POOL_WORKER& w) {
   while (waitpid(w.pid, &w.status, 0) < 0) {
     if (errno != EINTR) POOL_FAILURE(p, "waiting for a worker");
   }
   w.pid = -1;
-}
-
-// Reads what a text stream holds now (a kept worker's pipes stay open
-// between rounds, so no end of file comes); closes it at its end.
-void read_held(POOL_WORKER& w, int j, char* buf, size_t size) {
-  int& fd = stream_fd(w, j);
-  std::string& to = j == 1 ? w.text : w.err;
-  while (fd >= 0) {
-    ssize_t r = ::read(fd, buf, size);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) break;  // nothing more now
-    if (r == 0) {
-      close_fd(fd);
-      break;
-    }
-    to.append(buf, size_t(r));
-  }
 }
 
 // The start of a worker process: it dies with the parent, of an end signal
@@ -65,7 +193,7 @@ void enter(WORKER_POOL& p, int k, pid_t parent, int text_w, int err_w) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) signal(sig, SIG_DFL);
   for (int j = 0; j < k; j++) {
     POOL_WORKER& o = p.w[j];
-    close_fd(o.end_fd), close_fd(o.text_fd), close_fd(o.err_fd), close_fd(o.cmd_fd);
+    close_fd(o.end_fd), close_fd(o.text_fd), close_fd(o.err_fd);
   }
   dup2(text_w, 1);
   if (text_w != 1) ::close(text_w);
@@ -90,8 +218,7 @@ bool POOL_READ(int fd, void* buf, size_t n) {
 bool POOL_WRITE(int fd, const void* buf, size_t n) {
   const char* q = static_cast<const char*>(buf);
   while (n > 0) {
-    ssize_t k = ::send(fd, q, n, MSG_NOSIGNAL);
-    if (k < 0 && errno == ENOTSOCK) k = ::write(fd, q, n);
+    const ssize_t k = ::write(fd, q, n);
     if (k < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -103,7 +230,7 @@ bool POOL_WRITE(int fd, const void* buf, size_t n) {
 }
 
 void POOL_STOP(WORKER_POOL& p) {
-  if (p.n == 0 || getpid() != p.owner) return;
+  if (getpid() != p.owner) return;
   for (int k = 0; k < p.n; k++) {
     POOL_WORKER& w = p.w[k];
     if (w.pid > 0) {
@@ -112,9 +239,12 @@ void POOL_STOP(WORKER_POOL& p) {
       }
       w.pid = -1;
     }
-    close_fd(w.end_fd), close_fd(w.text_fd), close_fd(w.err_fd), close_fd(w.cmd_fd);
+    close_fd(w.end_fd), close_fd(w.text_fd), close_fd(w.err_fd);
   }
   p.n = 0;
+  if (p.ctl) munmap(p.ctl, p.ctl_bytes);
+  p.ctl = nullptr;
+  p.ctl_bytes = 0;
 }
 
 void POOL_FAILURE(WORKER_POOL& p, const char* what) {
@@ -123,10 +253,49 @@ void POOL_FAILURE(WORKER_POOL& p, const char* what) {
   FATALERROR(E_RUN, MSTRING("PDATA: ") + what + ": " + std::strerror(e));
 }
 
+namespace {
+
+// Writes a request and the layout of its round's items for n workers into
+// the page, then moves its number.
+void put_request(WORKER_POOL& p, int n, const void* head, size_t nh, const void* body, size_t nb,
+                 int32_t first, int32_t last) {
+  POOL_CONTROL& c = *p.ctl;
+  if (sizeof(POOL_CONTROL) + nh + nb > p.ctl_bytes) POOL_FAILURE(p, "a request too large");
+  const int64_t items = last >= first ? int64_t(last) - first + 1 : 0;
+  int64_t chunk = (items + CHUNKS_PER_WORKER * n - 1) / (CHUNKS_PER_WORKER * n);
+  if (chunk < MIN_CHUNK) chunk = MIN_CHUNK;
+  c.first = first;
+  c.last = last;
+  c.chunk = int32_t(chunk);
+  c.chunks = uint32_t((items + chunk - 1) / chunk);
+  c.runs = uint32_t(n);
+  for (uint32_t r = 0; r < c.runs; r++)
+    c.spans[r].span.store(span_of(run_start(c, r), r + 1 < c.runs ? run_start(c, r + 1) : c.chunks),
+                          std::memory_order_relaxed);
+  // Every worker answered the last request: none reads these bytes now.
+  std::memcpy(c.request(), head, nh);
+  if (nb > 0) std::memcpy(c.request() + nh, body, nb);
+  c.seq.fetch_add(1, std::memory_order_seq_cst);
+}
+
+}  // namespace
+
 bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, size_t end_size,
-                POOL_ENTRY entry, void* ctx) {
+                POOL_ENTRY entry, void* ctx, size_t request_bytes,
+                const POOL_FIRST_REQUEST* q) {
   const int64_t items = int64_t(last) - first + 1;
   POOL_STOP(p);
+  p.owner = getpid();  // from here on a failure stops what was started, the page too
+  if (kept) {
+    p.ctl_bytes = sizeof(POOL_CONTROL) + request_bytes;
+    void* m = mmap(nullptr, p.ctl_bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) {
+      p.ctl_bytes = 0;
+      POOL_FAILURE(p, "no memory for the workers' requests");
+    }
+    p.ctl = new (m) POOL_CONTROL();  // the page comes zero-filled: every number 0
+    if (q) put_request(p, n, q->head, q->nh, q->body, q->nb, q->first, q->last);
+  }
   // The children must inherit no buffered output of ours.
   std::fflush(nullptr);
   const pid_t parent = getpid();
@@ -143,14 +312,22 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
     w.pid = -1;
     w.text.clear();
     w.err.clear();
-    w.end_fd = w.text_fd = w.err_fd = w.cmd_fd = -1;
-    int ends[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // end, text, err pipes; the request socket
-    bool ok = pipe2(ends, O_CLOEXEC) == 0 && pipe2(ends + 2, O_CLOEXEC) == 0 &&
-              pipe2(ends + 4, O_CLOEXEC) == 0 &&
-              (!kept || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends + 6) == 0);
+    w.end_fd = w.text_fd = w.err_fd = -1;
+    // The end pipe; standard output and error: pipes, or in a kept pool
+    // files in memory (one description, the parent's end and the worker's).
+    int ends[6] = {-1, -1, -1, -1, -1, -1};
+    bool ok = pipe2(ends, O_CLOEXEC) == 0;
+    if (ok && kept) {
+      ends[2] = ends[3] = memfd_create("zav-worker-out", MFD_CLOEXEC);
+      ends[4] = ends[5] = memfd_create("zav-worker-err", MFD_CLOEXEC);
+      ok = ends[2] >= 0 && ends[4] >= 0;
+    } else if (ok) {
+      ok = pipe2(ends + 2, O_CLOEXEC) == 0 && pipe2(ends + 4, O_CLOEXEC) == 0;
+    }
     if (!ok) {
-      for (int& fd : ends) close_fd(fd);
-      POOL_FAILURE(p, kept ? "no pipe or socket for a worker" : "no pipe for a worker");
+      for (int j = 0; j < 6; j++)
+        if (ends[j] >= 0 && !(kept && (j == 3 || j == 5))) ::close(ends[j]);
+      POOL_FAILURE(p, kept ? "no pipe or output file for a worker" : "no pipe for a worker");
     }
     // A large pipe lets a worker run on without waiting for the parent to
     // read (the size is a request; the system may grant less).
@@ -158,61 +335,200 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
     p.n = k;  // the workers started so far, which a failure stops
     const pid_t pid = fork();
     if (pid < 0) {
-      for (int& fd : ends) close_fd(fd);
+      for (int j = 0; j < 6; j++)
+        if (ends[j] >= 0 && !(kept && (j == 3 || j == 5))) ::close(ends[j]);
       POOL_STOP(p);
       return false;
     }
     if (pid == 0) {
-      ::close(ends[0]), ::close(ends[2]), ::close(ends[4]);
-      if (kept) ::close(ends[6]);
+      ::close(ends[0]);
+      if (!kept) ::close(ends[2]), ::close(ends[4]);
       enter(p, k, parent, ends[3], ends[5]);
-      const POOL_SELF self{k, w.first, w.last, ends[1], kept ? ends[7] : -1};
+      worker_seen = 0;
+      worker_chunk = -1;
+      worker_out = worker_err = 0;
+      worker_end_fd = ends[1];
+      const POOL_SELF self{k, w.first, w.last, ends[1], p.ctl};
       entry(self, ctx);
       _exit(0);
     }
-    ::close(ends[1]), ::close(ends[3]), ::close(ends[5]);
+    ::close(ends[1]);
+    if (!kept) ::close(ends[3]), ::close(ends[5]);
     w.pid = pid;
     w.end_fd = ends[0];
     w.text_fd = ends[2];
     w.err_fd = ends[4];
-    if (kept) {
-      ::close(ends[7]);
-      w.cmd_fd = ends[6];
-      // Its text pipes stay open between rounds: read without waiting.
-      (void)fcntl(w.text_fd, F_SETFL, O_NONBLOCK);
-      (void)fcntl(w.err_fd, F_SETFL, O_NONBLOCK);
-    }
+    // A kept worker's end pipe stays open between rounds and carries only
+    // the bytes that wake the parent: read without waiting.
+    if (kept) (void)fcntl(w.end_fd, F_SETFL, O_NONBLOCK);
     p.n = k + 1;
   }
   return true;
 }
 
-void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body, size_t nb) {
+void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body, size_t nb,
+                  int32_t first, int32_t last) {
+  POOL_CONTROL& c = *p.ctl;
   for (int k = 0; k < p.n; k++) {
     POOL_WORKER& w = p.w[k];
     w.got = 0;
     w.status = 0;
     w.text.clear();
     w.err.clear();
-    if (POOL_WRITE(w.cmd_fd, head, nh) && nb > 0) (void)POOL_WRITE(w.cmd_fd, body, nb);
+  }
+  put_request(p, p.n, head, nh, body, nb, first, last);
+  // A worker that counted itself asleep before the move waits in the futex
+  // (or will find the number moved when it enters it).
+  if (c.sleepers.load(std::memory_order_seq_cst) > 0) futex_wake_all(&c.seq);
+}
+
+const unsigned char* POOL_NEXT_REQUEST(const POOL_SELF& s) {
+  POOL_CONTROL& c = *s.ctl;
+  const uint32_t seen = worker_seen;
+  int64_t until = 0;
+  for (int i = 0; c.seq.load(std::memory_order_acquire) == seen; i++) {
+    cpu_relax();
+    if ((i & 63) != 63) continue;
+    sched_yield();
+    const int64_t t = now_ns();
+    if (until == 0) until = t + WORKER_SPIN_NS;
+    if (t < until) continue;
+    c.sleepers.fetch_add(1, std::memory_order_seq_cst);
+    while (c.seq.load(std::memory_order_seq_cst) == seen) futex_wait(&c.seq, seen);
+    c.sleepers.fetch_sub(1, std::memory_order_seq_cst);
+  }
+  worker_seen = c.seq.load(std::memory_order_acquire);
+  // This round's text starts its output files afresh (the parent has taken
+  // the last round's); a file that held much is emptied, so the memory goes.
+  constexpr int64_t KEEP_TEXT = 1 << 20;
+  if (worker_out > KEEP_TEXT) (void)!::ftruncate(1, 0);
+  if (worker_err > KEEP_TEXT) (void)!::ftruncate(2, 0);
+  if (worker_out != 0) worker_out = 0, (void)::lseek(1, 0, SEEK_SET);
+  if (worker_err != 0) worker_err = 0, (void)::lseek(2, 0, SEEK_SET);
+  worker_chunk = -1;
+  return c.request();
+}
+
+bool POOL_TAKE(const POOL_SELF& s, int32_t& first, int32_t& last) {
+  POOL_CONTROL& c = *s.ctl;
+  close_chunk(c);
+  // Its own run first, then the ends of the others'.
+  int64_t got = take_from(c, uint32_t(s.index) % c.runs, true);
+  for (uint32_t i = 1; got < 0 && i < c.runs; i++) got = take_from(c, (uint32_t(s.index) + i) % c.runs, false);
+  if (got < 0) return false;
+  const uint32_t k = uint32_t(got);
+  POOL_CONTROL::chunk_rec& r = c.recs[k];
+  r.taker = s.index;
+  r.out0 = worker_out;
+  r.err0 = worker_err;
+  r.taken.store(worker_seen, std::memory_order_release);
+  worker_chunk = k;
+  first = c.first + int32_t(int64_t(k) * c.chunk);
+  last = int32_t(std::min<int64_t>(c.last, int64_t(first) + c.chunk - 1));
+  return true;
+}
+
+void POOL_ANSWER(const POOL_SELF& s, const void* end, size_t n) {
+  POOL_CONTROL& c = *s.ctl;
+  close_chunk(c);
+  POOL_CONTROL::slot& sl = c.slots[s.index];
+  std::memcpy(sl.end, end, n < POOL_END_MAX ? n : POOL_END_MAX);
+  sl.done.store(worker_seen, std::memory_order_seq_cst);
+  wake_parent(c);
+}
+
+namespace {
+
+// A kept worker's answer, when it is in: its end record taken in.
+bool take_answer(WORKER_POOL& p, POOL_WORKER& w, int k) {
+  if (w.got >= p.end_size) return true;
+  const POOL_CONTROL::slot& sl = p.ctl->slots[k];
+  if (sl.done.load(std::memory_order_seq_cst) != p.ctl->seq.load(std::memory_order_relaxed))
+    return false;
+  std::memcpy(w.end, sl.end, p.end_size);
+  w.got = p.end_size;
+  return true;
+}
+
+// Whether every kept worker has answered or ended.
+bool all_answered(WORKER_POOL& p) {
+  bool all = true;
+  for (int k = 0; k < p.n; k++) {
+    POOL_WORKER& w = p.w[k];
+    if (!take_answer(p, w, k) && w.end_fd >= 0) all = false;
+  }
+  return all;
+}
+
+// Drains what stream j of worker w holds now; its end of file closes it.
+void drain(WORKER_POOL& p, POOL_WORKER& w, int j, char* buf, size_t size) {
+  int& fd = stream_fd(w, j);
+  while (fd >= 0) {
+    const ssize_t r = ::read(fd, buf, size);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      if (errno == EAGAIN) break;
+      POOL_FAILURE(p, "reading a worker's results");
+    }
+    if (r == 0) {
+      close_fd(fd);
+      break;
+    }
+    if (j != 0) (j == 1 ? w.text : w.err).append(buf, size_t(r));  // the end pipe: wake bytes
   }
 }
 
+// Waits until done() holds: spins on the shared page for a while, then
+// sleeps in poll on the end pipes of the workers still running, which wake
+// the parent with a byte or their end of file; the workers that ended are
+// reaped. done() reads the page and the pipes' state.
+template <typename PRED>
+void wait_kept(WORKER_POOL& p, PRED done) {
+  const int64_t until = now_ns() + PARENT_SPIN_NS;
+  for (int i = 0; !done(); i++) {
+    cpu_relax();
+    if ((i & 63) != 63) continue;
+    sched_yield();
+    if (now_ns() >= until) break;
+  }
+  pollfd fds[POOL_MAX_WORKERS];
+  int owner[POOL_MAX_WORKERS];
+  char buf[256];
+  p.ctl->parent_waits.store(1, std::memory_order_seq_cst);
+  while (!done()) {
+    int m = 0;
+    for (int k = 0; k < p.n; k++)
+      if (p.w[k].end_fd >= 0) fds[m] = {p.w[k].end_fd, POLLIN, 0}, owner[m++] = k;
+    if (m == 0) break;
+    if (ZAV_POLL_WAIT(fds, nfds_t(m), -1) < 0) {  // an end signal ends the run in it
+      if (errno != EINTR) POOL_FAILURE(p, "waiting for the workers");
+      continue;
+    }
+    for (int i = 0; i < m; i++)
+      if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) drain(p, p.w[owner[i]], 0, buf, sizeof buf);
+  }
+  p.ctl->parent_waits.store(0, std::memory_order_relaxed);
+  for (int k = 0; k < p.n; k++) {
+    POOL_WORKER& w = p.w[k];
+    if (w.end_fd < 0 && w.pid > 0) reap(p, w);
+  }
+}
+
+}  // namespace
+
 void POOL_COLLECT(WORKER_POOL& p) {
+  if (p.kept) return wait_kept(p, [&] { return all_answered(p); });
+  char buf[65536];
   pollfd fds[3 * POOL_MAX_WORKERS];
   int owner[3 * POOL_MAX_WORKERS];
-  char buf[65536];
   for (;;) {
     int m = 0;
-    for (int k = 0; k < p.n; k++) {
-      if (p.kept && round_over(p.w[k], p.end_size)) continue;
+    for (int k = 0; k < p.n; k++)
       for (int j = 0; j < 3; j++)
         if (const int fd = stream_fd(p.w[k], j); fd >= 0) fds[m] = {fd, POLLIN, 0}, owner[m++] = 3 * k + j;
-    }
     if (m == 0) break;
-    if (poll(fds, nfds_t(m), -1) < 0) {
+    if (ZAV_POLL_WAIT(fds, nfds_t(m), -1) < 0) {  // an end signal ends the run in it
       if (errno != EINTR) POOL_FAILURE(p, "waiting for the workers");
-      ZAV_POLL_SIGNAL();  // an end signal to the parent alone ends the run now
       continue;
     }
     for (int i = 0; i < m; i++) {
@@ -237,13 +553,79 @@ void POOL_COLLECT(WORKER_POOL& p) {
   }
   for (int k = 0; k < p.n; k++) {
     POOL_WORKER& w = p.w[k];
-    if (p.kept) {
-      // What its text pipes hold now was written before its end record.
-      read_held(w, 1, buf, sizeof buf);
-      read_held(w, 2, buf, sizeof buf);
-      if (w.end_fd >= 0) continue;  // it waits for the next request
-    }
     if (w.pid > 0) reap(p, w);
+  }
+}
+
+uint32_t POOL_CHUNKS(const WORKER_POOL& p) { return p.ctl ? p.ctl->chunks : 0; }
+
+POOL_CHUNK POOL_CHUNK_AT(const WORKER_POOL& p, uint32_t k) {
+  const POOL_CONTROL& c = *p.ctl;
+  const uint32_t seq = c.seq.load(std::memory_order_relaxed);
+  const POOL_CONTROL::chunk_rec& r = c.recs[k];
+  POOL_CHUNK ch;
+  ch.first = c.first + int32_t(int64_t(k) * c.chunk);
+  ch.last = int32_t(std::min<int64_t>(c.last, int64_t(ch.first) + c.chunk - 1));
+  ch.taker = r.taken.load(std::memory_order_acquire) == seq ? r.taker : -1;
+  ch.done = ch.taker >= 0 && r.done.load(std::memory_order_acquire) == seq;
+  return ch;
+}
+
+POOL_WAIT POOL_AWAIT_CHUNK(WORKER_POOL& p, uint32_t k, int& taker) {
+  POOL_WAIT how = POOL_CHUNK_DONE;
+  taker = -1;
+  wait_kept(p, [&] {
+    const POOL_CHUNK ch = POOL_CHUNK_AT(p, k);
+    taker = ch.taker;
+    if (ch.done) return how = POOL_CHUNK_DONE, true;
+    if (ch.taker >= 0) return how = POOL_CHUNK_LOST, p.w[ch.taker].end_fd < 0;
+    if (chunk_free(*p.ctl, k)) return how = POOL_CHUNK_FREE, true;
+    // Counted out but not yet marked: its taker is about to mark it, or
+    // ended first (the first worker that ended stands for it).
+    for (int j = 0; j < p.n; j++)
+      if (p.w[j].end_fd < 0) return how = POOL_CHUNK_LOST, taker = j, true;
+    return false;
+  });
+  if (how == POOL_CHUNK_FREE || how == POOL_CHUNK_DONE) return how;
+  // Every worker ended before the wait: the chunk is lost to the first.
+  if (taker < 0) taker = 0;
+  return POOL_CHUNK_LOST;
+}
+
+bool POOL_TAKE_AT(WORKER_POOL& p, uint32_t k) {
+  // Only the head of its run: the chunks before it are all taken then.
+  POOL_CONTROL& c = *p.ctl;
+  std::atomic<uint64_t>& w = c.spans[run_of(c, k)].span;
+  uint64_t v = w.load(std::memory_order_seq_cst);
+  return uint32_t(v) == k && k < uint32_t(v >> 32) &&
+         w.compare_exchange_strong(v, span_of(k + 1, uint32_t(v >> 32)), std::memory_order_seq_cst);
+}
+
+void POOL_CHUNK_TEXT(WORKER_POOL& p, uint32_t k, std::string& out, std::string& err) {
+  out.clear();
+  err.clear();
+  const POOL_CHUNK ch = POOL_CHUNK_AT(p, k);
+  if (ch.taker < 0) return;
+  const POOL_CONTROL::chunk_rec& r = p.ctl->recs[k];
+  const POOL_WORKER& w = p.w[ch.taker];
+  for (int j = 0; j < 2; j++) {
+    const int fd = j == 0 ? w.text_fd : w.err_fd;
+    if (fd < 0) continue;
+    const int64_t from = j == 0 ? r.out0 : r.err0;
+    // A chunk its taker ended inside: its text to where the taker stopped
+    // (the file's offset is the taker's too).
+    const int64_t to = ch.done ? (j == 0 ? r.out1 : r.err1) : int64_t(::lseek(fd, 0, SEEK_CUR));
+    std::string& s = j == 0 ? out : err;
+    if (to <= from) continue;
+    s.resize(size_t(to - from));
+    size_t got = 0;
+    while (got < s.size()) {
+      const ssize_t n = ::pread(fd, s.data() + got, s.size() - got, off_t(from + int64_t(got)));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += size_t(n);
+    }
+    s.resize(got);
   }
 }
 
@@ -265,6 +647,17 @@ void POOL_PREFAULT(void* p, size_t bytes) {
   const uintptr_t hi = uintptr_t(p) + bytes;
 #ifdef MADV_POPULATE_WRITE
   if (hi > lo) (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE);
+#else
+  (void)lo, (void)hi;
+#endif
+}
+
+void POOL_PREFAULT_READ(const void* p, size_t bytes) {
+  const uintptr_t pg = uintptr_t(sysconf(_SC_PAGESIZE));
+  const uintptr_t lo = uintptr_t(p) & ~(pg - 1);
+  const uintptr_t hi = uintptr_t(p) + bytes;
+#ifdef MADV_POPULATE_READ
+  if (hi > lo) (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_READ);
 #else
   (void)lo, (void)hi;
 #endif

@@ -1,18 +1,39 @@
 // worker_pool: a set of forked worker processes and their plumbing, knowing
-// nothing of what they compute. The parent cuts items 1..N into contiguous
-// blocks, one per worker (a caller may keep items 1..k for itself); each worker is a forked child that runs the entry
-// it is given, writes its results wherever its caller arranged (a shared
-// map, POOL_MAP) and ends each round with an end record of a fixed size
-// through a pipe. Its standard output and error go through pipes of their
-// own, which the parent collects per worker so that its caller can replay
-// them in block order.
+// nothing of what they compute. Each worker is a forked child that runs the
+// entry it is given, writes its results wherever its caller arranged (a
+// shared map, POOL_MAP) and ends each round with an end record of a fixed
+// size.
 //
-// A kept pool's workers answer requests (a header and a body sent through a
-// socket) one round each until their socket closes; a one-round pool's
-// workers run once and end. Workers die with the parent (PR_SET_PDEATHSIG),
-// die at once of an end signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT take their
-// default action in a worker), and are reaped on every path: POOL_STOP, a
-// system failure, or a round that saw them end.
+// A one-round pool cuts items first..last into contiguous blocks, one per
+// worker; its workers run once, send their end record through a pipe and
+// end; their standard output and error come through pipes of their own,
+// which the parent collects per worker so that its caller can replay them
+// in block order.
+//
+// A kept pool's workers answer requests one round each, all through a page
+// shared with the parent (POOL_CONTROL): the parent writes the request and
+// the round's items there and moves the request's number, and wakes the
+// workers that sleep on that number (a futex); a worker spins on it for a
+// while after its round, so in a run of evaluations it takes the next
+// request without being woken. The round's items are cut into chunks; each
+// worker has a run of them, which it takes from the front, and once its own
+// are gone it takes from the back of the others' runs while any is left (a
+// worker the system runs less takes fewer), so the slowest no longer
+// decides when the round ends, while each mostly runs the same rows round
+// after round. A worker's standard output and error go to
+// files in memory, and each chunk notes where its text begins and ends in
+// them: the caller replays the text chunk by chunk in item order, as if one
+// process had run them all. A worker answers with its end record in its own
+// slot of the page; the parent spins on the slots for a while, then sleeps
+// in poll on the workers' end pipes, a worker then writing one byte there
+// to wake it. The end pipe stays the sign of a worker's death (its end of
+// file), so a worker killed mid-round is seen at once, whether the parent
+// spins or sleeps.
+//
+// Workers die with the parent (PR_SET_PDEATHSIG), die at once of an end
+// signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT take their default action in a
+// worker), and are reaped on every path: POOL_STOP, a system failure, or a
+// round that saw them end.
 //
 // Caller: PDATA (likelihood_pdata.cpp).
 #pragma once
@@ -24,25 +45,28 @@
 
 constexpr int POOL_MAX_WORKERS = 64;
 constexpr size_t POOL_END_MAX = 64;  // the largest end record
+constexpr uint32_t POOL_MAX_CHUNKS = 1024;  // a kept pool's chunks in one round
+
+struct POOL_CONTROL;  // a kept pool's shared page (worker_pool.cpp)
 
 // One worker as the parent sees it.
 struct POOL_WORKER {
-  pid_t pid;                            // -1 once reaped
-  int end_fd, text_fd, err_fd, cmd_fd;  // the parent's ends, -1 once closed (cmd: kept pools)
-  int32_t first, last;                  // its block of items
+  pid_t pid;                    // -1 once reaped
+  int end_fd, text_fd, err_fd;  // the parent's ends, -1 once closed (text, err: files in a kept pool)
+  int32_t first, last;                  // its block of items (a kept pool: its share, for messages)
   alignas(8) unsigned char end[POOL_END_MAX];  // this round's end record
   size_t got;                           // bytes of it received
   int status;                           // its wait status once reaped
-  std::string text, err;                // what it wrote to standard output and error this round
+  std::string text, err;  // what it wrote to standard output and error this round (one-round pools)
 };
 
 // What a worker is given: its index and block, where its end records go
-// and, in a kept pool, where its requests come from.
+// and, in a kept pool, the shared page its requests come through.
 struct POOL_SELF {
   int index;
   int32_t first, last;
   int end_fd;
-  int cmd_fd;  // -1 in a one-round pool
+  POOL_CONTROL* ctl;  // nil in a one-round pool
 };
 // A worker's body; it ends the process itself (_exit) when done.
 using POOL_ENTRY = void (*)(const POOL_SELF& self, void* ctx);
@@ -50,19 +74,63 @@ using POOL_ENTRY = void (*)(const POOL_SELF& self, void* ctx);
 struct WORKER_POOL {
   POOL_WORKER w[POOL_MAX_WORKERS];
   int n = 0;            // workers started (0: none running)
-  bool kept = false;    // they answer requests until their socket closes
+  bool kept = false;    // they answer requests until they are stopped
   size_t end_size = 0;  // bytes of an end record
   pid_t owner = 0;      // the process that started them
+  POOL_CONTROL* ctl = nullptr;  // a kept pool's shared page
+  size_t ctl_bytes = 0;
 };
 
+// A kept pool's request given at its start: head, body, the round's items.
+struct POOL_FIRST_REQUEST {
+  const void* head;
+  size_t nh;
+  const void* body;
+  size_t nb;
+  int32_t first, last;
+};
 // Starts n workers over items first..last; each runs entry(self, ctx) in
-// its own process. False when a worker could not be forked (none is left
-// running then).
+// its own process. A kept pool's requests hold at most request_bytes; its
+// first request, when given, stands before the first worker is forked, so
+// each worker takes its chunks as soon as it runs, while the parent forks
+// the next. False when a worker could not be forked (none is left running
+// then).
 bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, size_t end_size,
-                POOL_ENTRY entry, void* ctx);
-// Sends every kept worker one request: head, then body. A worker gone fails
-// its send silently: the round then tells how it ended.
-void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body, size_t nb);
+                POOL_ENTRY entry, void* ctx, size_t request_bytes = 0,
+                const POOL_FIRST_REQUEST* first_request = nullptr);
+// Gives every kept worker one request: head, then body (at most the
+// request_bytes of POOL_START together), and the round's items first..last
+// (none when last < first). A worker gone misses it: the round then tells
+// how it ended.
+void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body, size_t nb,
+                  int32_t first, int32_t last);
+// A kept worker's side: waits for the next request (spinning for a while,
+// then asleep) and returns its bytes, which stay as they are until the
+// worker answers; takes the round's chunks one by one (false when none is
+// left: the worker then answers); answers the round with its end record.
+const unsigned char* POOL_NEXT_REQUEST(const POOL_SELF& self);
+bool POOL_TAKE(const POOL_SELF& self, int32_t& first, int32_t& last);
+void POOL_ANSWER(const POOL_SELF& self, const void* end, size_t n);
+// A kept pool's chunks of the last round, in item order, as the parent
+// sees them after POOL_COLLECT: the items, the worker that took the chunk
+// (-1: none did) and whether it finished it.
+struct POOL_CHUNK {
+  int32_t first, last;
+  int taker;
+  bool done;
+};
+uint32_t POOL_CHUNKS(const WORKER_POOL& p);
+POOL_CHUNK POOL_CHUNK_AT(const WORKER_POOL& p, uint32_t c);
+// The parent's side of a round chunk by chunk: waits until chunk c is
+// finished (DONE), or none has taken it (FREE: the parent may take it with
+// POOL_TAKE_AT, which fails where a worker took it first), or the worker
+// that took it ended inside it (LOST; taker names it).
+enum POOL_WAIT : uint8_t { POOL_CHUNK_DONE, POOL_CHUNK_FREE, POOL_CHUNK_LOST };
+POOL_WAIT POOL_AWAIT_CHUNK(WORKER_POOL& p, uint32_t c, int& taker);
+bool POOL_TAKE_AT(WORKER_POOL& p, uint32_t c);
+// What chunk c's taker wrote to its standard output and error while it ran
+// the chunk (to where it stopped, when it ended inside it).
+void POOL_CHUNK_TEXT(WORKER_POOL& p, uint32_t c, std::string& out, std::string& err);
 // Collects one round: reads every worker's streams until each has sent its
 // end record or ended (a one-round worker: to their ends), then reaps the
 // workers that ended. An end signal arriving meanwhile ends the program
@@ -78,7 +146,7 @@ void POOL_STOP(WORKER_POOL& p);
 [[noreturn]] void POOL_FAILURE(WORKER_POOL& p, const char* what);
 
 // Reads or writes n bytes whole; false at the end of the stream or on an
-// error. A write to a socket fails with EPIPE instead of raising SIGPIPE.
+// error.
 bool POOL_READ(int fd, void* buf, size_t n);
 bool POOL_WRITE(int fd, const void* buf, size_t n);
 
@@ -92,6 +160,8 @@ void* POOL_MAP_RESERVE(POOL_MAP& m, size_t bytes);
 // Asks for a span's whole interior pages to be mapped now, in one call
 // instead of a fault per page (a worker's part of the map).
 void POOL_PREFAULT(void* p, size_t bytes);
+// The same for a span the caller only reads (a worker's data columns).
+void POOL_PREFAULT_READ(const void* p, size_t bytes);
 // Asks for the interior of a span in 2 MB pages before the workers fork
 // (contents unchanged): a new process pays for every page it touches first,
 // so a worker then meets one new page per 2 MB instead of one per 4 KB.
