@@ -74,6 +74,14 @@ class Reader : public ::testing::Test {
     VALNUM(MSTRING(std::string_view(text)), n, x, c, kind, ok);
     return ok && text.size() <= 255;
   }
+  // The texts VALNUM takes for numbers, with their values.
+  static void numbers_of(const std::vector<std::string>& texts, std::vector<std::string>& ok,
+                         std::vector<double>& want) {
+    for (const std::string& s : texts) {
+      double x;
+      if (valnum(s, x)) ok.push_back(s), want.push_back(x);
+    }
+  }
 };
 
 // Bit for bit, which == does not say for -0.0 and 0.0.
@@ -117,12 +125,9 @@ std::vector<std::string> field_texts() {
 TEST_F(Reader, FieldsReadAsValnumReadsThem) {
   // Field 1 the text, field 2 unused padding of random length, so that
   // fields of both kinds meet the buffer's ends at every offset.
-  std::vector<std::string> all = field_texts(), ok;
+  std::vector<std::string> ok;
   std::vector<double> want;
-  for (const std::string& s : all) {
-    double x;
-    if (valnum(s, x)) ok.push_back(s), want.push_back(x);
-  }
+  numbers_of(field_texts(), ok, want);
   ASSERT_GT(ok.size(), 18000u);  // integers beyond 32 bits are no numbers
   std::mt19937 g(7);
   std::string text;
@@ -143,12 +148,9 @@ TEST_F(Reader, FieldsReadAsValnumReadsThem) {
 // away; a record that stops at a bad one names it (texts that are no
 // numbers are read by the reader's general path).
 TEST_F(Reader, FieldsReadAsValnumReadsThemInEveryPlace) {
-  std::vector<std::string> all = field_texts(), ok;
+  std::vector<std::string> ok;
   std::vector<double> want;
-  for (const std::string& s : all) {
-    double x;
-    if (valnum(s, x)) ok.push_back(s), want.push_back(x);
-  }
+  numbers_of(field_texts(), ok, want);
   const size_t n = ok.size();
   std::string text;
   for (size_t i = 0; i < n; i++) {
@@ -225,15 +227,20 @@ TEST_F(Reader, ArraysGrowPastTheirFirstRoom) {
   std::remove(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const int rows = 5000;
-  std::fflush(nullptr);
-  pid_t child = fork();
+  // A writer of the rows "i i%3.25" into the pipe, in a child.
+  auto writer = [&] {
+    std::fflush(nullptr);
+    const pid_t w = fork();
+    if (w == 0) {
+      std::FILE* f = std::fopen(fifo.c_str(), "wb");
+      for (int i = 1; i <= rows; i++) std::fprintf(f, "%d %d.25\n", i, i % 3);
+      std::fclose(f);
+      _exit(0);
+    }
+    return w;
+  };
+  pid_t child = writer();
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::FILE* f = std::fopen(fifo.c_str(), "wb");
-    for (int i = 1; i <= rows; i++) std::fprintf(f, "%d %d.25\n", i, i % 3);
-    std::fclose(f);
-    _exit(0);
-  }
   DATA_VARS_PTR d = run("DATA gx FIELD 1 gy FIELD 2 gz = gx * 2.0 DROPIF gy > 2 END", fifo);
   int status = 0;
   waitpid(child, &status, 0);
@@ -259,15 +266,8 @@ TEST_F(Reader, ArraysGrowPastTheirFirstRoom) {
 
   // Without transforms and filters the rows go straight to the arrays,
   // which grow the same way.
-  std::fflush(nullptr);
-  child = fork();
+  child = writer();
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::FILE* f = std::fopen(fifo.c_str(), "wb");
-    for (int i = 1; i <= rows; i++) std::fprintf(f, "%d %d.25\n", i, i % 3);
-    std::fclose(f);
-    _exit(0);
-  }
   d = run("DATA hx FIELD 1 hy FIELD 2 END", fifo);
   waitpid(child, &status, 0);
   std::remove(fifo.c_str());

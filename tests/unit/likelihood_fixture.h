@@ -175,6 +175,14 @@ class Likelihood : public ::testing::Test {
 // and every PDATA setting a test may change is back at its default after it.
 class KeptWorkers : public Likelihood {
  protected:
+  // The children of this process now (its kept workers).
+  static std::vector<pid_t> children() {
+    std::vector<pid_t> v;
+    std::ifstream in("/proc/self/task/" + std::to_string(getpid()) + "/children");
+    pid_t p;
+    while (in >> p) v.push_back(p);
+    return v;
+  }
   void SetUp() override {
     Likelihood::SetUp();
     pdata_min_rows_kept = 0;

@@ -16,15 +16,6 @@ using likelihood_test::same_bits;
 using funct_test::parse;
 using funct_test::source;
 
-// The children of this process now (its kept workers).
-std::vector<pid_t> children() {
-  std::vector<pid_t> v;
-  std::ifstream in("/proc/self/task/" + std::to_string(getpid()) + "/children");
-  pid_t p;
-  while (in >> p) v.push_back(p);
-  return v;
-}
-
 class PdataKept : public likelihood_test::KeptWorkers {
  protected:
   // Censored Weibull-like rows: time, censoring flag, frequency.

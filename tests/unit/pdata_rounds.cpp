@@ -18,15 +18,6 @@ using funct_test::parse;
 using likelihood_test::param;
 using likelihood_test::pdf;
 
-// The children of this process now (its kept workers).
-std::vector<pid_t> children() {
-  std::vector<pid_t> v;
-  std::ifstream in("/proc/self/task/" + std::to_string(getpid()) + "/children");
-  pid_t p;
-  while (in >> p) v.push_back(p);
-  return v;
-}
-
 // A process that signals pid with sig after ms milliseconds, then ends.
 pid_t signal_later(pid_t pid, int sig, int ms) {
   const pid_t k = fork();
@@ -60,6 +51,15 @@ class PdataRounds : public likelihood_test::KeptWorkers {
     part_ = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
     serial_ = zav_test::data_node(row, DATF_SUMLL, P_DATA);
   }
+  // A session's first evaluation, which starts four kept workers: their
+  // process ids, or none (after a line saying how many there were).
+  std::vector<pid_t> start_four() {
+    PDATA_SESSION_BEGIN();
+    (void)RFUNC(part_);
+    std::vector<pid_t> kids = children();
+    if (kids.size() != 4) std::printf("%zu workers\n", kids.size()), kids.clear();
+    return kids;
+  }
 };
 
 // A worker stopped before the request, so it cannot answer, and killed
@@ -70,13 +70,8 @@ TEST_F(PdataRounds, AWorkerKilledWhileTheParentWaitsEndsTheRun) {
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   auto [st, out] = captured([&] {
     ZAV_INIT_TRAPS();
-    PDATA_SESSION_BEGIN();
-    (void)RFUNC(part_);
-    const std::vector<pid_t> kids = children();
-    if (kids.size() != 4) {
-      std::printf("%zu workers\n", kids.size());
-      return;
-    }
+    const std::vector<pid_t> kids = start_four();
+    if (kids.empty()) return;
     ::kill(kids[1], SIGSTOP);
     const pid_t killer = signal_later(kids[1], SIGKILL, 150);
     PUT_R_VALUE(a_, 1, 2.7);
@@ -105,13 +100,8 @@ TEST_F(PdataRounds, AWorkerKilledWhileTheParentWaitsEndsTheRun) {
 TEST_F(PdataRounds, ALateWorkerStillAnswersItsRound) {
   pdata_workers = 4;
   auto [st, out] = captured([&] {
-    PDATA_SESSION_BEGIN();
-    (void)RFUNC(part_);
-    const std::vector<pid_t> kids = children();
-    if (kids.size() != 4) {
-      std::printf("%zu workers\n", kids.size());
-      return;
-    }
+    const std::vector<pid_t> kids = start_four();
+    if (kids.empty()) return;
     int ok = 0;
     for (int i = 0; i < 3; i++) {
       ::kill(kids[size_t(i)], SIGSTOP);
@@ -135,13 +125,8 @@ TEST_F(PdataRounds, ALateWorkerStillAnswersItsRound) {
 TEST_F(PdataRounds, ChunksNoWorkerTookRunInTheParent) {
   pdata_workers = 4;
   auto [st, out] = captured([&] {
-    PDATA_SESSION_BEGIN();
-    (void)RFUNC(part_);
-    const std::vector<pid_t> kids = children();
-    if (kids.size() != 4) {
-      std::printf("%zu workers\n", kids.size());
-      return;
-    }
+    const std::vector<pid_t> kids = start_four();
+    if (kids.empty()) return;
     for (pid_t k : kids) ::kill(k, SIGSTOP);
     std::vector<pid_t> wakers;
     for (pid_t k : kids) wakers.push_back(signal_later(k, SIGCONT, 80));
