@@ -52,6 +52,29 @@ std::vector<bool> outer_on;
 // Traces write lines per row or per term: an evaluation with one on runs.
 bool tracing() { return DEBUG >= 8 || DEBUG_L || INT_DEBUG || DEBUG_X; }
 
+// Whether evaluating the expression may assign a variable, a data value
+// among them: it calls a user function, runs a statement (PREASSIGN,
+// POSTASSIGN, a data part's blocks) or sets a running variable (the
+// calculus forms, SUMMATION, PRODUCT).
+bool may_assign(FUNC_PTR f) {
+  if (f == nullptr) return false;
+  switch (f->FUNC) {
+    case P_UFUNCTION:
+    case P_PREASSIGN:
+    case P_POSTASSIGN:
+    case P_DERIVATIVE:
+    case P_FINDMIN:
+    case P_FINDZERO:
+    case P_INTEGRATE:
+    case P_PRODUCT:
+    case P_SUMMATION: return true;
+    default: break;
+  }
+  for (int i = 1; i <= f->NSLOTS; i++)
+    if (f->ARG[i].S != nullptr || may_assign(f->ARG[i].F)) return true;
+  return false;
+}
+
 }  // namespace
 
 void LIK_MEMO_FORGET() {
@@ -62,7 +85,7 @@ void LIK_MEMO_FORGET() {
 void LIK_MEMO_BEGIN(MODEL_PTR M) {
   outer_on.push_back(memo.on);
   LIK_MEMO_FORGET();
-  memo.on = M != nullptr && M->PREITER == nullptr && M->POSTITER == nullptr;
+  memo.on = M != nullptr && M->PREITER == nullptr && M->POSTITER == nullptr && !may_assign(M->FUNC);
 }
 
 void LIK_MEMO_END() {

@@ -9,12 +9,14 @@
 // registers, the parameter values among them), the data, the settings the
 // row routines read and the floating-point traps, which together are the
 // key. The data cannot change inside a run of a model without PREITER or
-// POSTITER blocks (the searches, matrices and limits run no statements; the
-// inspector's assignment forgets what is kept), so the memo holds from the
-// start of such a run to its end, and a data part with per-row arrays,
-// per-row frequencies or a trace on runs its rows as always. A remembered
-// evaluation gives what running the rows gave: its total, its guard counts
-// and the floating-point exceptions its rows raised.
+// POSTITER blocks whose likelihood assigns nothing (no user functions,
+// statements or running variables: the searches, matrices and limits run
+// no statements; the inspector's assignment forgets what is kept), so the
+// memo holds from the start of such a run to its end, and a data part with
+// per-row arrays, per-row frequencies or a trace on runs its rows as
+// always. A remembered evaluation gives what running the rows gave: its
+// total, its guard counts and the floating-point exceptions its rows
+// raised.
 //
 // Callers: DATA_FUNC and PDATA_FUNC; the model runner brackets each run;
 // the inspector forgets after an assignment.
@@ -27,7 +29,8 @@ struct DATA_VARS_TYPE;
 struct ROW_PROGRAM;
 
 // Between these the data parts remember their evaluations (M: the run's
-// model; a model with PREITER or POSTITER blocks remembers none). They nest:
+// model; a model with PREITER or POSTITER blocks, or whose likelihood may
+// assign a variable, remembers none). They nest:
 // the end puts back the enclosing run's state, and forgets.
 void LIK_MEMO_BEGIN(MODEL_PTR M);
 void LIK_MEMO_END();

@@ -134,6 +134,36 @@ TEST_F(LikelihoodMemo, AnswersOnlyWhatRunningTheRowsWouldGive) {
   LIK_MEMO_END();
   EXPECT_FALSE(evaluate(part).hit);
   EXPECT_TRUE(evaluate(part).hit);
+
+  // Nor does a model whose likelihood may assign a value while it runs (a
+  // statement in it, another data part's statement block, a running
+  // variable), which could be a data value; one that reads alone does.
+  var("memo_x", S_REAL_);
+  var("memo_i", S_INTEGER);
+  source("memo_x = 1");
+  STATEMENT_PTR h = nullptr, t = nullptr;
+  GET_A_STATEMENT(h, t);
+  FUNC_PTR blocked = data_part(weibull_row(a, b, "mt", "mc"), DATF_SUMLL);
+  blocked->ARG[1].S = h;
+  struct model_case {
+    const char* name;
+    FUNC_PTR likelihood;
+    bool remembers;
+  };
+  const model_case models[] = {
+      {"reads alone", parse("memo_a * 2.0 + memo_b"), true},
+      {"a statement", parse("PREASSIGN memo_x = 2, memo_a END"), false},
+      {"a data part's block", blocked, false},
+      {"a running variable", parse("SUMMATION memo_i (1, 2) memo_i END"), false},
+  };
+  for (const model_case& c : models) {
+    MODEL_TYPE m{};
+    m.FUNC = c.likelihood;
+    LIK_MEMO_BEGIN(&m);
+    (void)evaluate(part);
+    EXPECT_EQ(evaluate(part).hit, c.remembers) << c.name;
+    LIK_MEMO_END();
+  }
 }
 
 // Whole fits: a model whose POSTITER block does nothing remembers nothing;
