@@ -32,10 +32,7 @@ using funct_test::start_up;
 class Reader : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    start_up();
-    FILE_STUFF(FOUT, "/dev/null", FS_OPENWRITE, true);
-    for (const char* s : {"PRINT_COUNTS", "PRINT_BASIC", "PRINT_DATA_STATS"})
-      SET_INTERNAL_B(s, false, SPSET(SP_STATIC));
+    funct_test::quiet_start_up();
   }
 
   static std::string path(const char* what) {

@@ -56,10 +56,7 @@ FUNC_PTR product(FUNC_PTR x, FUNC_PTR y) {
 class FlatFused : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    start_up();
-    FILE_STUFF(FOUT, "/dev/null", FS_OPENWRITE, true);
-    for (const char* s : {"PRINT_COUNTS", "PRINT_BASIC", "PRINT_DATA_STATS"})
-      SET_INTERNAL_B(s, false, SPSET(SP_STATIC));
+    funct_test::quiet_start_up();
   }
   void SetUp() override { DEBUG = 0; }
 

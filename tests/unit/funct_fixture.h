@@ -13,6 +13,7 @@
 
 #include "front/hardware.h"
 #include "front/parse.h"
+#include "interp/files.h"
 #include "front/symbolt.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
@@ -26,6 +27,16 @@ inline void start_up() {
   done = true;
   zav_test::start_front_end();
   ACTIVATE(GLOBAL_TABLE);
+}
+
+// start_up, with the output file on /dev/null and the reader's reports
+// (counts, basic lines, data statistics) off: for tests that read data
+// sets without looking at what reading writes.
+inline void quiet_start_up() {
+  start_up();
+  FILE_STUFF(FOUT, "/dev/null", FS_OPENWRITE, true);
+  for (const char* s : {"PRINT_COUNTS", "PRINT_BASIC", "PRINT_DATA_STATS"})
+    SET_INTERNAL_B(s, false, SPSET(SP_STATIC));
 }
 
 // Points the scanner at a fresh source file holding the text. The name

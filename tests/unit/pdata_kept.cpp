@@ -29,15 +29,6 @@ class PdataKept : public likelihood_test::KeptWorkers {
     }
     return s;
   }
-
-  // WEIBULL(t, IF c > 0.5 THEN INFINITY ELSE t END) with PARAM a, b.
-  static FUNC_PTR weibull(SYM_PTR a, SYM_PTR b, const char* t, const char* c) {
-    FUNC_PTR close = parse(std::string("IF ") + c + " > 0.5 THEN INFINITY ELSE " + t + " END");
-    return zav_test::pdf_node(DF_WEIBULL, {parse(t), close},
-                              {zav_test::param_node(a, FORM_REAL, {}, "pk"),
-                               zav_test::param_node(b, FORM_REAL, {}, "pk")},
-                              nullptr, P_PDF);
-  }
 };
 
 // A program's own loop outside a model run: a parameter assigned between
@@ -49,7 +40,7 @@ class PdataKept : public likelihood_test::KeptWorkers {
 TEST_F(PdataKept, OutsideARunTheLoopKeepsItsWorkers) {
   read("DATA ot FIELD 1 oc FIELD 2 END", rows(3000, false));
   SYM_PTR a = real("pk_oa", 2.6), b = real("pk_ob", 1.4);
-  FUNC_PTR row = weibull(a, b, "ot", "oc");
+  FUNC_PTR row = weibull_row(a, b, "ot", "oc");
   FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
   FUNC_PTR serial = zav_test::data_node(row, DATF_SUMLL, P_DATA);
   source("pk_ob = pk_ob + 0.01");
@@ -80,7 +71,7 @@ TEST_F(PdataKept, OutsideARunTheLoopKeepsItsWorkers) {
 TEST_F(PdataKept, OutsideARunEachLoopKeepsItsOwnWorkers) {
   read("DATA ut FIELD 1 uc FIELD 2 END", rows(2000, false));
   SYM_PTR a = real("pk_ua", 2.6), b = real("pk_ub", 1.4);
-  FUNC_PTR row = weibull(a, b, "ut", "uc");
+  FUNC_PTR row = weibull_row(a, b, "ut", "uc");
   FUNC_PTR first = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
   FUNC_PTR second = zav_test::data_node(row, DATF_SUM, P_PDATA);
   const double want1 = RFUNC(zav_test::data_node(row, DATF_SUMLL, P_DATA));
@@ -106,7 +97,7 @@ TEST_F(PdataKept, OutsideARunEachLoopKeepsItsOwnWorkers) {
 TEST_F(PdataKept, OutsideARunLargeDataKeepWorkersFromTheFirstEvaluation) {
   read("DATA ft FIELD 1 fc FIELD 2 END", rows(2000, false));
   SYM_PTR a = real("pk_fa", 2.6), b = real("pk_fb", 1.4);
-  FUNC_PTR row = weibull(a, b, "ft", "fc");
+  FUNC_PTR row = weibull_row(a, b, "ft", "fc");
   FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
   FUNC_PTR serial = zav_test::data_node(row, DATF_SUMLL, P_DATA);
   pdata_workers = 4;
@@ -131,7 +122,7 @@ TEST_F(PdataKept, OutsideARunLargeDataKeepWorkersFromTheFirstEvaluation) {
 TEST_F(PdataKept, ChangesBetweenEvaluationsAreFollowed) {
   DATA_VARS_PTR d = read("DATA ct FIELD 1 cc FIELD 2 FREQ FIELD 3 END", rows(2400, true));
   SYM_PTR a = real("pk_ca", 2.6), b = real("pk_cb", 1.4);
-  FUNC_PTR row = weibull(a, b, "ct", "cc");
+  FUNC_PTR row = weibull_row(a, b, "ct", "cc");
   FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
   FUNC_PTR serial = zav_test::data_node(row, DATF_SUMLL, P_DATA);
   SYM_PTR tcol = FIND_SYM_P("ct");
@@ -208,7 +199,7 @@ TEST_F(PdataKept, ADataSetReadAgainIsFollowed) {
   };
   read_again(rows(1800, false));
   SYM_PTR a = real("pk_ra", 2.6), b = real("pk_rb", 1.4);
-  FUNC_PTR row = weibull(a, b, "rt", "rc");
+  FUNC_PTR row = weibull_row(a, b, "rt", "rc");
   FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
   FUNC_PTR serial = zav_test::data_node(row, DATF_SUMLL, P_DATA);
   pdata_workers = 4;
@@ -259,7 +250,7 @@ TEST_F(PdataKept, TheRowsExceptionsReachTheParent) {
 TEST_F(PdataKept, EveryChildCapGivesDataValues) {
   read("DATA mt FIELD 1 mc FIELD 2 END", rows(1200, false));
   SYM_PTR a = real("pk_ma", 2.6), b = real("pk_mb", 1.4);
-  FUNC_PTR row = weibull(a, b, "mt", "mc");
+  FUNC_PTR row = weibull_row(a, b, "mt", "mc");
   FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
   const double want = RFUNC(zav_test::data_node(row, DATF_SUMLL, P_DATA));
   const int32_t saved = MAX_CHILDREN;
@@ -278,7 +269,7 @@ TEST_F(PdataKept, EveryChildCapGivesDataValues) {
 TEST_F(PdataKept, ATermToOneKeptWorkerEndsTheRun) {
   read("DATA st FIELD 1 sc FIELD 2 END", rows(1600, false));
   SYM_PTR a = real("pk_sa", 2.6), b = real("pk_sb", 1.4);
-  FUNC_PTR part = zav_test::data_node(weibull(a, b, "st", "sc"), DATF_SUMLL, P_PDATA);
+  FUNC_PTR part = zav_test::data_node(weibull_row(a, b, "st", "sc"), DATF_SUMLL, P_PDATA);
   pdata_workers = 4;
   auto [st, out] = captured([&] {
     ZAV_INIT_TRAPS();
@@ -305,7 +296,7 @@ TEST_F(PdataKept, ATermToOneKeptWorkerEndsTheRun) {
 TEST_F(PdataKept, AnEndSignalEndsALongDataLoop) {
   read("DATA lt FIELD 1 lc FIELD 2 END", rows(20000, false));
   SYM_PTR a = real("pk_la", 2.6), b = real("pk_lb", 1.4);
-  FUNC_PTR row = weibull(a, b, "lt", "lc");
+  FUNC_PTR row = weibull_row(a, b, "lt", "lc");
   for (bool flat : {true, false}) {
     // A statement block keeps the tree walk.
     FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_DATA);
