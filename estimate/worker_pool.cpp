@@ -231,10 +231,13 @@ bool POOL_WRITE(int fd, const void* buf, size_t n) {
 
 void POOL_STOP(WORKER_POOL& p) {
   if (getpid() != p.owner) return;
+  // Every worker is killed before any is reaped, so that the system tears
+  // their address spaces down side by side rather than one after another.
+  for (int k = 0; k < p.n; k++)
+    if (p.w[k].pid > 0) ::kill(p.w[k].pid, SIGKILL);
   for (int k = 0; k < p.n; k++) {
     POOL_WORKER& w = p.w[k];
     if (w.pid > 0) {
-      ::kill(w.pid, SIGKILL);
       while (waitpid(w.pid, &w.status, 0) < 0 && errno == EINTR) {
       }
       w.pid = -1;
