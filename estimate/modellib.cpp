@@ -127,58 +127,50 @@ struct run_state {
   NP_PWORK_ARRAY start, min, max, p, ci_up, ci_lo, sesq;
 };
 
+// One list of the state's fields for both ways: save copies each live
+// value into the record, restore copies it back.
+template <class T>
+void carry(T& live, T& kept, bool save) {
+  if (save) kept = live;
+  else live = kept;
+}
+
+void carry_run_state(run_state& s, bool save) {
+  carry(LOGLIK, s.loglik, save);
+  carry(DELTA_LL, s.delta_ll, save);
+  carry(STOPEPS, s.stopeps, save);
+  carry(ITERATIONS, s.iterations, save);
+  carry(EVALS, s.evals, save);
+  carry(VCV_EVALS, s.vcv_evals, save);
+  carry(CI_EVALS, s.ci_evals, save);
+  carry(FREE_PARAMS, s.free_params, save);
+  carry(CONVERGE_FLAG, s.converge_flag, save);
+  carry(MAXITER, s.maxiter, save);
+  carry(MAXEVALS, s.maxevals, save);
+  carry(NOTSING, s.notsing, save);
+  carry(STARTNAME, s.startname, save);
+  MODEL_PTR m = s.m;
+  carry(m->VCV_MAT, s.vcv, save);
+  carry(m->START, s.start, save);
+  carry(m->MIN, s.min, save);
+  carry(m->MAX, s.max, save);
+  carry(m->P, s.p, save);
+  carry(m->CI_UP, s.ci_up, save);
+  carry(m->CI_LO, s.ci_lo, save);
+  carry(m->SESQ, s.sesq, save);
+}
+
 run_state save_run_state(MODEL_PTR m) {
   run_state s;
-  s.loglik = LOGLIK;
-  s.delta_ll = DELTA_LL;
-  s.stopeps = STOPEPS;
-  s.iterations = ITERATIONS;
-  s.evals = EVALS;
-  s.vcv_evals = VCV_EVALS;
-  s.ci_evals = CI_EVALS;
-  s.free_params = FREE_PARAMS;
-  s.converge_flag = CONVERGE_FLAG;
-  s.maxiter = MAXITER;
-  s.maxevals = MAXEVALS;
-  s.notsing = NOTSING;
-  s.startname = STARTNAME;
-  s.method = GET_INTERNAL_S("METHOD");
   s.m = m;
-  s.vcv = m->VCV_MAT;
-  s.start = m->START;
-  s.min = m->MIN;
-  s.max = m->MAX;
-  s.p = m->P;
-  s.ci_up = m->CI_UP;
-  s.ci_lo = m->CI_LO;
-  s.sesq = m->SESQ;
+  carry_run_state(s, true);
+  s.method = GET_INTERNAL_S("METHOD");
   return s;
 }
 
-void restore_run_state(const run_state& s) {
-  LOGLIK = s.loglik;
-  DELTA_LL = s.delta_ll;
-  STOPEPS = s.stopeps;
-  ITERATIONS = s.iterations;
-  EVALS = s.evals;
-  VCV_EVALS = s.vcv_evals;
-  CI_EVALS = s.ci_evals;
-  FREE_PARAMS = s.free_params;
-  CONVERGE_FLAG = s.converge_flag;
-  MAXITER = s.maxiter;
-  MAXEVALS = s.maxevals;
-  NOTSING = s.notsing;
-  STARTNAME = s.startname;
+void restore_run_state(run_state& s) {
+  carry_run_state(s, false);
   SET_INTERNAL_S("METHOD", s.method.view(), SP_NONE);
-  MODEL_PTR m = s.m;
-  m->VCV_MAT = s.vcv;
-  m->START = s.start;
-  m->MIN = s.min;
-  m->MAX = s.max;
-  m->P = s.p;
-  m->CI_UP = s.ci_up;
-  m->CI_LO = s.ci_lo;
-  m->SESQ = s.sesq;
 }
 
 }  // namespace
