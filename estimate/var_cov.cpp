@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "estimate/inspector.h"
@@ -29,10 +30,15 @@ inline double& mat(REAL_A_PTR V, int32_t n, int32_t i, int32_t j) {
   return V[int64_t(i - 1) * n + j];
 }
 
-// A zero-filled real array [1..n].
-REAL_A_PTR new_reals(int64_t n) {
-  auto* a = static_cast<double*>(std::calloc(size_t(n + 1), sizeof(double)));
+// count zero-filled real arrays [1..n], one after the other in one block
+// (the first array's pointer, which free takes). A block of the per-row
+// arrays is large (32 MB for four at a million rows): LARGE_ROOM gives it
+// in 2 MB pages, so that filling it meets 16 new pages rather than 8192.
+REAL_A_PTR new_reals(int64_t n, int count = 1) {
+  const size_t bytes = size_t(n + 1) * size_t(count) * sizeof(double);
+  auto* a = static_cast<double*>(LARGE_ROOM(nullptr, bytes));
   if (a == nullptr) FATALERROR(E_RUN, "Out of memory for the variance work arrays");
+  std::memset(a, 0, bytes);
   return a;
 }
 
@@ -295,8 +301,8 @@ bool COMPUTE_V_COV(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, N
   delta_warnings_reset();
   DATA_VARS_PTR set = CUR_VARS;
   int32_t rows = set ? set->ROWS : 0;
-  REAL_A_PTR freqs = new_reals(rows), list = new_reals(rows), lista = new_reals(rows),
-             listb = new_reals(rows);
+  REAL_A_PTR freqs = new_reals(rows, 4), list = freqs + (rows + 1), lista = list + (rows + 1),
+             listb = lista + (rows + 1);
   REAL_A_PTR dx = new_reals(N_PARS);
   REAL_A_PTR V = V_CV_MAT;
   // 0 while the probes are defined; else the parameter whose probe is not
@@ -339,10 +345,7 @@ bool COMPUTE_V_COV(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, N
       }
     }
   }
-  std::free(freqs);
-  std::free(list);
-  std::free(lista);
-  std::free(listb);
+  std::free(freqs);  // and list, lista, listb
   std::free(dx);
   if (undefined != 0)
     return matrix_unavailable(V, N_PARS, M, undefined,

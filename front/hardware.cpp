@@ -29,6 +29,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -849,6 +850,20 @@ uint16_t DOCOMMAND(std::string_view command, std::string_view params) {
   std::vector<std::string> words = split_params(params);
   words.insert(words.begin(), std::string(command));
   return run_program(path, words);
+}
+
+void* LARGE_ROOM(void* old, size_t bytes) {
+  constexpr uintptr_t HUGE = uintptr_t(1) << 21;
+  void* p = old == nullptr && bytes >= HUGE ? std::aligned_alloc(HUGE, (bytes + HUGE - 1) & ~(HUGE - 1))
+                                            : std::realloc(old, bytes);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (p != nullptr && bytes >= HUGE) {
+    const uintptr_t lo = (uintptr_t(p) + HUGE - 1) & ~(HUGE - 1);
+    const uintptr_t hi = (uintptr_t(p) + bytes) & ~(HUGE - 1);
+    if (hi > lo) (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
+  }
+#endif
+  return p;
 }
 
 int32_t ZAV_GETPID() { return int32_t(getpid()); }

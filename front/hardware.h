@@ -7,6 +7,7 @@
 // platform's names at start-up, makes the start-file names of the model runner
 // and installs the floating-point traps with their fault handler.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -66,6 +67,15 @@ double NOW();  // seconds since day 0 of DMY2NDAYS, to a hundredth
 int32_t CLOCKSEED();
 void ZAV_SLEEP(int32_t ms);
 double OSVERSION();  // major + minor of the kernel release
+
+// Memory. Room of bytes for a large array: old's block grown (its contents
+// kept), or a new one where old is nil. From 2 MB on, a new block starts on
+// a 2 MB boundary and the block asks for 2 MB pages, so that writing it
+// meets one new page per 2 MB rather than one per 4 KB: on a virtual
+// machine a page met costs some microseconds (where the system has no such
+// pages, nothing changes). It is the C library's block (realloc and free
+// take it); nil where there is no memory.
+void* LARGE_ROOM(void* old, size_t bytes);
 
 // Processes and commands.
 // Runs command with the parameter string split into words (quotes group,

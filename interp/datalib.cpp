@@ -24,9 +24,9 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 
+#include "front/hardware.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "front/textfile.h"
@@ -121,25 +121,11 @@ bool setting_b(const char* n) { return setting_sym(n) ? GET_INTERNAL_B(n) : fals
 
 [[noreturn]] [[gnu::cold]] void out_of_memory() { FATALERROR(E_RUN, "Out of memory reading data"); }
 
-// Room for cap rows and the statistics in a column; at 4 MB and more the
-// column asks for 2 MB pages, so that writing it meets one new page per
-// 2 MB rather than per 4 KB (where the system has none, nothing changes).
-// A new column of that size starts on a 2 MB boundary, so that its first
-// megabytes too are one page and not hundreds; it is still the C library's
-// block (realloc and free take it).
+// Room for cap rows and the statistics in a column (large ones in 2 MB
+// pages, LARGE_ROOM).
 double* column_room(double* old, int32_t cap) {
-  constexpr uintptr_t HUGE = uintptr_t(1) << 21;
-  const size_t bytes = sizeof(double) * (size_t(cap) + N_DSTATS);
-  void* p = old == nullptr && bytes >= 2 * HUGE ? std::aligned_alloc(HUGE, (bytes + HUGE - 1) & ~(HUGE - 1))
-                                                : std::realloc(old, bytes);
+  void* p = LARGE_ROOM(old, sizeof(double) * (size_t(cap) + N_DSTATS));
   if (!p) out_of_memory();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (bytes >= 2 * HUGE) {
-    const uintptr_t lo = (uintptr_t(p) + HUGE - 1) & ~(HUGE - 1);
-    const uintptr_t hi = (uintptr_t(p) + bytes) & ~(HUGE - 1);
-    if (hi > lo) (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
-  }
-#endif
   return static_cast<double*>(p);
 }
 
