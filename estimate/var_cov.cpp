@@ -36,7 +36,7 @@ inline double& mat(REAL_A_PTR V, int32_t n, int32_t i, int32_t j) {
 // in 2 MB pages, so that filling it meets 16 new pages rather than 8192.
 REAL_A_PTR new_reals(int64_t n, int count = 1) {
   const size_t bytes = size_t(n + 1) * size_t(count) * sizeof(double);
-  auto* a = static_cast<double*>(LARGE_ROOM(nullptr, bytes));
+  auto* a = static_cast<double*>(LARGE_ROOM(nullptr, bytes, 0));  // all of it is written
   if (a == nullptr) FATALERROR(E_RUN, "Out of memory for the variance work arrays");
   std::memset(a, 0, bytes);
   return a;

@@ -852,12 +852,13 @@ uint16_t DOCOMMAND(std::string_view command, std::string_view params) {
   return run_program(path, words);
 }
 
-void* LARGE_ROOM(void* old, size_t bytes) {
+void* LARGE_ROOM(void* old, size_t bytes, size_t huge_from) {
   constexpr uintptr_t HUGE = uintptr_t(1) << 21;
-  void* p = old == nullptr && bytes >= HUGE ? std::aligned_alloc(HUGE, (bytes + HUGE - 1) & ~(HUGE - 1))
-                                            : std::realloc(old, bytes);
+  const bool huge = bytes >= HUGE && bytes >= huge_from;
+  void* p = old == nullptr && huge ? std::aligned_alloc(HUGE, (bytes + HUGE - 1) & ~(HUGE - 1))
+                                   : std::realloc(old, bytes);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (p != nullptr && bytes >= HUGE) {
+  if (p != nullptr && huge) {
     const uintptr_t lo = (uintptr_t(p) + HUGE - 1) & ~(HUGE - 1);
     const uintptr_t hi = (uintptr_t(p) + bytes) & ~(HUGE - 1);
     if (hi > lo) (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);

@@ -69,13 +69,15 @@ void ZAV_SLEEP(int32_t ms);
 double OSVERSION();  // major + minor of the kernel release
 
 // Memory. Room of bytes for a large array: old's block grown (its contents
-// kept), or a new one where old is nil. From 2 MB on, a new block starts on
-// a 2 MB boundary and the block asks for 2 MB pages, so that writing it
-// meets one new page per 2 MB rather than one per 4 KB: on a virtual
-// machine a page met costs some microseconds (where the system has no such
-// pages, nothing changes). It is the C library's block (realloc and free
-// take it); nil where there is no memory.
-void* LARGE_ROOM(void* old, size_t bytes);
+// kept), or a new one where old is nil. From huge_from bytes on (2 MB at
+// the least), a new block starts on a 2 MB boundary and the block asks for
+// 2 MB pages, so that writing it meets one new page per 2 MB rather than
+// one per 4 KB: on a virtual machine a page met costs some microseconds
+// (where the system has no such pages, nothing changes). A 2 MB page is
+// memory as soon as one byte of it is written: room that may stay unwritten
+// asks for them only from a larger size. It is the C library's block
+// (realloc and free take it); nil where there is no memory.
+void* LARGE_ROOM(void* old, size_t bytes, size_t huge_from);
 
 // Processes and commands.
 // Runs command with the parameter string split into words (quotes group,

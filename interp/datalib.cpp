@@ -121,10 +121,11 @@ bool setting_b(const char* n) { return setting_sym(n) ? GET_INTERNAL_B(n) : fals
 
 [[noreturn]] [[gnu::cold]] void out_of_memory() { FATALERROR(E_RUN, "Out of memory reading data"); }
 
-// Room for cap rows and the statistics in a column (large ones in 2 MB
-// pages, LARGE_ROOM).
+// Room for cap rows and the statistics in a column, from 4 MB in 2 MB pages
+// (LARGE_ROOM): the room is a guess from the file's size, so its end may
+// stay unwritten.
 double* column_room(double* old, int32_t cap) {
-  void* p = LARGE_ROOM(old, sizeof(double) * (size_t(cap) + N_DSTATS));
+  void* p = LARGE_ROOM(old, sizeof(double) * (size_t(cap) + N_DSTATS), size_t(4) << 20);
   if (!p) out_of_memory();
   return static_cast<double*>(p);
 }

@@ -522,18 +522,21 @@ void fault_child(int kind, const std::string& out) {
 
 // A trapped fault ends the program with a line naming it and a non-zero
 // status, after the open files have been written out.
-// Large arrays start on a 2 MB boundary (so their pages can be 2 MB ones);
-// small ones are plain blocks; growing keeps the contents; free takes both.
+// Large arrays start on a 2 MB boundary (so their pages can be 2 MB ones)
+// from the size asked, and from 2 MB at the least; others are plain
+// blocks; growing keeps the contents; free takes both.
 TEST(HardwareMemory, LargeRoomAlignsLargeBlocksAndKeepsContents) {
   constexpr uintptr_t HUGE = uintptr_t(1) << 21;
-  struct row { size_t bytes; bool aligned; };
-  for (const row& r : {row{64, false}, row{HUGE - 8, false}, row{HUGE, true}, row{3 * HUGE + 12, true}}) {
-    auto* p = static_cast<unsigned char*>(LARGE_ROOM(nullptr, r.bytes));
+  struct row { size_t bytes, from; bool aligned; };
+  for (const row& r : {row{64, 0, false}, row{HUGE - 8, 0, false}, row{HUGE, 0, true},
+                       row{3 * HUGE + 12, 0, true}, row{3 * HUGE + 12, 4 * HUGE, false},
+                       row{4 * HUGE, 4 * HUGE, true}}) {
+    auto* p = static_cast<unsigned char*>(LARGE_ROOM(nullptr, r.bytes, r.from));
     ASSERT_NE(p, nullptr) << r.bytes;
     if (r.aligned) EXPECT_EQ(uintptr_t(p) % HUGE, 0u) << r.bytes;
     for (size_t i = 0; i < r.bytes; i += 4093) p[i] = static_cast<unsigned char>(i * 7);
     p[r.bytes - 1] = 0xA5;
-    auto* q = static_cast<unsigned char*>(LARGE_ROOM(p, 2 * r.bytes + HUGE));
+    auto* q = static_cast<unsigned char*>(LARGE_ROOM(p, 2 * r.bytes + HUGE, r.from));
     ASSERT_NE(q, nullptr) << r.bytes;
     for (size_t i = 0; i < r.bytes; i += 4093) ASSERT_EQ(q[i], static_cast<unsigned char>(i * 7)) << i;
     EXPECT_EQ(q[r.bytes - 1], 0xA5);
