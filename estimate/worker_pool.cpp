@@ -644,27 +644,26 @@ void* POOL_MAP_RESERVE(POOL_MAP& m, size_t bytes) {
   return q;
 }
 
-void POOL_PREFAULT(void* p, size_t bytes) {
+namespace {
+
+// Asks for the pages of a span to be mapped now, for writing or for
+// reading (Linux 5.14); where the system or its C library lacks it,
+// nothing happens.
+void populate(const void* p, size_t bytes, bool write) {
+#if defined(MADV_POPULATE_WRITE) && defined(MADV_POPULATE_READ)
   const uintptr_t pg = uintptr_t(sysconf(_SC_PAGESIZE));
   const uintptr_t lo = uintptr_t(p) & ~(pg - 1);
   const uintptr_t hi = uintptr_t(p) + bytes;
-#ifdef MADV_POPULATE_WRITE
-  if (hi > lo) (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_WRITE);
+  if (hi > lo) (void)madvise(reinterpret_cast<void*>(lo), hi - lo, write ? MADV_POPULATE_WRITE : MADV_POPULATE_READ);
 #else
-  (void)lo, (void)hi;
+  (void)p, (void)bytes, (void)write;
 #endif
 }
 
-void POOL_PREFAULT_READ(const void* p, size_t bytes) {
-  const uintptr_t pg = uintptr_t(sysconf(_SC_PAGESIZE));
-  const uintptr_t lo = uintptr_t(p) & ~(pg - 1);
-  const uintptr_t hi = uintptr_t(p) + bytes;
-#ifdef MADV_POPULATE_READ
-  if (hi > lo) (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_READ);
-#else
-  (void)lo, (void)hi;
-#endif
-}
+}  // namespace
+
+void POOL_PREFAULT(void* p, size_t bytes) { populate(p, bytes, true); }
+void POOL_PREFAULT_READ(const void* p, size_t bytes) { populate(p, bytes, false); }
 
 void POOL_PREFER_HUGE(const void* p, size_t bytes) {
 #ifdef __linux__
