@@ -38,6 +38,16 @@ double STD_SDF(DF_TYPES FN, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 using STD_DF_FN = double (*)(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 bool STD_DF_FUNCS(DF_TYPES F, STD_DF_FN& pdf, STD_DF_FN& sdf);
 
+// The natural logarithms of STD_PDF and STD_SDF: ln(H f S^(H-1)) and H ln S.
+// A family of ZAV_DF_LN_LIST computes them in logarithms (its _LNPDF and
+// _LNSDF), so they hold their digits where the values underflow; any other
+// listed family gives the logarithm of its value (minus infinity for 0).
+// The same six types as above end the run with the same texts.
+double STD_LNPDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
+double STD_LNSDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
+// STD_LNPDF and STD_LNSDF of one type resolved once, as STD_DF_FUNCS.
+bool STD_LN_DF_FUNCS(DF_TYPES F, STD_DF_FN& lnpdf, STD_DF_FN& lnsdf);
+
 // How the quantile of a type is found: its family's closed form (STD_Q), the
 // root search of the survival, a count made from that root, the uniform's
 // bounds, or not at all (the six types above).
@@ -195,3 +205,25 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
   X(DF_VONMISES, VONMISES, A2, QR)                            \
   X(DF_WEIBULL, WEIBULL, A2, QF)                              \
   X(DF_ZIPF, ZIPF, K1, QK)
+
+// ---- The families with log forms of their own (X_LNPDF, X_LNSDF of
+// numeric/problib_dist.h): code, family, argument shape, as in ZAV_DF_LIST.
+// One sub-list per family file of the library, so that each file's families
+// stand together.
+#define ZAV_DF_LN_LIST(X) \
+  ZDF_LN_DISCRETE(X) ZDF_LN_LOCSCALE(X) ZDF_LN_NORMAL(X) ZDF_LN_GAMMAFAM(X) ZDF_LN_LIFETIME(X)
+
+// problib_discrete.cpp
+#define ZDF_LN_DISCRETE(X)
+
+// problib_locscale.cpp
+#define ZDF_LN_LOCSCALE(X)
+
+// problib_normal.cpp
+#define ZDF_LN_NORMAL(X)
+
+// problib_gammafam.cpp
+#define ZDF_LN_GAMMAFAM(X)
+
+// problib_lifetime.cpp
+#define ZDF_LN_LIFETIME(X)

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "front/symbolt.h"
+#include "numeric/mathlib.h"
 #include "numeric/mstring.h"
 #include "numeric/problib.h"
 
@@ -72,20 +73,39 @@ double STD_SDF(DF_TYPES FN, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
 
 namespace {
 // The per-type entries of STD_DF_FUNCS: each the dispatcher's case alone.
+template <DF_TYPES F> double pdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
+template <DF_TYPES F> double sdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 #define ZDF_FN_DEF(code, fam, shape, q)                                        \
-  double pdf_##code(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {         \
+  template <> double pdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
     (void)HAZ;                                                                 \
     return fam##_PDF ZDF_ARGS_##shape;                                         \
   }                                                                            \
-  double sdf_##code(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {         \
+  template <> double sdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
     (void)HAZ;                                                                 \
     return fam##_SDF ZDF_ARGS_##shape;                                         \
   }
 ZAV_DF_LIST(ZDF_FN_DEF)
+
+// The logarithms: a family's own log forms where ZAV_DF_LN_LIST has it,
+// else the logarithm of the value (minus infinity for 0).
+template <DF_TYPES F> double lnpdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
+  return masked_ln(pdf_of<F>(T, P, HAZ));
+}
+template <DF_TYPES F> double lnsdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
+  return masked_ln(sdf_of<F>(T, P, HAZ));
+}
+#define ZDF_LN_DEF(code, fam, shape)                                           \
+  template <> double lnpdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+    return fam##_LNPDF ZDF_ARGS_##shape;                                       \
+  }                                                                            \
+  template <> double lnsdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+    return fam##_LNSDF ZDF_ARGS_##shape;                                       \
+  }
+ZAV_DF_LN_LIST(ZDF_LN_DEF)
 }  // namespace
 
 #define ZDF_FN_CASE(code, fam, shape, q) \
-  case code: pdf = pdf_##code, sdf = sdf_##code; return true;
+  case code: pdf = pdf_of<code>, sdf = sdf_of<code>; return true;
 
 bool STD_DF_FUNCS(DF_TYPES F, STD_DF_FN& pdf, STD_DF_FN& sdf) {
   switch (F) {
@@ -94,6 +114,39 @@ bool STD_DF_FUNCS(DF_TYPES F, STD_DF_FN& pdf, STD_DF_FN& sdf) {
   }
   pdf = sdf = nullptr;
   return false;
+}
+
+#define ZDF_LNFN_CASE(code, fam, shape, q) \
+  case code: lnpdf = lnpdf_of<code>, lnsdf = lnsdf_of<code>; return true;
+
+bool STD_LN_DF_FUNCS(DF_TYPES F, STD_DF_FN& lnpdf, STD_DF_FN& lnsdf) {
+  switch (F) {
+    ZAV_DF_LIST(ZDF_LNFN_CASE)
+    default: break;
+  }
+  lnpdf = lnsdf = nullptr;
+  return false;
+}
+
+#define ZDF_LNPDF_CASE(code, fam, shape, q) \
+  case code: return lnpdf_of<code>(T, P, HAZ);
+#define ZDF_LNSDF_CASE(code, fam, shape, q) \
+  case code: return lnsdf_of<code>(T, P, HAZ);
+
+double STD_LNPDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
+  switch (F) {
+    ZAV_DF_LIST(ZDF_LNPDF_CASE)
+    default: break;
+  }
+  no_entry(" couldn't call PDF ", F);
+}
+
+double STD_LNSDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
+  switch (F) {
+    ZAV_DF_LIST(ZDF_LNSDF_CASE)
+    default: break;
+  }
+  no_entry(" couldn't call SDF ", F);
 }
 
 DF_QKIND DF_QUANTILE_KIND(DF_TYPES F) {

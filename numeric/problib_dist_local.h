@@ -33,4 +33,22 @@ inline double haz_density(double f, double H, SURV s_pow) {
   return s_pow(H - 1.0) * (f * H);
 }
 
+
+// The two endings in logarithms, for the families' _LNSDF and _LNPDF: the
+// survival step SDF(S, H) on ln S (H = 1 and H = 0 exact, S = 0 and S = 1
+// kept as they are, else H ln S), and the density's ln H + ln f + (H-1) ln S
+// with ln_s_pow(h) = ln_sdf(ln S, h) from the family, called only when H is
+// not 1.
+inline double ln_sdf(double lnS, double H) {
+  if (H == 1.0) return lnS;
+  if (H == 0.0) return 0.0;
+  if (lnS == -__builtin_inf() || lnS == 0.0) return lnS;
+  return H * lnS;
+}
+template <class LN_SURV>
+inline double ln_haz_density(double lnf, double H, LN_SURV ln_s_pow) {
+  if (H == 1.0) return lnf;
+  return ln_s_pow(H - 1.0) + (lnf + masked_ln(H));
+}
+
 }  // namespace problib_dist
