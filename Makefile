@@ -19,23 +19,30 @@ deps:
 configure: deps
 	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
+# A build prints one line saying what it builds; the compiler's messages go
+# to a log beside the build, which is printed only when the build fails.
+# $(call quiet_build,DIR,WHAT,ARGS)
+quiet_build = echo "building $(2) in $(1)/ (compiler messages in $(1)/build.log)"; \
+	cmake --build $(1) -j $(JOBS) $(3) >$(1)/build.log 2>&1 || \
+	{ cat $(1)/build.log; echo "build failed: $(2)"; exit 1; }
+
 # The program alone: what the example needs, without the tests and benchmarks.
 zav: configure
-	@cmake --build build -j $(JOBS) --target zav
+	@$(call quiet_build,build,zav,--target zav)
 
 build: configure
-	@cmake --build build -j $(JOBS)
+	@$(call quiet_build,build,zav with its tests and benchmarks,)
 
 asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZAV_SANITIZE=ON -DZAV_UNIT_TESTS=OFF -DZAV_BENCH=OFF >/dev/null
-	@cmake --build build-asan -j $(JOBS)
+	@$(call quiet_build,build-asan,zav and the end-to-end runner under the sanitizers,)
 
 test: build asan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ZAV_E2E_TIMEOUT=180 ctest --output-on-failure -j $(JOBS) -L e2e
 
 run: zav
-	cd examples && ../build/zav $(notdir $(EXAMPLE))
+	@cd examples && ../build/zav $(notdir $(EXAMPLE))
 
 bench: build
 	@bash tools/deps.sh --bench

@@ -332,15 +332,42 @@ void DISPOSE_OF_OBJECTS(MODEL_PTR M) {
   M->START = M->MIN = M->MAX = M->P = M->CI_UP = M->CI_LO = M->SESQ = nullptr;
 }
 
-void CHECK_START_RANGE(int32_t N, NP_PWORK_ARRAY START, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX) {
+namespace {
+
+// " (parameter b, PARAM on line 7)": which parameter a bound check means,
+// after the check's own text; empty when the model is not known.
+MSTRING param_where(MODEL_PTR M, int32_t k) {
+  if (M == nullptr || M->PARAMS == nullptr) return MSTRING();
+  for (int32_t i = 1, n = 0; i <= M->NPARAM; ++i) {
+    MODEL_PARAM_PTR par = M->PARAMS[i];
+    if (par->CLASS != PARAM_FREE || ++n != k) continue;
+    MSTRING w = MSTRING(" (parameter ") + SYMNAME(par->P);
+    if (par->LINE > 0) w = w + ", PARAM on line " + INT2STR(par->LINE, 1);
+    return w + ")";
+  }
+  return MSTRING();
+}
+
+}  // namespace
+
+void CHECK_START_RANGE(int32_t N, NP_PWORK_ARRAY START, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX,
+                       MODEL_PTR M) {
   for (int32_t k = 1; k <= N; ++k) {
     double s = *START[k];
+    // Bounds the wrong way round leave no START that passes: say so, rather
+    // than blame the START.
+    if (std::isgreater(*MIN[k], *MAX[k]))
+      FATALERROR(E_RUN, MSTRING("Param ") + INT2STR(k, 1) + " LOW is greater than the HIGH value." +
+                            " LOW = " + REALSTRING(*MIN[k], 10, 3) + " HIGH = " +
+                            REALSTRING(*MAX[k], 10, 3) + param_where(M, k));
     if (!std::isgreaterequal(s, *MIN[k]))
       FATALERROR(E_RUN, MSTRING("Param ") + INT2STR(k, 1) + " START is less than the LOW value. " +
-                            " START=" + REALSTRING(s, 10, 3) + " LOW = " + REALSTRING(*MIN[k], 10, 3));
+                            " START=" + REALSTRING(s, 10, 3) + " LOW = " + REALSTRING(*MIN[k], 10, 3) +
+                            param_where(M, k));
     if (std::isgreater(s, *MAX[k]))
       FATALERROR(E_RUN, MSTRING("Param ") + INT2STR(k, 1) + " START is greater than the HIGH value" +
-                            " START=" + REALSTRING(s, 10, 3) + " HIGH = " + REALSTRING(*MAX[k], 10, 3));
+                            " START=" + REALSTRING(s, 10, 3) + " HIGH = " + REALSTRING(*MAX[k], 10, 3) +
+                            param_where(M, k));
   }
 }
 
@@ -401,7 +428,7 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
   if (READSTARTFILE) READ_START_FILE(FREE_PARAMS, M->START);
   if (GET_INTERNAL_B("PRINT_FREE_PARAMS"))
     PRINT_FREEPARARRAYS(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, M->CI_UP, M->CI_LO, M->SESQ);
-  CHECK_START_RANGE(FREE_PARAMS, M->START, M->MIN, M->MAX);
+  CHECK_START_RANGE(FREE_PARAMS, M->START, M->MIN, M->MAX, M);
   VCV_RUN_BEGIN(M, RUN);  // a floating-point fault from here on names the run
 
   const bool print_info = GET_INTERNAL_B("PRINT_INFO");

@@ -63,6 +63,7 @@ struct DATA_VARS_TYPE {
   // ---- the reader's own bookkeeping
   SYM_PTR* STATS;       // [1..7 COLS] the statistics names, (v - 1) * 7 + k (nil: none)
   row_store* store;     // the rows kept so far, while reading (nil once converted)
+  int32_t SLINE;        // program line of the DATA word (the template's), for data errors
 };
 
 // "SUM", "SUMSQ", "MEAN", "VAR", "STDEV", "MIN", "MAX" at 1..7 (0 empty).

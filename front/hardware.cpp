@@ -429,10 +429,10 @@ struct fault_line {
 // "In model 1 run 2 the likelihood was evaluated at a = 1.000000E308, b =
 // 2.000000E0; LOW and HIGH bounds keep the search where the likelihood is
 // defined", on standard error.
-void write_run_context() {
+// False when no run of this process is in progress.
+bool run_context_line(fault_line& l) {
   const ZAV_RUN_CONTEXT* c = run_context;
-  if (c == nullptr || c->OWNER != int32_t(getpid())) return;
-  fault_line l;
+  if (c == nullptr || c->OWNER != int32_t(getpid())) return false;
   l.put("In model ");
   l.put_int(c->MODEL);
   l.put(" run ");
@@ -450,8 +450,22 @@ void write_run_context() {
   }
   l.put("; LOW and HIGH bounds keep the search where the likelihood is defined");
   l.end();
+  return true;
+}
+
+void write_run_context() {
+  fault_line l;
+  if (!run_context_line(l)) return;
   ssize_t w = ::write(2, l.buf, l.n);
   (void)w;
+}
+
+// The same line after a math error met inside a fit ("Bad arg to: POWER"),
+// on standard output after the error's own line.
+void math_run_context() {
+  fault_line l;
+  if (!run_context_line(l)) return;
+  (void)std::fwrite(l.buf, 1, l.n, stdout);
 }
 
 void no_memory() { ZAV_RUNFAULT(FAULT_NO_MEMORY); }
@@ -974,6 +988,7 @@ void ZAV_INIT_TRAPS() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGFPE, &sa, nullptr);
   std::set_new_handler(no_memory);
+  MATHERROR_NOTE(math_run_context);
   init_stack_fault();
 }
 

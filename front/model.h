@@ -45,6 +45,7 @@ struct MODEL_PARAM_TYPE {
   SYM_PTR SESQ;       // name.VAR
   PARAM_CLASS CLASS;
   FORM_TYPES FORM;
+  int32_t LINE;       // program line of its PARAM word, for the bound checks' messages
 };
 using MODEL_PARAM_PTR = MODEL_PARAM_TYPE*;
 // Array [1..NPARAM] of parameter records (entry 0 unused).

@@ -119,6 +119,9 @@ int32_t GET_PARSE_I(const MSTRING& NAME, TABLE_PTR TAB);
 MSTRING MAKE_NEXT_TEMP_NAME();
 [[noreturn]] void SYNTAXERROR(const MSTRING& MSG);
 [[noreturn]] void BADSYNTAX(const YY_REC& TOK, const STATE_SET& EXPECTED);
+// BADSYNTAX with one more line after the report (nil: none), saying what the
+// construct being parsed takes.
+[[noreturn]] void BADSYNTAX_NOTE(const YY_REC& TOK, const STATE_SET& EXPECTED, const char* NOTE);
 void INITPARSER();
 void INIT_TOKEN_TABLE();
 void INIT_SPECIAL_SYMBOL_TABLES();

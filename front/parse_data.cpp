@@ -216,15 +216,23 @@ void DATAVARLIST(DATA_VARS_PTR& DV) {
 void DATALIST(DATA_VARS_PTR& DV) {
   INIT_DATA_VARIABLES(DV);
   DATAVARLIST(DV);
-  MATCH(_END);
+  if (NEXT() != _END) {
+    EATTOK();
+    BADSYNTAX_NOTE(CURTOK, STATE_SET{_END},
+                   "A DATA statement lists its variables (name FIELD n, name = expression), "
+                   "then END");
+  }
+  EATTOK();
 }
 
 // datastat -> DATA datalist
 void DATA_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
   parse_trace("== Begin DATA stmt");
   MATCH(_DATA);
+  const int32_t line = CURTOK.LINENUM;  // the line a data error names
   DATA_VARS_PTR dv = nullptr;
   DATALIST(dv);
+  dv->SLINE = line;
   ADD_DATA_STATEMENT(HEAD, TAIL, ST_DATA, dv, CURTOK.LINENUM, CURTOK.COLUMN);
   parse_trace("== End DATA stmt");
 }

@@ -123,6 +123,7 @@ void INTR_PARAM(FUNC_PTR& F, MODEL_PTR M) {
   INIT_FUNC(0, P_PARAM, 2, F);
   set_real(F);
   MATCH(_PARAM, STATE_SET{_PARAM, _RUN});
+  const int32_t line = CURTOK.LINENUM;  // for the bound checks' messages
   MATCH(_IDENT);
   MSTRING name = CURTOK.TEXT;
   INITIALIZE_PARAM_INFO(F);
@@ -132,6 +133,7 @@ void INTR_PARAM(FUNC_PTR& F, MODEL_PTR M) {
   GET_PARAM_OPTIONS(low, high, start, test, form);
   SET_PARAM_DEFAULTS(low, high, start, test, form);
   SET_MODEL_PARAM(F, name, PARAM_FREE, low, high, start, test, form, 0.0, M);
+  if (M != nullptr && M->NPARAM > 0) M->PARAMS[M->NPARAM]->LINE = line;
   CV_PARAMLIST(F, false);
   OPTCOMMA();
 }
@@ -236,7 +238,14 @@ void CV_PARAMLIST(FUNC_PTR& F, bool IS_HAZ) {
     PARSE_EXPR(F->ARG[counter].F);
     PUT_I_VALUE(pairs, 1, GET_I_VALUE(pairs, 1) + 1);
   }
-  if (!IS_HAZ) MATCH(_END, STATE_SET{_COVAR, _END});
+  if (IS_HAZ) return;
+  if (NEXT() != _END) {
+    EATTOK();
+    BADSYNTAX_NOTE(CURTOK, STATE_SET{_COVAR, _END},
+                   "A PARAM term takes LOW =, HIGH =, START =, TEST = and FORM = in any order, "
+                   "then COVAR terms, then END");
+  }
+  EATTOK();
 }
 
 void INITIALIZE_PARAM_INFO(FUNC_PTR& F) {

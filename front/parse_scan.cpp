@@ -6,6 +6,7 @@
 #include "front/parse.h"
 
 #include <cstdint>
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -572,7 +573,45 @@ void SYNTAXERROR(const MSTRING& MSG) {
   end_syntax_error(CURTOK);
 }
 
-void BADSYNTAX(const YY_REC& TOK, const STATE_SET& EXPECTED) {
+void BADSYNTAX(const YY_REC& TOK, const STATE_SET& EXPECTED) { BADSYNTAX_NOTE(TOK, EXPECTED, nullptr); }
+
+namespace {
+
+// The name classes of the expected list in the words of the help, for a
+// word that was meant as one of their names (a misspelt distribution).
+struct class_words {
+  STATE_TYPE kind;
+  const char* words;
+};
+constexpr class_words CLASS_WORDS[] = {
+    {_IFNS, "an intrinsic function name: see zav -h FUNCTIONS"},
+    {_PARTS, "an expression part (QUANTILE, INTEGRATE, ...): see zav -h FUNCTIONS"},
+    {_DFS, "a distribution name: see zav -h PDFS"},
+    {_IPR, "an intrinsic procedure name: see zav -h PROCEDURES"},
+    {_FORMS, "a parameter form name: see zav -h FORMS"},
+    {_DATF, "a data-function mode: SUMLL, SUM, SUMMATION, PROD or PRODUCT"},
+};
+
+// A keyword a user may well have meant as a name (low, start, key, line,
+// var): none of the words that begin a statement or close a construct, which
+// are met where they are misplaced rather than misused.
+bool name_like_keyword(const YY_REC& tok) {
+  if (tok.TEXT.empty() || !std::isalpha(static_cast<unsigned char>(tok.TEXT[0]))) return false;
+  switch (tok.STATE) {
+    case _INTEGER: case _REAL: case _COMPLEX: case _BOOLEAN: case _STRING: case _CHAR:
+    case _FILE: case _FIELD: case _LINE: case _SURFACE: case _KEY: case _WITH: case _AXES:
+    case _BY: case _STEP: case _STEPS: case _VARX: case _COVAR: case _HAZARD: case _LOW:
+    case _HIGH: case _START: case _TEST: case _FORM: case _FULL: case _REDUCE: case _DIV:
+    case _MOD: case _SHL: case _SHR: case _XOR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void BADSYNTAX_NOTE(const YY_REC& TOK, const STATE_SET& EXPECTED, const char* NOTE) {
   YY_REC tok = TOK;  // TOK may be CURTOK itself, which closing sources leaves alone
   write_line(MSTRING("Error: bad syntax, line ") + INT2STR(tok.LINENUM, 1) + " column " +
              INT2STR(tok.COLUMN, 1) + " file " + tok.FNAME);
@@ -586,5 +625,14 @@ void BADSYNTAX(const YY_REC& TOK, const STATE_SET& EXPECTED) {
       for (int f = FORM_FIRST; f <= FORM_LAST; f++) write_line(MSTRING("       ") + FORM_INFO[f].NAME);
     }
   }
+  // What the list means, after it: a name that is no member of a class
+  // asked for, a keyword used as a name, the context's own options.
+  if (tok.STATE == _IDENT && !EXPECTED.has(_IDENT)) {
+    for (const class_words& c : CLASS_WORDS)
+      if (EXPECTED.has(c.kind)) write_line(MSTRING(RESERVE[c.kind]) + " means " + c.words);
+  } else if ((EXPECTED.has(_IDENT) || NOTE != nullptr) && name_like_keyword(tok)) {
+    write_line(tok.TEXT + " is a reserved word: it cannot name a variable");
+  }
+  if (NOTE != nullptr) write_line(NOTE);
   end_syntax_error(tok);
 }

@@ -399,6 +399,12 @@ void COMMANDLINEPARSER(bool DOSTATEMENTS) {
   if (DOSTATEMENTS) {
     INIT_DF_DUMMIES();
     STATEMENT_PTR list = GET_STATEMENTS();
+    // The statements end at a token that begins none: anything but the end
+    // of the text there would be left unread without a word.
+    if (NEXT() != _EOF) {
+      EATTOK();
+      BADSYNTAX(CURTOK, STATEMENT_SET);
+    }
     parse_trace("End CL, start execution");
     ACTIVATE(TABLE);
     bool saved = GLOBALSTATIC;

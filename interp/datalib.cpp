@@ -109,7 +109,14 @@ void first_pass_cols(double* const* a, first_pass* const* fp, size_t cols, int32
 
 MSTRING num(int32_t n) { return INT2STR(n, 1); }
 
-[[noreturn]] [[gnu::cold]] void data_error(const MSTRING& m) { FATALERROR(E_DAT, m.view()); }
+// The program line of the DATA statement being run (0: none): a data error
+// names it, not the line where the statement's parsing ended.
+int32_t data_stmt_line = 0;
+
+[[noreturn]] [[gnu::cold]] void data_error(const MSTRING& m) {
+  if (data_stmt_line > 0) ERR.LINE = data_stmt_line;
+  FATALERROR(E_DAT, m.view());
+}
 
 void out_line(const MSTRING& s) { TF_WRITELN(OUTPUT, s.view()); }
 void fout_line(const MSTRING& s) { WRITELN_FILE(FOUT, s.view()); }
@@ -728,8 +735,10 @@ DATA_VARS_PTR CREATE_NEW_DATA_SPACE(DATA_VARS_PTR T) {
 void READDATA(DATA_VARS_PTR T) {
   DATA_VARS_PTR d = CREATE_NEW_DATA_SPACE(T);
   d->NUMBV_P = d->COLS;
+  data_stmt_line = T->SLINE;
   if (CREATE_OBS > 0) DOCREATEDATA(CREATE_OBS);
   else DOREADDATA(d->LINESPEROBS);
+  data_stmt_line = 0;
 }
 
 void DOREADDATA(int32_t L) {

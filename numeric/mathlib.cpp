@@ -191,8 +191,15 @@ bool ISINF(double x) { return __builtin_isgreaterequal(x, INFPATTERN); }
 bool ISNEGINF(double x) { return __builtin_islessequal(x, NEGINFPATTERN); }
 bool ISANINF(double x) { return ISINF(x) || ISNEGINF(x); }
 
+namespace {
+MATHERROR_NOTE_HOOK math_note = nullptr;
+}  // namespace
+
+void MATHERROR_NOTE(MATHERROR_NOTE_HOOK hook) { math_note = hook; }
+
 void MATHERROR(const MSTRING& message) {
   write_line("Error (math): ", message);
+  if (math_note != nullptr) math_note();
   ERRAPP();
   ZAV_END(0);
 }

@@ -1,19 +1,28 @@
-// The README's tour cannot go stale: every indented block of its tour and
-// help sections is checked. A block that starts with "$ zav ..." is run (in a
-// scratch copy of examples/) and each of its other lines must appear, in
-// order, in what the run printed. Any other block must appear, line by line
-// and in order, in the output of the last run, the example program or its
-// data file (blanks at both ends of a line aside; a line "..." stands for
-// lines left out).
+// The README's examples cannot go stale: every indented block of its tour,
+// help, standard-error, confidence-limit and covariate sections is checked,
+// in a scratch copy of examples/ with the covariate section's data file.
+// A block whose first line is a comment "{ NAME.zav ..." is a program
+// printed whole: it is copied from the README text into NAME.zav there, and
+// the tour's program must be a cut of the example program (its lines other
+// than comments appear in order in examples/lifetimes.zav). A block that
+// starts with "$ zav ..." is run there; it must end normally, print no
+// error, and each of its other lines must appear, in order, in what the run
+// printed. Any other block must appear, line by line and in order, in the
+// output of the last run, the example program, its data file or a program
+// written from the README (blanks at both ends of a line aside; a line
+// "..." stands for lines left out; the clock of a "Time: 00:00:00" is not
+// compared).
 #include <gtest/gtest.h>
 
 #include "tests/support/run_zav.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,10 +45,11 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 std::string trim(const std::string& s) {
+  static const std::regex clock("Time: [0-9:]+");
   size_t a = s.find_first_not_of(" \t");
   if (a == std::string::npos) return "";
   size_t b = s.find_last_not_of(" \t\r");
-  return s.substr(a, b - a + 1);
+  return std::regex_replace(s.substr(a, b - a + 1), clock, "Time: *");
 }
 
 // True when every line of want appears in have, in order (compared trimmed).
@@ -67,7 +77,10 @@ std::vector<std::vector<std::string>> blocks(const std::vector<std::string>& rea
   std::vector<std::string> cur;
   for (const std::string& line : readme) {
     if (line.rfind("## ", 0) == 0) {
-      inside = line == "## A five-minute tour" || line == "## Getting help";
+      inside = line == "## A five-minute tour" || line == "## Getting help" ||
+               line.rfind("## Standard errors", 0) == 0 ||
+               line.rfind("## Likelihood confidence limits", 0) == 0 ||
+               line == "## Models with covariates" || line == "## Data from other tools";
     }
     bool code = inside && line.rfind("    ", 0) == 0;
     if (code) {
@@ -84,39 +97,80 @@ std::vector<std::vector<std::string>> blocks(const std::vector<std::string>& rea
   return out;
 }
 
-// Runs zav with the words after "$ zav" in dir; standard output.
-std::string run(const std::string& dir, const std::string& command) {
-  return zav_test::run_zav_in(dir, command.substr(std::string("$ zav").size())).out;
+// Runs zav with the words after "$ zav" in dir.
+zav_test::zav_run run(const std::string& dir, const std::string& command) {
+  return zav_test::run_zav_in(dir, command.substr(std::string("$ zav").size()));
+}
+
+// "tour.zav" for a block whose first line is "{ tour.zav: ...", else "".
+std::string program_name(const std::vector<std::string>& block) {
+  static const std::regex head(R"(\{ ([A-Za-z0-9_]+\.zav)\b.*)");
+  std::smatch m;
+  return std::regex_match(block[0], m, head) ? std::string(m[1]) : std::string();
+}
+
+// The lines of a program that are not comments standing alone.
+std::vector<std::string> code_lines(const std::vector<std::string>& program) {
+  std::vector<std::string> out;
+  for (const std::string& l : program) {
+    std::string t = trim(l);
+    if (!(t.size() >= 2 && t.front() == '{' && t.back() == '}')) out.push_back(l);
+  }
+  return out;
 }
 
 }  // namespace
 
-TEST(Readme, TourAndHelpExamplesMatchWhatZavDoes) {
+TEST(Readme, ExamplesRunAsPrintedAndMatchWhatZavDoes) {
   const std::string src = ZAV_SOURCE_DIR;
   char tmpl[] = "/tmp/zav_readme_XXXXXX";
   std::string dir = mkdtemp(tmpl);
-  ASSERT_EQ(std::system(("cp '" + src + "/examples/'* '" + dir + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("cp '" + src + "/examples/'* '" + src +
+                         "/tests/reference/readme_ovarian.txt' '" + dir + "'").c_str()),
+            0);
   auto program = lines_of(read_file(src + "/examples/lifetimes.zav"));
   auto data = lines_of(read_file(src + "/examples/lifetimes.txt"));
   auto all = blocks(lines_of(read_file(src + "/README.md")));
   ASSERT_GE(all.size(), 6u);
   std::vector<std::string> output;
-  int runs = 0;
+  std::vector<std::vector<std::string>> written;
+  std::vector<std::string> commands;
   for (const auto& b : all) {
     std::string missing;
-    if (b[0].rfind("$ zav", 0) == 0) {
-      output = lines_of(run(dir, b[0]));
-      ++runs;
+    const std::string name = program_name(b);
+    if (!name.empty()) {
+      std::ofstream(dir + "/" + name) << [&] {
+        std::string text;
+        for (const std::string& l : b) text += l + "\n";
+        return text;
+      }();
+      written.push_back(b);
+      if (name == "tour.zav") {
+        EXPECT_TRUE(in_order(code_lines(b), program, missing))
+            << "the tour's program is no cut of examples/lifetimes.zav: " << missing;
+      }
+    } else if (b[0].rfind("$ zav", 0) == 0) {
+      zav_test::zav_run r = run(dir, b[0]);
+      output = lines_of(r.out);
+      commands.push_back(b[0]);
+      EXPECT_EQ(r.status, 0) << b[0];
+      for (const std::string& l : output)
+        EXPECT_NE(trim(l).rfind("Error", 0), 0u) << b[0] << " printed: " << l;
       std::vector<std::string> want(b.begin() + 1, b.end());
       EXPECT_TRUE(in_order(want, output, missing)) << b[0] << ": not printed: " << missing;
     } else {
-      std::string m1, m2, m3;
+      std::string m1, m2, m3, m4;
       bool found = in_order(b, output, m1) || in_order(b, program, m2) || in_order(b, data, m3);
+      for (const auto& w : written) found = found || in_order(b, w, m4);
       EXPECT_TRUE(found) << "README block starting \"" << b[0] << "\" matches neither the last "
-                         << "run, the example program nor its data (first line missing: " << m1
-                         << " / " << m2 << " / " << m3 << ")";
+                         << "run, the example program, its data nor a program printed before it "
+                         << "(first line missing: " << m1 << " / " << m2 << " / " << m3 << ")";
     }
   }
-  EXPECT_EQ(runs, 2);
+  // The tour's program is run as printed, and so is the covariate section's.
+  EXPECT_EQ(written.size(), 2u);
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "$ zav -q tour.zav"), commands.end());
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "$ zav -q ovarian.zav"), commands.end());
+  EXPECT_EQ(commands.size(), 7u);
   std::system(("rm -rf '" + dir + "'").c_str());
 }

@@ -9,11 +9,14 @@ def syn(name, prog, msg, tok, line, col, fname="p.zav", files=()):
     shown = " Error found at end of file" if tok is None else ' Error found while parsing "%s"' % tok
     out = [msg, shown, " line %d column %d in file %s" % (line, col, fname)]
     cases.append((name, prog, out, line, col, fname, files))
-def bad(name, prog, tok, line, col, expected):
+# notes: the lines after the list that say what it means in the help's words
+def bad(name, prog, tok, line, col, expected, notes=()):
     out = ["Error: bad syntax, line %d column %d file p.zav" % (line, col),
            "Unexpectedly came to end of file" if tok is None else "The bad token is: " + tok,
-           "One of the following was expected: "] + ["    " + e for e in expected]
+           "One of the following was expected: "] + ["    " + e for e in expected] + list(notes)
     cases.append((name, prog, out, line, col, "p.zav", ()))
+PARAM_NOTE = ("A PARAM term takes LOW =, HIGH =, START =, TEST = and FORM = in any order, "
+              "then COVAR terms, then END")
 Z = "ZAV\n%s\nEND\n"
 FORMS = ["ADD", "DIVIDE", "EXCESS", "EXPADD", "FISHER", "FISHERINV", "INVADD", "INVERT", "INVLOGLIN",
          "INVMULTIPLY", "LOGISTIC", "LOGIT", "LOGLIN", "MULTIPLY", "NUMBER", "POWER", "POWEREXP"]
@@ -21,10 +24,12 @@ FORMS = ["ADD", "DIVIDE", "EXCESS", "EXPADD", "FISHER", "FISHERINV", "INVADD", "
 bad("MODEL without RUN", Z % "  MODEL PARAM a END END", "END", 2, 21, ["RUN"])
 bad("a comma after the likelihood needs BEGIN", Z % "  MODEL 1.0, RUN END", "RUN", 2, 14, ["BEGIN"])
 bad("MODEL without its END", "ZAV\n  MODEL PARAM a END RUN FULL\n", None, 2, 29, ["END", "IDENTIFIER"])
-bad("PARAM without END", Z % "  MODEL PARAM a FORM = LOGIT RUN FULL END", "RUN", 2, 30, ["COVAR", "END"])
-bad("an unknown distribution", Z % "  MODEL PDF NORMALL(1.0) END RUN END", "NORMALL", 2, 13, ["DIST FUNCTION"])
+bad("PARAM without END", Z % "  MODEL PARAM a FORM = LOGIT RUN FULL END", "RUN", 2, 30, ["COVAR", "END"],
+    [PARAM_NOTE])
+bad("an unknown distribution", Z % "  MODEL PDF NORMALL(1.0) END RUN END", "NORMALL", 2, 13, ["DIST FUNCTION"],
+    ["DIST FUNCTION means a distribution name: see zav -h PDFS"])
 bad("an unknown form", Z % "  MODEL PARAM a FORM = LOGGIT END RUN END", "LOGGIT", 2, 24,
-    ["FORM"] + ["   " + f for f in FORMS])
+    ["FORM"] + ["   " + f for f in FORMS], ["FORM means a parameter form name: see zav -h FORMS"])
 bad("a distribution term with a parameter too many", Z % "  MODEL PDF NORMAL(1) 1 2 3 END RUN END", "3", 2, 27, ["END"])
 syn("a term with five time values", Z % "  MODEL PDF NORMAL(1 2 3 4 5) END RUN END",
     "Wrong number of parameters. Called with 5, expected from 1 to 4", ")", 2, 29)

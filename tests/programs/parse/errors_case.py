@@ -12,10 +12,11 @@ def syn(name, prog, msg, tok, line, col):
     shown = " Error found at end of file" if tok is None else ' Error found while parsing "%s"' % tok
     out = [msg, shown, " line %d column %d in file p.zav" % (line, col)]
     cases.append((name, prog, out, line, col))
-def bad(name, prog, tok, line, col, expected):
+# notes: the lines after the list that say what it means in the help's words
+def bad(name, prog, tok, line, col, expected, notes=()):
     out = ["Error: bad syntax, line %d column %d file p.zav" % (line, col),
            "Unexpectedly came to end of file" if tok is None else "The bad token is: " + tok,
-           "One of the following was expected: "] + ["    " + e for e in expected]
+           "One of the following was expected: "] + ["    " + e for e in expected] + list(notes)
     cases.append((name, prog, out, line, col))
 Z = "ZAV\n%s\nEND\n"
 # scanner
@@ -47,7 +48,8 @@ syn("DELTA of a number and a character", Z % "  x = DELTA(1, 'a')",
     "Bad argument type to function DELTA. Found:  CHAR INTEGER . Expected:  CHAR BOOLEAN INTEGER REAL COMPLEX STRING ", ")", 2, 19)
 bad("IF expression without ELSE", Z % "  x = IF TRUE THEN 1 END", "END", 2, 22, ["ELSE"])
 bad("the word IDENTIFIER starts no factor", Z % "  x = IDENTIFIER", "IDENTIFIER", 2, 7, BAD_EXPR_SET)
-bad("a mode name that is none", Z % "  x = DATA FORM = BAD 1 END", "BAD", 2, 19, ["DATA FORM"])
+bad("a mode name that is none", Z % "  x = DATA FORM = BAD 1 END", "BAD", 2, 19, ["DATA FORM"],
+    ["DATA FORM means a data-function mode: SUMLL, SUM, SUMMATION, PROD or PRODUCT"])
 bad("a DATA mode clause before its BEGIN block", Z % "  x = DATA FORM = SUM BEGIN n = 1 END n END", "BEGIN", 2, 23, BAD_EXPR_SET)
 bad("a second DATA block needs BEGIN", Z % "  x = DATA 1, 2 END", "2", 2, 15, ["BEGIN"])
 bad("a missing closing parenthesis", Z % "  x = (1 + 2", "END", 3, 1, [")"])
