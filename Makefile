@@ -21,10 +21,14 @@ configure: deps
 
 # A build prints one line saying what it builds; the compiler's messages go
 # to a log beside the build, which is printed only when the build fails.
+# A compiler warning fails the build too, printed, so the build stays free
+# of them.
 # $(call quiet_build,DIR,WHAT,ARGS)
 quiet_build = echo "building $(2) in $(1)/ (compiler messages in $(1)/build.log)"; \
 	cmake --build $(1) -j $(JOBS) $(3) >$(1)/build.log 2>&1 || \
-	{ cat $(1)/build.log; echo "build failed: $(2)"; exit 1; }
+	{ cat $(1)/build.log; echo "build failed: $(2)"; exit 1; }; \
+	if grep -q 'warning:' $(1)/build.log; then \
+	  grep -A4 'warning:' $(1)/build.log; echo "compiler warnings: $(2)"; exit 1; fi
 
 # The program alone: what the example needs, without the tests and benchmarks.
 zav: configure
