@@ -21,25 +21,25 @@ configure: deps
 
 # A build prints one line saying what it builds; the compiler's messages go
 # to a log beside the build, which is printed only when the build fails.
-# A compiler warning fails the build too, printed, so the build stays free
-# of them.
-# $(call quiet_build,DIR,WHAT,ARGS)
+# A compiler warning is printed; in the builds of the tests (STRICT = 1) it
+# fails the build, so the code stays free of them.
+# $(call quiet_build,DIR,WHAT,ARGS,STRICT)
 quiet_build = echo "building $(2) in $(1)/ (compiler messages in $(1)/build.log)"; \
 	cmake --build $(1) -j $(JOBS) $(3) >$(1)/build.log 2>&1 || \
 	{ cat $(1)/build.log; echo "build failed: $(2)"; exit 1; }; \
 	if grep -q 'warning:' $(1)/build.log; then \
-	  grep -A4 'warning:' $(1)/build.log; echo "compiler warnings: $(2)"; exit 1; fi
+	  grep -A4 'warning:' $(1)/build.log; echo "compiler warnings: $(2)"; [ "$(4)" != 1 ]; fi
 
 # The program alone: what the example needs, without the tests and benchmarks.
 zav: configure
 	@$(call quiet_build,build,zav,--target zav)
 
 build: configure
-	@$(call quiet_build,build,zav with its tests and benchmarks,)
+	@$(call quiet_build,build,zav with its tests and benchmarks,,1)
 
 asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZAV_SANITIZE=ON -DZAV_UNIT_TESTS=OFF -DZAV_BENCH=OFF >/dev/null
-	@$(call quiet_build,build-asan,zav and the end-to-end runner under the sanitizers,)
+	@$(call quiet_build,build-asan,zav and the end-to-end runner under the sanitizers,,1)
 
 test: build asan
 	cd build && ctest --output-on-failure -j $(JOBS)
