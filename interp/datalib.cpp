@@ -150,7 +150,11 @@ row_store* new_store(DATA_VARS_PTR d, int64_t rows) {
   for (int32_t v = 1; v <= m; v++) {
     SYM_PTR s = d->NAME[v];
     if (s == nullptr) continue;
+    // One element while the row is built: a symbol taken over from an
+    // older set (its FREQ) keeps no size of its old array, so the routines
+    // that walk a data variable's observations find none here.
     s->TP = &st->row.D[v - 1];
+    s->SIZE = 1;
     st->col[v] = column_room(nullptr, st->cap);
   }
   d->store = st;
