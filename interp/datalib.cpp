@@ -226,6 +226,10 @@ struct data_source {
   char* buf = nullptr;
   size_t pos = 0, len = 0;
   bool ended = false;
+  // What the current line has passed since its last field: SEP_NONE, a
+  // delimiter that is no blank (SEP_HARD), or nothing yet (SEP_START).
+  uint8_t sep = 0;
+  int32_t skipped = 0;  // header lines skipped, for the file's line numbers
 
   static constexpr size_t CAP = size_t(1) << 18;
   // The buffer's size: CAP, the sentinel, and room for a word read at any
@@ -283,6 +287,15 @@ struct field_pos {
 MSTRING where_text(const field_pos& p) {
   return num(p.record) + ", line " + num(p.line) + " of " + num(p.lines) + ", field " +
          num(p.field) + " of " + num(p.fields);
+}
+
+// A delimiter that is no blank met by another one, or at the start of the
+// line, or by the line end where a field is wanted: the field between them
+// is empty. Each record line is one line of the file.
+[[noreturn]] [[gnu::cold]] void empty_field(const data_source& src, const MSTRING& fname, const field_pos& p) {
+  const int64_t file_line = int64_t(src.skipped) + int64_t(p.record - 1) * p.lines + p.line;
+  data_error(MSTRING("Bad value for observation #: ") + num(p.record) + " (line " + num(p.line) + ", field " +
+             num(p.field) + "). Empty field at line " + DECIMAL_STR(file_line) + " of file " + fname);
 }
 
 [[noreturn]] [[gnu::cold]] void end_of_line(const field_pos& p) {
@@ -369,9 +382,27 @@ struct ten_powers {
   }
 };
 
-// The classes of the characters of a data file: a field's own, a
-// delimiter, a line end (LF and CR, never delimiters).
-enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2 };
+// The classes of the characters of a data file: a field's own, a blank
+// delimiter, a line end (LF and CR, never delimiters), a delimiter that is
+// no blank (a comma, say). Blanks in a row count as one separator, and a
+// hard delimiter with blanks around it is one separator too; two hard ones
+// with only blanks between them hold an empty field. CH_DELIM's bit is set
+// in both kinds of delimiter.
+enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2, CH_HARD = 3 };
+enum : uint8_t { SEP_NONE = 0, SEP_HARD = 1, SEP_START = 2 };
+
+// Past the blanks at Q and, unless the line has passed a hard delimiter
+// since its last field (or has had no field yet), one hard delimiter and the
+// blanks after it. Where another hard delimiter follows, Q stops on it: no
+// field starts there, and the general reader reports the empty field.
+[[gnu::always_inline]] inline const uint8_t* skip_separator(const uint8_t* q, const uint8_t* cls, uint8_t sep) {
+  while (cls[*q] == CH_DELIM) q++;
+  if (cls[*q] == CH_HARD && sep == SEP_NONE) [[unlikely]] {
+    q++;
+    while (cls[*q] == CH_DELIM) q++;
+  }
+  return q;
+}
 
 // The digits that start the 8 characters at P, as a count (0 to 8) and
 // their value, a word at a time: a byte is a digit when it is "0" to "9";
@@ -469,14 +500,23 @@ enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2 };
 }
 
 // A field at P that no variable uses, passed over in the buffer: AFTER is
-// past its delimiter, or at its line end. False, nothing taken, where the
-// general reader must take it (as plain_number).
+// the place after it (its delimiter or line end). False, nothing taken,
+// where the general reader must take it (as plain_number).
 inline bool pass_field(const uint8_t* p, const uint8_t* end, const uint8_t* cls, const uint8_t*& after) {
   if (cls[*p] != CH_FIELD) return false;
   while (cls[*p] == CH_FIELD) p++;
   if (p == end) return false;
-  after = p + (cls[*p] == CH_DELIM);
+  after = p;
   return true;
+}
+
+// The end of a field read in the buffer at AFTER: its delimiter is taken,
+// and remembered when it is a hard one.
+[[gnu::always_inline]] inline void end_field(data_source& src, const uint8_t* b, const uint8_t* after,
+                                             const uint8_t* cls) {
+  const uint8_t c = cls[*after];
+  src.pos = size_t(after - b) + (c & CH_DELIM);
+  src.sep = c == CH_HARD ? SEP_HARD : SEP_NONE;
 }
 
 // A field's text: at most 255 characters, and whether it fitted; or, where
@@ -489,8 +529,9 @@ struct field_text {
   char s[256];
 };
 
-// One field: delimiters are skipped, the field ends at a delimiter (taken)
-// or before a line end; at most 255 characters are kept, and whole is false
+// One field: delimiters are skipped (a second hard one, or a hard one at
+// the start of the line, is an empty field, and so is a line end after a
+// hard one), the field ends at a delimiter (taken) or before a line end; at most 255 characters are kept, and whole is false
 // when the field was longer (its text is then no number: a cut text would
 // read as another value). A line end met while skipping delimiters ends the
 // record short: the line has fewer fields than the record needs, and it is
@@ -502,18 +543,32 @@ void GET_DATA_TOKEN(data_source& src, const uint8_t* cls, const MSTRING& fname,
                     const field_pos& p, field_text* out, bool quick) {
   uint8_t c;
   for (;;) {
-    if (src.pos == src.len && !src.fill()) end_of_file(fname, p);
+    if (src.pos == src.len && !src.fill()) {
+      if (src.sep == SEP_HARD) empty_field(src, fname, p);
+      end_of_file(fname, p);
+    }
     c = uint8_t(src.buf[src.pos]);
-    if (cls[c] == CH_EOL) end_of_line(p);
+    if (cls[c] == CH_EOL) {
+      if (src.sep == SEP_HARD) empty_field(src, fname, p);
+      end_of_line(p);
+    }
     src.pos++;
+    if (cls[c] == CH_HARD) {
+      if (src.sep != SEP_NONE) empty_field(src, fname, p);
+      src.sep = SEP_HARD;
+      continue;
+    }
     if (cls[c] != CH_DELIM) break;
   }
+  src.sep = SEP_NONE;
   const char* b = src.buf;
   const size_t start = src.pos - 1;
   size_t i = src.pos;
   while (i < src.len && cls[uint8_t(b[i])] == CH_FIELD) i++;
   if (i < src.len) {  // the whole field is in the buffer
-    src.pos = i + (cls[uint8_t(b[i])] == CH_DELIM ? 1 : 0);  // a delimiter is taken
+    const uint8_t e = cls[uint8_t(b[i])];
+    src.pos = i + (e & CH_DELIM);  // a delimiter is taken
+    if (e == CH_HARD) src.sep = SEP_HARD;
     if (out == nullptr) return;
     const size_t n = i - start;
     out->quick = quick && n <= 255 && quick_number(b + start, int32_t(n), out->value);
@@ -546,7 +601,9 @@ void GET_DATA_TOKEN(data_source& src, const uint8_t* cls, const MSTRING& fname,
     }
     src.pos = i;
     if (i < src.len && cls[uint8_t(b[i])] != CH_FIELD) {  // a delimiter (taken) or a line end (left)
-      if (cls[uint8_t(b[i])] == CH_DELIM) src.pos++;
+      const uint8_t e = cls[uint8_t(b[i])];
+      src.pos += e & CH_DELIM;
+      if (e == CH_HARD) src.sep = SEP_HARD;
       break;
     }
     if (i == src.len && !src.fill()) break;
@@ -774,9 +831,16 @@ void DOREADDATA(int32_t L) {
                  num(d->IN_FIELD[v]) + " on line " + num(d->ON_LINE[v]));
   }
 
+  // Blanks are soft delimiters; a TAB is one of them beside the blank, and a
+  // hard delimiter of its own when the blank is no delimiter (a file of
+  // TAB-separated columns). Every other delimiter is hard.
   uint8_t cls[256] = {};
   MSTRING ds = GET_INTERNAL_S("DATADELIMITERS");
-  for (int i = 0; i < ds.length(); i++) cls[uint8_t(ds[i])] = CH_DELIM;
+  for (int i = 0; i < ds.length(); i++) cls[uint8_t(ds[i])] = CH_HARD;
+  if (cls[uint8_t(' ')]) {
+    cls[uint8_t(' ')] = CH_DELIM;
+    if (cls[uint8_t('\t')]) cls[uint8_t('\t')] = CH_DELIM;
+  }
   cls[uint8_t('\n')] = cls[uint8_t('\r')] = CH_EOL;  // a line end is never a separator
 
   if (VERBOSE) out_line(MSTRING("Opening  DATAFILE ") + fname + " for reading");
@@ -792,7 +856,10 @@ void DOREADDATA(int32_t L) {
   src.buf[0] = '\n';
 
   int32_t skip = GET_INTERNAL_I("INPUT_SKIP");
-  for (int32_t i = 0; i < skip && !src.eof(); i++) src.skip_line();
+  for (int32_t i = 0; i < skip && !src.eof(); i++) {
+    src.skip_line();
+    src.skipped++;
+  }
   d->LINE = 0;
 
   bool trace_field = DEBUG > 29 || DEBUG_D;
@@ -866,7 +933,10 @@ void DOREADDATA(int32_t L) {
   // One field the general way: the end-of-line test, then GET_DATA_TOKEN.
   auto general_field = [&](int32_t l, int32_t f, int32_t F, int32_t slot, double* x) -> bool {
     field_pos p{d->LINE, l, L, f, F};
-    if (src.eoln()) end_of_line(p);
+    if (src.eoln()) {
+      if (src.sep == SEP_HARD) empty_field(src, fname, p);
+      end_of_line(p);
+    }
     // A field no variable uses is read and thrown away (into the scratch
     // text only when it is traced).
     field_text* out = slot >= 0 ? &texts[size_t(slot)] : trace_field ? &scratch : nullptr;
@@ -892,16 +962,17 @@ void DOREADDATA(int32_t L) {
     const size_t i = size_t(st->n);  // the row's place in the arrays, when kept
     for (int32_t l = 1; l <= L; l++) {
       const int32_t F = nfields[size_t(l)];
+      src.sep = SEP_START;
       const field_op* o = ops.data() + line_ops[size_t(l)];
       const field_op* const o_end = ops.data() + line_ops[size_t(l) + 1];
       for (; o != o_end; o++) {
         for (int32_t g = o->gap; g > 0; g--) {
           if (in_buffer) {
             const uint8_t* b = reinterpret_cast<const uint8_t*>(src.buf);
-            const uint8_t *q = b + src.pos, *after;
-            while (cls[*q] == CH_DELIM) q++;
+            const uint8_t* q = skip_separator(b + src.pos, cls, src.sep);
+            const uint8_t* after;
             if (pass_field(q, b + src.len, cls, after)) {
-              src.pos = size_t(after - b);
+              end_field(src, b, after, cls);
               continue;
             }
           }
@@ -910,11 +981,11 @@ void DOREADDATA(int32_t L) {
         double* x = direct ? o->col + i : &value[size_t(o->slot)];
         if (in_buffer) {
           const uint8_t* b = reinterpret_cast<const uint8_t*>(src.buf);
-          const uint8_t *q = b + src.pos, *after;
-          while (cls[*q] == CH_DELIM) q++;
+          const uint8_t* q = skip_separator(b + src.pos, cls, src.sep);
+          const uint8_t* after;
           if (plain_number(q, b + src.len, cls, tens, *x, after)) {
             valued[size_t(o->slot)] = 1;
-            src.pos = size_t(after - b) + (cls[*after] == CH_DELIM);
+            end_field(src, b, after, cls);
             continue;
           }
         }
