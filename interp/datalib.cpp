@@ -57,6 +57,12 @@ struct row_store {
   int32_t summed;  // rows the first pass has taken, while they were in the cache
   double** col;  // [1..m]
   first_pass* pass;  // [1..m]
+  // Per variable, the storage its symbol had before it was bound to the row
+  // and that storage's size: the scalar the DATA statement declared, or the
+  // array of an earlier data set (a FREQ taken over, a DATA statement run
+  // again).
+  void** before;    // [1..m]
+  int32_t* before_n;  // [1..m]
   DATA_TYPE row;
 };
 
@@ -121,6 +127,34 @@ bool setting_b(const char* n) { return setting_sym(n) ? GET_INTERNAL_B(n) : fals
 
 [[noreturn]] [[gnu::cold]] void out_of_memory() { FATALERROR(E_RUN, "Out of memory reading data"); }
 
+// Whether P points into the N bytes from BLOCK.
+bool within(const void* p, const void* block, size_t n) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(p), b = reinterpret_cast<uintptr_t>(block);
+  return a >= b && a - b < n;
+}
+
+// The arrays of earlier data sets whose symbols now hold a newer set's
+// values (a FREQ taken over, a DATA statement run again): a data set's
+// arrays live until the program ends, so they stay reachable here.
+std::vector<void*> superseded;
+
+// The storage a variable had before its new set's array: the scalar its
+// DATA statement declared (one element) is its own and freed; an earlier
+// set's array is kept.
+void release_before(void* p, int32_t n) {
+  if (p == nullptr) return;
+  if (n == 1) std::free(p);
+  else superseded.push_back(p);
+}
+
+// The storage a statistic had before it was bound into its variable's new
+// array: a block of its own (the sentinel its DATA statement gave it) is
+// freed; a place in the variable's former array goes with that array.
+void release_statistic(void* p, const void* before, int32_t before_n) {
+  if (p == nullptr || within(p, before, sizeof(double) * size_t(before_n > 0 ? before_n : 0))) return;
+  std::free(p);
+}
+
 // Room for cap rows and the statistics in a column, from 4 MB in 2 MB pages
 // (LARGE_ROOM): the room is a guess from the file's size, so its end may
 // stay unwritten.
@@ -137,13 +171,16 @@ row_store* new_store(DATA_VARS_PTR d, int64_t rows) {
   const int32_t m = d->NUMBV_P;
   const size_t width = size_t(m > 0 ? m : 1);
   const size_t bytes = sizeof(row_store) + sizeof(first_pass) * (size_t(m) + 1) +
-                       sizeof(double*) * (size_t(m) + 1) + sizeof(double) * width;
+                       (sizeof(double*) + sizeof(void*)) * (size_t(m) + 1) + sizeof(double) * width +
+                       sizeof(int32_t) * (size_t(m) + 1);
   row_store* st = static_cast<row_store*>(std::calloc(1, bytes));
   if (!st) out_of_memory();
   st->m = m;
   st->pass = reinterpret_cast<first_pass*>(st + 1);
   st->col = reinterpret_cast<double**>(st->pass + m + 1);
-  st->row.D = reinterpret_cast<double*>(st->col + m + 1);
+  st->before = reinterpret_cast<void**>(st->col + m + 1);
+  st->row.D = reinterpret_cast<double*>(st->before + m + 1);
+  st->before_n = reinterpret_cast<int32_t*>(st->row.D + width);
   st->row.NEXT = nullptr;
   const int64_t most = int64_t(1) << 24;  // beyond, the arrays grow as they fill
   st->cap = int32_t(rows < 1024 ? 1024 : rows < most ? rows : most);
@@ -152,7 +189,11 @@ row_store* new_store(DATA_VARS_PTR d, int64_t rows) {
     if (s == nullptr) continue;
     // One element while the row is built: a symbol taken over from an
     // older set (its FREQ) keeps no size of its old array, so the routines
-    // that walk a data variable's observations find none here.
+    // that walk a data variable's observations find none here. A symbol
+    // named twice (FREQ FIELD 1 FREQ FIELD 2) is bound here already.
+    const bool bound_here = within(s->TP, st->row.D, sizeof(double) * width);
+    st->before[v] = bound_here ? nullptr : s->TP;
+    st->before_n[v] = bound_here ? 0 : s->SIZE;
     s->TP = &st->row.D[v - 1];
     s->SIZE = 1;
     st->col[v] = column_room(nullptr, st->cap);
@@ -1086,6 +1127,10 @@ void CONVERTDATA(int32_t n, int32_t m) {
   for (int32_t v = 1; v <= m; v++) {
     SYM_PTR s = d->NAME[v];
     if (s == nullptr) continue;
+    // A symbol named twice in the statement holds its first column by now:
+    // that column, too, belongs to this set.
+    if (store && !within(s->TP, store->row.D, sizeof(double) * size_t(m > 0 ? m : 1)))
+      superseded.push_back(s->TP);
     double* kept = store ? store->col[v] : nullptr;
     if (kept == nullptr || DEBUG_S) {
       // The symbol table's allocation, with its trace.
@@ -1103,8 +1148,19 @@ void CONVERTDATA(int32_t n, int32_t m) {
       s->TP = kept;
     }
     col[size_t(v)] = static_cast<double*>(s->TP);
+    void* before = store ? store->before[v] : nullptr;
+    const int32_t before_n = store ? store->before_n[v] : 0;
+    const size_t own = sizeof(double) * (size_t(n) + N_DSTATS);
     for (int k = 1; k <= N_DSTATS; k++)
-      if (SYM_PTR st = d->STATS[(v - 1) * N_DSTATS + k]) ASSIGN_PTR(st, col[size_t(v)] + n + k - 1);
+      if (SYM_PTR st = d->STATS[(v - 1) * N_DSTATS + k]) {
+        void* old = st->TP;
+        ASSIGN_PTR(st, col[size_t(v)] + n + k - 1);
+        // (Named twice, the variable's statistics stood in its first
+        // column, and before is nil.)
+        if (before != nullptr && old != st->TP && !within(old, col[size_t(v)], own))
+          release_statistic(old, before, before_n);
+      }
+    release_before(before, before_n);
   }
   d->IDATA = nullptr;
   d->ROWS = n;
