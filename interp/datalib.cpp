@@ -133,26 +133,22 @@ bool within(const void* p, const void* block, size_t n) {
   return a >= b && a - b < n;
 }
 
-// The arrays of earlier data sets whose symbols now hold a newer set's
-// values (a FREQ taken over, a DATA statement run again): a data set's
-// arrays live until the program ends, so they stay reachable here.
+// The storage the symbols of data variables and their statistics held
+// before a set's arrays: the scalars the DATA statement declared them with,
+// and the arrays of earlier sets whose symbols a newer set took (a FREQ
+// taken over, a DATA statement run again). Symbols and data sets live until
+// the program ends, and so does what they held: a by-reference argument
+// bound before the DATA statement ran may still point there. Kept
+// reachable here.
 std::vector<void*> superseded;
 
-// The storage a variable had before its new set's array: the scalar its
-// DATA statement declared (one element) is its own and freed; an earlier
-// set's array is kept.
-void release_before(void* p, int32_t n) {
-  if (p == nullptr) return;
-  if (n == 1) std::free(p);
-  else superseded.push_back(p);
-}
-
-// The storage a statistic had before it was bound into its variable's new
-// array: a block of its own (the sentinel its DATA statement gave it) is
-// freed; a place in the variable's former array goes with that array.
-void release_statistic(void* p, const void* before, int32_t before_n) {
-  if (p == nullptr || within(p, before, sizeof(double) * size_t(before_n > 0 ? before_n : 0))) return;
-  std::free(p);
+// Keeps the storage a statistic held unless it lies in its variable's
+// former storage (kept as a whole) or its new array.
+void keep_statistic(void* p, const void* before, int32_t before_n, const void* now, size_t now_bytes) {
+  if (p == nullptr || within(p, now, now_bytes) ||
+      within(p, before, sizeof(double) * size_t(before_n > 0 ? before_n : 0)))
+    return;
+  superseded.push_back(p);
 }
 
 // Room for cap rows and the statistics in a column, from 4 MB in 2 MB pages
@@ -1156,11 +1152,10 @@ void CONVERTDATA(int32_t n, int32_t m) {
         void* old = st->TP;
         ASSIGN_PTR(st, col[size_t(v)] + n + k - 1);
         // (Named twice, the variable's statistics stood in its first
-        // column, and before is nil.)
-        if (before != nullptr && old != st->TP && !within(old, col[size_t(v)], own))
-          release_statistic(old, before, before_n);
+        // column, kept above, and before is nil.)
+        if (before != nullptr) keep_statistic(old, before, before_n, col[size_t(v)], own);
       }
-    release_before(before, before_n);
+    if (before != nullptr) superseded.push_back(before);
   }
   d->IDATA = nullptr;
   d->ROWS = n;
