@@ -424,21 +424,24 @@ struct ten_powers {
 // no blank (a comma, say). Blanks in a row count as one separator, and a
 // hard delimiter with blanks around it is one separator too; two hard ones
 // with only blanks between them hold an empty field. CH_DELIM's bit is set
-// in both kinds of delimiter.
-enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2, CH_HARD = 3 };
-enum : uint8_t { SEP_NONE = 0, SEP_HARD = 1, SEP_START = 2 };
+// in both kinds of delimiter, SEP_HARD's in the hard ones.
+enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2, CH_HARD = 5 };
+// What a line has passed since its last field: nothing, a hard delimiter,
+// or no field yet.
+enum : uint8_t { SEP_NONE = 0, SEP_HARD = 4, SEP_START = 8 };
 
-// Past the blanks at Q and, unless the line has passed a hard delimiter
-// since its last field (or has had no field yet), one hard delimiter and the
-// blanks after it. Where another hard delimiter follows, Q stops on it: no
-// field starts there, and the general reader reports the empty field.
-[[gnu::always_inline]] inline const uint8_t* skip_separator(const uint8_t* q, const uint8_t* cls, uint8_t sep) {
+// Past the blanks at Q.
+[[gnu::always_inline]] inline const uint8_t* skip_blanks(const uint8_t* q, const uint8_t* cls) {
   while (cls[*q] == CH_DELIM) q++;
-  if (cls[*q] == CH_HARD && sep == SEP_NONE) [[unlikely]] {
-    q++;
-    while (cls[*q] == CH_DELIM) q++;
-  }
   return q;
+}
+
+// Q stands on a hard delimiter that may start the separator before a field
+// (the line has passed none since its last field): past it and the blanks
+// after it, else nil. A second hard one is left to the general reader,
+// which reports the empty field.
+[[gnu::always_inline]] inline const uint8_t* past_hard(const uint8_t* q, const uint8_t* cls, uint32_t sep) {
+  return cls[*q] == CH_HARD && sep == SEP_NONE ? skip_blanks(q + 1, cls) : nullptr;
 }
 
 // The digits that start the 8 characters at P, as a count (0 to 8) and
@@ -547,13 +550,13 @@ inline bool pass_field(const uint8_t* p, const uint8_t* end, const uint8_t* cls,
   return true;
 }
 
-// The end of a field read in the buffer at AFTER: its delimiter is taken,
-// and remembered when it is a hard one.
-[[gnu::always_inline]] inline void end_field(data_source& src, const uint8_t* b, const uint8_t* after,
-                                             const uint8_t* cls) {
-  const uint8_t c = cls[*after];
+// The end of a field read in the buffer at AFTER: its delimiter is taken;
+// the separator state after it (SEP_HARD for a hard delimiter).
+[[gnu::always_inline]] inline uint32_t end_field(data_source& src, const uint8_t* b, const uint8_t* after,
+                                                 const uint8_t* cls) {
+  const uint32_t c = cls[*after];
   src.pos = size_t(after - b) + (c & CH_DELIM);
-  src.sep = c == CH_HARD ? SEP_HARD : SEP_NONE;
+  return c & SEP_HARD;
 }
 
 // A field's text: at most 255 characters, and whether it fitted; or, where
@@ -999,34 +1002,42 @@ void DOREADDATA(int32_t L) {
     const size_t i = size_t(st->n);  // the row's place in the arrays, when kept
     for (int32_t l = 1; l <= L; l++) {
       const int32_t F = nfields[size_t(l)];
-      src.sep = SEP_START;
+      // The line's separator state, in a local while the fields are read in
+      // the buffer (a store to src's byte could alias anything); src.sep
+      // holds it across the general reader.
+      uint32_t sep = SEP_START;
       const field_op* o = ops.data() + line_ops[size_t(l)];
       const field_op* const o_end = ops.data() + line_ops[size_t(l) + 1];
       for (; o != o_end; o++) {
         for (int32_t g = o->gap; g > 0; g--) {
           if (in_buffer) {
             const uint8_t* b = reinterpret_cast<const uint8_t*>(src.buf);
-            const uint8_t* q = skip_separator(b + src.pos, cls, src.sep);
-            const uint8_t* after;
-            if (pass_field(q, b + src.len, cls, after)) {
-              end_field(src, b, after, cls);
+            const uint8_t *q = skip_blanks(b + src.pos, cls), *after, *h;
+            // (A hard delimiter is looked at only where no field starts.)
+            if (pass_field(q, b + src.len, cls, after) ||
+                ((h = past_hard(q, cls, sep)) && pass_field(h, b + src.len, cls, after))) {
+              sep = end_field(src, b, after, cls);
               continue;
             }
           }
+          src.sep = uint8_t(sep);
           general_field(l, o->f - g, F, -1, nullptr);
+          sep = src.sep;
         }
         double* x = direct ? o->col + i : &value[size_t(o->slot)];
         if (in_buffer) {
           const uint8_t* b = reinterpret_cast<const uint8_t*>(src.buf);
-          const uint8_t* q = skip_separator(b + src.pos, cls, src.sep);
-          const uint8_t* after;
-          if (plain_number(q, b + src.len, cls, tens, *x, after)) {
+          const uint8_t *q = skip_blanks(b + src.pos, cls), *after, *h;
+          if (plain_number(q, b + src.len, cls, tens, *x, after) ||
+              ((h = past_hard(q, cls, sep)) && plain_number(h, b + src.len, cls, tens, *x, after))) {
             valued[size_t(o->slot)] = 1;
-            end_field(src, b, after, cls);
+            sep = end_field(src, b, after, cls);
             continue;
           }
         }
+        src.sep = uint8_t(sep);
         texts_left |= !general_field(l, o->f, F, o->slot, x);
+        sep = src.sep;
       }
       // The rest of the line is skipped; most often it is its line end.
       if (src.pos < src.len && src.buf[src.pos] == '\n') src.pos++;
