@@ -181,6 +181,8 @@ int32_t PARSE_DATAARRAY(FUNC_PTR& F);
 // STATIC symbols with storage, joined by operators and intrinsic functions
 // (array bounds, the DATA statement's FIELD and LINE numbers).
 bool PARSE_TIME_CONSTANT(FUNC_PTR F);
+// Frees such a tree once its value is read.
+void free_parse_time_tree(FUNC_PTR F);
 
 // ---------------------------------------------------------------- statements
 STATEMENT_PTR GET_STATEMENTS();

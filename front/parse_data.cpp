@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "front/data.h"
 #include "front/init_zav.h"
@@ -84,6 +85,11 @@ void GROW_DATA_ARRAY(int32_t n, DATA_VARS_PTR& DV) {
     input_name = DIMENSIONP("INPUT_NAME", S_POINTER, nullptr, SPSET(SP_CONST) | SPSET(SP_STATIC));
     input_field = DIMENSIONP("INPUT_FIELD", S_INTEGER, nullptr, SPSET(SP_CONST) | SPSET(SP_STATIC));
     input_line = DIMENSIONP("INPUT_LINE", S_INTEGER, nullptr, SPSET(SP_CONST) | SPSET(SP_STATIC));
+    // They show the template's arrays: the scalars declared with them go.
+    for (SYM_PTR s : {input_name, input_field, input_line}) {
+      std::free(s->TP);
+      s->TP = nullptr;
+    }
   }
   SET_SYM_SIZE(input_name, n);
   SET_SYM_SIZE(input_field, n);
@@ -173,6 +179,7 @@ int32_t POSINTCONSTANT() {
     SYNTAXERROR(MSTRING("Expected a positive constant instead of a ") +
                 (f->FTYPE <= S_FILE ? SYM_TYPE_STR[f->FTYPE] : "") + " expression");
   int32_t v = IFUNC(f);
+  free_parse_time_tree(f);
   if (v < 1) SYNTAXERROR(MSTRING("Expected a positive constant instead of ") + DECIMAL_STR(v));
   return v;
 }

@@ -14,14 +14,6 @@ namespace {
 
 const char* type_name(SYM_TYPE t) { return t <= S_FILE ? SYM_TYPE_STR[t] : "undef type"; }
 
-// A bound's tree is used once: its nodes (identifiers and operators, as
-// bound_is_static ensures) go back to the allocator of the node constructor.
-void free_bound_tree(FUNC_PTR f) {
-  if (f == nullptr) return;
-  for (int i = 1; i <= f->NSLOTS; i++) free_bound_tree(f->ARG[i].F);
-  std::free(f->ARG);
-  std::free(f);
-}
 
 // bound -> expr   (an INTEGER constant)
 int32_t parse_bound() {
@@ -31,7 +23,7 @@ int32_t parse_bound() {
     SYNTAXERROR(MSTRING("Array bounds must be INTEGER. Type was ") + type_name(f->FTYPE));
   if (!PARSE_TIME_CONSTANT(f)) SYNTAXERROR("Array bounds may use only constants and STATIC variables");
   int32_t v = IFUNC(f);
-  free_bound_tree(f);
+  free_parse_time_tree(f);
   return v;
 }
 
@@ -89,6 +81,16 @@ void back_patch_array(FUNC_PTR f, int32_t count) {
 // before anything runs: only constants and static symbols have a value then
 // (a local variable has no storage yet, a data variable no observations, a
 // function no call).
+// A parse-time constant's tree is used once: its nodes (identifiers and
+// operators, as PARSE_TIME_CONSTANT ensures) go back to the allocator of the
+// node constructor.
+void free_parse_time_tree(FUNC_PTR F) {
+  if (F == nullptr) return;
+  for (int i = 1; i <= F->NSLOTS; i++) free_parse_time_tree(F->ARG[i].F);
+  std::free(F->ARG);
+  std::free(F);
+}
+
 bool PARSE_TIME_CONSTANT(FUNC_PTR F) {
   if (F == nullptr) return false;
   switch (F->FUNC) {

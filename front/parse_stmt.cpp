@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "front/init_zav_ifn.h"
 #include "front/parse_data.h"
@@ -24,6 +25,17 @@ namespace {
 // is listed too.
 // blockend -> END
 void match_end() { MATCH(_END, STATE_SET{_END} + STATEMENT_SET); }
+
+// The statement lists of the blocks that have run and the expressions of
+// calculator mode: statement lists and expression trees live until the
+// program ends. After its block they are still referred to (a procedure's
+// or function's symbol holds its definition, a data set shares its DATA
+// statement's template, a model record stays the current model), and the
+// likelihood's memo and kept workers know an expression by its address, so
+// a freed tree whose place a later tree took would be taken for it. Held
+// here, they stay reachable to the end.
+std::vector<STATEMENT_PTR> run_blocks;
+std::vector<FUNC_PTR> run_expressions;
 
 int32_t cur_line() { return CURTOK.LINENUM; }
 int32_t cur_col() { return CURTOK.COLUMN; }
@@ -319,7 +331,10 @@ void GET_A_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL) {
   LEAVE_NESTING();
 }
 
+// Once: a command-line text and the program file after it share the two
+// nodes (the text's trees may hold them).
 void INIT_DF_DUMMIES() {
+  if (DF_TIMEO != nullptr) return;
   const char* names[2] = {"DFTIMEO", "DFTIMEC"};
   FUNC_PTR* nodes[2] = {&DF_TIMEO, &DF_TIMEC};
   for (int i = 0; i < 2; i++) {
@@ -360,6 +375,7 @@ void PARSER(const MSTRING& NAME) {
       STATEMENT_PTR list = GET_STATEMENTS();
       match_end();
       parse_trace("End Parsing.  Begin execution");
+      run_blocks.push_back(list);
       ACTIVATE(TABLE);
       RUN_STATEMENTS(list, false);
       DEACTIVATE(TABLE);
@@ -377,6 +393,7 @@ void GETEXPRESSIONS() {
   while (NEXT() != _END && NEXT() != _EOF) {
     FUNC_PTR f = nullptr;
     PARSE_EXPR(f);
+    run_expressions.push_back(f);
     if (!PARSEONLY) {
       if (CALCMODE && VERBOSE) {
         std::fputc('\n', stdout);
@@ -405,6 +422,7 @@ void COMMANDLINEPARSER(bool DOSTATEMENTS) {
       EATTOK();
       BADSYNTAX(CURTOK, STATEMENT_SET);
     }
+    run_blocks.push_back(list);
     parse_trace("End CL, start execution");
     ACTIVATE(TABLE);
     bool saved = GLOBALSTATIC;

@@ -57,6 +57,12 @@ struct row_store {
   int32_t summed;  // rows the first pass has taken, while they were in the cache
   double** col;  // [1..m]
   first_pass* pass;  // [1..m]
+  // Per variable, the storage its symbol had before it was bound to the row
+  // and that storage's size: the scalar the DATA statement declared, or the
+  // array of an earlier data set (a FREQ taken over, a DATA statement run
+  // again).
+  void** before;    // [1..m]
+  int32_t* before_n;  // [1..m]
   DATA_TYPE row;
 };
 
@@ -128,6 +134,30 @@ bool setting_b(const char* n) { return setting_sym(n) ? GET_INTERNAL_B(n) : fals
 
 [[noreturn]] [[gnu::cold]] void out_of_memory() { FATALERROR(E_RUN, "Out of memory reading data"); }
 
+// Whether P points into the N bytes from BLOCK.
+bool within(const void* p, const void* block, size_t n) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(p), b = reinterpret_cast<uintptr_t>(block);
+  return a >= b && a - b < n;
+}
+
+// The storage the symbols of data variables and their statistics held
+// before a set's arrays: the scalars the DATA statement declared them with,
+// and the arrays of earlier sets whose symbols a newer set took (a FREQ
+// taken over, a DATA statement run again). Symbols and data sets live until
+// the program ends, and so does what they held: a by-reference argument
+// bound before the DATA statement ran may still point there. Kept
+// reachable here.
+std::vector<void*> superseded;
+
+// Keeps the storage a statistic held unless it lies in its variable's
+// former storage (kept as a whole) or its new array.
+void keep_statistic(void* p, const void* before, int32_t before_n, const void* now, size_t now_bytes) {
+  if (p == nullptr || within(p, now, now_bytes) ||
+      within(p, before, sizeof(double) * size_t(before_n > 0 ? before_n : 0)))
+    return;
+  superseded.push_back(p);
+}
+
 // Room for cap rows and the statistics in a column, from 4 MB in 2 MB pages
 // (LARGE_ROOM): the room is a guess from the file's size, so its end may
 // stay unwritten.
@@ -144,20 +174,31 @@ row_store* new_store(DATA_VARS_PTR d, int64_t rows) {
   const int32_t m = d->NUMBV_P;
   const size_t width = size_t(m > 0 ? m : 1);
   const size_t bytes = sizeof(row_store) + sizeof(first_pass) * (size_t(m) + 1) +
-                       sizeof(double*) * (size_t(m) + 1) + sizeof(double) * width;
+                       (sizeof(double*) + sizeof(void*)) * (size_t(m) + 1) + sizeof(double) * width +
+                       sizeof(int32_t) * (size_t(m) + 1);
   row_store* st = static_cast<row_store*>(std::calloc(1, bytes));
   if (!st) out_of_memory();
   st->m = m;
   st->pass = reinterpret_cast<first_pass*>(st + 1);
   st->col = reinterpret_cast<double**>(st->pass + m + 1);
-  st->row.D = reinterpret_cast<double*>(st->col + m + 1);
+  st->before = reinterpret_cast<void**>(st->col + m + 1);
+  st->row.D = reinterpret_cast<double*>(st->before + m + 1);
+  st->before_n = reinterpret_cast<int32_t*>(st->row.D + width);
   st->row.NEXT = nullptr;
   const int64_t most = int64_t(1) << 24;  // beyond, the arrays grow as they fill
   st->cap = int32_t(rows < 1024 ? 1024 : rows < most ? rows : most);
   for (int32_t v = 1; v <= m; v++) {
     SYM_PTR s = d->NAME[v];
     if (s == nullptr) continue;
+    // One element while the row is built: a symbol taken over from an
+    // older set (its FREQ) keeps no size of its old array, so the routines
+    // that walk a data variable's observations find none here. A symbol
+    // named twice (FREQ FIELD 1 FREQ FIELD 2) is bound here already.
+    const bool bound_here = within(s->TP, st->row.D, sizeof(double) * width);
+    st->before[v] = bound_here ? nullptr : s->TP;
+    st->before_n[v] = bound_here ? 0 : s->SIZE;
     s->TP = &st->row.D[v - 1];
+    s->SIZE = 1;
     st->col[v] = column_room(nullptr, st->cap);
   }
   d->store = st;
@@ -229,6 +270,10 @@ struct data_source {
   char* buf = nullptr;
   size_t pos = 0, len = 0;
   bool ended = false;
+  // What the current line has passed since its last field: SEP_NONE, a
+  // delimiter that is no blank (SEP_HARD), or nothing yet (SEP_START).
+  uint8_t sep = 0;
+  int32_t skipped = 0;  // header lines skipped, for the file's line numbers
 
   static constexpr size_t CAP = size_t(1) << 18;
   // The buffer's size: CAP, the sentinel, and room for a word read at any
@@ -286,6 +331,15 @@ struct field_pos {
 MSTRING where_text(const field_pos& p) {
   return num(p.record) + ", line " + num(p.line) + " of " + num(p.lines) + ", field " +
          num(p.field) + " of " + num(p.fields);
+}
+
+// A delimiter that is no blank met by another one, or at the start of the
+// line, or by the line end where a field is wanted: the field between them
+// is empty. Each record line is one line of the file.
+[[noreturn]] [[gnu::cold]] void empty_field(const data_source& src, const MSTRING& fname, const field_pos& p) {
+  const int64_t file_line = int64_t(src.skipped) + int64_t(p.record - 1) * p.lines + p.line;
+  data_error(MSTRING("Bad value for observation #: ") + num(p.record) + " (line " + num(p.line) + ", field " +
+             num(p.field) + "). Empty field at line " + DECIMAL_STR(file_line) + " of file " + fname);
 }
 
 [[noreturn]] [[gnu::cold]] void end_of_line(const field_pos& p) {
@@ -372,9 +426,30 @@ struct ten_powers {
   }
 };
 
-// The classes of the characters of a data file: a field's own, a
-// delimiter, a line end (LF and CR, never delimiters).
-enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2 };
+// The classes of the characters of a data file: a field's own, a blank
+// delimiter, a line end (LF and CR, never delimiters), a delimiter that is
+// no blank (a comma, say). Blanks in a row count as one separator, and a
+// hard delimiter with blanks around it is one separator too; two hard ones
+// with only blanks between them hold an empty field. CH_DELIM's bit is set
+// in both kinds of delimiter, SEP_HARD's in the hard ones.
+enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2, CH_HARD = 5 };
+// What a line has passed since its last field: nothing, a hard delimiter,
+// or no field yet.
+enum : uint8_t { SEP_NONE = 0, SEP_HARD = 4, SEP_START = 8 };
+
+// Past the blanks at Q.
+[[gnu::always_inline]] inline const uint8_t* skip_blanks(const uint8_t* q, const uint8_t* cls) {
+  while (cls[*q] == CH_DELIM) q++;
+  return q;
+}
+
+// Q stands on a hard delimiter that may start the separator before a field
+// (the line has passed none since its last field): past it and the blanks
+// after it, else nil. A second hard one is left to the general reader,
+// which reports the empty field.
+[[gnu::always_inline]] inline const uint8_t* past_hard(const uint8_t* q, const uint8_t* cls, uint32_t sep) {
+  return cls[*q] == CH_HARD && sep == SEP_NONE ? skip_blanks(q + 1, cls) : nullptr;
+}
 
 // The digits that start the 8 characters at P, as a count (0 to 8) and
 // their value, a word at a time: a byte is a digit when it is "0" to "9";
@@ -472,14 +547,23 @@ enum : uint8_t { CH_FIELD = 0, CH_DELIM = 1, CH_EOL = 2 };
 }
 
 // A field at P that no variable uses, passed over in the buffer: AFTER is
-// past its delimiter, or at its line end. False, nothing taken, where the
-// general reader must take it (as plain_number).
+// the place after it (its delimiter or line end). False, nothing taken,
+// where the general reader must take it (as plain_number).
 inline bool pass_field(const uint8_t* p, const uint8_t* end, const uint8_t* cls, const uint8_t*& after) {
   if (cls[*p] != CH_FIELD) return false;
   while (cls[*p] == CH_FIELD) p++;
   if (p == end) return false;
-  after = p + (cls[*p] == CH_DELIM);
+  after = p;
   return true;
+}
+
+// The end of a field read in the buffer at AFTER: its delimiter is taken;
+// the separator state after it (SEP_HARD for a hard delimiter).
+[[gnu::always_inline]] inline uint32_t end_field(data_source& src, const uint8_t* b, const uint8_t* after,
+                                                 const uint8_t* cls) {
+  const uint32_t c = cls[*after];
+  src.pos = size_t(after - b) + (c & CH_DELIM);
+  return c & SEP_HARD;
 }
 
 // A field's text: at most 255 characters, and whether it fitted; or, where
@@ -492,8 +576,9 @@ struct field_text {
   char s[256];
 };
 
-// One field: delimiters are skipped, the field ends at a delimiter (taken)
-// or before a line end; at most 255 characters are kept, and whole is false
+// One field: delimiters are skipped (a second hard one, or a hard one at
+// the start of the line, is an empty field, and so is a line end after a
+// hard one), the field ends at a delimiter (taken) or before a line end; at most 255 characters are kept, and whole is false
 // when the field was longer (its text is then no number: a cut text would
 // read as another value). A line end met while skipping delimiters ends the
 // record short: the line has fewer fields than the record needs, and it is
@@ -505,18 +590,32 @@ void GET_DATA_TOKEN(data_source& src, const uint8_t* cls, const MSTRING& fname,
                     const field_pos& p, field_text* out, bool quick) {
   uint8_t c;
   for (;;) {
-    if (src.pos == src.len && !src.fill()) end_of_file(fname, p);
+    if (src.pos == src.len && !src.fill()) {
+      if (src.sep == SEP_HARD) empty_field(src, fname, p);
+      end_of_file(fname, p);
+    }
     c = uint8_t(src.buf[src.pos]);
-    if (cls[c] == CH_EOL) end_of_line(p);
+    if (cls[c] == CH_EOL) {
+      if (src.sep == SEP_HARD) empty_field(src, fname, p);
+      end_of_line(p);
+    }
     src.pos++;
+    if (cls[c] == CH_HARD) {
+      if (src.sep != SEP_NONE) empty_field(src, fname, p);
+      src.sep = SEP_HARD;
+      continue;
+    }
     if (cls[c] != CH_DELIM) break;
   }
+  src.sep = SEP_NONE;
   const char* b = src.buf;
   const size_t start = src.pos - 1;
   size_t i = src.pos;
   while (i < src.len && cls[uint8_t(b[i])] == CH_FIELD) i++;
   if (i < src.len) {  // the whole field is in the buffer
-    src.pos = i + (cls[uint8_t(b[i])] == CH_DELIM ? 1 : 0);  // a delimiter is taken
+    const uint8_t e = cls[uint8_t(b[i])];
+    src.pos = i + (e & CH_DELIM);  // a delimiter is taken
+    if (e == CH_HARD) src.sep = SEP_HARD;
     if (out == nullptr) return;
     const size_t n = i - start;
     out->quick = quick && n <= 255 && quick_number(b + start, int32_t(n), out->value);
@@ -549,7 +648,9 @@ void GET_DATA_TOKEN(data_source& src, const uint8_t* cls, const MSTRING& fname,
     }
     src.pos = i;
     if (i < src.len && cls[uint8_t(b[i])] != CH_FIELD) {  // a delimiter (taken) or a line end (left)
-      if (cls[uint8_t(b[i])] == CH_DELIM) src.pos++;
+      const uint8_t e = cls[uint8_t(b[i])];
+      src.pos += e & CH_DELIM;
+      if (e == CH_HARD) src.sep = SEP_HARD;
       break;
     }
     if (i == src.len && !src.fill()) break;
@@ -779,9 +880,16 @@ void DOREADDATA(int32_t L) {
                  num(d->IN_FIELD[v]) + " on line " + num(d->ON_LINE[v]));
   }
 
+  // Blanks are soft delimiters; a TAB is one of them beside the blank, and a
+  // hard delimiter of its own when the blank is no delimiter (a file of
+  // TAB-separated columns). Every other delimiter is hard.
   uint8_t cls[256] = {};
   MSTRING ds = GET_INTERNAL_S("DATADELIMITERS");
-  for (int i = 0; i < ds.length(); i++) cls[uint8_t(ds[i])] = CH_DELIM;
+  for (int i = 0; i < ds.length(); i++) cls[uint8_t(ds[i])] = CH_HARD;
+  if (cls[uint8_t(' ')]) {
+    cls[uint8_t(' ')] = CH_DELIM;
+    if (cls[uint8_t('\t')]) cls[uint8_t('\t')] = CH_DELIM;
+  }
   cls[uint8_t('\n')] = cls[uint8_t('\r')] = CH_EOL;  // a line end is never a separator
 
   if (VERBOSE) out_line(MSTRING("Opening  DATAFILE ") + fname + " for reading");
@@ -797,7 +905,10 @@ void DOREADDATA(int32_t L) {
   src.buf[0] = '\n';
 
   int32_t skip = GET_INTERNAL_I("INPUT_SKIP");
-  for (int32_t i = 0; i < skip && !src.eof(); i++) src.skip_line();
+  for (int32_t i = 0; i < skip && !src.eof(); i++) {
+    src.skip_line();
+    src.skipped++;
+  }
   d->LINE = 0;
 
   bool trace_field = DEBUG > 29 || DEBUG_D;
@@ -871,7 +982,10 @@ void DOREADDATA(int32_t L) {
   // One field the general way: the end-of-line test, then GET_DATA_TOKEN.
   auto general_field = [&](int32_t l, int32_t f, int32_t F, int32_t slot, double* x) -> bool {
     field_pos p{d->LINE, l, L, f, F};
-    if (src.eoln()) end_of_line(p);
+    if (src.eoln()) {
+      if (src.sep == SEP_HARD) empty_field(src, fname, p);
+      end_of_line(p);
+    }
     // A field no variable uses is read and thrown away (into the scratch
     // text only when it is traced).
     field_text* out = slot >= 0 ? &texts[size_t(slot)] : trace_field ? &scratch : nullptr;
@@ -897,33 +1011,42 @@ void DOREADDATA(int32_t L) {
     const size_t i = size_t(st->n);  // the row's place in the arrays, when kept
     for (int32_t l = 1; l <= L; l++) {
       const int32_t F = nfields[size_t(l)];
+      // The line's separator state, in a local while the fields are read in
+      // the buffer (a store to src's byte could alias anything); src.sep
+      // holds it across the general reader.
+      uint32_t sep = SEP_START;
       const field_op* o = ops.data() + line_ops[size_t(l)];
       const field_op* const o_end = ops.data() + line_ops[size_t(l) + 1];
       for (; o != o_end; o++) {
         for (int32_t g = o->gap; g > 0; g--) {
           if (in_buffer) {
             const uint8_t* b = reinterpret_cast<const uint8_t*>(src.buf);
-            const uint8_t *q = b + src.pos, *after;
-            while (cls[*q] == CH_DELIM) q++;
-            if (pass_field(q, b + src.len, cls, after)) {
-              src.pos = size_t(after - b);
+            const uint8_t *q = skip_blanks(b + src.pos, cls), *after, *h;
+            // (A hard delimiter is looked at only where no field starts.)
+            if (pass_field(q, b + src.len, cls, after) ||
+                ((h = past_hard(q, cls, sep)) && pass_field(h, b + src.len, cls, after))) {
+              sep = end_field(src, b, after, cls);
               continue;
             }
           }
+          src.sep = uint8_t(sep);
           general_field(l, o->f - g, F, -1, nullptr);
+          sep = src.sep;
         }
         double* x = direct ? o->col + i : &value[size_t(o->slot)];
         if (in_buffer) {
           const uint8_t* b = reinterpret_cast<const uint8_t*>(src.buf);
-          const uint8_t *q = b + src.pos, *after;
-          while (cls[*q] == CH_DELIM) q++;
-          if (plain_number(q, b + src.len, cls, tens, *x, after)) {
+          const uint8_t *q = skip_blanks(b + src.pos, cls), *after, *h;
+          if (plain_number(q, b + src.len, cls, tens, *x, after) ||
+              ((h = past_hard(q, cls, sep)) && plain_number(h, b + src.len, cls, tens, *x, after))) {
             valued[size_t(o->slot)] = 1;
-            src.pos = size_t(after - b) + (cls[*after] == CH_DELIM);
+            sep = end_field(src, b, after, cls);
             continue;
           }
         }
+        src.sep = uint8_t(sep);
         texts_left |= !general_field(l, o->f, F, o->slot, x);
+        sep = src.sep;
       }
       // The rest of the line is skipped; most often it is its line end.
       if (src.pos < src.len && src.buf[src.pos] == '\n') src.pos++;
@@ -1020,6 +1143,10 @@ void CONVERTDATA(int32_t n, int32_t m) {
   for (int32_t v = 1; v <= m; v++) {
     SYM_PTR s = d->NAME[v];
     if (s == nullptr) continue;
+    // A symbol named twice in the statement holds its first column by now:
+    // that column, too, belongs to this set.
+    if (store && !within(s->TP, store->row.D, sizeof(double) * size_t(m > 0 ? m : 1)))
+      superseded.push_back(s->TP);
     double* kept = store ? store->col[v] : nullptr;
     if (kept == nullptr || DEBUG_S) {
       // The symbol table's allocation, with its trace.
@@ -1037,8 +1164,18 @@ void CONVERTDATA(int32_t n, int32_t m) {
       s->TP = kept;
     }
     col[size_t(v)] = static_cast<double*>(s->TP);
+    void* before = store ? store->before[v] : nullptr;
+    const int32_t before_n = store ? store->before_n[v] : 0;
+    const size_t own = sizeof(double) * (size_t(n) + N_DSTATS);
     for (int k = 1; k <= N_DSTATS; k++)
-      if (SYM_PTR st = d->STATS[(v - 1) * N_DSTATS + k]) ASSIGN_PTR(st, col[size_t(v)] + n + k - 1);
+      if (SYM_PTR st = d->STATS[(v - 1) * N_DSTATS + k]) {
+        void* old = st->TP;
+        ASSIGN_PTR(st, col[size_t(v)] + n + k - 1);
+        // (Named twice, the variable's statistics stood in its first
+        // column, kept above, and before is nil.)
+        if (before != nullptr) keep_statistic(old, before, before_n, col[size_t(v)], own);
+      }
+    if (before != nullptr) superseded.push_back(before);
   }
   d->IDATA = nullptr;
   d->ROWS = n;

@@ -91,7 +91,9 @@ void CONVERT_DATA_TO_ARRAY(SYM_PTR S) {
 
 void CONVERT_ARRAY_TO_DATA(SYM_PTR S) {
   ADD_SPECIAL(S, SPSET(SP_ISDATA));
+  SUBDEF_PTR bounds = S->SUBDEF;  // the symbol's own: a data variable has none
   ASSIGN_SUBDEF(S, nullptr);
+  FREE_SUBDEF(bounds);
 }
 
 void DO_ARRAYTODATA(FUNC_PTR CALL) {

@@ -164,14 +164,16 @@ void ASSIGN_DATAARRAY(SYM_PTR TARGET, SUBDEF_PTR BOUNDS, FUNC_PTR LIST, POSINT S
   if (DEBUG_X)
     trace_text(MSTRING("In assign_dataarray: ") + SYMNAME(TARGET) + " i= " + DECIMAL_STR(D) + " func is " +
                (LIST->FUNC < P_END ? PART_INFO[LIST->FUNC] : "") + " args is " + DECIMAL_STR(LIST->NARGS));
-  if (BOUNDS == nullptr || D > BOUNDS->NDIMS) return;
+  // A list element's function may have made the target a data variable
+  // (ARRAYTODATA), which frees its bounds: the list then stops there.
+  if (BOUNDS == nullptr || BOUNDS != TARGET->SUBDEF || D > BOUNDS->NDIMS) return;
   int64_t extent = int64_t(BOUNDS->HI[D]) - BOUNDS->LOW[D] + 1;
   // The distance between neighbouring subscripts of dimension D, and the one
   // handed to the next level.
   int64_t step = D == 1 ? 1 : STRIDE;
   int64_t next = D == 1 ? extent : extent * STRIDE;
   int64_t start = D == 1 ? 1 : START;
-  for (POSINT k = 1; k <= LIST->NARGS && k <= extent; k++) {
+  for (POSINT k = 1; k <= LIST->NARGS && k <= extent && TARGET->SUBDEF == BOUNDS; k++) {
     int64_t p = start + (k - 1) * step;
     if (p < 1 || p > TARGET->SIZE) break;
     FUNC_PTR e = LIST->ARG[k].F;

@@ -51,7 +51,12 @@ bool run_module_procedure(uint8_t code, FUNC_PTR call, int32_t line);
       for (POSINT e = FIRST; e <= LAST; e++) PUT_I_VALUE(TARGET, e, IFUNC(F));
       break;
     case S_REAL_:
-      if (MATCH_SPECIAL(TARGET, SP_ISDATA)) FIRST = LAST = DATA_IDX;
+      // A data variable takes the one element its reads give: observation
+      // DATA_IDX, or element 1 when DATA_IDX is none of its elements (a
+      // shorter, older data set after a longer set's loop) or while a row
+      // is built, so a write never lands outside its array and is what the
+      // next read sees.
+      if (MATCH_SPECIAL(TARGET, SP_ISDATA)) FIRST = LAST = data_elem(TARGET, FIRST);
       if (F->FTYPE == S_REAL_) {
         for (POSINT e = FIRST; e <= LAST; e++) PUT_R_VALUE(TARGET, e, RFUNC(F));
       } else {

@@ -8,6 +8,19 @@
 #include <cstdio>
 #include <unistd.h>
 
+// The sanitizer builds check for leaks where the program ends: _exit skips
+// the check LeakSanitizer would run at exit.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZAV_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define ZAV_LEAK_CHECK 1
+#endif
+#endif
+#ifdef ZAV_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 volatile std::sig_atomic_t ZAV_STOP_SIGNAL = 0;
 
 namespace {
@@ -52,6 +65,9 @@ void ZAV_END(int status) {
   run_hooks();
   // A signal that came while the program was ending ends it as it asks.
   if (ZAV_STOP_SIGNAL) die_by(ZAV_STOP_SIGNAL);
+#ifdef ZAV_LEAK_CHECK
+  __lsan_do_leak_check();  // a leak ends the program with the sanitizer's report and status
+#endif
   _exit(status);
 }
 

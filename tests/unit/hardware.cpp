@@ -533,7 +533,9 @@ TEST(HardwareMemory, LargeRoomAlignsLargeBlocksAndKeepsContents) {
                        row{4 * HUGE, 4 * HUGE, true}}) {
     auto* p = static_cast<unsigned char*>(LARGE_ROOM(nullptr, r.bytes, r.from));
     ASSERT_NE(p, nullptr) << r.bytes;
-    if (r.aligned) EXPECT_EQ(uintptr_t(p) % HUGE, 0u) << r.bytes;
+    if (r.aligned) {
+      EXPECT_EQ(uintptr_t(p) % HUGE, 0u) << r.bytes;
+    }
     for (size_t i = 0; i < r.bytes; i += 4093) p[i] = static_cast<unsigned char>(i * 7);
     p[r.bytes - 1] = 0xA5;
     auto* q = static_cast<unsigned char*>(LARGE_ROOM(p, 2 * r.bytes + HUGE, r.from));
