@@ -59,10 +59,11 @@ bool stat_of(std::string_view name, struct stat& st) {
 }
 
 // Opens a regular file for reading; -1 when it cannot be opened or is a
-// directory.
+// directory. Only the file's readability and attributes are wanted, so the
+// open never waits (a FIFO without a writer opens at once).
 int open_regular(std::string_view name) {
   if (name.empty()) return -1;
-  int fd = ::open(cname(name).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(cname(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat st;
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -174,23 +175,51 @@ void restore_terminal() {
 bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
 // The first end signal only sets the flag the program polls; it ends the
-// program at its next poll, with every completed line written. A second one
-// means the program did not reach a poll: end at once, the terminal restored
-// (everything used here is safe in a signal handler).
+// program at its next poll, with every completed line written (an open that
+// waits for the other end of a FIFO is left at once). Signals that arrive
+// together count as one: a tool that signals a whole process group (timeout,
+// a batch scheduler, a service manager) sends the same signal to the process
+// and to its group at the same moment. Only a second signal that comes after
+// the program had the time to reach a poll (END_AT_ONCE_NS) means it is stuck
+// somewhere no poll reaches: it ends the program at once, the terminal
+// restored (everything used here is safe in a signal handler; the handlers
+// hold every end signal off while one runs, so they never nest).
+constexpr long long END_AT_ONCE_NS = 500000000LL;
+volatile time_t first_end_s = 0;
+volatile long first_end_ns = 0;
+
 void end_signal_handler(int sig) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
   if (ZAV_STOP_SIGNAL == 0) {
+    first_end_s = now.tv_sec;
+    first_end_ns = now.tv_nsec;
     ZAV_STOP_SIGNAL = sig;
+    ZAV_SIGNAL_INTERRUPT();
     return;
   }
+  long long since = (long long)(now.tv_sec - first_end_s) * 1000000000LL + (now.tv_nsec - first_end_ns);
+  if (since < END_AT_ONCE_NS) return;
   restore_terminal();
   signal(sig, SIG_DFL);
   raise(sig);
 }
 
+// A write past the file-size limit (SIGXFSZ) or into a pipe whose reader has
+// gone (SIGPIPE) fails with EFBIG or EPIPE instead of ending the program
+// where it stands: the failed write then takes the path of every other
+// failed write (the file named, every other file flushed). A caught signal
+// takes its default action again in a program this one starts.
+void write_fault_signal_handler(int) {}
+
 // Reads and writes restart after the handler (SA_RESTART), so no buffered
 // write is cut by a signal; the waits that do not restart (poll, nanosleep)
-// poll the flag. A signal the program was started to ignore stays ignored.
+// poll the flag, and the opens that can wait are left by the handler. A
+// signal the program was started to ignore stays ignored.
 void init_end_signals() {
+  sigset_t all_end;
+  sigemptyset(&all_end);
+  for (int sig : END_SIGNALS) sigaddset(&all_end, sig);
   for (int i = 0; i < 4; ++i) {
     struct sigaction old;
     sigaction(END_SIGNALS[i], nullptr, &old);
@@ -199,8 +228,19 @@ void init_end_signals() {
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = end_signal_handler;
     sa.sa_flags = SA_RESTART;
-    sigemptyset(&sa.sa_mask);
+    sa.sa_mask = all_end;
     sigaction(END_SIGNALS[i], &sa, nullptr);
+  }
+  for (int sig : {SIGPIPE, SIGXFSZ}) {
+    struct sigaction old;
+    sigaction(sig, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = write_fault_signal_handler;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
   }
 }
 
@@ -919,6 +959,7 @@ MSTRING ERROR_STR(int32_t code) {
       {15, "Invalid drive letter"},
       {16, "Can't remove current directory"},
       {17, "Can't rename files across drives"},
+      {32, "File is being written by another process"},
       {100, "Disk read error"},
       {101, "Disk write error"},
       {102, "File not assigned"},
@@ -1027,16 +1068,21 @@ void ZAV_REPLAYED_FAULT_END(std::string_view text) {
 
 // Ends the program after a failed write: "Run-time fault: writing <file>:
 // <the system's reason>" on standard error, status ZAV_FAULT_STATUS. The
-// other files are flushed without a further test.
+// other files are flushed without a further test. A write into a pipe whose
+// reader has gone (zav prog | head) ends the program by SIGPIPE after the
+// same message and flush, so the shell's status says the pipe closed (141).
 void ZAV_WRITEFAULT(std::string_view file, int err) {
   static bool reported = false;  // the end hook's flush may meet the same failure
+  static bool pipe_closed = false;
   fedisableexcept(FE_ALL_EXCEPT);
   restore_terminal();
   if (reported) {
     TF_FLUSH_ALL_QUIET();
+    if (pipe_closed) ZAV_END_BY(SIGPIPE);
     ZAV_END(ZAV_FAULT_STATUS);
   }
   reported = true;
+  pipe_closed = err == EPIPE;
   std::string line = "Run-time fault: writing ";
   if (file.empty()) line += "standard output";
   else line.append(file);
@@ -1046,5 +1092,6 @@ void ZAV_WRITEFAULT(std::string_view file, int err) {
   ssize_t w = ::write(2, line.data(), line.size());
   (void)w;
   TF_FLUSH_ALL_QUIET();
+  if (pipe_closed) ZAV_END_BY(SIGPIPE);
   ZAV_END(ZAV_FAULT_STATUS);
 }

@@ -12,12 +12,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
-TEXT_FILE INPUT = {nullptr, TF_READING, TF_STD_IN, 0, MSTRING()};
-TEXT_FILE OUTPUT = {nullptr, TF_WRITING, TF_STD_OUT, 0, MSTRING()};
+TEXT_FILE INPUT = {nullptr, TF_READING, TF_STD_IN, 0, MSTRING(), false};
+TEXT_FILE OUTPUT = {nullptr, TF_WRITING, TF_STD_OUT, 0, MSTRING(), false};
 
 namespace {
 
@@ -95,23 +98,37 @@ void forget_stream(std::FILE* s) {
     }
 }
 
-// Standard input is read only after poll says it is ready, so a signal that
-// ends the program is noticed while the program waits for input (reads restart
-// after a signal; poll does not). Only an empty stdio buffer waits.
-bool stdin_buffer_empty() {
+// Standard input, and a named pipe or device, is read only after poll says
+// it is ready, so a signal that ends the program is noticed while the
+// program waits for input (reads restart after a signal; poll does not).
+// Only an empty stdio buffer waits.
+bool buffer_empty(std::FILE* s) {
 #ifdef __GLIBC__
-  return stdin->_IO_read_ptr >= stdin->_IO_read_end;
+  return s->_IO_read_ptr >= s->_IO_read_end;
 #else
+  (void)s;
   return true;
 #endif
 }
 
-void wait_for_stdin() {
-  if (!stdin_buffer_empty()) return;
+void wait_for_fd(int fd) {
   for (;;) {
-    struct pollfd p = {0, POLLIN, 0};
+    struct pollfd p = {fd, POLLIN, 0};
     if (ZAV_POLL_WAIT(&p, 1, -1) >= 0 || errno != EINTR) return;
   }
+}
+
+void wait_for_stdin() {
+  if (buffer_empty(stdin)) wait_for_fd(0);
+}
+
+// Before a named file's stdio buffer is filled again: the end flag is
+// polled (a line or a field that never ends is still a loop that ends), and
+// a pipe or device is waited for.
+inline void before_refill(const TEXT_FILE& f, std::FILE* s) {
+  if (!buffer_empty(s)) return;
+  ZAV_POLL_SIGNAL();
+  if (f.WAITS) wait_for_fd(fileno(s));
 }
 
 void set_err(int* err, int code) {
@@ -132,6 +149,7 @@ std::FILE* reader(TEXT_FILE& f, int* err) {
 int peek(TEXT_FILE& f, std::FILE* s) {
   if (f.STD == TF_STD_NONE) {
     if (f.LOOK) return f.LOOK - 1;
+    before_refill(f, s);
     int c = getc_unlocked(s);
     if (c != EOF) f.LOOK = uint16_t(c + 1);
     return c;
@@ -149,6 +167,7 @@ int get(TEXT_FILE& f, std::FILE* s) {
     return c;
   }
   if (f.STD == TF_STD_IN) wait_for_stdin();
+  else before_refill(f, s);
   return getc_unlocked(s);
 }
 
@@ -167,12 +186,39 @@ void read_failed(std::FILE* s, int* err) {
 
 bool TF_IS_OPEN(const TEXT_FILE& f) { return f.MODE != TF_CLOSED; }
 
+namespace {
+// True when this program writes the file of fd already through another
+// open (its own lock would stop it otherwise).
+bool written_here(int fd) {
+  struct stat a;
+  if (fstat(fd, &a) != 0) return false;
+  for (size_t i = 1; i < out_streams.size(); ++i) {
+    struct stat b;
+    if (fstat(fileno(out_streams[i].s), &b) == 0 && b.st_dev == a.st_dev && b.st_ino == a.st_ino)
+      return true;
+  }
+  return false;
+}
+
+// Takes the lock of a regular file opened for writing (exclusive) or
+// appending (shared); false when another process holds one that excludes
+// it. A file system without locks is written as before.
+bool take_lock(int fd, bool whole) {
+  if (written_here(fd)) return true;
+  int r;
+  while ((r = flock(fd, (whole ? LOCK_EX : LOCK_SH) | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  return r == 0 || errno != EWOULDBLOCK;
+}
+}  // namespace
+
 int TF_ASSIGN_OPEN(TEXT_FILE& f, std::string_view name, TF_OPEN how) {
   if (f.MODE != TF_CLOSED) TF_CLOSE(f);
   f.NAME.assign(name);
   f.STREAM = nullptr;
   f.STD = TF_STD_NONE;
   f.LOOK = 0;
+  f.WAITS = false;
   TF_MODE mode = how == TF_OPEN_READ ? TF_READING : TF_WRITING;
   if (name.empty()) {
     f.STD = how == TF_OPEN_READ ? TF_STD_IN : TF_STD_OUT;
@@ -180,17 +226,42 @@ int TF_ASSIGN_OPEN(TEXT_FILE& f, std::string_view name, TF_OPEN how) {
     return IO_OK;
   }
   MSTRING cname(name);  // NUL-terminated copy (names are at most 255 characters)
-  const char* fmode = how == TF_OPEN_READ ? "rb" : (how == TF_OPEN_WRITE ? "wb" : "ab");
+  // A file opened for writing is truncated only once it holds its lock.
+  int flags = O_CLOEXEC | (how == TF_OPEN_READ    ? O_RDONLY
+                           : how == TF_OPEN_WRITE ? O_WRONLY | O_CREAT
+                                                  : O_WRONLY | O_CREAT | O_APPEND);
   errno = 0;
-  std::FILE* s = std::fopen(cname.c_str(), fmode);
-  if (!s) return open_error(errno);
+  int fd = ZAV_OPEN_WAIT(cname.c_str(), flags, 0666);
+  if (fd < 0) return open_error(errno);
   struct stat st;
-  if (fstat(fileno(s), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(s);
-    return IO_ACCESS_DENIED;
+  bool regular = true;
+  if (fstat(fd, &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return IO_ACCESS_DENIED;
+    }
+    regular = S_ISREG(st.st_mode);
+  }
+  if (regular && how != TF_OPEN_READ) {
+    if (!take_lock(fd, how == TF_OPEN_WRITE)) {
+      ::close(fd);
+      return TF_IO_LOCKED;
+    }
+    if (how == TF_OPEN_WRITE && ftruncate(fd, 0) != 0) {
+      int e = errno;
+      ::close(fd);
+      return open_error(e);
+    }
+  }
+  std::FILE* s = fdopen(fd, how == TF_OPEN_READ ? "rb" : (how == TF_OPEN_WRITE ? "wb" : "ab"));
+  if (!s) {
+    int e = errno;
+    ::close(fd);
+    return open_error(e);
   }
   f.STREAM = s;
   f.MODE = mode;
+  f.WAITS = !regular;
   if (mode == TF_WRITING) {
     entry_of(stdout);
     out_streams.push_back({s, MSTRING(name), 0, false});
@@ -209,11 +280,17 @@ int TF_CLOSE(TEXT_FILE& f) {
       // A failure met before (an unchecked write) is a failure of the close.
       out_stream* o = entry_of(s);
       int before = o ? o->err : 0;
+      forget_stream(s);
       bool bad = std::ferror(s) != 0;
       errno = 0;
+      // Everything is written before the lock goes: a forked worker that
+      // still holds the descriptor keeps no lock for this program.
+      if (std::fflush(s) != 0) bad = true;
+      int e = errno;
+      flock(fileno(s), LOCK_UN);
+      errno = 0;
       if (std::fclose(s) != 0) bad = true;
-      int e = errno ? errno : (before ? before : EIO);
-      forget_stream(s);
+      if (e == 0) e = errno ? errno : (before ? before : EIO);
       if (bad) {
         errno = e;
         rc = IO_WRITE_ERROR;
@@ -227,6 +304,7 @@ int TF_CLOSE(TEXT_FILE& f) {
   f.MODE = TF_CLOSED;
   f.STD = TF_STD_NONE;
   f.LOOK = 0;
+  f.WAITS = false;
   return rc;
 }
 
@@ -317,6 +395,40 @@ bool TF_READ_LINE_PART(TEXT_FILE& f, char* buf, int cap, int& n, int* err) {
 void TF_READ_LINE(TEXT_FILE& f, MSTRING& line, int* err) {
   line.set_length(0);
   read_rest_of_line(f, &line, err);
+}
+
+size_t TF_READ_BLOCK(TEXT_FILE& f, char* buf, size_t cap, int* err) {
+  std::FILE* s = reader(f, err);
+  if (!s || cap == 0) return 0;
+  size_t n = 0;
+  if (f.LOOK) {
+    buf[n++] = char(f.LOOK - 1);
+    f.LOOK = 0;
+  }
+  ZAV_POLL_SIGNAL();
+  if (f.STD == TF_STD_NONE && !f.WAITS) {
+    n += std::fread(buf + n, 1, cap - n, s);
+    read_failed(s, err);
+    return n;
+  }
+  // A pipe, a device or standard input: what is buffered, else what one
+  // read gives once poll says there is something (fread would wait for the
+  // whole block).
+  if (!buffer_empty(s)) {
+#ifdef __GLIBC__
+    size_t have = size_t(s->_IO_read_end - s->_IO_read_ptr);
+    return n + std::fread(buf + n, 1, have < cap - n ? have : cap - n, s);
+#endif
+  }
+  if (n > 0) return n;
+  wait_for_fd(fileno(s));
+  ssize_t r;
+  while ((r = ::read(fileno(s), buf, cap)) < 0 && errno == EINTR) ZAV_POLL_SIGNAL();
+  if (r < 0) {
+    set_err(err, IO_READ_ERROR);
+    return 0;
+  }
+  return size_t(r);
 }
 
 void TF_FLUSH_ALL() {

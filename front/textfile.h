@@ -18,6 +18,7 @@
 // zero-filled. Nothing here allocates except what an open makes (the C
 // stream and its entry in the list of output streams).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -38,6 +39,7 @@ struct TEXT_FILE {
   TF_STD STD;      // bound to standard input or output: the stream is not ours
   uint16_t LOOK;   // a named file's look-ahead character + 1; 0 when none
   MSTRING NAME;    // the name it was bound to ('' for the standard files)
+  bool WAITS;      // a named pipe, device or socket: a read may wait for data
 };
 using FILE_PTR = TEXT_FILE*;
 
@@ -52,10 +54,24 @@ constexpr char TF_EOF_CHAR = 26;
 
 // Opening and closing. An open of a record that is already open closes it
 // first. Opening a directory for reading fails with code 5.
+//
+// Two programs never write one file at once: a regular file open for
+// writing is held by an advisory lock (flock) from its open to its close,
+// one open for appending by a shared one, so appenders may share a file but
+// none writes where another program writes it whole. An open for writing or
+// appending that meets another process's lock fails with TF_IO_LOCKED
+// before it changes the file (a write truncates only once it holds the
+// lock); one program opening a file it writes already is not stopped.
+// Reading takes no lock. Devices and pipes (/dev/null, a FIFO) are never
+// locked. An open that waits (a FIFO without its other end) and a read that
+// waits for a pipe's or device's data end on an end signal, as a poll does;
+// so does every long read (one poll of the end flag per buffer refill).
 int TF_ASSIGN_OPEN(TEXT_FILE& f, std::string_view name, TF_OPEN how);
 int TF_CLOSE(TEXT_FILE& f);   // 103 when not open; standard streams are flushed only
 int TF_FLUSH(TEXT_FILE& f);   // 103 when not open, 105 when open for reading
 bool TF_IS_OPEN(const TEXT_FILE& f);
+// The I/O code of an open that meets another process's lock.
+constexpr int TF_IO_LOCKED = 32;
 
 // Writing: 103 when not open, 105 when open for reading, 101 on a failed write.
 int TF_WRITE(TEXT_FILE& f, std::string_view s);
@@ -79,6 +95,12 @@ bool TF_READ_LINE_PART(TEXT_FILE& f, char* buf, int cap, int& n, int* err = null
 // TF_READ_LINE: the rest of the line (its first 255 characters are kept; the
 // rest is read and dropped) and its line end is consumed.
 void TF_READ_LINE(TEXT_FILE& f, MSTRING& line, int* err = nullptr);
+
+// TF_READ_BLOCK: up to cap characters as they are in the file (line ends
+// included, unconverted) into buf; the count, 0 at end of file. A regular
+// file fills the block; a pipe or device gives what one read gives, waited
+// for so that an end signal ends the wait. The data reader's fill.
+size_t TF_READ_BLOCK(TEXT_FILE& f, char* buf, size_t cap, int* err = nullptr);
 
 // Flushes every open output stream, the standard output last. A stream that
 // fails (now or at any unchecked write before) ends the program through

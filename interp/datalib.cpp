@@ -285,12 +285,15 @@ struct data_source {
   // scanners test only where they stopped.
   bool fill() {
     if (ended) return false;
-    len = std::fread(buf, 1, CAP, f);
+    // The file layer polls the end signals per block and waits for a pipe
+    // or device so that an end signal ends the wait.
+    int err = 0;
+    len = TF_READ_BLOCK(FDAT, buf, CAP, &err);
     buf[len] = '\n';
     pos = 0;
     if (len == 0) {
       ended = true;
-      if (std::ferror(f)) FATALERROR(E_RUN, "reading FILE " + MSTRING(FDAT.NAME) + " : read error");
+      if (err != 0) FATALERROR(E_RUN, "reading FILE " + MSTRING(FDAT.NAME) + " : read error");
       return false;
     }
     return true;

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <csignal>
 #include <initializer_list>
-#include <poll.h>
+#include <csetjmp>
 #include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 // The sanitizer builds check for leaks where the program ends: _exit skips
@@ -75,6 +77,41 @@ void ZAV_SIGNAL_END() {
   int sig = ZAV_STOP_SIGNAL;
   run_hooks();
   die_by(sig);
+}
+
+void ZAV_END_BY(int sig) {
+  run_hooks();
+  die_by(sig);
+}
+
+namespace {
+// An open that may wait without end (a FIFO) cannot be woken by a signal
+// whose handler restarts it: the handler leaves it through this jump.
+sigjmp_buf open_jump;
+volatile std::sig_atomic_t open_waiting = 0;
+}  // namespace
+
+void ZAV_SIGNAL_INTERRUPT() {
+  if (open_waiting) {
+    open_waiting = 0;
+    siglongjmp(open_jump, 1);
+  }
+}
+
+int ZAV_OPEN_WAIT(const char* path, int flags, unsigned mode) {
+  // The jump restores the signal mask saved here (the handler's own signal
+  // is held off while it runs).
+  if (sigsetjmp(open_jump, 1) != 0) ZAV_SIGNAL_END();
+  open_waiting = 1;
+  // A signal that came before the flag was up is seen here; one that comes
+  // after jumps back above; only the open itself runs in between.
+  if (ZAV_STOP_SIGNAL) {
+    open_waiting = 0;
+    ZAV_SIGNAL_END();
+  }
+  int fd = ::open(path, flags, mode);
+  open_waiting = 0;
+  return fd;
 }
 
 int ZAV_POLL_WAIT(struct pollfd* fds, unsigned long n, int timeout_ms) {

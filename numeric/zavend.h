@@ -36,6 +36,20 @@ struct pollfd;
 // program here. Returns what the wait returned, errno kept.
 int ZAV_POLL_WAIT(struct pollfd* fds, unsigned long n, int timeout_ms);
 
+// Opens as open(2) does (flags and mode as there), but an end signal that
+// is pending or arrives while the open waits (a FIFO without its other end)
+// ends the program here, as a poll does. Returns what open returned, errno
+// kept.
+int ZAV_OPEN_WAIT(const char* path, int flags, unsigned mode);
+
+// Called by the end-signal handler once the flag is set: an open waiting in
+// ZAV_OPEN_WAIT is left for the program's end (safe in a signal handler).
+void ZAV_SIGNAL_INTERRUPT();
+
+// Runs the hooks once, then ends the program by sig (a write to a pipe whose
+// reader has gone ends it by SIGPIPE, as the pipe's writer expects).
+[[noreturn]] void ZAV_END_BY(int sig);
+
 // One load and a branch: cheap enough for the statement loop.
 inline void ZAV_POLL_SIGNAL() {
   if (ZAV_STOP_SIGNAL) [[unlikely]] ZAV_SIGNAL_END();

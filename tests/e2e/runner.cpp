@@ -27,6 +27,12 @@
 //   ! stdin pipe        standard input is a pipe held open with nothing in it
 //   ! kill SIG FILE     sends SIG (TERM, INT, HUP or QUIT) once the run has
 //                       made FILE in its directory
+//   ! sh COMMAND        runs COMMAND through /bin/sh -c in the case directory
+//                       in place of zav ($ARGS is not used), with $ZAV the
+//                       zav binary: the tools around zav run for real
+//                       (timeout, a pipe into head, ulimit, a FIFO, two runs
+//                       at once); the status, outputs and files are those of
+//                       the command
 // A marker written <<<! or >>>! means the text has no final line end; >>>~
 // means each expected line is a regular expression for the whole line.
 // Expected texts may use @DIR@ for the case directory.
@@ -71,6 +77,7 @@ struct test_case {
   bool stdin_pipe = false;
   int kill_signal = 0;
   std::string kill_when;   // the file whose making sends kill_signal
+  std::string shell;       // a command for /bin/sh in place of zav ("" none)
 };
 
 int signal_named(const std::string& n) {
@@ -143,6 +150,11 @@ std::vector<test_case> parse_cases(const std::string& path) {
       std::istringstream w(line.substr(2));
       std::string what, a, b;
       w >> what >> a >> b;
+      if (what == "sh") {
+        tc.shell = line.substr(5);
+        cur = nullptr;
+        continue;
+      }
       if (what == "stdout") tc.stdout_to = a;
       else if (what == "stdin" && a == "pipe") tc.stdin_pipe = true;
       else if (what == "kill") { tc.kill_signal = signal_named(a); tc.kill_when = b; }
@@ -366,6 +378,11 @@ int run_case(const std::string& zav, const test_case& tc, int timeout_s) {
       std::string kv = replace_all(e, "@DIR@", dir);
       size_t eq = kv.find('=');
       if (eq != std::string::npos) setenv(kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), 1);
+    }
+    if (!tc.shell.empty()) {
+      setenv("ZAV", zav.c_str(), 1);
+      execl("/bin/sh", "sh", "-c", tc.shell.c_str(), (char*)nullptr);
+      _exit(127);
     }
     std::vector<std::string> args;
     args.push_back(zav);

@@ -350,8 +350,19 @@ class HardwareTerminal : public ::testing::Test {
     }
     if (how == 2) ZAV_RUNFAULT(FAULT_FP_DIVZERO);
     if (how == 3) {
-      raise(SIGTERM);      // a second signal before any poll ends it at once
+      raise(SIGTERM);      // two signals that arrive together count as one:
+      raise(SIGTERM);      // the program goes on to its next poll
+      if (ZAV_STOP_SIGNAL == SIGTERM) {
+        DEINIT_KBCATCH();
+        std::_Exit(10);
+      }
+    }
+    if (how == 4) {
       raise(SIGTERM);
+      struct timespec t = {0, 600000000L};  // time enough to reach a poll, and none is reached:
+      while (nanosleep(&t, &t) != 0) {
+      }
+      raise(SIGTERM);      // a second signal now ends it at once
     }
     std::_Exit(8);
   }
@@ -373,7 +384,8 @@ TEST_F(HardwareTerminal, EveryEndRestoresTheTerminal) {
   EXPECT_TRUE(mode_restored());
   EXPECT_EXIT(end_child(2), ::testing::ExitedWithCode(ZAV_FAULT_STATUS), "division by zero");
   EXPECT_TRUE(mode_restored());
-  EXPECT_EXIT(end_child(3), ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EXIT(end_child(3), ::testing::ExitedWithCode(10), "");
+  EXPECT_EXIT(end_child(4), ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_TRUE(mode_restored());
 }
 
