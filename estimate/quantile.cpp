@@ -2,11 +2,12 @@
 // distribution — QUANTILE (CALLQUANTILE), PPDF (CALLPPDFFUNC through
 // CALLPPDF), QDF (CALLQDF) and PHAZARD (CALLPHAZARD) — and SOLVEQUANTILE,
 // the root search of the survival function for the types without a closed
-// form.
+// form, and DF_QUANTILE, the same quantile for a caller without a node.
 //
-// Callers: RFUNC for the node kinds P_QUANT, P_PPDF, P_QDF, P_PHAZARD. Each
-// call keeps no state and allocates nothing; the root search polls the
-// keyboard between iterations and may open the inspector.
+// Callers: RFUNC for the node kinds P_QUANT, P_PPDF, P_QDF, P_PHAZARD; the
+// distribution tests (DF_QUANTILE). Each call keeps no state and allocates
+// nothing; the root search polls the keyboard between iterations and may
+// open the inspector.
 #include <cmath>
 #include <cstdint>
 
@@ -109,13 +110,13 @@ class lower_tail {
   double F(double x, double level) const {
     if (!(x > lo_)) return 0.0;
     const double fx = f(x);
-    double s = fx > 0.0 ? level / fx : 0.0;
+    double s = fx > level * 1e-290 ? level / fx : 0.0;
     const double span = ISNEGINF(lo_) ? INFPATTERN : x - lo_;
     if (!(s > 0.0) || !std::isfinite(s) || s > span) s = span < INFPATTERN ? span : 1.0;
     if (span < INFPATTERN && span <= 64.0 * s) return tanh_sinh(x);
     double v = exp_sinh(x, s, span);
     // once more at the scale the first pass found, if it was far off
-    const double s2 = fx > 0.0 ? v / fx : 0.0;
+    const double s2 = fx > v * 1e-290 ? v / fx : 0.0;
     if (s2 > 0.0 && std::isfinite(s2) && (s2 > 8.0 * s || s2 < s / 8.0)) {
       if (span < INFPATTERN && span <= 64.0 * s2) return tanh_sinh(x);
       v = exp_sinh(x, s2, span);
@@ -297,7 +298,20 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
     }
   }
   if (ga == 0.0) return a;
-  if (gb == 0.0) return b;
+  if (gb == 0.0) {
+    // At the level 1 the survival is 0 on a whole stretch (where it
+    // underflows, or past a count law's top): the quantile is where that
+    // stretch begins, found by halving.
+    if (upper && tail_up == 0.0 && ga < 0.0) {
+      for (int i = 0; i < 2200 && b - a > 2 * MACHINEEPSILON * std::fabs(b); i++) {
+        const double m = a / 2 + b / 2;
+        if (m <= a || m >= b) break;
+        if (g(m) < 0.0) a = m;
+        else b = m;
+      }
+    }
+    return b;
+  }
   const double search_tol = own_tol ? tol : 1e-14 * std::fabs(b - a);
   auto step = [] { poll_inspector("Solvequantile"); };
   brent_zero_result r = brent_zero(g, a, ga, b, gb, search_tol, maxiter, step);

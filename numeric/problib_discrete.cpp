@@ -76,8 +76,10 @@ inline void poll_sum(int64_t j) {
   if ((j & (POLL_TERMS - 1)) == 0) ZAV_POLL_SIGNAL();
 }
 
-// s = round(N P), halves to even (the rounding mode of the run is nearest).
+// s = round(N P), halves to even (the rounding mode of the run is nearest);
+// a P that is not a number gives none (the callers return NaN first).
 inline int32_t successes(double P, int32_t N) {
+  if (std::isnan(P)) return 0;
   return static_cast<int32_t>(std::nearbyint(static_cast<double>(N) * P));
 }
 
@@ -122,6 +124,7 @@ double bd0(double x, double np) {
 
 // ln of the binomial probability of x in n trials, success p, failure q = 1 - p.
 double ln_dbinom(double x, double n, double p, double q) {
+  if (std::isnan(p) || std::isnan(q)) return p + q;
   if (x < 0.0 || x > n) return NEG_INF;
   if (p == 0.0) return x == 0.0 ? 0.0 : NEG_INF;
   if (q == 0.0) return x == n ? 0.0 : NEG_INF;
@@ -136,6 +139,7 @@ double ln_dbinom(double x, double n, double p, double q) {
 
 // ln of the Poisson probability of x with mean lam.
 double ln_dpois(double x, double lam) {
+  if (std::isnan(lam)) return lam;
   if (x < 0.0) return NEG_INF;
   if (lam == 0.0) return x == 0.0 ? 0.0 : NEG_INF;
   if (x == 0.0) return -lam;
@@ -231,14 +235,16 @@ double BERNOULLI_Q(double Q, double P) { return (Q < 1.0 - P) ? 0.0 : 1.0; }
 namespace {
 double geometric_ln_q(double P) { return P < 1.0 ? std::log1p(-P) : NEG_INF; }
 double geometric_ln_s(double K, double P) {
-  if (!(K > 0.0)) return std::isnan(K) ? K : 0.0;
+  if (std::isnan(P) || std::isnan(K)) return P + K;
+  if (!(K > 0.0)) return 0.0;
   if (P == 0.0) return 0.0;
   const double lq = geometric_ln_q(P);
   if (lq == NEG_INF || K > 1e300) return NEG_INF;
   return K * lq;
 }
 double geometric_ln_f(double K, double P) {
-  if (!(K > 0.0)) return std::isnan(K) ? K : NEG_INF;
+  if (std::isnan(P) || std::isnan(K)) return P + K;
+  if (!(K > 0.0)) return NEG_INF;
   if (P == 0.0) return NEG_INF;
   if (K == 1.0) return LOG(P);
   const double lq = geometric_ln_q(P);
@@ -276,15 +282,18 @@ double negbinomial_ln_f(int32_t K, double P, int32_t N) {
 // continued fraction converges.
 bool negbinomial_upper(int32_t K, double P, int32_t N) {
   const double a = double(K) + 1.0, b = N;
+  if (std::isnan(P)) return false;
   return P > 0.0 && P < 1.0 && 1.0 - P < (a + 1.0) / (a + b + 2.0);
 }
 double negbinomial_ln_s(int32_t K, double P, int32_t N) {
+  if (std::isnan(P)) return P;
   if (K < 0) return 0.0;
   if (N <= 0) return NEG_INF;
   if (negbinomial_upper(K, P, N)) return ln_ibeta_lower(1.0 - P, P, double(K) + 1.0, N);
   return masked_ln(IBETAC(P, N, c32(int64_t(K) + 1)));
 }
 double negbinomial_s(int32_t K, double P, int32_t N) {
+  if (std::isnan(P)) return P;
   if (K < 0) return 1.0;
   if (N <= 0) return 0.0;
   if (negbinomial_upper(K, P, N)) return exp_of(negbinomial_ln_s(K, P, N));
@@ -345,6 +354,7 @@ struct surv {
 // else the upper side, the survival itself. The terms follow from the first
 // by their ratio.
 surv hypergeometric_surv(int32_t K, double P, int32_t M, int32_t N) {
+  if (std::isnan(P)) return {P, P};
   const hyper_support sup = hypergeometric_support(P, M, N);
   if (K < sup.lo) return {1.0, 0.0};
   if (K >= sup.hi) return {0.0, NEG_INF};
@@ -383,6 +393,7 @@ double HYPERGEOMETRIC_SDF(int32_t K, double P, int32_t M, int32_t N, double H) {
 }
 
 double HYPERGEOMETRIC_PDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  if (std::isnan(P)) return P;
   hyper_support sup = hypergeometric_support(P, M, N);
   int32_t s = sup.s;
   double f = 0.0;
@@ -401,6 +412,7 @@ double HYPERGEOMETRIC_LNSDF(int32_t K, double P, int32_t M, int32_t N, double H)
 }
 
 double HYPERGEOMETRIC_LNPDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  if (std::isnan(P)) return P;
   const double lnf = hypergeometric_ln_f(K, hypergeometric_support(P, M, N), M, N);
   return ln_haz_density(lnf, H, [&](double h) { return HYPERGEOMETRIC_LNSDF(K, P, M, N, h); });
 }
@@ -411,15 +423,18 @@ namespace {
 // fraction converges.
 bool binomial_upper(int32_t K, double P, int32_t N) {
   const double a = double(K) + 1.0, b = double(N) - K;
+  if (std::isnan(P)) return false;
   return P < 1.0 && P < (a + 1.0) / (a + b + 2.0);
 }
 double binomial_ln_s(int32_t K, double P, int32_t N) {
+  if (std::isnan(P)) return P;
   if (K < 0) return 0.0;
   if (K >= N || P == 0.0) return NEG_INF;
   if (binomial_upper(K, P, N)) return ln_ibeta_lower(P, 1.0 - P, double(K) + 1.0, double(N) - K);
   return masked_ln(IBETA(P, c32(int64_t(K) + 1), c32(int64_t(N) - K)));
 }
 double binomial_s(int32_t K, double P, int32_t N) {
+  if (std::isnan(P)) return P;
   if (K < 0) return 1.0;
   if (K >= N || P == 0.0) return 0.0;
   if (binomial_upper(K, P, N)) return exp_of(binomial_ln_s(K, P, N));
@@ -449,13 +464,27 @@ double BINOMIAL_LNPDF(int32_t K, double P, int32_t N, double H) {
 
 // ---- Poisson ----
 namespace {
-double poisson_s(int32_t K, double A) { return (K < 0) ? 1.0 : IGAMMA(c32(int64_t(K) + 1), A); }
-// P(k + 1, A) in the far upper tail: f(k + 1) (1 + A/(k + 2) + A^2/((k + 2)(k + 3)) + ...).
-double poisson_ln_s(int32_t K, double A) {
-  const double S = poisson_s(K, A);
-  if (S >= LN_TAIL_FROM || K < 0 || !(A < double(K) + 2.0)) return masked_ln(S);
+// P(k + 1, A) in the upper tail, f(k + 1) (1 + A/(k + 2) + A^2/((k + 2)(k + 3))
+// + ...): where the mean is at most half the count the ratios are below a
+// half and the series ends within a few dozen terms; elsewhere the
+// incomplete gamma, and its logarithm from the series only once it underflows.
+double poisson_series(int32_t K, double A) {
   return ln_run_sum(ln_dpois(double(K) + 1.0, A), int64_t(K) + 2, INT64_MAX - 1, 1,
                     [&](int64_t j) { return A / double(j); });
+}
+bool poisson_far(int32_t K, double A) { return K >= 0 && std::islessequal(A, (double(K) + 1.0) / 2.0); }
+double poisson_s(int32_t K, double A) {
+  if (std::isnan(A)) return A;
+  if (K < 0) return 1.0;
+  if (poisson_far(K, A)) return exp_of(poisson_series(K, A));
+  return IGAMMA(c32(int64_t(K) + 1), A);
+}
+double poisson_ln_s(int32_t K, double A) {
+  if (std::isnan(A)) return A;
+  if (poisson_far(K, A)) return poisson_series(K, A);
+  const double S = poisson_s(K, A);
+  if (S >= LN_TAIL_FROM || K < 0 || !(A < double(K) + 2.0)) return masked_ln(S);
+  return poisson_series(K, A);
 }
 }  // namespace
 
@@ -464,6 +493,7 @@ double POISSON_SDF(int32_t K, double A, double H) { return SDF(poisson_s(K, A), 
 // e^-A A^k / k! where that stays inside the double range, else from the
 // saddle-point form (f(93; 1000) is 4.4e-300 though e^-1000 underflows).
 static double poisson_term(int32_t k, double A) {
+  if (std::isnan(A)) return A;
   if (k <= 120 && A < 700.0 && (A <= 1.0 || k * std::log10(A) < 300.0)) {
     const double f = TRUNCEXP(-A) * dpow(A, k) / FACT(k);
     if (f > 1e-290) return f;
@@ -611,7 +641,7 @@ double THOMAS_SDF(int32_t K, double A, double B, double H) {
     for (int64_t j = int64_t(K) + 1; j <= INT32_MAX; ++j) {
       poll_sum(j);
       const double f = THOMAS_PDF(c32(j), A, B, 1.0);
-      if (static_cast<double>(j) > far && !(f >= sum * NEGLIGIBLE)) break;
+      if (static_cast<double>(j) > far && !(f > sum * NEGLIGIBLE)) break;
       sum += f;
     }
     S = sum;
@@ -645,6 +675,7 @@ double polya_ln_f(int32_t K, double P, int32_t N, double C) {
 }
 
 surv polya_surv(int32_t K, double P, int32_t N, double C) {
+  if (std::isnan(P) || std::isnan(C)) return {P + C, P + C};
   if (K < 0) return {1.0, 0.0};
   if (K >= N) return {0.0, NEG_INF};
   const double n = N;
@@ -667,6 +698,7 @@ surv polya_surv(int32_t K, double P, int32_t N, double C) {
 }  // namespace
 
 double POLYAEGGENBERGER_PDF(int32_t K, double P, int32_t N, double C, double H) {
+  if (std::isnan(P) || std::isnan(C)) return P + C;
   double f = 0.0;
   if (K >= 0 && K <= N) f = exp_of(polya_ln_f(K, P, N, C));
   return haz_density(f, H, [&](double h) { return POLYAEGGENBERGER_SDF(K, P, N, C, h); });
@@ -692,6 +724,7 @@ double POLYAEGGENBERGER_LNSDF(int32_t K, double P, int32_t N, double C, double H
 }
 
 double POLYAEGGENBERGER_LNPDF(int32_t K, double P, int32_t N, double C, double H) {
+  if (std::isnan(P) || std::isnan(C)) return P + C;
   return ln_haz_density(polya_ln_f(K, P, N, C), H,
                         [&](double h) { return POLYAEGGENBERGER_LNSDF(K, P, N, C, h); });
 }
@@ -707,6 +740,7 @@ double neghyper_ln_f(int32_t K, int32_t s, int32_t M, int32_t N) {
 }
 
 surv neghyper_surv(int32_t K, double P, int32_t M, int32_t N) {
+  if (std::isnan(P)) return {P, P};
   const int32_t s = successes(P, N);
   const int64_t top = int64_t(M) + N - s;
   if (K < M) return {1.0, 0.0};
@@ -731,6 +765,7 @@ surv neghyper_surv(int32_t K, double P, int32_t M, int32_t N) {
 }  // namespace
 
 double NEGHYPERGEOMETRIC_PDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  if (std::isnan(P)) return P;
   int32_t s = successes(P, N);
   double f = 0.0;
   if (K >= M && int64_t(K) <= int64_t(M) + N - s) {
@@ -764,6 +799,7 @@ double NEGHYPERGEOMETRIC_LNSDF(int32_t K, double P, int32_t M, int32_t N, double
 }
 
 double NEGHYPERGEOMETRIC_LNPDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  if (std::isnan(P)) return P;
   return ln_haz_density(neghyper_ln_f(K, successes(P, N), M, N), H,
                         [&](double h) { return NEGHYPERGEOMETRIC_LNSDF(K, P, M, N, h); });
 }
@@ -774,6 +810,7 @@ double NEGHYPERGEOMETRIC_LNPDF(int32_t K, double P, int32_t M, int32_t N, double
 // mass at 1.
 namespace {
 double logseries_ln_f(double K, double P) {
+  if (std::isnan(P)) return P;
   if (K <= 0.0) return NEG_INF;
   if (P == 0.0) return K == 1.0 ? 0.0 : NEG_INF;
   if (!(P < 1.0)) return std::isnan(P) ? P : NEG_INF;
@@ -831,6 +868,7 @@ constexpr int32_t ZIPF_FULL_SUM = 1 << 20;
 
 namespace {
 double zipf_ln_f(int32_t K, double A) {
+  if (std::isnan(A)) return A;
   if (K < 1) return NEG_INF;
   return -(A + 1.0) * LOG(double(K)) - LOG(ZETA(A + 1.0));
 }
@@ -880,6 +918,7 @@ surv zipf_surv(int32_t K, double A) {
 }  // namespace
 
 double ZIPF_PDF(int32_t K, double A, double H) {
+  if (std::isnan(A)) return A;
   double f = (K < 1) ? 0.0 : PWR(K, -(A + 1.0)) / ZETA(A + 1.0);
   return haz_density(f, H, [&](double h) { return ZIPF_SDF(K, A, h); });
 }
