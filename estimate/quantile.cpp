@@ -44,22 +44,52 @@ void read_params(FUNC_PTR F, qnode& q) {
   if (r.HASHAZ && F->ARG[6 + r.N].F) q.haz = RFUNC(F->ARG[6 + r.N].F);
 }
 
+// F(k) = P(X <= k) of a count law in its lower tail, where 1 - S(k) would
+// keep only the rounding of S near 1: the probabilities summed from k down,
+// where they fall away from the mode, until one adds nothing.
+double lower_count_cdf(DF_TYPES code, double k, const PARAM_ARRAY_TYPE& P, double lo) {
+  double sum = 0.0;
+  int zeros = 0;
+  for (double j = std::nearbyint(k); j >= lo; j -= 1.0) {
+    const double f = STD_PDF(code, j, P, 1.0);
+    if (f == 0.0) {
+      if (++zeros >= 3) break;  // below the support, or underflowed with all beneath it
+      continue;
+    }
+    zeros = 0;
+    sum += f;
+    if (f < sum * 1e-17) break;
+    if ((int64_t(j) & 4095) == 0) poll_inspector("Solvequantile");
+  }
+  return sum;
+}
+
+// Where the lower side of a count law is this small its distribution function
+// is the sum of its probabilities; above it 1 - S keeps every digit that
+// matters.
+constexpr double LOWER_COUNT_SUM = 1e-3;
+
 // The count returned for the root r of a count law's survival: the
 // smallest count k of the support with S(k) = P(X > k) at most the target
 // 1 - level, the usual lower-tail quantile (the level 0 gives the support's
-// first count). The root lies near the half-way point below that count, so
-// the integer part of r is one short of it; the few steps here make the
-// answer exact whatever side of the step the search ended on.
-double count_quantile(double r, double target, DF_TYPES code, const PARAM_ARRAY_TYPE& P) {
+// first count), that is F(k) at least the level, tested so where the lower
+// side is the small one. The root lies near the half-way point below that
+// count, so the integer part of r is one short of it; the few steps here
+// make the answer exact whatever side of the step the search ended on.
+double count_quantile(double r, double level, DF_TYPES code, const PARAM_ARRAY_TYPE& P) {
   double min_t, max_t;
   SET_MIN_MAX_T(DF_INFO[code].T_CNS, P, min_t, max_t);
   const double lo = ISNEGINF(min_t) ? 0.0 : std::ceil(min_t);
+  const double target = 1.0 - level;
+  const bool by_sum = level < LOWER_COUNT_SUM;
+  auto below = [&](double k) {  // F(k) is short of the level
+    if (by_sum) return lower_count_cdf(code, k, P, lo) < level;
+    return STD_SDF(code, k, P, 1.0) > target;
+  };
   double k = std::floor(r);
   if (k < lo) k = lo;
-  for (int i = 0; i < 64 && !(ISINF(k) || k >= max_t) && STD_SDF(code, k, P, 1.0) > target; i++)
-    k += 1.0;
-  for (int i = 0; i < 64 && k - 1.0 >= lo && STD_SDF(code, k - 1.0, P, 1.0) <= target; i++)
-    k -= 1.0;
+  for (int i = 0; i < 64 && !(ISINF(k) || k >= max_t) && below(k); i++) k += 1.0;
+  for (int i = 0; i < 64 && k - 1.0 >= lo && !below(k - 1.0); i++) k -= 1.0;
   return k;
 }
 
@@ -229,13 +259,16 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
   if (level <= 0.0 && !lo_inf) return lo;
   const bool upper = level > 0.5;  // which side is the small one
   const double tail_up = 1.0 - level;
-  const bool by_integral = !upper && level < LOWER_BY_INTEGRAL && !DF_INFO[code].IS_DISC;
+  const bool disc = DF_INFO[code].IS_DISC;
+  const bool by_integral = !upper && !disc && level < LOWER_BY_INTEGRAL;
+  const bool by_sum = !upper && disc && level < LOWER_COUNT_SUM;
   const lower_tail lt(code, P, lo);
   auto g = [&](double x) {  // grows with x; 0 at the quantile
     const double S = STD_SDF(code, x, P, 1.0);
     if (upper) return tail_up - S;
     const double F = 1.0 - S;
-    if (!by_integral || F >= 1e-2) return F - level;
+    if (F >= 1e-2 || !(by_integral || by_sum)) return F - level;
+    if (by_sum) return lower_count_cdf(code, x, P, lo_inf ? -INFPATTERN : std::ceil(lo)) - level;
     return lt.F(x, level) - level;
   };
   // the scale: the smallest nonzero parameter in size, 1 without one
@@ -329,7 +362,7 @@ double search_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, b
     return !has_u ? INFPATTERN : (count ? std::nearbyint(U) : U);
   if (level == 0.0 && unbounded_below(code)) return has_l ? L : NEGINFPATTERN;
   const double r = root_quantile(code, P, level, has_l, L, has_u, U, maxiter, own_tol, tol);
-  return count ? count_quantile(r, 1.0 - level, code, P) : r;
+  return count ? count_quantile(r, level, code, P) : r;
 }
 
 }  // namespace

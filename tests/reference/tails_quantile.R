@@ -98,6 +98,14 @@ for (p in c(1e-10, 0.013, 0.3, 0.77, 1 - 1e-9)) {
   add("HYPERGEOMETRIC", p, c(0.3, 50, 1000), qhyper(p, 300, 700, 50), 0)
 }
 add("GEOMETRIC", 0.5, 1e-10, qgeom(0.5, 1e-10) + 1, 0)
+# the far lower tails of the count laws, where 1 - p rounds to 1
+for (p in c(1e-300, 1e-100, 1e-20)) {
+  add("POISSON", p, 1000, qpois(p, 1000), 0)
+  add("POISSON", p, 1e6, qpois(p, 1e6), 0)
+  add("BINOMIAL", p, c(0.5, 1e5), qbinom(p, 1e5, 0.5), 0)
+  add("NEGBINOMIAL", p, c(0.5, 1e4), qnbinom(p, 1e4, 0.5), 0)
+  add("HYPERGEOMETRIC", p, c(0.3, 500, 1000), qhyper(p, 300, 700, 500), 0)
+}
 
 out <- do.call(rbind, rows)
 for (c in c("x", "p1", "p2", "p3", "p4", "p5")) out[[c]] <- as.character(out[[c]])
