@@ -554,6 +554,7 @@ struct family_call;
 #define ZDF_KERNEL_FAM_A5 ZDF_KERNEL_FAM_A
 #define ZDF_KERNEL_FAM_B1(code, fam, shape)  // counts: no plain term
 #define ZDF_KERNEL_FAM_K1(code, fam, shape)
+#define ZDF_KERNEL_FAM_KD1(code, fam, shape)
 #define ZDF_KERNEL_FAM_K2(code, fam, shape)
 #define ZDF_KERNEL_FAM_KI(code, fam, shape)
 #define ZDF_KERNEL_FAM_KIR(code, fam, shape)
@@ -671,6 +672,7 @@ double term_rows(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
 #define ZDF_KERNEL_CASE_A5 ZDF_KERNEL_CASE_A
 #define ZDF_KERNEL_CASE_B1(code)
 #define ZDF_KERNEL_CASE_K1(code)
+#define ZDF_KERNEL_CASE_KD1(code)
 #define ZDF_KERNEL_CASE_K2(code)
 #define ZDF_KERNEL_CASE_KI(code)
 #define ZDF_KERNEL_CASE_KIR(code)

@@ -100,6 +100,7 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
 #define ZDF_ARGS_A5 (T, P[1], P[2], P[3], P[4], P[5], HAZ)
 #define ZDF_ARGS_B1 (rnd(T), P[1]) /* the Bernoulli functions take no multiplier */
 #define ZDF_ARGS_K1 (rnd(T), P[1], HAZ)
+#define ZDF_ARGS_KD1 (rndd(T), P[1], HAZ) /* a count past 2^31, kept as a double */
 #define ZDF_ARGS_K2 (rnd(T), P[1], P[2], HAZ)
 #define ZDF_ARGS_KI (rnd(T), P[1], rnd(P[2]), HAZ)
 #define ZDF_ARGS_KIR (rnd(T), P[1], rnd(P[2]), P[3], HAZ)
@@ -116,6 +117,7 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
 #define ZDF_N_A5 5
 #define ZDF_N_B1 1
 #define ZDF_N_K1 1
+#define ZDF_N_KD1 1
 #define ZDF_N_K2 2
 #define ZDF_N_KI 2
 #define ZDF_N_KIR 3
@@ -149,7 +151,7 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
   X(DF_GAUSSIAN, NORMAL, A2, QR)                              \
   X(DF_GENGAMMA, GENGAMMA, A3, QF)                            \
   X(DF_GENGUMBEL, GENGUMBEL, A3, QF)                          \
-  X(DF_GEOMETRIC, GEOMETRIC, K1, QK)                          \
+  X(DF_GEOMETRIC, GEOMETRIC, KD1, QK)                          \
   X(DF_GOMPERTZ, GOMPERTZ, A2, QF)                            \
   X(DF_GUMBEL, LARGEEXTREME1, A2, QF)                         \
   X(DF_HORSESHOE, HORSESHOE, A3, QF)                          \
@@ -214,7 +216,17 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
   ZDF_LN_DISCRETE(X) ZDF_LN_LOCSCALE(X) ZDF_LN_NORMAL(X) ZDF_LN_GAMMAFAM(X) ZDF_LN_LIFETIME(X)
 
 // problib_discrete.cpp
-#define ZDF_LN_DISCRETE(X)
+#define ZDF_LN_DISCRETE(X)                                 \
+  X(DF_BINOMIAL, BINOMIAL, KI)                             \
+  X(DF_GEOMETRIC, GEOMETRIC, KD1)                          \
+  X(DF_HYPERGEOMETRIC, HYPERGEOMETRIC, KII)                \
+  X(DF_LOGSERIES_, LOGSERIES, K1)                          \
+  X(DF_NEGBINOMIAL, NEGBINOMIAL, KI)                       \
+  X(DF_NEGHYPERGEOMETRIC, NEGHYPERGEOMETRIC, KII)          \
+  X(DF_PASCAL, NEGBINOMIAL, KI)                            \
+  X(DF_POISSON, POISSON, K1)                               \
+  X(DF_POLYAEGGENBERGER, POLYAEGGENBERGER, KIR)            \
+  X(DF_ZIPF, ZIPF, K1)
 
 // problib_locscale.cpp
 #define ZDF_LN_LOCSCALE(X)

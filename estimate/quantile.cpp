@@ -2,11 +2,12 @@
 // distribution — QUANTILE (CALLQUANTILE), PPDF (CALLPPDFFUNC through
 // CALLPPDF), QDF (CALLQDF) and PHAZARD (CALLPHAZARD) — and SOLVEQUANTILE,
 // the root search of the survival function for the types without a closed
-// form.
+// form, and DF_QUANTILE, the same quantile for a caller without a node.
 //
-// Callers: RFUNC for the node kinds P_QUANT, P_PPDF, P_QDF, P_PHAZARD. Each
-// call keeps no state and allocates nothing; the root search polls the
-// keyboard between iterations and may open the inspector.
+// Callers: RFUNC for the node kinds P_QUANT, P_PPDF, P_QDF, P_PHAZARD; the
+// distribution tests (DF_QUANTILE). Each call keeps no state and allocates
+// nothing; the root search polls the keyboard between iterations and may
+// open the inspector.
 #include <cmath>
 #include <cstdint>
 
@@ -43,22 +44,52 @@ void read_params(FUNC_PTR F, qnode& q) {
   if (r.HASHAZ && F->ARG[6 + r.N].F) q.haz = RFUNC(F->ARG[6 + r.N].F);
 }
 
+// F(k) = P(X <= k) of a count law in its lower tail, where 1 - S(k) would
+// keep only the rounding of S near 1: the probabilities summed from k down,
+// where they fall away from the mode, until one adds nothing.
+double lower_count_cdf(DF_TYPES code, double k, const PARAM_ARRAY_TYPE& P, double lo) {
+  double sum = 0.0;
+  int zeros = 0;
+  for (double j = std::nearbyint(k); j >= lo; j -= 1.0) {
+    const double f = STD_PDF(code, j, P, 1.0);
+    if (f == 0.0) {
+      if (++zeros >= 3) break;  // below the support, or underflowed with all beneath it
+      continue;
+    }
+    zeros = 0;
+    sum += f;
+    if (f < sum * 1e-17) break;
+    if ((int64_t(j) & 4095) == 0) poll_inspector("Solvequantile");
+  }
+  return sum;
+}
+
+// Where the lower side of a count law is this small its distribution function
+// is the sum of its probabilities; above it 1 - S keeps every digit that
+// matters.
+constexpr double LOWER_COUNT_SUM = 1e-3;
+
 // The count returned for the root r of a count law's survival: the
 // smallest count k of the support with S(k) = P(X > k) at most the target
 // 1 - level, the usual lower-tail quantile (the level 0 gives the support's
-// first count). The root lies near the half-way point below that count, so
-// the integer part of r is one short of it; the few steps here make the
-// answer exact whatever side of the step the search ended on.
-double count_quantile(double r, double target, DF_TYPES code, const PARAM_ARRAY_TYPE& P) {
+// first count), that is F(k) at least the level, tested so where the lower
+// side is the small one. The root lies near the half-way point below that
+// count, so the integer part of r is one short of it; the few steps here
+// make the answer exact whatever side of the step the search ended on.
+double count_quantile(double r, double level, DF_TYPES code, const PARAM_ARRAY_TYPE& P) {
   double min_t, max_t;
   SET_MIN_MAX_T(DF_INFO[code].T_CNS, P, min_t, max_t);
   const double lo = ISNEGINF(min_t) ? 0.0 : std::ceil(min_t);
+  const double target = 1.0 - level;
+  const bool by_sum = level < LOWER_COUNT_SUM;
+  auto below = [&](double k) {  // F(k) is short of the level
+    if (by_sum) return lower_count_cdf(code, k, P, lo) < level;
+    return STD_SDF(code, k, P, 1.0) > target;
+  };
   double k = std::floor(r);
   if (k < lo) k = lo;
-  for (int i = 0; i < 64 && !(ISINF(k) || k >= max_t) && STD_SDF(code, k, P, 1.0) > target; i++)
-    k += 1.0;
-  for (int i = 0; i < 64 && k - 1.0 >= lo && STD_SDF(code, k - 1.0, P, 1.0) <= target; i++)
-    k -= 1.0;
+  for (int i = 0; i < 64 && !(ISINF(k) || k >= max_t) && below(k); i++) k += 1.0;
+  for (int i = 0; i < 64 && k - 1.0 >= lo && !below(k - 1.0); i++) k -= 1.0;
   return k;
 }
 
@@ -91,38 +122,285 @@ bool unbounded_below(DF_TYPES code) {
   FATALERROR(E_FUNCT, MSTRING("Cannot call QUANTILE function for ") + DF_INFO[code].NAME);
 }
 
+constexpr double HALF_PI = 1.5707963267948966;
+
+// The distribution function F(x) of a continuous law in its lower tail,
+// where 1 - S(x) would keep only the rounding of S near 1: the density's
+// integral up to x, by double-exponential quadrature (Takahasi and Mori),
+// the step halved until the sum settles. Near the support's finite end
+// tanh-sinh on [lo, x], whose nodes crowd both ends (an integrable
+// singularity at lo is fine); otherwise exp-sinh over the distance v = x - t
+// in units of s, the tail's length F / f at the root (the level over the
+// density at x), the nodes crowding v = 0 and running out to where the
+// density has no share left.
+class lower_tail {
+ public:
+  lower_tail(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double lo) : code_(code), P_(P), lo_(lo) {}
+
+  double F(double x, double level) const {
+    if (!(x > lo_)) return 0.0;
+    const double fx = f(x);
+    double s = fx > level * 1e-290 ? level / fx : 0.0;
+    const double span = ISNEGINF(lo_) ? INFPATTERN : x - lo_;
+    if (!(s > 0.0) || !std::isfinite(s) || s > span) s = span < INFPATTERN ? span : 1.0;
+    if (span < INFPATTERN && span <= 64.0 * s) return tanh_sinh(x);
+    double v = exp_sinh(x, s, span);
+    // once more at the scale the first pass found, if it was far off
+    const double s2 = fx > v * 1e-290 ? v / fx : 0.0;
+    if (s2 > 0.0 && std::isfinite(s2) && (s2 > 8.0 * s || s2 < s / 8.0)) {
+      if (span < INFPATTERN && span <= 64.0 * s2) return tanh_sinh(x);
+      v = exp_sinh(x, s2, span);
+    }
+    return v;
+  }
+
+ private:
+  double f(double t) const { return STD_PDF(code_, t, P_, 1.0); }
+
+  // The sum of node(u) over u = k h: every k on the first pass, the odd k
+  // (the new nodes of a halved step) after it, marching out from 0 each way
+  // until three terms in a row add nothing or the node says the range ends.
+  template <class NODE>
+  static double de_pass(double h, bool first, NODE& node) {
+    double sum = 0.0, t = 0.0;
+    if (first && node(0.0, t)) sum = t;
+    for (int dir = -1; dir <= 1; dir += 2) {
+      int small = 0;
+      for (int k = 1; k * h <= 6.5; k += first ? 1 : 2) {
+        if (!node(dir * k * h, t)) break;
+        sum += t;
+        if (!(std::fabs(t) > 1e-20 * std::fabs(sum))) {
+          if (++small >= 3) break;
+        } else {
+          small = 0;
+        }
+      }
+    }
+    return sum;
+  }
+
+  // The integral, the step halved from 1/2 until the estimate moves by less
+  // than 1e-9 of itself (the error then is about the square of that).
+  template <class NODE>
+  static double de_integral(NODE node) {
+    double h = 0.5;
+    double sum = de_pass(h, true, node);
+    double est = sum * h;
+    for (int level = 1; level <= 8; level++) {
+      h /= 2;
+      sum += de_pass(h, false, node);
+      const double next = sum * h;
+      const double change = std::fabs(next - est);
+      est = next;
+      if (level >= 3 && !(change > 1e-9 * std::fabs(est))) break;
+    }
+    return est;
+  }
+
+  double tanh_sinh(double x) const {
+    const double w = x - lo_;
+    return de_integral([&](double u, double& t) {
+      const double a = M_PI * std::sinh(u);
+      if (std::fabs(a) > 700.0) return false;
+      const double e = TRUNCEXP(-std::fabs(a));
+      const double near = e / (1.0 + e), far = 1.0 / (1.0 + e);  // the shares of the two ends
+      // the distance from the nearer end, from that end
+      const double d = w * near;
+      const double pt = a < 0.0 ? lo_ + d : x - d;
+      if (!(pt > lo_ && pt < x) || d == 0.0) {
+        t = 0.0;
+        return true;
+      }
+      t = f(pt) * w * M_PI * std::cosh(u) * near * far;
+      return std::isfinite(t);
+    });
+  }
+
+  double exp_sinh(double x, double s, double span) const {
+    const double ls = LOG(s);
+    return de_integral([&](double u, double& t) {
+      const double a = HALF_PI * std::sinh(u);
+      if (a + ls > 690.0 || a < -690.0) return false;
+      const double v = s * TRUNCEXP(a);
+      if (!(v < span)) return false;  // past the support's end: no density there
+      t = f(x - v) * v * HALF_PI * std::cosh(u);
+      return std::isfinite(t);
+    });
+  }
+
+  DF_TYPES code_;
+  const PARAM_ARRAY_TYPE& P_;
+  double lo_;
+};
+
+// Where the lower side is this small the distribution function comes from
+// the density's integral; above it 1 - S keeps every digit that matters.
+constexpr double LOWER_BY_INTEGRAL = 1e-3;
+
+// The quantile at a level by the root search: the root of S(x) = 1 - level
+// where the upper side is the small one, of F(x) = level where the lower one
+// is, so a level of 1e-300 and one of 1 - 1e-16 both keep their digits.
+// The root is bracketed from a start inside the support (its middle, or a
+// parameter's scale from its end) by steps that multiply the distance, out
+// toward an infinite end and in toward a finite one, so a scale of 1e-10 or
+// 1e10 and a root next to an end are reached in a few dozen steps; then
+// Brent's zero search runs inside the bracket. With no criterion of its own
+// (own_tol false) the search runs until the bracket is below 2 ulp of the
+// root and 1e-14 of the bracket's first width, far below the relative 1e-12
+// asked of a quantile (near 0 the latter is the absolute bound).
+double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, bool has_l, double L,
+                     bool has_u, double U, int32_t maxiter, bool own_tol, double tol) {
+  double lo, hi;
+  SET_MIN_MAX_T(DF_INFO[code].T_CNS, P, lo, hi);
+  if (has_l && !(L < lo)) lo = L;
+  if (has_u && !(U > hi)) hi = U;
+  const bool lo_inf = ISNEGINF(lo), hi_inf = ISINF(hi);
+  if (level >= 1.0 && !hi_inf) return hi;
+  if (level <= 0.0 && !lo_inf) return lo;
+  const bool upper = level > 0.5;  // which side is the small one
+  const double tail_up = 1.0 - level;
+  const bool disc = DF_INFO[code].IS_DISC;
+  const bool by_integral = !upper && !disc && level < LOWER_BY_INTEGRAL;
+  const bool by_sum = !upper && disc && level < LOWER_COUNT_SUM;
+  const lower_tail lt(code, P, lo);
+  auto g = [&](double x) {  // grows with x; 0 at the quantile
+    const double S = STD_SDF(code, x, P, 1.0);
+    if (upper) return tail_up - S;
+    const double F = 1.0 - S;
+    if (F >= 1e-2 || !(by_integral || by_sum)) return F - level;
+    if (by_sum) return lower_count_cdf(code, x, P, lo_inf ? -INFPATTERN : std::ceil(lo)) - level;
+    return lt.F(x, level) - level;
+  };
+  // the scale: the smallest nonzero parameter in size, 1 without one
+  double d0 = 0.0;
+  for (int j = 1; j <= DF_INFO[code].N; j++) {
+    const double a = std::fabs(P[j]);
+    if (a > 0.0 && std::isfinite(a) && a < 1e300 && (d0 == 0.0 || a < d0)) d0 = a;
+  }
+  if (d0 == 0.0) d0 = 1.0;
+  double x0;
+  if (!lo_inf && !hi_inf) x0 = lo / 2 + hi / 2;
+  else if (!lo_inf) x0 = lo + d0;
+  else if (!hi_inf) x0 = hi - d0;
+  else x0 = 0.0;  // no end to start from: 0, as the starting ends are without bounds
+  constexpr double GROW = 16.0;
+  double a = x0, b = x0, ga = g(x0), gb = ga;
+  if (ga <= 0.0) {  // the root is above x0
+    double d = hi_inf ? d0 : hi - x0;
+    for (int i = 0; i < 600; i++) {
+      poll_inspector("Solvequantile");
+      double x;
+      if (hi_inf) {
+        d *= GROW;
+        x = x0 + d;
+        if (!(d < 1e300) || ISINF(x)) break;
+      } else {
+        d /= GROW;
+        x = hi - d;
+        if (!(x < hi)) x = hi;
+      }
+      const double gx = g(x);
+      if (gx >= 0.0) {
+        b = x, gb = gx;
+        break;
+      }
+      a = x, ga = gx;
+      if (x == hi) break;
+    }
+  } else {  // below x0
+    double d = lo_inf ? d0 : x0 - lo;
+    for (int i = 0; i < 600; i++) {
+      poll_inspector("Solvequantile");
+      double x;
+      if (lo_inf) {
+        d *= GROW;
+        x = x0 - d;
+        if (!(d < 1e300) || ISNEGINF(x)) break;
+      } else {
+        d /= GROW;
+        x = lo + d;
+        if (!(x > lo)) x = lo;
+      }
+      const double gx = g(x);
+      if (gx <= 0.0) {
+        a = x, ga = gx;
+        break;
+      }
+      b = x, gb = gx;
+      if (x == lo) break;
+    }
+  }
+  if (ga == 0.0) return a;
+  if (gb == 0.0) {
+    // At the level 1 the survival is 0 on a whole stretch (where it
+    // underflows, or past a count law's top): the quantile is where that
+    // stretch begins, found by halving.
+    if (upper && tail_up == 0.0 && ga < 0.0) {
+      for (int i = 0; i < 2200 && b - a > 2 * MACHINEEPSILON * std::fabs(b); i++) {
+        const double m = a / 2 + b / 2;
+        if (m <= a || m >= b) break;
+        if (g(m) < 0.0) a = m;
+        else b = m;
+      }
+    }
+    return b;
+  }
+  const double search_tol = own_tol ? tol : 1e-14 * std::fabs(b - a);
+  auto step = [] { poll_inspector("Solvequantile"); };
+  brent_zero_result r = brent_zero(g, a, ga, b, gb, search_tol, maxiter, step);
+  if (!r.converged) warning_line("Warning: solvequantile reached max iterations");
+  return r.x;
+}
+
+// The quantile of a root-search law at a level, with the ends of the
+// support at the levels 0 and 1 and the count made from the root for a
+// count law.
+double search_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, bool has_l, double L,
+                       bool has_u, double U, int32_t maxiter, bool own_tol, double tol) {
+  const bool count = DF_QUANTILE_KIND(code) == DFQ_QK;
+  if (level == 1.0 && !bounded_above(code))
+    return !has_u ? INFPATTERN : (count ? std::nearbyint(U) : U);
+  if (level == 0.0 && unbounded_below(code)) return has_l ? L : NEGINFPATTERN;
+  const double r = root_quantile(code, P, level, has_l, L, has_u, U, maxiter, own_tol, tol);
+  return count ? count_quantile(r, level, code, P) : r;
+}
+
 }  // namespace
 
 double SOLVEQUANTILE(double TARGETP, double LEFT, double RIGHT, DF_TYPES DF,
                      const PARAM_ARRAY_TYPE& PA, int32_t MAXITER, double TOL) {
-  auto S = [&](double x) { return STD_SDF(DF, x, PA, 1.0); };
-  double a = LEFT, sa = S(a);
-  for (int i = 0; sa < TARGETP && i < 100; i++) {
-    a = a - PWR(2.0, double(i));
-    sa = S(a);
+  // LEFT and RIGHT are the starting ends: bounds where given, 0 otherwise;
+  // a bound at 0 only narrows what the support already holds.
+  const bool has_l = LEFT != 0.0, has_u = RIGHT != 0.0;
+  return root_quantile(DF, PA, 1.0 - TARGETP, has_l, LEFT, has_u, RIGHT, MAXITER, true, TOL);
+}
+
+double DF_QUANTILE(DF_TYPES code, double p, const PARAM_ARRAY_TYPE& P) {
+  switch (DF_QUANTILE_KIND(code)) {
+    case DFQ_QF: return STD_Q(code, p, P);
+    case DFQ_QU: return P[1] + p * (P[2] - P[1]);
+    case DFQ_QR:
+    case DFQ_QK: {
+      // the setting's iteration limit, or its default where no run has set it
+      const int32_t maxiter = FIND_MAXITS > 0 ? FIND_MAXITS : 100;
+      return search_quantile(code, P, p, false, 0.0, false, 0.0, maxiter, false, 0.0);
+    }
+    case DFQ_NONE: break;
   }
-  double b = RIGHT, sb = S(b);
-  for (int j = 0; sb > TARGETP && j < 100; j++) {
-    b = b + PWR(2.0, double(j));
-    sb = S(b);
-  }
-  // Brent's zero search of g(x) = TARGETP - S(x), which grows with x.
-  auto g = [&](double x) { return TARGETP - S(x); };
-  auto step = [] { poll_inspector("Solvequantile"); };
-  brent_zero_result r = brent_zero(g, a, TARGETP - sa, b, TARGETP - sb, TOL, MAXITER, step);
-  if (!r.converged) warning_line("Warning: solvequantile reached max iterations");
-  return r.x;
+  no_quantile(code < DF_END ? code : DF_UNDEF);
 }
 
 double CALLQUANTILE(FUNC_PTR F) {
   const DF_TYPES code = DF_TYPES(F->SUBFUNC);
   const ARG_SLOT* s = F->ARG;
   const double p = RFUNC(s[1].F);
-  double left = 0.0, right = 0.0;
   double L = NEGINFPATTERN, U = INFPATTERN;
-  if (s[2].F) left = L = RFUNC(s[2].F);
-  if (s[3].F) right = U = RFUNC(s[3].F);
-  const double tol = s[4].F ? RFUNC(s[4].F) : (MACHINEEPSILON > FIND_EPS ? MACHINEEPSILON : FIND_EPS);
+  if (s[2].F) L = RFUNC(s[2].F);
+  if (s[3].F) U = RFUNC(s[3].F);
+  // The node's own criterion, when it has one, is the absolute tolerance of
+  // the root search; without one the search runs to the root's last digits.
+  const bool own_tol = s[4].F != nullptr;
+  const double tol = own_tol ? RFUNC(s[4].F) : 0.0;
   const int32_t maxiter = s[5].F ? IFUNC(s[5].F) : FIND_MAXITS;
   qnode q;
   read_params(F, q);
@@ -152,14 +430,9 @@ double CALLQUANTILE(FUNC_PTR F) {
       return lo + level * (hi - lo);
     }
     case DFQ_QR:
-    case DFQ_QK: {
-      const bool count = DF_QUANTILE_KIND(code) == DFQ_QK;
-      if (level == 1.0 && !bounded_above(code))
-        return ISINF(U) ? INFPATTERN : (count ? std::nearbyint(U) : U);
-      if (level == 0.0 && unbounded_below(code)) return L;
-      const double r = SOLVEQUANTILE(1.0 - level, left, right, code, q.P, maxiter, tol);
-      return count ? count_quantile(r, 1.0 - level, code, q.P) : r;
-    }
+    case DFQ_QK:
+      return search_quantile(code, q.P, level, s[2].F != nullptr, L, s[3].F != nullptr, U, maxiter,
+                             own_tol, tol);
     case DFQ_NONE: break;
   }
   no_quantile(code < DF_END ? code : DF_UNDEF);

@@ -30,13 +30,13 @@ void SET_MIN_MAX_T(CONSTRAINT_TYPE NS, const PARAM_ARRAY_TYPE& P, double& MIN_T,
     case C_SP7: MIN_T = P[1] - PI * P[2]; MAX_T = P[1] + PI * P[2]; return;
     case C_SP8: MIN_T = P[1] - P[2]; MAX_T = P[1] + P[2]; return;
     case C_SP9: MIN_T = 1; MAX_T = P[3]; return;
-    // Hypergeometric counts: the lower end is held at 1 or more. The number
-    // of successes is round(n p), halves to even, as the family itself
+    // Hypergeometric counts: from max(0, m - n + s), since a draw without a
+    // success has its probability under the law. The number of successes is round(n p), halves to even, as the family itself
     // takes it: with n p unrounded a count the law gives a probability
     // (4 for n = 10, p = 0.35) would fall outside the support.
     case C_SP10: {
       double s = std::nearbyint(P[3] * P[1]);
-      MIN_T = MAX(1.0, P[2] - P[3] + s);
+      MIN_T = MAX(0.0, P[2] - P[3] + s);
       MAX_T = MIN(P[2], s);
       return;
     }

@@ -1,15 +1,25 @@
 // problib_discrete.cpp: the hazard-multiplier step SDF and the count laws of
 // the probability library (Bernoulli, geometric, negative binomial,
 // hypergeometric, binomial, Poisson, Thomas, Polya-Eggenberger, negative
-// hypergeometric, log-series, Zipf). Called by the density/survival
-// dispatchers of the likelihood code (STD_PDF, STD_SDF) with the count already
-// rounded to an integer. Nothing is checked here: the distribution table's
-// constraints keep the parameters in range.
+// hypergeometric, log-series, Zipf), with the logarithms of their
+// probabilities and survivals (X_LNPDF, X_LNSDF) for the laws whose values
+// can underflow. Called by the density/survival dispatchers of the
+// likelihood code (STD_PDF, STD_SDF, STD_LNPDF, STD_LNSDF) with the count
+// already rounded to an integer. Nothing is checked here: the distribution
+// table's constraints keep the parameters in range.
+//
+// Accuracy in the tails: a survival that is small is the sum of the upper
+// side (or the upper incomplete beta or gamma), never 1 minus a sum near 1;
+// the probabilities at large counts are formed by the saddle-point
+// expansion (Loader's stirlerr and bd0 deviance), since ln n! - ln k! -
+// ln (n-k)! of counts near 1e9 keeps only six digits; where a value
+// underflows, its logarithm is summed relative to the sum's first term.
 //
 // Counts reach the 32-bit limit (a count held at 2^31 - 1): every sum over
 // counts runs on a 64-bit counter, ends where its remaining terms add
 // nothing, and polls the end signals every few thousand terms, so a long
-// sum ends at SIGTERM as the statement loop does.
+// sum ends at SIGTERM as the statement loop does. The geometric count alone
+// is a double (its mean 1/P reaches 1e10).
 #include <cmath>
 #include <cstdint>
 
@@ -19,6 +29,8 @@
 using problib_dist::dpow;
 using problib_dist::haz_density;
 using problib_dist::klog;
+using problib_dist::ln_haz_density;
+using problib_dist::ln_sdf;
 
 // S^H, the survival under a proportional-hazard multiplier. H = 0 comes
 // before S = 0, so SDF(0, 0) is 1.
@@ -30,28 +42,177 @@ double SDF(double S, double H) {
   return PWR(S, H);
 }
 
+namespace {
+
+constexpr double NEG_INF = -__builtin_inf();
+constexpr double LN_2PI = 1.837877066409345483560659472811;
+// Below this a survival from the incomplete beta or gamma is taken again in
+// logarithms, from the tail's own series, before it underflows.
+constexpr double LN_TAIL_FROM = 1e-250;
+// A term below this share of the sum adds nothing to it.
+constexpr double NEGLIGIBLE = 1e-17;
+
 // Sums and differences of counts are formed in 64 bits and handed on as
 // 32-bit values.
-static inline int32_t c32(int64_t v) { return static_cast<int32_t>(v); }
+inline int32_t c32(int64_t v) { return static_cast<int32_t>(v); }
 
 // 1 - (a sum of probabilities): the sum can round to just above 1 at the top
 // of the support, and a survival a few ulps below 0 would stop the run in
 // PWR under a hazard multiplier; it is 0 there.
-static inline double one_minus(double cdf) {
+inline double one_minus(double cdf) {
   double s = 1.0 - cdf;
   return std::isless(s, 0.0) ? 0.0 : s;  // quiet for a NaN sum
 }
 
+// ln(1 - F) for a lower sum F, with the same floor.
+inline double ln_one_minus(double cdf) {
+  if (!(cdf < 1.0)) return std::isnan(cdf) ? cdf : NEG_INF;
+  return std::log1p(-cdf);
+}
+
 // The end signals are polled once every POLL_TERMS terms of a long sum.
 constexpr int64_t POLL_TERMS = 4096;
-static inline void poll_sum(int64_t j) {
+inline void poll_sum(int64_t j) {
   if ((j & (POLL_TERMS - 1)) == 0) ZAV_POLL_SIGNAL();
 }
 
-// s = round(N P), halves to even (the rounding mode of the run is nearest).
-static inline int32_t successes(double P, int32_t N) {
+// s = round(N P), halves to even (the rounding mode of the run is nearest);
+// a P that is not a number gives none (the callers return NaN first).
+inline int32_t successes(double P, int32_t N) {
+  if (std::isnan(P)) return 0;
   return static_cast<int32_t>(std::nearbyint(static_cast<double>(N) * P));
 }
+
+// ---- The saddle-point forms (C. Loader, "Fast and accurate computation of
+// binomial probabilities", 2000) ----
+
+// ln n! - ((n + 1/2) ln n - n + ln sqrt(2 pi)) for a whole number n >= 0.
+double stirlerr(double n) {
+  static const double small[16] = {
+      0.0,                   0.081061466795327261,  0.041340695955409297,  0.027677925684998338,
+      0.020790672103765093,  0.016644691189821193,  0.013876128823070748,  0.01189670994589177,
+      0.010411265261972096,  0.0092554621827127329, 0.0083305634333628708, 0.0075736754879518406,
+      0.0069428401072095299, 0.0064089941880042071, 0.0059513701127588475, 0.0055547335519628011};
+  constexpr double S0 = 1.0 / 12, S1 = 1.0 / 360, S2 = 1.0 / 1260, S3 = 1.0 / 1680, S4 = 1.0 / 1188;
+  if (n <= 15.0) return small[static_cast<int>(n)];
+  const double nn = n * n;
+  if (n > 500) return (S0 - S1 / nn) / n;
+  if (n > 80) return (S0 - (S1 - S2 / nn) / nn) / n;
+  if (n > 35) return (S0 - (S1 - (S2 - S3 / nn) / nn) / nn) / n;
+  return (S0 - (S1 - (S2 - (S3 - S4 / nn) / nn) / nn) / nn) / n;
+}
+
+// The deviance x ln(x / np) + np - x, by its series where x is near np
+// (the plain form cancels there).
+double bd0(double x, double np) {
+  if (std::fabs(x - np) < 0.1 * (x + np)) {
+    double v = (x - np) / (x + np);
+    double s = (x - np) * v;
+    double ej = 2.0 * x * v;
+    const double v2 = v * v;
+    for (int j = 1; j < 1000; j++) {
+      ej *= v2;
+      const double s1 = s + ej / (2 * j + 1);
+      if (s1 == s) return s1;
+      s = s1;
+    }
+    return s;
+  }
+  const double l = (np > x * 1e-290) ? LOG(x / np) : LOG(x) - LOG(np);
+  return x * l + np - x;
+}
+
+// ln of the binomial probability of x in n trials, success p, failure q = 1 - p.
+double ln_dbinom(double x, double n, double p, double q) {
+  if (std::isnan(p) || std::isnan(q)) return p + q;
+  if (x < 0.0 || x > n) return NEG_INF;
+  if (p == 0.0) return x == 0.0 ? 0.0 : NEG_INF;
+  if (q == 0.0) return x == n ? 0.0 : NEG_INF;
+  if (x == 0.0) {
+    if (n == 0.0) return 0.0;
+    return p < 0.1 ? -bd0(n, n * q) - n * p : n * LOG(q);
+  }
+  if (x == n) return q < 0.1 ? -bd0(n, n * p) - n * q : n * LOG(p);
+  const double lc = stirlerr(n) - stirlerr(x) - stirlerr(n - x) - bd0(x, n * p) - bd0(n - x, n * q);
+  return lc - 0.5 * (LN_2PI + LOG(x) + std::log1p(-x / n));
+}
+
+// ln of the Poisson probability of x with mean lam.
+double ln_dpois(double x, double lam) {
+  if (std::isnan(lam)) return lam;
+  if (x < 0.0) return NEG_INF;
+  if (lam == 0.0) return x == 0.0 ? 0.0 : NEG_INF;
+  if (x == 0.0) return -lam;
+  return -stirlerr(x) - bd0(x, lam) - 0.5 * (LN_2PI + LOG(x));
+}
+
+// ln of the hypergeometric probability of x successes among n drawn from r
+// successes and b failures, as three binomial probabilities at p = n / (r + b).
+double ln_dhyper(double x, double r, double b, double n) {
+  if (x < 0.0 || x > r || n - x < 0.0 || n - x > b) return NEG_INF;
+  if (n == 0.0) return x == 0.0 ? 0.0 : NEG_INF;
+  const double t = r + b, p = n / t, q = (t - n) / t;
+  return ln_dbinom(x, r, p, q) + ln_dbinom(n - x, b, p, q) - ln_dbinom(n, t, p, q);
+}
+
+// ln I_x(a, b), y = 1 - x, for whole a, b >= 1 and x < (a + 1) / (a + b + 2),
+// where the continued fraction (modified Lentz) converges fast: the factor
+// x^a y^b / (a B(a, b)) is x y (a + b - 1) / a times a binomial probability.
+double ln_ibeta_lower(double x, double y, double a, double b) {
+  const double pre = LOG(x) + LOG(y) + LOG(a + b - 1.0) - LOG(a) + ln_dbinom(a - 1.0, a + b - 2.0, x, y);
+  if (pre == NEG_INF) return pre;
+  constexpr double tiny = 1e-300;
+  const double qab = a + b, qap = a + 1.0, qam = a - 1.0;
+  double c = 1.0, d = 1.0 - qab * x / qap;
+  if (std::fabs(d) < tiny) d = tiny;
+  d = 1.0 / d;
+  double h = d;
+  for (int64_t m = 1; m <= 1000000; m++) {
+    poll_sum(m);
+    const double dm = static_cast<double>(m), m2 = 2.0 * dm;
+    double aa = dm * (b - dm) * x / ((qam + m2) * (a + m2));
+    d = 1.0 + aa * d;
+    if (std::fabs(d) < tiny) d = tiny;
+    c = 1.0 + aa / c;
+    if (std::fabs(c) < tiny) c = tiny;
+    d = 1.0 / d;
+    h *= d * c;
+    aa = -(a + dm) * (qab + dm) * x / ((a + m2) * (qap + m2));
+    d = 1.0 + aa * d;
+    if (std::fabs(d) < tiny) d = tiny;
+    c = 1.0 + aa / c;
+    if (std::fabs(c) < tiny) c = tiny;
+    d = 1.0 / d;
+    const double del = d * c;
+    h *= del;
+    if (std::fabs(del - 1.0) < 1e-16) break;
+  }
+  return pre + LOG(h);
+}
+
+// A sum of terms that fall away from its first, in logarithms: ln t0 +
+// ln(1 + r1 + r1 r2 + ...), the ratios r given by next(j) for the counts j
+// from `from` on (step +1 or -1) up to `to` inclusive; it ends where a term
+// adds nothing or a ratio is 0.
+template <class RATIO>
+double ln_run_sum(double ln_t0, int64_t from, int64_t to, int step, RATIO next) {
+  if (ln_t0 == NEG_INF || std::isnan(ln_t0)) return ln_t0;
+  double sum = 1.0, t = 1.0;
+  for (int64_t j = from; step > 0 ? j <= to : j >= to; j += step) {
+    poll_sum(j);
+    const double r = next(j);
+    if (!(r > 0.0)) break;
+    t *= r;
+    sum += t;
+    if (t < sum * NEGLIGIBLE) break;
+  }
+  return ln_t0 + LOG(sum);
+}
+
+// e^x of a logarithm formed here, 0 for minus infinity.
+inline double exp_of(double lnv) { return lnv == NEG_INF ? 0.0 : TRUNCEXP(lnv); }
+
+}  // namespace
 
 // ---- Bernoulli: no hazard multiplier ----
 double BERNOULLI_PDF(int32_t K, double P) {
@@ -69,43 +230,150 @@ double BERNOULLI_SDF(int32_t K, double P) {
 double BERNOULLI_Q(double Q, double P) { return (Q < 1.0 - P) ? 0.0 : 1.0; }
 
 // ---- Geometric: trials up to the first success, k >= 1 ----
-double GEOMETRIC_SDF(int32_t K, double P, double H) {
-  double s = (K <= 0) ? 1.0 : PWR(1.0 - P, K);
-  return SDF(s, H);
+// ln(1 - P) from log1p, so that a success probability of 1e-10 keeps its
+// digits; the count is a double, as a mean of 1/P trials passes 2^31.
+namespace {
+double geometric_ln_q(double P) { return P < 1.0 ? std::log1p(-P) : NEG_INF; }
+double geometric_ln_s(double K, double P) {
+  if (std::isnan(P) || std::isnan(K)) return P + K;
+  if (!(K > 0.0)) return 0.0;
+  if (P == 0.0) return 0.0;
+  const double lq = geometric_ln_q(P);
+  if (lq == NEG_INF || K > 1e300) return NEG_INF;
+  return K * lq;
 }
+double geometric_ln_f(double K, double P) {
+  if (std::isnan(P) || std::isnan(K)) return P + K;
+  if (!(K > 0.0)) return NEG_INF;
+  if (P == 0.0) return NEG_INF;
+  if (K == 1.0) return LOG(P);
+  const double lq = geometric_ln_q(P);
+  if (lq == NEG_INF || K > 1e300) return NEG_INF;
+  return LOG(P) + (K - 1.0) * lq;
+}
+}  // namespace
 
-double GEOMETRIC_PDF(int32_t K, double P, double H) {
-  double f = (K <= 0) ? 0.0 : P * dpow(1.0 - P, c32(int64_t(K) - 1));
+double GEOMETRIC_SDF(double K, double P, double H) { return SDF(exp_of(geometric_ln_s(K, P)), H); }
+
+double GEOMETRIC_PDF(double K, double P, double H) {
+  const double f = exp_of(geometric_ln_f(K, P));
   return haz_density(f, H, [&](double h) { return GEOMETRIC_SDF(K, P, h); });
 }
 
-// ---- Negative binomial: failures before the N-th success ----
-double NEGBINOMIAL_SDF(int32_t K, double P, int32_t N, double H) {
-  double s = (K < 0) ? 1.0 : 1.0 - IBETA(P, N, c32(int64_t(K) + 1));
-  return SDF(s, H);
+double GEOMETRIC_LNSDF(double K, double P, double H) { return ln_sdf(geometric_ln_s(K, P), H); }
+
+double GEOMETRIC_LNPDF(double K, double P, double H) {
+  return ln_haz_density(geometric_ln_f(K, P), H, [&](double h) { return GEOMETRIC_LNSDF(K, P, h); });
 }
+
+// ---- Negative binomial: failures before the N-th success ----
+// f = N / (N + k) times the binomial probability of N successes in N + k
+// trials; S = 1 - I_P(N, k + 1), the complementary incomplete beta itself,
+// and in the far tail ln I_(1-P)(k + 1, N) from its continued fraction.
+namespace {
+double negbinomial_ln_f(int32_t K, double P, int32_t N) {
+  if (K < 0) return NEG_INF;
+  if (N <= 0) return K == 0 ? 0.0 : NEG_INF;  // no success wanted: no failure
+  const double n = N, k = K;
+  if (K == 0) return ln_dbinom(n, n, P, 1.0 - P);
+  return LOG(n) - LOG(n + k) + ln_dbinom(n, n + k, P, 1.0 - P);
+}
+// The upper side, where I_(1-P)(k + 1, N) is the smaller side and its
+// continued fraction converges.
+bool negbinomial_upper(int32_t K, double P, int32_t N) {
+  const double a = double(K) + 1.0, b = N;
+  if (std::isnan(P)) return false;
+  return P > 0.0 && P < 1.0 && 1.0 - P < (a + 1.0) / (a + b + 2.0);
+}
+double negbinomial_ln_s(int32_t K, double P, int32_t N) {
+  if (std::isnan(P)) return P;
+  if (K < 0) return 0.0;
+  if (N <= 0) return NEG_INF;
+  if (negbinomial_upper(K, P, N)) return ln_ibeta_lower(1.0 - P, P, double(K) + 1.0, N);
+  return masked_ln(IBETAC(P, N, c32(int64_t(K) + 1)));
+}
+double negbinomial_s(int32_t K, double P, int32_t N) {
+  if (std::isnan(P)) return P;
+  if (K < 0) return 1.0;
+  if (N <= 0) return 0.0;
+  if (negbinomial_upper(K, P, N)) return exp_of(negbinomial_ln_s(K, P, N));
+  return IBETAC(P, N, c32(int64_t(K) + 1));
+}
+}  // namespace
+
+double NEGBINOMIAL_SDF(int32_t K, double P, int32_t N, double H) { return SDF(negbinomial_s(K, P, N), H); }
 
 double NEGBINOMIAL_PDF(int32_t K, double P, int32_t N, double H) {
   double f = 0.0;
-  if (K >= 0)
+  if (K >= 0 && N > 0 && int64_t(N) + K - 1 <= 1000) {
+    // the plain form, where its logarithms of factorials are small
     f = TRUNCEXP(LNBINOMIAL(c32(int64_t(N) + K - 1), c32(int64_t(N) - 1)) + klog(N, P) +
                  klog(K, 1.0 - P));
+  } else {
+    f = exp_of(negbinomial_ln_f(K, P, N));
+  }
   return haz_density(f, H, [&](double h) { return NEGBINOMIAL_SDF(K, P, N, h); });
+}
+
+double NEGBINOMIAL_LNSDF(int32_t K, double P, int32_t N, double H) {
+  return ln_sdf(negbinomial_ln_s(K, P, N), H);
+}
+
+double NEGBINOMIAL_LNPDF(int32_t K, double P, int32_t N, double H) {
+  return ln_haz_density(negbinomial_ln_f(K, P, N), H,
+                        [&](double h) { return NEGBINOMIAL_LNSDF(K, P, N, h); });
 }
 
 // ---- Hypergeometric: successes among M drawn from N holding round(N P) ----
 
+namespace {
 // The support max(0, M - N + s) .. min(M, s) for s = round(N P) successes.
 struct hyper_support {
   int32_t s;
   int64_t lo, hi;
 };
-static inline hyper_support hypergeometric_support(double P, int32_t M, int32_t N) {
+inline hyper_support hypergeometric_support(double P, int32_t M, int32_t N) {
   int32_t s = successes(P, N);
   int64_t lo = int64_t(M) - N + s;
   if (lo < 0) lo = 0;
   return {s, lo, (M < s) ? M : s};
 }
+
+double hypergeometric_ln_f(int32_t K, const hyper_support& sup, int32_t M, int32_t N) {
+  if (K < sup.lo || K > sup.hi) return NEG_INF;
+  return ln_dhyper(K, sup.s, double(N) - sup.s, M);
+}
+
+// A survival and its logarithm.
+struct surv {
+  double S, lnS;
+};
+
+// Summed from K outward, away from the mean: the lower side where K is
+// below it and that sum is at most a half (the survival is 1 minus it),
+// else the upper side, the survival itself. The terms follow from the first
+// by their ratio.
+surv hypergeometric_surv(int32_t K, double P, int32_t M, int32_t N) {
+  if (std::isnan(P)) return {P, P};
+  const hyper_support sup = hypergeometric_support(P, M, N);
+  if (K < sup.lo) return {1.0, 0.0};
+  if (K >= sup.hi) return {0.0, NEG_INF};
+  const double s = sup.s, m = M, n = N;
+  // f(j + 1) / f(j)
+  auto up = [&](int64_t j) {
+    const double x = double(j);
+    return (s - x) * (m - x) / ((x + 1.0) * (n - s - m + x + 1.0));
+  };
+  if (double(K) + 1.0 <= m * s / n) {
+    const double F = exp_of(ln_run_sum(hypergeometric_ln_f(K, sup, M, N), K, sup.lo + 1, -1,
+                                       [&](int64_t j) { return 1.0 / up(j - 1); }));
+    if (F <= 0.5) return {one_minus(F), ln_one_minus(F)};
+  }
+  const double l =
+      ln_run_sum(hypergeometric_ln_f(c32(int64_t(K) + 1), sup, M, N), int64_t(K) + 1, sup.hi - 1, 1, up);
+  return {exp_of(l), l};
+}
+}  // namespace
 
 double HYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N) {
   // The sum starts at the lowest count the population allows; the plain
@@ -121,59 +389,116 @@ double HYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N) {
 }
 
 double HYPERGEOMETRIC_SDF(int32_t K, double P, int32_t M, int32_t N, double H) {
-  hyper_support sup = hypergeometric_support(P, M, N);
-  double S;
-  if (K < sup.lo)
-    S = 1.0;
-  else if (K > sup.hi)
-    S = 0.0;
-  else
-    S = one_minus(HYPERGEOMETRIC_CDF(K, P, M, N));
-  return SDF(S, H);
+  return SDF(hypergeometric_surv(K, P, M, N).S, H);
 }
 
 double HYPERGEOMETRIC_PDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  if (std::isnan(P)) return P;
   hyper_support sup = hypergeometric_support(P, M, N);
   int32_t s = sup.s;
   double f = 0.0;
-  if (K >= sup.lo && K <= sup.hi)
-    f = TRUNCEXP(LNBINOMIAL(s, K) + LNBINOMIAL(c32(int64_t(N) - s), c32(int64_t(M) - K)) -
-                 LNBINOMIAL(N, M));
+  if (K >= sup.lo && K <= sup.hi) {
+    if (N <= 1000)
+      f = TRUNCEXP(LNBINOMIAL(s, K) + LNBINOMIAL(c32(int64_t(N) - s), c32(int64_t(M) - K)) -
+                   LNBINOMIAL(N, M));
+    else
+      f = exp_of(hypergeometric_ln_f(K, sup, M, N));
+  }
   return haz_density(f, H, [&](double h) { return HYPERGEOMETRIC_SDF(K, P, M, N, h); });
 }
 
-// ---- Binomial ----
-double BINOMIAL_SDF(int32_t K, double P, int32_t N, double H) {
-  double S;
-  if (K < 0)
-    S = 1.0;
-  else if (K >= N)
-    S = 0.0;
-  else if (P == 0.0)
-    S = 0.0;
-  else
-    S = IBETA(P, c32(int64_t(K) + 1), c32(int64_t(N) - K));
-  return SDF(S, H);
+double HYPERGEOMETRIC_LNSDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  return ln_sdf(hypergeometric_surv(K, P, M, N).lnS, H);
 }
+
+double HYPERGEOMETRIC_LNPDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  if (std::isnan(P)) return P;
+  const double lnf = hypergeometric_ln_f(K, hypergeometric_support(P, M, N), M, N);
+  return ln_haz_density(lnf, H, [&](double h) { return HYPERGEOMETRIC_LNSDF(K, P, M, N, h); });
+}
+
+// ---- Binomial ----
+namespace {
+// The upper side, where I_P(k + 1, N - k) is small and its continued
+// fraction converges.
+bool binomial_upper(int32_t K, double P, int32_t N) {
+  const double a = double(K) + 1.0, b = double(N) - K;
+  if (std::isnan(P)) return false;
+  return P < 1.0 && P < (a + 1.0) / (a + b + 2.0);
+}
+double binomial_ln_s(int32_t K, double P, int32_t N) {
+  if (std::isnan(P)) return P;
+  if (K < 0) return 0.0;
+  if (K >= N || P == 0.0) return NEG_INF;
+  if (binomial_upper(K, P, N)) return ln_ibeta_lower(P, 1.0 - P, double(K) + 1.0, double(N) - K);
+  return masked_ln(IBETA(P, c32(int64_t(K) + 1), c32(int64_t(N) - K)));
+}
+double binomial_s(int32_t K, double P, int32_t N) {
+  if (std::isnan(P)) return P;
+  if (K < 0) return 1.0;
+  if (K >= N || P == 0.0) return 0.0;
+  if (binomial_upper(K, P, N)) return exp_of(binomial_ln_s(K, P, N));
+  return IBETA(P, c32(int64_t(K) + 1), c32(int64_t(N) - K));
+}
+double binomial_ln_f(int32_t K, double P, int32_t N) { return ln_dbinom(K, N, P, 1.0 - P); }
+}  // namespace
+
+double BINOMIAL_SDF(int32_t K, double P, int32_t N, double H) { return SDF(binomial_s(K, P, N), H); }
 
 double BINOMIAL_PDF(int32_t K, double P, int32_t N, double H) {
   double f = 0.0;
-  if (K >= 0 && K <= N)
-    f = TRUNCEXP(LNBINOMIAL(N, K) + klog(K, P) + klog(c32(int64_t(N) - K), 1.0 - P));
+  if (K >= 0 && K <= N) {
+    if (N <= 1000)
+      f = TRUNCEXP(LNBINOMIAL(N, K) + klog(K, P) + klog(c32(int64_t(N) - K), 1.0 - P));
+    else
+      f = exp_of(binomial_ln_f(K, P, N));
+  }
   return haz_density(f, H, [&](double h) { return BINOMIAL_SDF(K, P, N, h); });
 }
 
-// ---- Poisson ----
-double POISSON_SDF(int32_t K, double A, double H) {
-  double S = (K < 0) ? 1.0 : IGAMMA(c32(int64_t(K) + 1), A);
-  return SDF(S, H);
+double BINOMIAL_LNSDF(int32_t K, double P, int32_t N, double H) { return ln_sdf(binomial_ln_s(K, P, N), H); }
+
+double BINOMIAL_LNPDF(int32_t K, double P, int32_t N, double H) {
+  return ln_haz_density(binomial_ln_f(K, P, N), H, [&](double h) { return BINOMIAL_LNSDF(K, P, N, h); });
 }
 
-// e^-A A^k / k!, from logarithms once k! or A^k would leave the double range.
+// ---- Poisson ----
+namespace {
+// P(k + 1, A) in the upper tail, f(k + 1) (1 + A/(k + 2) + A^2/((k + 2)(k + 3))
+// + ...): where the mean is at most half the count the ratios are below a
+// half and the series ends within a few dozen terms; elsewhere the
+// incomplete gamma, and its logarithm from the series only once it underflows.
+double poisson_series(int32_t K, double A) {
+  return ln_run_sum(ln_dpois(double(K) + 1.0, A), int64_t(K) + 2, INT64_MAX - 1, 1,
+                    [&](int64_t j) { return A / double(j); });
+}
+bool poisson_far(int32_t K, double A) { return K >= 0 && std::islessequal(A, (double(K) + 1.0) / 2.0); }
+double poisson_s(int32_t K, double A) {
+  if (std::isnan(A)) return A;
+  if (K < 0) return 1.0;
+  if (poisson_far(K, A)) return exp_of(poisson_series(K, A));
+  return IGAMMA(c32(int64_t(K) + 1), A);
+}
+double poisson_ln_s(int32_t K, double A) {
+  if (std::isnan(A)) return A;
+  if (poisson_far(K, A)) return poisson_series(K, A);
+  const double S = poisson_s(K, A);
+  if (S >= LN_TAIL_FROM || K < 0 || !(A < double(K) + 2.0)) return masked_ln(S);
+  return poisson_series(K, A);
+}
+}  // namespace
+
+double POISSON_SDF(int32_t K, double A, double H) { return SDF(poisson_s(K, A), H); }
+
+// e^-A A^k / k! where that stays inside the double range, else from the
+// saddle-point form (f(93; 1000) is 4.4e-300 though e^-1000 underflows).
 static double poisson_term(int32_t k, double A) {
-  if (k <= 120 && (A <= 1.0 || k * std::log10(A) < 300.0))
-    return TRUNCEXP(-A) * dpow(A, k) / FACT(k);
-  return TRUNCEXP(-A + klog(k, A) - LNFACT(k));
+  if (std::isnan(A)) return A;
+  if (k <= 120 && A < 700.0 && (A <= 1.0 || k * std::log10(A) < 300.0)) {
+    const double f = TRUNCEXP(-A) * dpow(A, k) / FACT(k);
+    if (f > 1e-290) return f;
+  }
+  return exp_of(ln_dpois(k, A));
 }
 
 double POISSON_PDF(int32_t K, double A, double H) {
@@ -181,6 +506,11 @@ double POISSON_PDF(int32_t K, double A, double H) {
   return haz_density(f, H, [&](double h) { return POISSON_SDF(K, A, h); });
 }
 
+double POISSON_LNSDF(int32_t K, double A, double H) { return ln_sdf(poisson_ln_s(K, A), H); }
+
+double POISSON_LNPDF(int32_t K, double A, double H) {
+  return ln_haz_density(ln_dpois(K, A), H, [&](double h) { return POISSON_LNSDF(K, A, h); });
+}
 // ---- Thomas: Poisson(A) clusters of 1 + Poisson(B) offspring ----
 // One term (A^j / j!) e^(-jB) (jB)^(k-j) / (k-j)!; (jB)^0 is 1.
 static double thomas_term(int32_t k, int32_t j, double A, double B) {
@@ -293,30 +623,84 @@ double THOMAS_CDF(int32_t K, double A, double B) {
   return sum;
 }
 
+// Below the mean, 1 minus the sum up to K where that is at least a half;
+// otherwise the sum of the upper side itself, out past the point
+// beyond which the densities only fall and on until a term adds nothing.
 double THOMAS_SDF(int32_t K, double A, double B, double H) {
-  double S = (K < 0) ? 1.0 : one_minus(THOMAS_CDF(K, A, B));
+  double S;
+  if (K < 0) {
+    S = 1.0;
+  } else if (std::isnan(A) || std::isnan(B)) {
+    S = A + B;
+  } else if (!std::isfinite(A * (1.0 + B)) ||
+             (double(K) < A * (1.0 + B) && (S = one_minus(THOMAS_CDF(K, A, B))) >= 0.5)) {
+    if (!std::isfinite(A * (1.0 + B))) S = one_minus(THOMAS_CDF(K, A, B));
+  } else {
+    const double far = A * (1.0 + B) + 40.0 * std::sqrt(A * (1.0 + B * (3.0 + B))) + 10.0;
+    double sum = 0.0;
+    for (int64_t j = int64_t(K) + 1; j <= INT32_MAX; ++j) {
+      poll_sum(j);
+      const double f = THOMAS_PDF(c32(j), A, B, 1.0);
+      if (static_cast<double>(j) > far && !(f > sum * NEGLIGIBLE)) break;
+      sum += f;
+    }
+    S = sum;
+  }
   return SDF(S, H);
 }
 
 // ---- Polya-Eggenberger urn: N draws, initial share P, contagion C ----
-double POLYAEGGENBERGER_PDF(int32_t K, double P, int32_t N, double C, double H) {
-  double f = 0.0;
-  if (K >= 0 && K <= N) {
-    double p1 = 1.0, p2 = 1.0, p3 = 1.0;
-    for (int64_t i = 0; i < K; ++i) {
-      poll_sum(i);
-      p1 *= P + static_cast<double>(i) * C;
+namespace {
+// ln of prod_{i < n} (a + i c), the product formed as it runs and its
+// logarithm taken once, unless it would leave the double range: then the
+// part so far is moved into the logarithm.
+double ln_rising(double a, double c, int64_t n) {
+  double p = 1.0, l = 0.0;
+  for (int64_t i = 0; i < n; ++i) {
+    poll_sum(i);
+    p *= a + static_cast<double>(i) * c;
+    if (p > 1e280 || (p < 1e-280 && p > 0.0)) {
+      l += LOG(p);
+      p = 1.0;
     }
-    for (int64_t i = 0; i < int64_t(N) - K; ++i) {
-      poll_sum(i);
-      p2 *= 1.0 - P + static_cast<double>(i) * C;
-    }
-    for (int64_t i = 0; i < N; ++i) {
-      poll_sum(i);
-      p3 *= 1.0 + static_cast<double>(i) * C;
-    }
-    f = TRUNCEXP(LNBINOMIAL(N, K) + LOG(p1) + LOG(p2) - LOG(p3));
   }
+  return l + LOG(p);
+}
+
+double polya_ln_f(int32_t K, double P, int32_t N, double C) {
+  if (K < 0 || K > N) return NEG_INF;
+  const double l1 = ln_rising(P, C, K), l2 = ln_rising(1.0 - P, C, int64_t(N) - K);
+  if (l1 == NEG_INF || l2 == NEG_INF) return NEG_INF;
+  return LNBINOMIAL(N, K) + l1 + l2 - ln_rising(1.0, C, N);
+}
+
+surv polya_surv(int32_t K, double P, int32_t N, double C) {
+  if (std::isnan(P) || std::isnan(C)) return {P + C, P + C};
+  if (K < 0) return {1.0, 0.0};
+  if (K >= N) return {0.0, NEG_INF};
+  const double n = N;
+  // f(j + 1) / f(j); a zero divisor belongs to a law held at one end
+  auto up = [&](int64_t j) {
+    const double x = double(j), den = (x + 1.0) * (1.0 - P + (n - x - 1.0) * C);
+    return den > 0.0 ? (n - x) * (P + x * C) / den : 0.0;
+  };
+  if (double(K) + 1.0 <= n * P) {
+    auto down = [&](int64_t j) {  // f(j - 1) / f(j)
+      const double x = double(j), den = (n - x + 1.0) * (P + (x - 1.0) * C);
+      return den > 0.0 ? x * (1.0 - P + (n - x) * C) / den : 0.0;
+    };
+    const double F = exp_of(ln_run_sum(polya_ln_f(K, P, N, C), K, 1, -1, down));
+    if (F <= 0.5) return {one_minus(F), ln_one_minus(F)};
+  }
+  const double l = ln_run_sum(polya_ln_f(c32(int64_t(K) + 1), P, N, C), int64_t(K) + 1, N - 1, 1, up);
+  return {exp_of(l), l};
+}
+}  // namespace
+
+double POLYAEGGENBERGER_PDF(int32_t K, double P, int32_t N, double C, double H) {
+  if (std::isnan(P) || std::isnan(C)) return P + C;
+  double f = 0.0;
+  if (K >= 0 && K <= N) f = exp_of(polya_ln_f(K, P, N, C));
   return haz_density(f, H, [&](double h) { return POLYAEGGENBERGER_SDF(K, P, N, C, h); });
 }
 
@@ -332,24 +716,66 @@ double POLYAEGGENBERGER_CDF(int32_t K, double P, int32_t N, double C) {
 }
 
 double POLYAEGGENBERGER_SDF(int32_t K, double P, int32_t N, double C, double H) {
-  double S;
-  if (K < 0)
-    S = 1.0;
-  else if (K > N)
-    S = 0.0;
-  else
-    S = one_minus(POLYAEGGENBERGER_CDF(K, P, N, C));
-  return SDF(S, H);
+  return SDF(polya_surv(K, P, N, C).S, H);
+}
+
+double POLYAEGGENBERGER_LNSDF(int32_t K, double P, int32_t N, double C, double H) {
+  return ln_sdf(polya_surv(K, P, N, C).lnS, H);
+}
+
+double POLYAEGGENBERGER_LNPDF(int32_t K, double P, int32_t N, double C, double H) {
+  if (std::isnan(P) || std::isnan(C)) return P + C;
+  return ln_haz_density(polya_ln_f(K, P, N, C), H,
+                        [&](double h) { return POLYAEGGENBERGER_LNSDF(K, P, N, C, h); });
 }
 
 // ---- Negative hypergeometric: draws needed for M of round(N P) successes ----
+// f(k) is the hypergeometric probability of M - 1 successes in the first
+// k - 1 draws times the chance (s - M + 1) / (N - k + 1) that draw k succeeds.
+namespace {
+double neghyper_ln_f(int32_t K, int32_t s, int32_t M, int32_t N) {
+  if (K < M || int64_t(K) > int64_t(M) + N - s) return NEG_INF;
+  return ln_dhyper(double(M) - 1.0, s, double(N) - s, double(K) - 1.0) + LOG(double(s) - M + 1.0) -
+         LOG(double(N) - K + 1.0);
+}
+
+surv neghyper_surv(int32_t K, double P, int32_t M, int32_t N) {
+  if (std::isnan(P)) return {P, P};
+  const int32_t s = successes(P, N);
+  const int64_t top = int64_t(M) + N - s;
+  if (K < M) return {1.0, 0.0};
+  if (K >= top) return {0.0, NEG_INF};
+  const double m = M, n = N, ds = s;
+  auto up = [&](int64_t j) {  // f(j + 1) / f(j)
+    const double x = double(j), den = (x + 1.0 - m) * (n - x);
+    return den > 0.0 ? x * (n - ds - x + m) / den : 0.0;
+  };
+  // the mean number of draws, M (N + 1) / (s + 1)
+  if (double(K) + 1.0 <= m * (n + 1.0) / (ds + 1.0)) {
+    auto down = [&](int64_t j) {  // f(j - 1) / f(j)
+      const double x = double(j), den = (x - 1.0) * (n - ds - x + 1.0 + m);
+      return den > 0.0 ? (x - m) * (n - x + 1.0) / den : 0.0;
+    };
+    const double F = exp_of(ln_run_sum(neghyper_ln_f(K, s, M, N), K, int64_t(M) + 1, -1, down));
+    if (F <= 0.5) return {one_minus(F), ln_one_minus(F)};
+  }
+  const double l = ln_run_sum(neghyper_ln_f(c32(int64_t(K) + 1), s, M, N), int64_t(K) + 1, top - 1, 1, up);
+  return {exp_of(l), l};
+}
+}  // namespace
+
 double NEGHYPERGEOMETRIC_PDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  if (std::isnan(P)) return P;
   int32_t s = successes(P, N);
   double f = 0.0;
-  if (K >= M && int64_t(K) <= int64_t(M) + N - s)
-    f = TRUNCEXP(LNBINOMIAL(s, c32(int64_t(M) - 1)) + LNBINOMIAL(c32(int64_t(N) - s), c32(int64_t(K) - M)) +
-                 LOG(static_cast<double>(int64_t(s) - M + 1)) - LNBINOMIAL(N, c32(int64_t(K) - 1)) -
-                 LOG(static_cast<double>(int64_t(N) - K + 1)));
+  if (K >= M && int64_t(K) <= int64_t(M) + N - s) {
+    if (N <= 1000)
+      f = TRUNCEXP(LNBINOMIAL(s, c32(int64_t(M) - 1)) + LNBINOMIAL(c32(int64_t(N) - s), c32(int64_t(K) - M)) +
+                   LOG(static_cast<double>(int64_t(s) - M + 1)) - LNBINOMIAL(N, c32(int64_t(K) - 1)) -
+                   LOG(static_cast<double>(int64_t(N) - K + 1)));
+    else
+      f = exp_of(neghyper_ln_f(K, s, M, N));
+  }
   return haz_density(f, H, [&](double h) { return NEGHYPERGEOMETRIC_SDF(K, P, M, N, h); });
 }
 
@@ -365,83 +791,142 @@ double NEGHYPERGEOMETRIC_CDF(int32_t K, int32_t s, double P, int32_t M, int32_t 
 }
 
 double NEGHYPERGEOMETRIC_SDF(int32_t K, double P, int32_t M, int32_t N, double H) {
-  int32_t s = successes(P, N);
-  double S;
-  if (K < M)
-    S = 1.0;
-  else if (int64_t(K) > int64_t(M) + N - s)
-    S = 0.0;
-  else
-    S = one_minus(NEGHYPERGEOMETRIC_CDF(K, s, P, M, N));
-  return SDF(S, H);
+  return SDF(neghyper_surv(K, P, M, N).S, H);
+}
+
+double NEGHYPERGEOMETRIC_LNSDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  return ln_sdf(neghyper_surv(K, P, M, N).lnS, H);
+}
+
+double NEGHYPERGEOMETRIC_LNPDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  if (std::isnan(P)) return P;
+  return ln_haz_density(neghyper_ln_f(K, successes(P, N), M, N), H,
+                        [&](double h) { return NEGHYPERGEOMETRIC_LNSDF(K, P, M, N, h); });
 }
 
 // ---- Log-series ----
+// The divisor -ln(1 - P) from log1p. P = 1 makes the divisor infinite and
+// every share 0 (the survival stays 1); P = 0 is the limit of the law, all
+// mass at 1.
+namespace {
+double logseries_ln_f(double K, double P) {
+  if (std::isnan(P)) return P;
+  if (K <= 0.0) return NEG_INF;
+  if (P == 0.0) return K == 1.0 ? 0.0 : NEG_INF;
+  if (!(P < 1.0)) return std::isnan(P) ? P : NEG_INF;
+  return klog(K, P) - LOG(K) - LOG(-std::log1p(-P));
+}
+
+// Below the mean -P / ((1 - P) ln(1 - P)), 1 minus the sum up to K where
+// that sum is at most a half; otherwise the upper side, relative to its first term P^(K+1) / (K + 1). The
+// terms P^j / j fall with j, so once one adds nothing none after it does.
+surv logseries_surv(int32_t K, double P) {
+  if (std::isnan(P)) return {P, P};
+  if (K <= 0) return {1.0, 0.0};
+  if (P == 0.0) return {0.0, NEG_INF};
+  if (!(P < 1.0)) return {1.0, 0.0};
+  const double l1p = std::log1p(-P);
+  if (double(K) < -P / ((1.0 - P) * l1p)) {
+    double sum = 0.0;
+    for (int64_t j = 1; j <= K; ++j) {
+      poll_sum(j);
+      double t = PWR(P, static_cast<double>(j)) / static_cast<double>(j);
+      if (sum + t == sum) break;
+      sum += t;
+    }
+    const double F = -sum / l1p;
+    if (F <= 0.5) return {one_minus(F), ln_one_minus(F)};
+  }
+  const double l = ln_run_sum(logseries_ln_f(double(K) + 1.0, P), int64_t(K) + 1, INT64_MAX - 1, 1,
+                              [&](int64_t j) { return P * double(j) / (double(j) + 1.0); });
+  return {exp_of(l), l};
+}
+}  // namespace
+
 double LOGSERIES_PDF(int32_t K, double P, double H) {
-  double f = (K <= 0) ? 0.0 : -PWR(P, K) / (K * LOG(1.0 - P));
+  double f = exp_of(logseries_ln_f(K, P));
   return haz_density(f, H, [&](double h) { return LOGSERIES_SDF(K, P, h); });
 }
 
-// The terms P^j / j fall with j (0 < P < 1), so once one adds nothing to
-// the sum none after it does: the sum ends there, as the full sum would come
-// out. With P = 1 the divisor ln 0 makes the sum's share 0 whatever it is.
-double LOGSERIES_SDF(int32_t K, double P, double H) {
-  double S = 1.0;
-  if (std::isnan(P)) {
-    S = P;
-  } else if (K > 0) {
-    double ln1p = LOG(1.0 - P);
-    double sum = 0.0;
-    if (!ISNEGINF(ln1p))
-      for (int64_t j = 1; j <= K; ++j) {
-        poll_sum(j);
-        double t = PWR(P, static_cast<double>(j)) / static_cast<double>(j);
-        if (sum + t == sum) break;
-        sum += t;
-      }
-    S = one_minus(-sum / ln1p);
-  }
-  return SDF(S, H);
+double LOGSERIES_SDF(int32_t K, double P, double H) { return SDF(logseries_surv(K, P).S, H); }
+
+double LOGSERIES_LNSDF(int32_t K, double P, double H) { return ln_sdf(logseries_surv(K, P).lnS, H); }
+
+double LOGSERIES_LNPDF(int32_t K, double P, double H) {
+  return ln_haz_density(logseries_ln_f(K, P), H, [&](double h) { return LOGSERIES_LNSDF(K, P, h); });
 }
 
 // ---- Zipf ----
+// Counts up to ZIPF_FULL_SUM add the terms j^(-A-1) one by one while the
+// survival 1 - sum / zeta(A + 1) is at least a half. Otherwise the survival
+// is the tail sum over j > K itself: relative to its first term (K + 1)^-s,
+// the terms up to a point a far enough out that the Euler-Maclaurin
+// remainder a^(1-s)/(s-1) + a^-s/2 + s a^(-s-1)/12 - ... holds to the last
+// digit, then that remainder. Above ZIPF_FULL_SUM the remainder at K alone,
+// K^-s (K / (s - 1) - 1/2 + s / (12 K) - s (s + 1) (s + 2) / (720 K^3)).
+constexpr int32_t ZIPF_FULL_SUM = 1 << 20;
+
+namespace {
+double zipf_ln_f(int32_t K, double A) {
+  if (std::isnan(A)) return A;
+  if (K < 1) return NEG_INF;
+  return -(A + 1.0) * LOG(double(K)) - LOG(ZETA(A + 1.0));
+}
+
+// ln sum_{j > K} j^-s.
+double zipf_ln_tail(int32_t K, double s) {
+  const double k = static_cast<double>(K);
+  if (K > ZIPF_FULL_SUM) {
+    const double br = k / (s - 1.0) - 0.5 + s / (12.0 * k) - s * (s + 1.0) * (s + 2.0) / (720.0 * k * k * k);
+    return -s * LOG(k) + LOG(br);
+  }
+  const double k1 = k + 1.0, lk1 = LOG(k1);
+  const double a = std::fmax(k1, std::ceil(8.0 * (s + 10.0)));
+  double sum = 0.0;
+  for (double j = k1; j < a; j += 1.0) {
+    const double t = TRUNCEXP(-s * (LOG(j) - lk1));
+    sum += t;
+    if (t < sum * NEGLIGIBLE) return -s * lk1 + LOG(sum);  // the rest adds nothing
+  }
+  // the remainder from a on, relative to (K + 1)^-s
+  const double r = k1 / a, ra = TRUNCEXP(s * LOG(r));  // (a / (K + 1))^-s
+  const double ia = 1.0 / a;
+  const double em = a / (s - 1.0) + 0.5 + s * ia / 12.0 - s * (s + 1.0) * (s + 2.0) * ia * ia * ia / 720.0 +
+                    s * (s + 1.0) * (s + 2.0) * (s + 3.0) * (s + 4.0) * ia * ia * ia * ia * ia / 30240.0;
+  sum += ra * em;
+  return -s * lk1 + LOG(sum);
+}
+
+surv zipf_surv(int32_t K, double A) {
+  if (std::isnan(A)) return {A, A};
+  if (K < 1) return {1.0, 0.0};
+  const double s = A + 1.0;
+  if (K <= ZIPF_FULL_SUM || !(A > 0.0) || !std::isfinite(A)) {
+    double sum = 0.0;
+    for (int64_t j = 1; j <= K; ++j) {
+      poll_sum(j);
+      double t = PWR(static_cast<double>(j), -s);
+      if (sum + t == sum) break;
+      sum += t;
+    }
+    const double F = sum / ZETA(s);
+    if (F <= 0.5 || !(A > 0.0) || !std::isfinite(A)) return {one_minus(F), ln_one_minus(F)};
+  }
+  const double l = zipf_ln_tail(K, s) - LOG(ZETA(s));
+  return {exp_of(l), l};
+}
+}  // namespace
+
 double ZIPF_PDF(int32_t K, double A, double H) {
+  if (std::isnan(A)) return A;
   double f = (K < 1) ? 0.0 : PWR(K, -(A + 1.0)) / ZETA(A + 1.0);
   return haz_density(f, H, [&](double h) { return ZIPF_SDF(K, A, h); });
 }
 
-// Counts up to ZIPF_FULL_SUM add the terms j^(-A-1) one by one (they fall
-// with j, so the sum ends at the first that adds nothing, as the full sum
-// would come out). Above it the sum is near zeta(A + 1) and 1 - sum /
-// zeta(A + 1) would keep only the rounding of a long sum: the survival is
-// the tail sum over j > K itself, by the Euler-Maclaurin formula,
-// K^-s (K / (s - 1) - 1/2 + s / (12 K) - s (s + 1) (s + 2) / (720 K^3)), whose
-// next term is below 1e-30 of it there for every s that does not underflow.
-constexpr int32_t ZIPF_FULL_SUM = 1 << 20;
+double ZIPF_SDF(int32_t K, double A, double H) { return SDF(zipf_surv(K, A).S, H); }
 
-static double zipf_tail(int32_t K, double s) {
-  double k = static_cast<double>(K);
-  double lk = LOG(k);
-  if ((s - 1.0) * lk > 800.0) return 0.0;  // K^(1-s) is far below the smallest double
-  double br = k / (s - 1.0) - 0.5 + s / (12.0 * k) - s * (s + 1.0) * (s + 2.0) / (720.0 * k * k * k);
-  return TRUNCEXP(-s * lk) * br;
-}
+double ZIPF_LNSDF(int32_t K, double A, double H) { return ln_sdf(zipf_surv(K, A).lnS, H); }
 
-double ZIPF_SDF(int32_t K, double A, double H) {
-  double S = 1.0;
-  if (std::isnan(A)) {
-    S = A;
-  } else if (K > ZIPF_FULL_SUM && A > 0.0 && std::isfinite(A)) {
-    S = zipf_tail(K, A + 1.0) / ZETA(A + 1.0);
-  } else if (K >= 1) {
-    double sum = 0.0;
-    for (int64_t j = 1; j <= K; ++j) {
-      poll_sum(j);
-      double t = PWR(static_cast<double>(j), -A - 1.0);
-      if (sum + t == sum) break;
-      sum += t;
-    }
-    S = one_minus(sum / ZETA(A + 1.0));
-  }
-  return SDF(S, H);
+double ZIPF_LNPDF(int32_t K, double A, double H) {
+  return ln_haz_density(zipf_ln_f(K, A), H, [&](double h) { return ZIPF_LNSDF(K, A, h); });
 }

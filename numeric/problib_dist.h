@@ -24,8 +24,9 @@ double SDF(double S, double H);
 double BERNOULLI_PDF(int32_t K, double P);
 double BERNOULLI_SDF(int32_t K, double P);
 double BERNOULLI_Q(double Q, double P);
-double GEOMETRIC_PDF(int32_t K, double P, double H);
-double GEOMETRIC_SDF(int32_t K, double P, double H);
+// The geometric count is a double: its mean 1/P passes 2^31.
+double GEOMETRIC_PDF(double K, double P, double H);
+double GEOMETRIC_SDF(double K, double P, double H);
 double NEGBINOMIAL_PDF(int32_t K, double P, int32_t N, double H);
 double NEGBINOMIAL_SDF(int32_t K, double P, int32_t N, double H);
 double HYPERGEOMETRIC_PDF(int32_t K, double P, int32_t M, int32_t N, double H);
@@ -48,6 +49,26 @@ double LOGSERIES_PDF(int32_t K, double P, double H);
 double LOGSERIES_SDF(int32_t K, double P, double H);
 double ZIPF_PDF(int32_t K, double A, double H);
 double ZIPF_SDF(int32_t K, double A, double H);
+// The logarithms ln(H f S^(H-1)) and ln(S^H) of the count laws whose values
+// underflow, computed in logarithms (minus infinity where the value is 0).
+double GEOMETRIC_LNPDF(double K, double P, double H);
+double GEOMETRIC_LNSDF(double K, double P, double H);
+double NEGBINOMIAL_LNPDF(int32_t K, double P, int32_t N, double H);
+double NEGBINOMIAL_LNSDF(int32_t K, double P, int32_t N, double H);
+double HYPERGEOMETRIC_LNPDF(int32_t K, double P, int32_t M, int32_t N, double H);
+double HYPERGEOMETRIC_LNSDF(int32_t K, double P, int32_t M, int32_t N, double H);
+double BINOMIAL_LNPDF(int32_t K, double P, int32_t N, double H);
+double BINOMIAL_LNSDF(int32_t K, double P, int32_t N, double H);
+double POISSON_LNPDF(int32_t K, double A, double H);
+double POISSON_LNSDF(int32_t K, double A, double H);
+double POLYAEGGENBERGER_LNPDF(int32_t K, double P, int32_t N, double C, double H);
+double POLYAEGGENBERGER_LNSDF(int32_t K, double P, int32_t N, double C, double H);
+double NEGHYPERGEOMETRIC_LNPDF(int32_t K, double P, int32_t M, int32_t N, double H);
+double NEGHYPERGEOMETRIC_LNSDF(int32_t K, double P, int32_t M, int32_t N, double H);
+double LOGSERIES_LNPDF(int32_t K, double P, double H);
+double LOGSERIES_LNSDF(int32_t K, double P, double H);
+double ZIPF_LNPDF(int32_t K, double A, double H);
+double ZIPF_LNSDF(int32_t K, double A, double H);
 
 // ---- Bivariate normal (problib_bivnorm.cpp); these check their arguments ----
 double BI_VAR_PDF(double X, double Y, double R);

@@ -406,13 +406,14 @@ TEST_F(SupportRule, EveryConstraint) {
       {C_SP7, 2, 3, 5, 2 - PI * 3, 2 + PI * 3},
       {C_SP8, 2, 3, 5, -1, 5},
       {C_SP9, 2, 3, 5, 1, 5},
-      // Hypergeometric (p, m, n): [max(1, m - n + s), min(m, s)], s = round(n p)
-      // with halves to even, the successes the family itself takes.
-      {C_SP10, 0.5, 10, 20, 1, 10},
-      {C_SP10, 0.1, 10, 20, 1, 2},
+      // Hypergeometric (p, m, n): [max(0, m - n + s), min(m, s)], s = round(n p)
+      // with halves to even, the successes the family itself takes; a draw
+      // without a success has its probability, so 0 is in the support.
+      {C_SP10, 0.5, 10, 20, 0, 10},
+      {C_SP10, 0.1, 10, 20, 0, 2},
       {C_SP10, 0.9, 10, 20, 8, 10},   // m - n + n p = 8
       {C_SP10, 0.5, 15, 20, 5, 10},   // lower 5, upper n p = 10 below m
-      {C_SP10, 0.35, 5, 10, 1, 4},    // n p = 3.5: s = 4, not 3.5
+      {C_SP10, 0.35, 5, 10, 0, 4},    // n p = 3.5: s = 4, not 3.5
       {C_SP10, 0.25, 10, 10, 2, 2},   // the whole population: exactly s = 2 (2.5 to even)
       {C_SP11, 2, 3, 5, ninf, inf},
       {C_SP12, 2, 3, 5, 3, 2 * 5 + 8},  // [p2, p3 p1 + (p2 + p3)]

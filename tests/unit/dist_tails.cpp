@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "estimate/estimate.h"
 #include "estimate/pdfs.h"
 #include "front/init_zav_df.h"
 #include "numeric/mathlib.h"
@@ -54,7 +55,11 @@ double value_of(DF_TYPES code, const std::string& fn, double x, const PARAM_ARRA
   if (fn == "f") return STD_PDF(code, x, P, 1.0);
   if (fn == "lnS") return STD_LNSDF(code, x, P, 1.0);
   if (fn == "lnf") return STD_LNPDF(code, x, P, 1.0);
-  if (fn == "Q") return STD_Q(code, x, P);
+  if (fn == "Q") {
+    // A closed form where the family has one, else the quantile part's own
+    // root search (and count), as QUANTILE runs it.
+    return DF_QUANTILE_KIND(code) == DFQ_QF ? STD_Q(code, x, P) : DF_QUANTILE(code, x, P);
+  }
   ADD_FAILURE() << "no function " << fn;
   return 0.0;
 }

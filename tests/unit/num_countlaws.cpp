@@ -84,6 +84,35 @@ TEST_F(CountLaws, NaNParametersGiveNaN) {
   EXPECT_TRUE(std::isnan(LOGSERIES_SDF(KMAX, NaN, 1.0)));
   EXPECT_TRUE(std::isnan(ZIPF_SDF(KMAX, NaN, 1.0)));
   EXPECT_TRUE(std::isnan(ZIPF_SDF(1000, NaN, 1.0)));
+  EXPECT_TRUE(std::isnan(GEOMETRIC_SDF(5, NaN, 1.0)));
+  EXPECT_TRUE(std::isnan(GEOMETRIC_LNPDF(5, NaN, 1.0)));
+  EXPECT_TRUE(std::isnan(GEOMETRIC_SDF(NaN, 0.5, 1.0)));
+  EXPECT_TRUE(std::isnan(HYPERGEOMETRIC_SDF(3, NaN, 5, 100, 1.0)));
+  EXPECT_TRUE(std::isnan(NEGHYPERGEOMETRIC_PDF(8, NaN, 3, 20, 1.0)));
+  EXPECT_TRUE(std::isnan(POLYAEGGENBERGER_SDF(3, 0.3, 10, NaN, 1.0)));
+  EXPECT_TRUE(std::isnan(POISSON_LNPDF(3, NaN, 1.0)));
+  EXPECT_TRUE(std::isnan(NEGBINOMIAL_LNPDF(3, NaN, 4, 1.0)));
+}
+
+// The laws at the ends of their parameters: a mean of 0 (every sum ends at
+// once), a mean of 1e-300, counts past 2^31 for the geometric law.
+TEST_F(CountLaws, ParameterEndsGiveTheLimits) {
+  EXPECT_EQ(THOMAS_SDF(0, 0.0, 2.0, 1.0), 0.0);  // no cluster: the count is 0
+  EXPECT_EQ(THOMAS_SDF(5, 0.0, 0.0, 1.0), 0.0);
+  // P(X > 1000) for a mean of 1e-300 is (1e-300)^1001 / 1001!: 0, and its
+  // logarithm 1001 ln 1e-300 - ln 1001!.
+  EXPECT_EQ(POISSON_SDF(1000, 1e-300, 1.0), 0.0);
+  EXPECT_NEAR(POISSON_LNSDF(1000, 1e-300, 1.0) / (1001 * std::log(1e-300) - std::lgamma(1002.0)), 1.0,
+              1e-14);
+  // S(6.93e9; 1e-10) = (1 - 1e-10)^6.93e9, about a half: the count is not
+  // held at 2^31.
+  EXPECT_NEAR(GEOMETRIC_SDF(6.93e9, 1e-10, 1.0), 0.50007359567844012, 1e-12);  // R: pgeom
+  EXPECT_EQ(GEOMETRIC_SDF(INFPATTERN, 0.5, 1.0), 0.0);
+  EXPECT_EQ(GEOMETRIC_LNSDF(3, 1.0, 1.0), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(LOGSERIES_PDF(1, 0.0, 1.0), 1.0);  // the limit of the law: all mass at 1
+  EXPECT_EQ(LOGSERIES_SDF(1, 0.0, 1.0), 0.0);
+  // The hypergeometric law gives 0 successes its probability: C(70, 5) / C(100, 5).
+  EXPECT_NEAR(HYPERGEOMETRIC_PDF(0, 0.3, 5, 100, 1.0), 0.16075724104074610, 1e-14);
 }
 
 }  // namespace

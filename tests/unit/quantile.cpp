@@ -72,4 +72,31 @@ TEST_F(Likelihood, QuantileEdgeCases) {
   EXPECT_EQ(out, "Warning: solvequantile reached max iterations\n");
 }
 
+// The root search without a criterion of its own runs to the quantile's
+// last digits at any scale and in either tail; a criterion given in slot 4 is
+// the search's absolute tolerance, as before.
+TEST_F(Likelihood, RootSearchQuantilesKeepTheirDigits) {
+  auto q = [](DF_TYPES code, std::vector<FUNC_PTR> s, std::vector<FUNC_PTR> p) {
+    return RFUNC(pdf(code, s, p, nullptr, P_QUANT));
+  };
+  // COMPOUNDEXTREME, S = (A / (A + B e^(T/B)))^C, inverts in closed form:
+  // T = B ln(A ((1 - p)^(-1/C) - 1) / B). A scale of 1e-10 stopped the run
+  // once the search widened in steps of 1, 2, 4, ...
+  for (double p : {1e-200, 1e-9, 0.25, 0.5, 0.99, 1 - 1e-12}) {
+    const double A = 2, B = 1e-10, C = 3;
+    const double want = B * std::log(A * std::expm1(-std::log1p(-p) / C) / B);
+    EXPECT_NEAR(q(DF_COMPOUNDEXTREME, {num(p)}, {num(A), num(B), num(C)}), want, 1e-12 * std::fabs(want))
+        << p;
+  }
+  // LINEARHAZARD, cumulative hazard A t + B t^2 / 2: at p = 1e-300 the
+  // quantile is 1e-300 / A to every digit (the lower side is the small one).
+  EXPECT_NEAR(q(DF_LINEARHAZ, {num(1e-300)}, {num(4.0), num(1.0)}), 2.5e-301, 1e-12 * 2.5e-301);
+  const double up = q(DF_LINEARHAZ, {num(1 - 1e-15)}, {num(4.0), num(1.0)});
+  const double H = -std::log1p(-(1 - 1e-15));
+  EXPECT_NEAR(up, 2 * H / (4.0 + std::sqrt(16.0 + 2 * H)), 1e-12 * up);
+  // With a criterion of 0.1 the search may stop anywhere within it.
+  const double loose = q(DF_GAUSSIAN, {num(0.3), nullptr, nullptr, num(0.1)}, {num(4.0), num(1.0)});
+  EXPECT_NEAR(loose, 4.0 - 0.5244005127080407, 0.1);
+}
+
 }  // namespace
