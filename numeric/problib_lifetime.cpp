@@ -36,8 +36,9 @@ constexpr double kLnBig = 709.782712893384;  // ln of the largest double
 constexpr double kLn2 = 0.6931471805599453;
 
 // a b, or an infinity of the product's sign where it leaves the double
-// range (neither factor may be an infinity beside a 0).
+// range; 0 when a factor is 0 (a rate of 0 over an infinite time).
 inline double mulx(double a, double b) {
+  if (a == 0.0 || b == 0.0) return 0.0;
   const double fa = std::fabs(a), fb = std::fabs(b);
   if (fa > 1.0 && fb > kBig / fa) return ((a < 0.0) != (b < 0.0)) ? -kInf : kInf;
   return a * b;
@@ -48,17 +49,28 @@ inline double divx(double a, double b) {
   if (fb < 1.0 && fa > kBig * fb) return ((a < 0.0) != (b < 0.0)) ? -kInf : kInf;
   return a / b;
 }
-// a - b, or an infinity where the difference leaves the range.
+// a - b and a + b, or an infinity where the result leaves the range (the
+// log-survivals of two hazards at a time of 1e308 each near -1e308).
 inline double subx(double a, double b) {
   const double h = 0.5 * a - 0.5 * b;
   if (std::fabs(h) > 0.5 * kBig) return h > 0.0 ? kInf : -kInf;
   return a - b;
 }
+inline double addx(double a, double b) {
+  if (a == -kInf || b == -kInf) return -kInf;  // a survival of 0 stays 0
+  const double h = 0.5 * a + 0.5 * b;
+  if (std::fabs(h) > 0.5 * kBig) return h > 0.0 ? kInf : -kInf;
+  return a + b;
+}
 // e^x, or +oo past the top of the range (only compared or negated after).
 inline double exp_or_inf(double x) { return x < kLnBig ? TRUNCEXP(x) : kInf; }
 // A density from its logarithm: the sentinel where it would overflow (the
-// limit at a pole), 0 for minus infinity.
-inline double exp_of_log(double l) { return l < kLnBig ? TRUNCEXP(l) : INFPATTERN; }
+// limit at a pole), 0 for minus infinity, and 0 for the NaN of a hazard
+// that parameters outside the law's range make negative.
+inline double exp_of_log(double l) {
+  if (__builtin_isless(l, kLnBig)) return TRUNCEXP(l);
+  return __builtin_isnan(l) ? 0.0 : INFPATTERN;
+}
 // ln x of a parameter: minus infinity for 0, NaN for a negative one.
 inline double ln(double x) { return masked_ln(x); }
 
@@ -89,6 +101,10 @@ inline double ln_add(double a, double b) {
 // back for the caller's tests (0 at the origin).
 inline double ln_z(double T, double A, double B, double& z) {
   const double d = subx(T, A);
+  if (d == 0.0) {  // the origin, whatever the scale (0 included)
+    z = 0.0;
+    return -kInf;
+  }
   z = divx(d, B);
   if (!(std::fabs(d) < kInf)) {  // T - A past the range: halve it first
     z = d;
@@ -106,14 +122,19 @@ inline double ln_z(double T, double A, double B, double& z) {
 // conditioning of B < 0: e^(BT) - 1 as expm1, so a gentle slope does not
 // lose the product to rounding, and past the double range in logarithms.
 double gomp_ln_sdf(double T, double A, double B) {
-  if (B == 0.0) return -mulx(A, T);
+  if (B == 0.0 || A == 0.0) return -mulx(A, T);
   const double bt = mulx(B, T);
-  if (bt < kLnBig) return -mulx(divx(A, B), std::expm1(bt));
+  if (bt < kLnBig) {
+    const double r = divx(A, B);
+    if (std::fabs(r) < kInf) return -mulx(r, std::expm1(bt));
+    return -mulx(mulx(A, T), std::expm1(bt) / bt);  // a slope near 0: A T (e^(BT) - 1)/(BT)
+  }
   const double l = ln(A) - ln(B) + bt;  // B > 0 here
   return l < kLnBig ? -TRUNCEXP(l) : -kInf;
 }
 // ln(A + B e^(CT)), the Makeham hazard, without forming e^(CT) past the range.
 inline double ln_makeham_hazard(double T, double A, double B, double C) {
+  if (B == 0.0) return ln(A);
   const double ct = mulx(C, T);
   if (ct < 700.0) return ln(A + B * TRUNCEXP(ct));
   return ct + ln(B + A * TRUNCEXP(-ct));
@@ -133,33 +154,42 @@ double weibull_type_q(double P, double A, double B) {
 }  // namespace
 
 // ---- Exponential: rate A ----
+// A rate of 0 never fails (S = 1, f = 0); one below 0 is taken as 0, so the
+// survival never leaves [0, 1] (e^(-AT) would grow past the double range).
 double EXPONENTIAL_SDF(double T, double A, double H) {
-  double S = (T <= 0.0) ? 1.0 : TRUNCEXP(-mulx(A, T));
+  double S = (T <= 0.0 || !(A > 0.0)) ? 1.0 : TRUNCEXP(-mulx(A, T));
   return SDF(S, H);
 }
 
 double EXPONENTIAL_PDF(double T, double A, double H) {
-  double f = (T < 0.0) ? 0.0 : A * TRUNCEXP(-mulx(A, T));
+  double f = (T < 0.0 || !(A > 0.0)) ? 0.0 : A * TRUNCEXP(-mulx(A, T));
   return haz_density(f, H, [&](double h) { return EXPONENTIAL_SDF(T, A, h); });
 }
 
 double EXPONENTIAL_LNSDF(double T, double A, double H) {
-  return ln_sdf((T <= 0.0) ? 0.0 : -mulx(A, T), H);
+  return ln_sdf((T <= 0.0 || !(A > 0.0)) ? 0.0 : -mulx(A, T), H);
 }
 
 double EXPONENTIAL_LNPDF(double T, double A, double H) {
-  const double lf = (T < 0.0) ? -kInf : ln(A) - mulx(A, T);
+  const double lf = (T < 0.0 || !(A > 0.0)) ? -kInf : ln(A) - mulx(A, T);
   return ln_haz_density(lf, H, [&](double h) { return EXPONENTIAL_LNSDF(T, A, h); });
 }
 
 // -ln(1 - p) as log1p, so a p of 1e-300 keeps its digits.
 double EXPONENTIAL_Q(double P, double A) {
-  if (P == 1.0) return INFPATTERN;
+  if (P == 0.0) return 0.0;
+  if (P == 1.0 || !(A > 0.0)) return INFPATTERN;
   return divx(-std::log1p(-P), A);
 }
 
-// The exponential pieces of the mixtures and mortality laws: 1 for T <= 0.
-static inline double expo(double T, double rate) { return EXPONENTIAL_SDF(T, rate, 1.0); }
+// The exponential pieces of the mixtures and mortality laws: 1 for T <= 0,
+// else e^(-rate T) for any rate (the Siler law's constant term may be
+// negative while its whole hazard is not), held below the top of the range.
+static inline double expo(double T, double rate) {
+  if (T <= 0.0) return 1.0;
+  const double x = -mulx(rate, T);
+  return TRUNCEXP(x < kLnBig - 1.0 ? x : kLnBig - 1.0);
+}
 
 // ---- Shifted exponential: origin A, scale B ----
 double SHIFTEXP_LNSDF(double T, double A, double B, double H) {
@@ -222,7 +252,7 @@ double GOMPERTZ_SDF(double T, double A, double B, double H) {
 // the density is the hazard there, A (over 1 - e^(A/B) when B < 0).
 double GOMPERTZ_LNPDF(double T, double A, double B, double H) {
   double lf = -kInf;
-  if (!(T < 0.0)) {
+  if (!(T < 0.0) && A > 0.0) {  // an initial hazard of 0 never fails
     const double ls = gomp_ln_sdf(T, A, B);
     if (ls != -kInf) {
       lf = ln(A) + mulx(B, T) + ls;
@@ -247,7 +277,8 @@ double GOMPERTZ_PDF(double T, double A, double B, double H) {
 // c = -A/B: ln(1 + ln(1 - p(1 - e^(-c)))/c)/B for p below 1/2, and the same
 // number as ln(ln(1 + (1 - p)(e^c - 1))/c)/B above it, where 1 - p is exact.
 double GOMPERTZ_Q(double P, double A, double B) {
-  if (P == 1.0) return INFPATTERN;
+  if (P == 0.0) return 0.0;
+  if (P == 1.0 || !(A > 0.0)) return INFPATTERN;  // an initial hazard of 0 never fails
   const double L = std::log1p(-P);  // ln(1 - p)
   if (B == 0.0) return divx(-L, A);
   if (B > 0.0) {
@@ -266,7 +297,7 @@ double GOMPERTZ_Q(double P, double A, double B) {
 
 // ---- Makeham: hazard A + B e^(CT) ----
 double MAKEHAM_LNSDF(double T, double A, double B, double C, double H) {
-  return ln_sdf((T <= 0.0) ? 0.0 : -mulx(A, T) + gomp_ln_sdf(T, B, C), H);
+  return ln_sdf((T <= 0.0) ? 0.0 : addx(-mulx(A, T), gomp_ln_sdf(T, B, C)), H);
 }
 
 double MAKEHAM_SDF(double T, double A, double B, double C, double H) {
@@ -299,7 +330,7 @@ double MAKEHAM_PDF(double T, double A, double B, double C, double H) {
 // ---- Siler: hazard A e^(-BT) + C + D e^(ET) ----
 double SILER_LNSDF(double T, double A, double B, double C, double D, double E, double H) {
   double l = 0.0;
-  if (T > 0.0) l = gomp_ln_sdf(T, A, -B) - mulx(C, T) + gomp_ln_sdf(T, D, E);
+  if (T > 0.0) l = addx(addx(gomp_ln_sdf(T, A, -B), -mulx(C, T)), gomp_ln_sdf(T, D, E));
   return ln_sdf(l, H);
 }
 
@@ -310,9 +341,17 @@ double SILER_SDF(double T, double A, double B, double C, double D, double E, dou
 
 // ln h, the hazard A e^(-BT) + C + D e^(ET), with e^(ET) taken out where it
 // would leave the range.
+// The infant term A e^(-BT), held below the top of the range where a
+// negative B makes it grow.
+static double siler_infant(double T, double A, double B) {
+  if (A == 0.0) return 0.0;
+  const double x = -mulx(B, T);
+  return mulx(A, TRUNCEXP(x < kLnBig - 1.0 ? x : kLnBig - 1.0));
+}
+
 static double ln_siler_hazard(double T, double A, double B, double C, double D, double E) {
   const double et = mulx(E, T);
-  const double a = A * TRUNCEXP(-mulx(B, T) < kLnBig ? -mulx(B, T) : kLnBig - 1.0);
+  const double a = siler_infant(T, A, B);
   if (et < 700.0) return ln(a + C + D * TRUNCEXP(et));
   return et + ln(D + (a + C) * TRUNCEXP(-et));
 }
@@ -331,8 +370,8 @@ double SILER_PDF(double T, double A, double B, double C, double D, double E, dou
   if (!(T < 0.0)) {
     const double S = SILER_SDF(T, A, B, C, D, E, 1.0);
     if (mulx(E, T) < 700.0 && S > 1e-290) {
-      double h = A * TRUNCEXP(-B * T) + C + D * TRUNCEXP(E * T);
-      f = h * S;
+      double h = siler_infant(T, A, B) + C + D * TRUNCEXP(mulx(E, T));
+      f = mulx(h, S);
     } else {
       f = exp_of_log(SILER_LNPDF(T, A, B, C, D, E, 1.0));
     }
@@ -344,7 +383,7 @@ double SILER_PDF(double T, double A, double B, double C, double D, double E, dou
 double MIXMAKEHAM_LNSDF(double T, double P, double A1, double A2, double B, double C, double H) {
   double l = 0.0;
   if (T > 0.0)
-    l = gomp_ln_sdf(T, B, C) + ln_add(ln(P) - mulx(A1, T), ln(1.0 - P) - mulx(A2, T));
+    l = addx(gomp_ln_sdf(T, B, C), ln_add(ln(P) - mulx(A1, T), ln(1.0 - P) - mulx(A2, T)));
   return ln_sdf(l, H);
 }
 
@@ -882,10 +921,12 @@ double LINEARHAZ_PDF(double T, double A, double B, double H) {
 // The rate from its logarithm and the products guarded, so extreme
 // parameters give the limits 0 or the sentinel instead of an overflow.
 static double atresia_rate(double A, double B, double C) {
-  const double ab = mulx(A, B);
-  if (-ab < 700.0) return B * C * TRUNCEXP(-ab);
-  const double l = ln(B) + ln(C) - ab;
-  return l < kLnBig ? TRUNCEXP(l) : kBig;
+  const double ab = mulx(A, B), bc = mulx(B, C);
+  if (-ab < 700.0) return mulx(bc, TRUNCEXP(-ab));
+  if (bc == 0.0) return 0.0;
+  const double l = ln(std::fabs(bc)) - ab;
+  const double v = l < kLnBig ? TRUNCEXP(l) : kBig;
+  return bc < 0.0 ? -v : v;
 }
 
 double ATRESIA_SDF(double T, double A, double B, double C, double H) {
