@@ -882,7 +882,12 @@ double HYPO2EXP_LNSDF(double T, double A, double B, double H) {
 }
 
 double HYPO2EXP_SDF(double T, double A, double B, double H) {
-  double S = (T <= 0.0) ? 1.0 : TRUNCEXP(HYPO2EXP_LNSDF(T, A, B, 1.0));
+  double S = 1.0;
+  if (T > 0.0) {
+    const double m = A < B ? A : B, d = std::fabs(B - A);
+    const double mt = mulx(m, T);
+    S = (mt < 700.0) ? TRUNCEXP(-mt) * (1.0 + m * hypo2_g(T, m, d)) : TRUNCEXP(HYPO2EXP_LNSDF(T, A, B, 1.0));
+  }
   return SDF(S, H);
 }
 
@@ -898,7 +903,14 @@ double HYPO2EXP_LNPDF(double T, double A, double B, double H) {
 
 double HYPO2EXP_PDF(double T, double A, double B, double H) {
   double f = 0.0;
-  if (T > 0.0) f = exp_of_log(HYPO2EXP_LNPDF(T, A, B, 1.0));
+  if (T > 0.0) {
+    const double m = A < B ? A : B, M = A < B ? B : A;
+    const double mt = mulx(m, T), mm = mulx(m, M);
+    if (mt < 700.0 && mm < 1e300)
+      f = mm * hypo2_g(T, m, M - m) * TRUNCEXP(-mt);
+    else
+      f = exp_of_log(HYPO2EXP_LNPDF(T, A, B, 1.0));
+  }
   return haz_dens(f, H, [&](double h) { return HYPO2EXP_SDF(T, A, B, h); });
 }
 
