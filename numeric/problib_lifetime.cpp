@@ -174,31 +174,30 @@ double weibull_type_q(double P, double A, double B) {
 }  // namespace
 
 // ---- Exponential: rate A ----
-// A rate of 0 never fails (S = 1, f = 0); one below 0 is taken as 0, so the
-// survival never leaves [0, 1] (e^(-AT) would grow past the double range).
+// A rate of 0 never fails (S = 1, f = 0, also at an infinite time).
 double EXPONENTIAL_SDF(double T, double A, double H) {
-  double S = (T <= 0.0 || !(A > 0.0)) ? 1.0 : TRUNCEXP(-mulx(A, T));
+  double S = (T <= 0.0) ? 1.0 : TRUNCEXP(-mulx(A, T));
   return SDF(S, H);
 }
 
 double EXPONENTIAL_PDF(double T, double A, double H) {
-  double f = (T < 0.0 || !(A > 0.0)) ? 0.0 : A * TRUNCEXP(-mulx(A, T));
+  double f = (T < 0.0) ? 0.0 : A * TRUNCEXP(-mulx(A, T));
   return haz_dens(f, H, [&](double h) { return EXPONENTIAL_SDF(T, A, h); });
 }
 
 double EXPONENTIAL_LNSDF(double T, double A, double H) {
-  return ln_sdf_x((T <= 0.0 || !(A > 0.0)) ? 0.0 : -mulx(A, T), H);
+  return ln_sdf_x((T <= 0.0) ? 0.0 : -mulx(A, T), H);
 }
 
 double EXPONENTIAL_LNPDF(double T, double A, double H) {
-  const double lf = (T < 0.0 || !(A > 0.0)) ? -kInf : ln(A) - mulx(A, T);
+  const double lf = (T < 0.0) ? -kInf : ln(A) - mulx(A, T);
   return ln_haz_dens(lf, H, [&](double h) { return EXPONENTIAL_LNSDF(T, A, h); });
 }
 
 // -ln(1 - p) as log1p, so a p of 1e-300 keeps its digits.
 double EXPONENTIAL_Q(double P, double A) {
   if (P == 0.0) return 0.0;
-  if (P == 1.0 || !(A > 0.0)) return INFPATTERN;
+  if (P == 1.0 || A == 0.0) return INFPATTERN;
   return divx(-std::log1p(-P), A);
 }
 
