@@ -27,9 +27,12 @@ inline double capped_exp(double x) { return x < 709.78 ? TRUNCEXP(x) : 1.7976931
 // itself: H f S^(H-1), the survival raised to H - 1 taken from the family's
 // own survival function (s_pow(h) = S^h), which is called only when H is
 // not 1. Every family's density ends here.
+// A density at the sentinel (the limit at a pole, where S is 1) stays
+// there instead of being multiplied past the top of the range.
 template <class SURV>
 inline double haz_density(double f, double H, SURV s_pow) {
   if (H == 1.0) return f;
+  if (f >= INFPATTERN) return INFPATTERN;
   return s_pow(H - 1.0) * (f * H);
 }
 
@@ -38,17 +41,23 @@ inline double haz_density(double f, double H, SURV s_pow) {
 // survival step SDF(S, H) on ln S (H = 1 and H = 0 exact, S = 0 and S = 1
 // kept as they are, else H ln S), and the density's ln H + ln f + (H-1) ln S
 // with ln_s_pow(h) = ln_sdf(ln S, h) from the family, called only when H is
-// not 1.
+// not 1. A product or sum that would leave the double range (H ln S for a
+// log-survival of -1e308, two such logs added) is minus infinity: the value
+// it stands for is 0.
 inline double ln_sdf(double lnS, double H) {
   if (H == 1.0) return lnS;
   if (H == 0.0) return 0.0;
   if (lnS == -__builtin_inf() || lnS == 0.0) return lnS;
+  if (H > 1.0 && lnS < -1.7976931348623157e308 / H) return -__builtin_inf();
   return H * lnS;
 }
 template <class LN_SURV>
 inline double ln_haz_density(double lnf, double H, LN_SURV ln_s_pow) {
   if (H == 1.0) return lnf;
-  return ln_s_pow(H - 1.0) + (lnf + masked_ln(H));
+  const double a = ln_s_pow(H - 1.0), b = lnf + masked_ln(H);
+  if (a == -__builtin_inf() || b == -__builtin_inf()) return -__builtin_inf();
+  if (0.5 * a + 0.5 * b < -0.5 * 1.7976931348623157e308) return -__builtin_inf();
+  return a + b;
 }
 
 }  // namespace problib_dist

@@ -71,26 +71,6 @@ inline double exp_of_log(double l) {
   if (__builtin_isless(l, kLnBig)) return TRUNCEXP(l);
   return __builtin_isnan(l) ? 0.0 : INFPATTERN;
 }
-// The hazard step H f S^(H-1) of problib_dist.h, with a density at the
-// sentinel (the limit at a pole, where S is 1) kept there instead of
-// multiplied past the top of the range.
-template <class SURV>
-inline double haz_dens(double f, double H, SURV s_pow) {
-  if (H != 1.0 && f >= INFPATTERN) return INFPATTERN;
-  return haz_density(f, H, s_pow);
-}
-// The two log endings of problib_dist.h (ln_sdf, ln_haz_density) with the
-// products and sums that could leave the range (H ln S for a log-survival
-// of -1e308, two such logs added) held at minus infinity.
-inline double ln_sdf_x(double lnS, double H) {
-  if (H > 1.0 && lnS < -kBig / H) return -kInf;
-  return ln_sdf(lnS, H);
-}
-template <class LN_SURV>
-inline double ln_haz_dens(double lnf, double H, LN_SURV ln_s_pow) {
-  if (H == 1.0) return lnf;
-  return addx(ln_s_pow(H - 1.0), addx(lnf, masked_ln(H)));
-}
 // ln x of a parameter: minus infinity for 0, NaN for a negative one.
 inline double ln(double x) { return masked_ln(x); }
 
@@ -182,16 +162,16 @@ double EXPONENTIAL_SDF(double T, double A, double H) {
 
 double EXPONENTIAL_PDF(double T, double A, double H) {
   double f = (T < 0.0) ? 0.0 : A * TRUNCEXP(-mulx(A, T));
-  return haz_dens(f, H, [&](double h) { return EXPONENTIAL_SDF(T, A, h); });
+  return haz_density(f, H, [&](double h) { return EXPONENTIAL_SDF(T, A, h); });
 }
 
 double EXPONENTIAL_LNSDF(double T, double A, double H) {
-  return ln_sdf_x((T <= 0.0) ? 0.0 : -mulx(A, T), H);
+  return ln_sdf((T <= 0.0) ? 0.0 : -mulx(A, T), H);
 }
 
 double EXPONENTIAL_LNPDF(double T, double A, double H) {
   const double lf = (T < 0.0) ? -kInf : ln(A) - mulx(A, T);
-  return ln_haz_dens(lf, H, [&](double h) { return EXPONENTIAL_LNSDF(T, A, h); });
+  return ln_haz_density(lf, H, [&](double h) { return EXPONENTIAL_LNSDF(T, A, h); });
 }
 
 // -ln(1 - p) as log1p, so a p of 1e-300 keeps its digits.
@@ -212,7 +192,7 @@ static inline double expo(double T, double rate) {
 
 // ---- Shifted exponential: origin A, scale B ----
 double SHIFTEXP_LNSDF(double T, double A, double B, double H) {
-  return ln_sdf_x((T <= A) ? 0.0 : -divx(subx(T, A), B), H);
+  return ln_sdf((T <= A) ? 0.0 : -divx(subx(T, A), B), H);
 }
 
 double SHIFTEXP_SDF(double T, double A, double B, double H) {
@@ -222,12 +202,12 @@ double SHIFTEXP_SDF(double T, double A, double B, double H) {
 
 double SHIFTEXP_PDF(double T, double A, double B, double H) {
   double f = (T < A) ? 0.0 : TRUNCEXP(-divx(subx(T, A), B)) / B;
-  return haz_dens(f, H, [&](double h) { return SHIFTEXP_SDF(T, A, B, h); });
+  return haz_density(f, H, [&](double h) { return SHIFTEXP_SDF(T, A, B, h); });
 }
 
 double SHIFTEXP_LNPDF(double T, double A, double B, double H) {
   const double lf = (T < A) ? -kInf : -divx(subx(T, A), B) - ln(B);
-  return ln_haz_dens(lf, H, [&](double h) { return SHIFTEXP_LNSDF(T, A, B, h); });
+  return ln_haz_density(lf, H, [&](double h) { return SHIFTEXP_LNSDF(T, A, B, h); });
 }
 
 double SHIFTEXP_Q(double P, double A, double B) {
@@ -258,7 +238,7 @@ double GOMPERTZ_LNSDF(double T, double A, double B, double H) {
     l = gomp_ln_sdf(T, A, B);
     if (B < 0.0 && A > 0.0) l += gompertz_cond(ln(A) - ln(-B), mulx(B, T));
   }
-  return ln_sdf_x(l, H);
+  return ln_sdf(l, H);
 }
 
 double GOMPERTZ_SDF(double T, double A, double B, double H) {
@@ -278,7 +258,7 @@ double GOMPERTZ_LNPDF(double T, double A, double B, double H) {
       if (B < 0.0 && A > 0.0) lf -= ln_one_m_exp_neg(ln(A) - ln(-B));
     }
   }
-  return ln_haz_dens(lf, H, [&](double h) { return GOMPERTZ_LNSDF(T, A, B, h); });
+  return ln_haz_density(lf, H, [&](double h) { return GOMPERTZ_LNSDF(T, A, B, h); });
 }
 
 double GOMPERTZ_PDF(double T, double A, double B, double H) {
@@ -289,7 +269,7 @@ double GOMPERTZ_PDF(double T, double A, double B, double H) {
     else
       f = exp_of_log(GOMPERTZ_LNPDF(T, A, B, 1.0));
   }
-  return haz_dens(f, H, [&](double h) { return GOMPERTZ_SDF(T, A, B, h); });
+  return haz_density(f, H, [&](double h) { return GOMPERTZ_SDF(T, A, B, h); });
 }
 
 // ln(1 - (B/A) ln(1 - p))/B with log1p throughout; for B < 0 with
@@ -316,7 +296,7 @@ double GOMPERTZ_Q(double P, double A, double B) {
 
 // ---- Makeham: hazard A + B e^(CT) ----
 double MAKEHAM_LNSDF(double T, double A, double B, double C, double H) {
-  return ln_sdf_x((T <= 0.0) ? 0.0 : addx(-mulx(A, T), gomp_ln_sdf(T, B, C)), H);
+  return ln_sdf((T <= 0.0) ? 0.0 : addx(-mulx(A, T), gomp_ln_sdf(T, B, C)), H);
 }
 
 double MAKEHAM_SDF(double T, double A, double B, double C, double H) {
@@ -330,7 +310,7 @@ double MAKEHAM_LNPDF(double T, double A, double B, double C, double H) {
     const double ls = MAKEHAM_LNSDF(T, A, B, C, 1.0);
     if (ls != -kInf) lf = ln_makeham_hazard(T, A, B, C) + ls;
   }
-  return ln_haz_dens(lf, H, [&](double h) { return MAKEHAM_LNSDF(T, A, B, C, h); });
+  return ln_haz_density(lf, H, [&](double h) { return MAKEHAM_LNSDF(T, A, B, C, h); });
 }
 
 double MAKEHAM_PDF(double T, double A, double B, double C, double H) {
@@ -343,14 +323,14 @@ double MAKEHAM_PDF(double T, double A, double B, double C, double H) {
     else
       f = exp_of_log(MAKEHAM_LNPDF(T, A, B, C, 1.0));
   }
-  return haz_dens(f, H, [&](double h) { return MAKEHAM_SDF(T, A, B, C, h); });
+  return haz_density(f, H, [&](double h) { return MAKEHAM_SDF(T, A, B, C, h); });
 }
 
 // ---- Siler: hazard A e^(-BT) + C + D e^(ET) ----
 double SILER_LNSDF(double T, double A, double B, double C, double D, double E, double H) {
   double l = 0.0;
   if (T > 0.0) l = addx(addx(gomp_ln_sdf(T, A, -B), -mulx(C, T)), gomp_ln_sdf(T, D, E));
-  return ln_sdf_x(l, H);
+  return ln_sdf(l, H);
 }
 
 double SILER_SDF(double T, double A, double B, double C, double D, double E, double H) {
@@ -381,7 +361,7 @@ double SILER_LNPDF(double T, double A, double B, double C, double D, double E, d
     const double ls = SILER_LNSDF(T, A, B, C, D, E, 1.0);
     if (ls != -kInf) lf = ln_siler_hazard(T, A, B, C, D, E) + ls;
   }
-  return ln_haz_dens(lf, H, [&](double h) { return SILER_LNSDF(T, A, B, C, D, E, h); });
+  return ln_haz_density(lf, H, [&](double h) { return SILER_LNSDF(T, A, B, C, D, E, h); });
 }
 
 double SILER_PDF(double T, double A, double B, double C, double D, double E, double H) {
@@ -395,7 +375,7 @@ double SILER_PDF(double T, double A, double B, double C, double D, double E, dou
       f = exp_of_log(SILER_LNPDF(T, A, B, C, D, E, 1.0));
     }
   }
-  return haz_dens(f, H, [&](double h) { return SILER_SDF(T, A, B, C, D, E, h); });
+  return haz_density(f, H, [&](double h) { return SILER_SDF(T, A, B, C, D, E, h); });
 }
 
 // ---- Mixed Makeham: share P with constant hazard A1, 1 - P with A2 ----
@@ -403,7 +383,7 @@ double MIXMAKEHAM_LNSDF(double T, double P, double A1, double A2, double B, doub
   double l = 0.0;
   if (T > 0.0)
     l = addx(gomp_ln_sdf(T, B, C), ln_add(ln(P) - mulx(A1, T), ln(1.0 - P) - mulx(A2, T)));
-  return ln_sdf_x(l, H);
+  return ln_sdf(l, H);
 }
 
 double MIXMAKEHAM_SDF(double T, double P, double A1, double A2, double B, double C, double H) {
@@ -432,7 +412,7 @@ double MIXMAKEHAM_LNPDF(double T, double P, double A1, double A2, double B, doub
   }
   double lv = lf;
   if (H != 1.0) lv = addx(MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, H - 1.0), addx(lf, ln(H)));
-  return ln_sdf_x(lv, H);
+  return ln_sdf(lv, H);
 }
 
 double MIXMAKEHAM_PDF(double T, double P, double A1, double A2, double B, double C, double H) {
@@ -456,7 +436,7 @@ double MIXMAKEHAM_PDF(double T, double P, double A1, double A2, double B, double
 double FL2PT_LNSDF(double T, double A, double B, double C, double H) {
   double l = 0.0;
   if (T > 0.0) l = ln_add(ln(A) - mulx(B, T), ln(1.0 - A) - mulx(C, T));
-  return ln_sdf_x(l, H);
+  return ln_sdf(l, H);
 }
 
 double FL2PT_SDF(double T, double A, double B, double C, double H) {
@@ -473,7 +453,7 @@ double FL2PT_SDF(double T, double A, double B, double C, double H) {
 double FL2PT_LNPDF(double T, double A, double B, double C, double H) {
   const double lf =
       (T < 0.0) ? -kInf : ln_add(ln(A) + ln(B) - mulx(B, T), ln(1.0 - A) + ln(C) - mulx(C, T));
-  return ln_haz_dens(lf, H, [&](double h) { return FL2PT_LNSDF(T, A, B, C, h); });
+  return ln_haz_density(lf, H, [&](double h) { return FL2PT_LNSDF(T, A, B, C, h); });
 }
 
 double FL2PT_PDF(double T, double A, double B, double C, double H) {
@@ -484,7 +464,7 @@ double FL2PT_PDF(double T, double A, double B, double C, double H) {
     else
       f = exp_of_log(FL2PT_LNPDF(T, A, B, C, 1.0));
   }
-  return haz_dens(f, H, [&](double h) { return FL2PT_SDF(T, A, B, C, h); });
+  return haz_density(f, H, [&](double h) { return FL2PT_SDF(T, A, B, C, h); });
 }
 
 // ---- Extreme value type 1, largest (Gumbel) and smallest ----
@@ -497,14 +477,14 @@ double LARGEEXTREME1_SDF(double T, double A, double B, double H) {
 
 double LARGEEXTREME1_LNSDF(double T, double A, double B, double H) {
   const double z = divx(subx(T, A), B);
-  return ln_sdf_x(ln_one_m_exp_neg(-z), H);
+  return ln_sdf(ln_one_m_exp_neg(-z), H);
 }
 
 double LARGEEXTREME1_LNPDF(double T, double A, double B, double H) {
   const double z = divx(subx(T, A), B);
   const double e = exp_or_inf(-z);
   const double lf = (e == kInf) ? -kInf : -z - e - ln(B);
-  return ln_haz_dens(lf, H, [&](double h) { return LARGEEXTREME1_LNSDF(T, A, B, h); });
+  return ln_haz_density(lf, H, [&](double h) { return LARGEEXTREME1_LNSDF(T, A, B, h); });
 }
 
 double LARGEEXTREME1_PDF(double T, double A, double B, double H) {
@@ -516,7 +496,7 @@ double LARGEEXTREME1_PDF(double T, double A, double B, double H) {
   } else {
     f = exp_of_log(-z - ln(B));  // e^(-z) no longer changes exp(-e^(-z)) = 1
   }
-  return haz_dens(f, H, [&](double h) { return LARGEEXTREME1_SDF(T, A, B, h); });
+  return haz_density(f, H, [&](double h) { return LARGEEXTREME1_SDF(T, A, B, h); });
 }
 
 // ln(1/p) as -log1p(p - 1) above 1/2, where p - 1 is exact.
@@ -536,14 +516,14 @@ double SMALLEXTREME1_SDF(double T, double A, double B, double H) {
 
 double SMALLEXTREME1_LNSDF(double T, double A, double B, double H) {
   const double z = divx(subx(T, A), B);
-  return ln_sdf_x(-exp_or_inf(z), H);
+  return ln_sdf(-exp_or_inf(z), H);
 }
 
 double SMALLEXTREME1_LNPDF(double T, double A, double B, double H) {
   const double z = divx(subx(T, A), B);
   const double e = exp_or_inf(z);
   const double lf = (e == kInf || z == -kInf) ? -kInf : z - e - ln(B);
-  return ln_haz_dens(lf, H, [&](double h) { return SMALLEXTREME1_LNSDF(T, A, B, h); });
+  return ln_haz_density(lf, H, [&](double h) { return SMALLEXTREME1_LNSDF(T, A, B, h); });
 }
 
 double SMALLEXTREME1_PDF(double T, double A, double B, double H) {
@@ -555,7 +535,7 @@ double SMALLEXTREME1_PDF(double T, double A, double B, double H) {
   } else {
     f = exp_of_log(z - ln(B));
   }
-  return haz_dens(f, H, [&](double h) { return SMALLEXTREME1_SDF(T, A, B, h); });
+  return haz_density(f, H, [&](double h) { return SMALLEXTREME1_SDF(T, A, B, h); });
 }
 
 double SMALLEXTREME1_Q(double P, double A, double B) {
@@ -583,7 +563,7 @@ double LARGEEXTREME2_LNSDF(double T, double A, double B, double C, double H) {
     const double lnz = ln_z(T, A, B, z);
     l = ln_one_m_exp_neg(-mulx(C, lnz));
   }
-  return ln_sdf_x(l, H);
+  return ln_sdf(l, H);
 }
 
 double LARGEEXTREME2_SDF(double T, double A, double B, double C, double H) {
@@ -603,12 +583,12 @@ double LARGEEXTREME2_LNPDF(double T, double A, double B, double C, double H) {
     const double lnz = ln_z(T, A, B, z);
     if (z > 0.0) lf = ev2_ln_density(lnz, B, C);
   }
-  return ln_haz_dens(lf, H, [&](double h) { return LARGEEXTREME2_LNSDF(T, A, B, C, h); });
+  return ln_haz_density(lf, H, [&](double h) { return LARGEEXTREME2_LNSDF(T, A, B, C, h); });
 }
 
 double LARGEEXTREME2_PDF(double T, double A, double B, double C, double H) {
   double f = (T < A) ? 0.0 : exp_of_log(LARGEEXTREME2_LNPDF(T, A, B, C, 1.0));
-  return haz_dens(f, H, [&](double h) { return LARGEEXTREME2_SDF(T, A, B, C, h); });
+  return haz_density(f, H, [&](double h) { return LARGEEXTREME2_SDF(T, A, B, C, h); });
 }
 
 // A + B (ln(1/p))^(-1/C), the power from its logarithm; the sentinel where
@@ -633,7 +613,7 @@ double SMALLEXTREME2_LNSDF(double T, double A, double B, double C, double H) {
     const double lnw = ln_z(A, T, B, w);
     l = (w > 0.0) ? -exp_or_inf(-mulx(C, lnw)) : -kInf;
   }
-  return ln_sdf_x(l, H);
+  return ln_sdf(l, H);
 }
 
 double SMALLEXTREME2_SDF(double T, double A, double B, double C, double H) {
@@ -649,12 +629,12 @@ double SMALLEXTREME2_LNPDF(double T, double A, double B, double C, double H) {
     const double lnw = ln_z(A, T, B, w);
     if (w > 0.0) lf = ev2_ln_density(lnw, B, C);
   }
-  return ln_haz_dens(lf, H, [&](double h) { return SMALLEXTREME2_LNSDF(T, A, B, C, h); });
+  return ln_haz_density(lf, H, [&](double h) { return SMALLEXTREME2_LNSDF(T, A, B, C, h); });
 }
 
 double SMALLEXTREME2_PDF(double T, double A, double B, double C, double H) {
   double f = (T > A) ? 0.0 : exp_of_log(SMALLEXTREME2_LNPDF(T, A, B, C, 1.0));
-  return haz_dens(f, H, [&](double h) { return SMALLEXTREME2_SDF(T, A, B, C, h); });
+  return haz_density(f, H, [&](double h) { return SMALLEXTREME2_SDF(T, A, B, C, h); });
 }
 
 double SMALLEXTREME2_Q(double P, double A, double B, double C) {
@@ -679,7 +659,7 @@ double PARETO_LNSDF(double T, double A, double B, double H) {
       lr = LOG(T) - ln(A);
     l = -mulx(B, lr);
   }
-  return ln_sdf_x(l, H);
+  return ln_sdf(l, H);
 }
 
 double PARETO_SDF(double T, double A, double B, double H) {
@@ -693,7 +673,7 @@ double PARETO_LNPDF(double T, double A, double B, double H) {
     const double ls = PARETO_LNSDF(T, A, B, 1.0);
     if (ls != -kInf) lf = ln(B) - LOG(T) + ls;
   }
-  return ln_haz_dens(lf, H, [&](double h) { return PARETO_LNSDF(T, A, B, h); });
+  return ln_haz_density(lf, H, [&](double h) { return PARETO_LNSDF(T, A, B, h); });
 }
 
 double PARETO_PDF(double T, double A, double B, double H) {
@@ -702,7 +682,7 @@ double PARETO_PDF(double T, double A, double B, double H) {
     const double ls = PARETO_LNSDF(T, A, B, 1.0);
     f = (ls > -700.0) ? divx(B, T) * TRUNCEXP(ls) : exp_of_log(ln(B) - LOG(T) + ls);
   }
-  return haz_dens(f, H, [&](double h) { return PARETO_SDF(T, A, B, h); });
+  return haz_density(f, H, [&](double h) { return PARETO_SDF(T, A, B, h); });
 }
 
 // A (1 - p)^(-1/B) = A exp(-ln(1 - p)/B), ln(1 - p) as log1p.
@@ -745,7 +725,7 @@ double SHIFTWEIBULL_LNSDF(double T, double A, double B, double C, double H) {
     const double lnz = ln_z(T, A, B, z);
     l = (z > 0.0) ? -exp_or_inf(mulx(C, lnz)) : 0.0;
   }
-  return ln_sdf_x(l, H);
+  return ln_sdf(l, H);
 }
 
 double SHIFTWEIBULL_SDF(double T, double A, double B, double C, double H) {
@@ -767,7 +747,7 @@ double SHIFTWEIBULL_LNPDF(double T, double A, double B, double C, double H) {
       if (u != kInf) lf = ln(C) - ln(B) + mulx(C - 1.0, lnz) - u;
     }
   }
-  return ln_haz_dens(lf, H, [&](double h) { return SHIFTWEIBULL_LNSDF(T, A, B, C, h); });
+  return ln_haz_density(lf, H, [&](double h) { return SHIFTWEIBULL_LNSDF(T, A, B, C, h); });
 }
 
 double SHIFTWEIBULL_PDF(double T, double A, double B, double C, double H) {
@@ -776,7 +756,7 @@ double SHIFTWEIBULL_PDF(double T, double A, double B, double C, double H) {
     f = INFPATTERN;  // the density's limit at the origin
   else if (!(T < A))
     f = exp_of_log(SHIFTWEIBULL_LNPDF(T, A, B, C, 1.0));
-  return haz_dens(f, H, [&](double h) { return SHIFTWEIBULL_SDF(T, A, B, C, h); });
+  return haz_density(f, H, [&](double h) { return SHIFTWEIBULL_SDF(T, A, B, C, h); });
 }
 
 double SHIFTWEIBULL_Q(double P, double A, double B, double C) {
@@ -797,7 +777,7 @@ static double gammafrail_ln1p(double T, double A, double B) {
 }
 
 double GAMMAFRAIL_LNSDF(double T, double A, double B, double H) {
-  return ln_sdf_x((T <= 0.0) ? 0.0 : -mulx(B, gammafrail_ln1p(T, A, B)), H);
+  return ln_sdf((T <= 0.0) ? 0.0 : -mulx(B, gammafrail_ln1p(T, A, B)), H);
 }
 
 double GAMMAFRAIL_SDF(double T, double A, double B, double H) {
@@ -807,12 +787,12 @@ double GAMMAFRAIL_SDF(double T, double A, double B, double H) {
 
 double GAMMAFRAIL_LNPDF(double T, double A, double B, double H) {
   const double lf = (T < 0.0) ? -kInf : ln(A) - mulx(B + 1.0, gammafrail_ln1p(T, A, B));
-  return ln_haz_dens(lf, H, [&](double h) { return GAMMAFRAIL_LNSDF(T, A, B, h); });
+  return ln_haz_density(lf, H, [&](double h) { return GAMMAFRAIL_LNSDF(T, A, B, h); });
 }
 
 double GAMMAFRAIL_PDF(double T, double A, double B, double H) {
   double f = (T < 0.0) ? 0.0 : exp_of_log(GAMMAFRAIL_LNPDF(T, A, B, 1.0));
-  return haz_dens(f, H, [&](double h) { return GAMMAFRAIL_SDF(T, A, B, h); });
+  return haz_density(f, H, [&](double h) { return GAMMAFRAIL_SDF(T, A, B, h); });
 }
 
 // ---- Rayleigh: scale A ----
@@ -828,7 +808,7 @@ double RAYLEIGH_SDF(double T, double A, double H) {
 }
 
 double RAYLEIGH_LNSDF(double T, double A, double H) {
-  return ln_sdf_x((T < 0.0) ? 0.0 : rayleigh_ln_sdf(T, A), H);
+  return ln_sdf((T < 0.0) ? 0.0 : rayleigh_ln_sdf(T, A), H);
 }
 
 // In place of the hazard step the density is raised to the power H (f^H):
@@ -839,7 +819,7 @@ double RAYLEIGH_LNPDF(double T, double A, double H) {
     const double ls = rayleigh_ln_sdf(T, A);
     if (ls != -kInf) lf = LOG(divx(T, A)) - ln(A) + ls;
   }
-  return ln_sdf_x(lf, H);
+  return ln_sdf(lf, H);
 }
 
 double RAYLEIGH_PDF(double T, double A, double H) {
@@ -877,7 +857,7 @@ double HYPO2EXP_LNSDF(double T, double A, double B, double H) {
     const double mt = mulx(m, T);
     l = (mt == kInf) ? -kInf : -mt + std::log1p(m * hypo2_g(T, m, d));
   }
-  return ln_sdf_x(l, H);
+  return ln_sdf(l, H);
 }
 
 double HYPO2EXP_SDF(double T, double A, double B, double H) {
@@ -897,7 +877,7 @@ double HYPO2EXP_LNPDF(double T, double A, double B, double H) {
     const double mt = mulx(m, T);
     if (mt != kInf) lf = ln(m) + ln(M) + ln(hypo2_g(T, m, d)) - mt;
   }
-  return ln_haz_dens(lf, H, [&](double h) { return HYPO2EXP_LNSDF(T, A, B, h); });
+  return ln_haz_density(lf, H, [&](double h) { return HYPO2EXP_LNSDF(T, A, B, h); });
 }
 
 double HYPO2EXP_PDF(double T, double A, double B, double H) {
@@ -910,7 +890,7 @@ double HYPO2EXP_PDF(double T, double A, double B, double H) {
     else
       f = exp_of_log(HYPO2EXP_LNPDF(T, A, B, 1.0));
   }
-  return haz_dens(f, H, [&](double h) { return HYPO2EXP_SDF(T, A, B, h); });
+  return haz_density(f, H, [&](double h) { return HYPO2EXP_SDF(T, A, B, h); });
 }
 
 // ---- Linear hazard A + BT ----
@@ -927,7 +907,7 @@ double LINEARHAZ_SDF(double T, double A, double B, double H) {
 }
 
 double LINEARHAZ_LNSDF(double T, double A, double B, double H) {
-  return ln_sdf_x((T <= 0.0) ? 0.0 : linearhaz_ln_sdf(T, A, B), H);
+  return ln_sdf((T <= 0.0) ? 0.0 : linearhaz_ln_sdf(T, A, B), H);
 }
 
 double LINEARHAZ_LNPDF(double T, double A, double B, double H) {
@@ -936,7 +916,7 @@ double LINEARHAZ_LNPDF(double T, double A, double B, double H) {
     const double ls = (T == 0.0) ? 0.0 : linearhaz_ln_sdf(T, A, B);
     if (ls != -kInf) lf = ln(A + mulx(B, T)) + ls;
   }
-  return ln_haz_dens(lf, H, [&](double h) { return LINEARHAZ_LNSDF(T, A, B, h); });
+  return ln_haz_density(lf, H, [&](double h) { return LINEARHAZ_LNSDF(T, A, B, h); });
 }
 
 double LINEARHAZ_PDF(double T, double A, double B, double H) {
@@ -945,7 +925,7 @@ double LINEARHAZ_PDF(double T, double A, double B, double H) {
     const double S = LINEARHAZ_SDF(T, A, B, 1.0);
     f = (S > 1e-290) ? (A + B * T) * S : exp_of_log(LINEARHAZ_LNPDF(T, A, B, 1.0));
   }
-  return haz_dens(f, H, [&](double h) { return LINEARHAZ_SDF(T, A, B, h); });
+  return haz_density(f, H, [&](double h) { return LINEARHAZ_SDF(T, A, B, h); });
 }
 
 // ---- Atresia: constant hazard B C e^(-AB), every T ----
@@ -968,7 +948,7 @@ double ATRESIA_SDF(double T, double A, double B, double C, double H) {
 double ATRESIA_PDF(double T, double A, double B, double C, double H) {
   double lambda = atresia_rate(A, B, C);
   double f = mulx(ATRESIA_SDF(T, A, B, C, 1.0), lambda);
-  return haz_dens(f, H, [&](double h) { return ATRESIA_SDF(T, A, B, C, h); });
+  return haz_density(f, H, [&](double h) { return ATRESIA_SDF(T, A, B, C, h); });
 }
 
 // ---- Depletion: e^(-AT) for every T, no multiplier ----
