@@ -220,7 +220,17 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
 #define ZDF_LN_LOCSCALE(X)
 
 // problib_normal.cpp
-#define ZDF_LN_NORMAL(X)
+#define ZDF_LN_NORMAL(X)                         \
+  X(DF_ALPHA, ALPHA, A2)                         \
+  X(DF_BIRNBAUMSAUNDERS, BIRNBAUMSAUNDERS, A2)   \
+  X(DF_FOLDEDNORMAL, FOLDEDNORMAL, A2)           \
+  X(DF_GAUSSIAN, NORMAL, A2)                     \
+  X(DF_INVGAUSSIAN, INVGAUSSIAN, A2)             \
+  X(DF_LNNORMAL, LOGNORMAL, A2)                  \
+  X(DF_LOGNORMAL, LOGNORMAL, A2)                 \
+  X(DF_NORMAL, NORMAL, A2)                       \
+  X(DF_RANDOMWALK, RANDOMWALK, A2)               \
+  X(DF_SHIFTLOGNORMAL, SHIFTLOGNORMAL, A3)
 
 // problib_gammafam.cpp
 #define ZDF_LN_GAMMAFAM(X)

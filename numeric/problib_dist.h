@@ -105,26 +105,52 @@ double LOGISTIC_PDF(double T, double A, double B, double H);
 double LOGISTIC_Q(double P, double A, double B);
 
 // ---- Normal-based laws (problib_normal.cpp) ----
+// The normal tails they are built on (problib_core.cpp, beside NORMAL_CDF):
+// the upper tail 1 - Phi(z) formed on its own side, so it keeps its digits
+// down to the smallest double; its logarithm, finite wherever z^2 is; the
+// Mills ratio (1 - Phi(z))/phi(z); and ln phi(z).
+namespace problib_dist {
+double norm_q(double z);
+double norm_lnq(double z);
+double norm_mills(double z);  // z above -37
+double norm_lnphi(double z);
+}  // namespace problib_dist
 double NORMAL_SDF(double T, double A, double B, double H);
 double NORMAL_PDF(double T, double A, double B, double H);
+double NORMAL_LNSDF(double T, double A, double B, double H);
+double NORMAL_LNPDF(double T, double A, double B, double H);
 double NORMAL_Q(double P, double A, double B);
 double FOLDEDNORMAL_SDF(double T, double A, double B, double H);
 double FOLDEDNORMAL_PDF(double T, double A, double B, double H);
+double FOLDEDNORMAL_LNSDF(double T, double A, double B, double H);
+double FOLDEDNORMAL_LNPDF(double T, double A, double B, double H);
 double LOGNORMAL_SDF(double T, double A, double B, double H);
 double LOGNORMAL_PDF(double T, double A, double B, double H);
+double LOGNORMAL_LNSDF(double T, double A, double B, double H);
+double LOGNORMAL_LNPDF(double T, double A, double B, double H);
 double LOGNORMAL_Q(double P, double A, double B);
 double SHIFTLOGNORMAL_SDF(double T, double A, double B, double C, double H);
 double SHIFTLOGNORMAL_PDF(double T, double A, double B, double C, double H);
+double SHIFTLOGNORMAL_LNSDF(double T, double A, double B, double C, double H);
+double SHIFTLOGNORMAL_LNPDF(double T, double A, double B, double C, double H);
 double SHIFTLOGNORMAL_Q(double P, double A, double B, double C);
 double ALPHA_SDF(double T, double A, double B, double H);
 double ALPHA_PDF(double T, double A, double B, double H);
+double ALPHA_LNSDF(double T, double A, double B, double H);
+double ALPHA_LNPDF(double T, double A, double B, double H);
 double ALPHA_Q(double P, double A, double B);
 double BIRNBAUMSAUNDERS_SDF(double T, double A, double B, double H);
 double BIRNBAUMSAUNDERS_PDF(double T, double A, double B, double H);
+double BIRNBAUMSAUNDERS_LNSDF(double T, double A, double B, double H);
+double BIRNBAUMSAUNDERS_LNPDF(double T, double A, double B, double H);
 double INVGAUSSIAN_SDF(double T, double A, double B, double H);
 double INVGAUSSIAN_PDF(double T, double A, double B, double H);
+double INVGAUSSIAN_LNSDF(double T, double A, double B, double H);
+double INVGAUSSIAN_LNPDF(double T, double A, double B, double H);
 double RANDOMWALK_SDF(double T, double A, double B, double H);
 double RANDOMWALK_PDF(double T, double A, double B, double H);
+double RANDOMWALK_LNSDF(double T, double A, double B, double H);
+double RANDOMWALK_LNPDF(double T, double A, double B, double H);
 
 // ---- Gamma, chi, beta, t and F laws (problib_gammafam.cpp) ----
 double GAMMA_SDF(double T, double A, double B, double H);

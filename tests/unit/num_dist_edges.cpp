@@ -209,17 +209,23 @@ TEST_F(DistEdges, NormalBased) {
   const double A = 1.5, B = 0.8, I = INFPATTERN, N = NEGINFPATTERN;
   check({
       {"NORMAL_SDF(A)", NORMAL_SDF(A, A, B, 1), 0.5, 0},
-      {"NORMAL_SDF(z = 8.5)", NORMAL_SDF(A + 8.5 * B, A, B, 1), 0, 0},
+      // the tails beyond 8 deviations are the tails, not 0 and 1 (R: pnorm,
+      // dnorm); z = 8.5 is not exact in doubles, hence the tolerances
+      {"NORMAL_SDF(z = 8.5)", NORMAL_SDF(8.5, 0, 1, 1), 9.4795348222033192e-18, 1e-28},
       {"NORMAL_SDF(z = -8.5)", NORMAL_SDF(A - 8.5 * B, A, B, 1), 1, 0},
-      {"NORMAL_SDF(z = 8.5), H = 0: direct", NORMAL_SDF(A + 8.5 * B, A, B, 0), 0, 0},
+      {"NORMAL_SDF(z = 8.5), H = 0", NORMAL_SDF(A + 8.5 * B, A, B, 0), 1, 0},
+      {"NORMAL_SDF(z = 40): below the doubles", NORMAL_SDF(40, 0, 1, 1), 0, 0},
       {"NORMAL_SDF(B = 0)", NORMAL_SDF(1, A, 0, 1), I, 0},
       {"NORMAL_SDF(-oo, H = 0): direct", NORMAL_SDF(N, A, B, 0), 1, 0},
       {"NORMAL_SDF(+oo, H = 0): direct", NORMAL_SDF(I, A, B, 0), 0, 0},
-      {"NORMAL_PDF(|z| > 8)", NORMAL_PDF(A + 8.1 * B, A, B, 1), 0, 0},
+      {"NORMAL_PDF(z = 8.5)", NORMAL_PDF(8.5, 0, 1, 1), 8.1662356316695502e-17, 1e-28},
+      {"NORMAL_PDF(z = -40): below the doubles", NORMAL_PDF(-40, 0, 1, 1), 0, 0},
       {"NORMAL_PDF(B = 0)", NORMAL_PDF(1, A, 0, 1), 0, 0},
       {"NORMAL_PDF(A, A, 1)", NORMAL_PDF(A, A, 1, 1), 1 / std::sqrt(2 * M_PI), 1e-16},
       {"NORMAL_Q(0.5)", NORMAL_Q(0.5, A, B), A + B * INV_NORMAL(0.5), 0},
-      {"FOLDEDNORMAL_SDF symmetric", FOLDEDNORMAL_SDF(-1.2, 1, 1.5, 1), FOLDEDNORMAL_SDF(1.2, 1, 1.5, 1), 0},
+      // |X| has no mass below 0
+      {"FOLDEDNORMAL_SDF(-1.2)", FOLDEDNORMAL_SDF(-1.2, 1, 1.5, 1), 1, 0},
+      {"FOLDEDNORMAL_PDF(-1.2)", FOLDEDNORMAL_PDF(-1.2, 1, 1.5, 1), 0, 0},
       {"FOLDEDNORMAL_SDF(0)", FOLDEDNORMAL_SDF(0, 1, 1.5, 1), 1, 0},
       {"LOGNORMAL_SDF(2^-52)", LOGNORMAL_SDF(std::ldexp(1.0, -52), A, B, 0), 1, 0},
       {"LOGNORMAL_SDF(B = eps): direct", LOGNORMAL_SDF(2, A, MACHINEEPSILON, 0), 0, 0},
@@ -233,7 +239,7 @@ TEST_F(DistEdges, NormalBased) {
       {"RANDOMWALK_SDF(-1)", RANDOMWALK_SDF(-1, A, B, 1), 1, 0},
       {"RANDOMWALK_PDF(0)", RANDOMWALK_PDF(0, A, B, 1), 0, 0},
       {"SHIFTLOGNORMAL_SDF(A): direct", SHIFTLOGNORMAL_SDF(A, A, B, 0.7, 0), 1, 0},
-      {"SHIFTLOGNORMAL_Q(0.5)", SHIFTLOGNORMAL_Q(0.5, A, B, 0.7), A + B, 1e-7},
+      {"SHIFTLOGNORMAL_Q(0.5)", SHIFTLOGNORMAL_Q(0.5, A, B, 0.7), A + B, 0},
   });
 }
 
