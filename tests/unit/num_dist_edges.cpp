@@ -107,6 +107,11 @@ TEST_F(DistEdges, CountSurvivalAtTheTopOfTheSupportIsNotNegative) {
 
 TEST_F(DistEdges, BivariateNormal) {
   const double I = INFPATTERN, N = NEGINFPATTERN;
+  // an exact coordinate contributes its density: phi(z)/s
+  auto dens = [](double x, double m, double s) {
+    double z = (x - m) / s;
+    return std::exp(-z * z / 2) / (std::sqrt(2 * M_PI) * s);
+  };
   check({
       {"whole plane", BIV_NORMAL_RECT(N, N, I, I, 1, 2, 3, 4, 0.5), 1, 0},
       {"Phi2(0, 0; 0)", BI_VAR_ZNORMAL(0, 0, 0), 0.2499999, 2e-7},
@@ -114,20 +119,29 @@ TEST_F(DistEdges, BivariateNormal) {
       {"Phi2(1, 1; 0.3)", BI_VAR_ZNORMAL(1, 1, 0.3), 0.72814733, 2e-7},
       {"quadrant = Phi2", BIV_NORMAL_RECT(N, N, 0.7, -0.4, 0, 1, 0, 1, 0.6), BI_VAR_ZNORMAL(0.7, -0.4, 0.6), 0},
       {"a bound beyond 45 deviations is 45", BIV_NORMAL_RECT(N, N, 50, 1, 0, 1, 0, 1, 0.3), BI_VAR_ZNORMAL(45, 1, 0.3), 0},
+      // a segment: the density of the exact coordinate times the
+      // conditional probability of the other one's interval
       {"segment with R = 0", BIV_NORMAL_RECT(1.3, -0.5, 1.3, 0.8, 0.2, 2, 0.1, 0.5, 0),
-       NORMAL_CDF((0.8 - 0.1) / 0.5) - NORMAL_CDF((-0.5 - 0.1) / 0.5), 1e-15},
+       dens(1.3, 0.2, 2) * (NORMAL_CDF((0.8 - 0.1) / 0.5) - NORMAL_CDF((-0.5 - 0.1) / 0.5)), 1e-15},
       {"segment in the other coordinate", BIV_NORMAL_RECT(-0.5, 7, 0.8, 7, 0.1, 0.5, 0.2, 2, 0),
-       NORMAL_CDF((0.8 - 0.1) / 0.5) - NORMAL_CDF((-0.5 - 0.1) / 0.5), 1e-15},
+       dens(7, 0.2, 2) * (NORMAL_CDF((0.8 - 0.1) / 0.5) - NORMAL_CDF((-0.5 - 0.1) / 0.5)), 1e-15},
+      {"segment far in the upper tail keeps its digits", BIV_NORMAL_RECT(0, 20, 0, 21, 0, 1, 0, 1, 0),
+       dens(0, 0, 1) * 2.7536241153269559e-89, 1e-103},
       // sides at the sentinels with deviations below 1: the limits, not an
       // overflow of the standardisation
       {"unobserved x, y above 0, SX = 0.5", BIV_NORMAL_RECT(N, 0, I, I, 0, 0.5, 0, 1, 0.3), BI_VAR_ZNORMAL(45, 0, -0.3), 0},
       {"x below 1, y unobserved, SY = 0.5", BIV_NORMAL_RECT(N, N, 1, I, 0, 0.5, 0, 0.5, 0.3), BI_VAR_ZNORMAL(2, 45, 0.3), 0},
       {"x unobserved, y below 1, SX = 0.1", BIV_NORMAL_RECT(N, N, I, 1, 0, 0.1, 0, 0.5, 0.3), BI_VAR_ZNORMAL(45, 2, 0.3), 0},
       {"exact x, y right-censored, SY = 0.3", BIV_NORMAL_RECT(1, 0.2, 1, I, 0, 1, 0, 0.3, 0.5),
-       1 - NORMAL_CDF((0.2 - 0.15) / (0.3 * std::sqrt(0.75))), 1e-15},
+       dens(1, 0, 1) * (1 - NORMAL_CDF((0.2 - 0.15) / (0.3 * std::sqrt(0.75)))), 1e-15},
       {"exact y, x left-censored, SX = 0.2", BIV_NORMAL_RECT(N, 1, 0.5, 1, 0, 0.2, 0, 1, 0),
-       NORMAL_CDF(0.5 / 0.2), 1e-15},
-      {"point at the means, R = 0: not divided by SX SY", BIV_NORMAL_RECT(1, 2, 1, 2, 1, 3, 2, 5, 0), 1 / (2 * M_PI), 1e-15},
+       dens(1, 0, 1) * NORMAL_CDF(0.5 / 0.2), 1e-15},
+      // a point: the density of the pair, divided by SX SY
+      {"point at the means, R = 0", BIV_NORMAL_RECT(1, 2, 1, 2, 1, 3, 2, 5, 0), 1 / (2 * M_PI * 15), 1e-16},
+      {"point, R = 0.4", BIV_NORMAL_RECT(1.5, 1.6, 1.5, 1.6, 0.5, 2, 2, 0.5, 0.4),
+       BI_VAR_PDF(0.5, -0.8, 0.4) / 1.0, 1e-16},
+      {"point off the line, R = 1", BIV_NORMAL_RECT(1, 2, 1, 2, 0, 1, 0, 1, 1), 0, 0},
+      {"segment, R = 1: the mass at the line", BIV_NORMAL_RECT(1, 0, 1, 2, 0, 1, 0, 1, 1), dens(1, 0, 1), 1e-16},
       {"density", BI_VAR_PDF(0.5, -0.2, 0.4),
        std::exp(-(0.25 + 2 * 0.4 * 0.5 * 0.2 + 0.04) / (2 * 0.84)) / (2 * M_PI * std::sqrt(0.84)), 1e-15},
       // a correlation of +-1: the closed forms
