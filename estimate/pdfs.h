@@ -217,7 +217,17 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
 #define ZDF_LN_DISCRETE(X)
 
 // problib_locscale.cpp
-#define ZDF_LN_LOCSCALE(X)
+#define ZDF_LN_LOCSCALE(X)                           \
+  X(DF_ASYMPTOTICRANGE, ASYMPTOTICRANGE, A2)         \
+  X(DF_CAUCHY, CAUCHY, A2)                           \
+  X(DF_DANIELS, DANIELS, A0)                         \
+  X(DF_HYPERBOLICSECANT, HYPERBOLICSECANT, A2)       \
+  X(DF_LAPLACE, LAPLACE, A2)                         \
+  X(DF_LNLOGISTIC, LNLOGISTIC, A3)                   \
+  X(DF_LOGISTIC, LOGISTIC, A2)                       \
+  X(DF_LOWMAX, LOWMAX, A3)                           \
+  X(DF_POWERFUNCTION, POWERFUNCTION, A3)             \
+  X(DF_REVPOWERFUNCTION, REVPOWERFUNCTION, A3)
 
 // problib_normal.cpp
 #define ZDF_LN_NORMAL(X)                         \

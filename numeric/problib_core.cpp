@@ -354,7 +354,10 @@ double VONMISESCDF(double T, double K) {
     v = v - s + 3;
     y = (c - s - s - 16) / 3;
     y = ((s + 1.75) * s + 83.5) / v - y;
-    result = ERF(z - (s / (y * y)) * z) / 2 + 0.5;
+    // the lower side below the mean direction as its own tail, so a small
+    // probability keeps its digits (erfc, not 1 + erf)
+    double x = z - (s / (y * y)) * z;
+    result = x < 0 ? ERFC(-x) / 2 : ERF(x) / 2 + 0.5;
   } else if (K < 1e-300) {
     // K <= 0; below 1e-300 the series adds nothing and 2/K would overflow.
     result = T / (2 * PI);
