@@ -336,8 +336,67 @@ double INVCHISQ(double P, double V) {
   return ch;
 }
 
+// I0(x) e^-x for x >= 0: the power series below 30, the asymptotic series
+// in 1/(8x) above (its terms fall below 1e-17 before they turn).
+double problib_dist::bessel_i0_scaled(double x) {
+  if (x < 30.0) {
+    double q = x * x / 4.0, term = 1.0, sum = 1.0;
+    for (int k = 1; k < 200; ++k) {
+      term *= q / (double(k) * k);
+      sum += term;
+      if (term <= 1e-17 * sum) break;
+    }
+    return sum * std::exp(-x);
+  }
+  double term = 1.0, sum = 1.0;
+  for (int k = 1; k < 40; ++k) {
+    double c = 2.0 * k - 1.0;
+    term *= c * c / (8.0 * x * k);
+    sum += term;
+    if (term <= 1e-17 * sum) break;
+  }
+  return sum / std::sqrt(2 * PI * x);
+}
+
+namespace {
+// The lower tail F(th) of the von Mises angle (mean direction pi), 0 < th <
+// pi, where Hill's sums have cancelled to a few digits: with v = K (cos t -
+// cos th), F = e^(-K (1 + cos th)) / (2 pi K I0(K) e^-K) int_0^V e^-v / sin t
+// dv, V = K (1 - cos th), an integral over at most 45 units of a smooth
+// integrand with a 1/sqrt end at v = V, taken by the tanh-sinh rule (step
+// 1/8), which such ends do not slow.
+double vonmises_lower_tail(double th, double K) {
+  double s2 = std::sin(th / 2), c2 = std::cos(th / 2);
+  double V = 2 * K * s2 * s2;       // K (1 - cos th)
+  double opc = 2 * c2 * c2;         // 1 + cos th
+  double L = V < 45 ? V : 45;
+  double half = L / 2;
+  // e^-v / sin t at v, gap = V - v formed without cancelling
+  auto g = [&](double v, double gap) {
+    return std::exp(-v) / std::sqrt(gap / K * (opc + v / K));
+  };
+  const double h = 0.125, hpi = PI / 2;
+  double sum = hpi * g(half, V - half);
+  for (int k = 1; k <= 48; ++k) {
+    double t = k * h;
+    double e = std::exp(-2 * hpi * std::sinh(t));
+    double d = half * (2 * e / (1 + e));  // distance of the two nodes from the ends
+    double w = hpi * std::cosh(t) * 4 * e / ((1 + e) * (1 + e));
+    double term = w * (g(d, V - d) + g(L - d, (V - L) + d));
+    sum += term;
+    if (term <= 1e-17 * sum) break;
+  }
+  double integral = h * half * sum;
+  return std::exp(-K * opc) / (2 * PI * problib_dist::bessel_i0_scaled(K)) * integral / K;
+}
+// Below this Hill's value is replaced by the tail integral.
+constexpr double VM_TAIL = 0.05;
+}  // namespace
+
 // The angle is not reduced: y = T - pi is the angle from the mean direction,
-// and T itself is the angle measured from -pi of Hill's algorithm.
+// and T itself is the angle measured from -pi of Hill's algorithm. Where the
+// result is a small lower tail it is the tail integral instead, which keeps
+// its digits.
 double VONMISESCDF(double T, double K) {
   double y = T - PI;
   double result;
@@ -377,6 +436,8 @@ double VONMISESCDF(double T, double K) {
     }
     result = (T / 2 + v) / PI;
   }
+  if (result < VM_TAIL && T > 0 && T < PI && K >= 1e-300 && K <= 1e100)
+    result = vonmises_lower_tail(T, K);
   if (result < 0) return 0;
   if (result > 1) return 1;
   return result;

@@ -56,6 +56,11 @@ double BIV_NORMAL_RECT(double X1, double Y1, double X2, double Y2, double MX, do
                        double MY, double SY, double R);
 
 // ---- Location-scale, bounded and angular laws (problib_locscale.cpp) ----
+// I0(x) e^-x for x >= 0 to the last digits (problib_core.cpp, beside
+// VONMISESCDF), for the von Mises density and distribution function.
+namespace problib_dist {
+double bessel_i0_scaled(double x);
+}  // namespace problib_dist
 double LAPLACE_SDF(double T, double A, double B, double H);
 double LAPLACE_PDF(double T, double A, double B, double H);
 double LAPLACE_LNSDF(double T, double A, double B, double H);

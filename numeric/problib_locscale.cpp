@@ -301,37 +301,13 @@ double VONMISES_SDF(double T, double A, double B, double H) {
   return SDF(S, H);
 }
 
-// I0(x) e^-x for x >= 0: the power series below 30, the asymptotic series
-// in 1/(8x) above (its terms fall below 1e-17 before they turn).
-namespace {
-double bessel_i0_scaled(double x) {
-  if (x < 30.0) {
-    double q = x * x / 4.0, term = 1.0, sum = 1.0;
-    for (int k = 1; k < 200; ++k) {
-      term *= q / (double(k) * k);
-      sum += term;
-      if (term <= 1e-17 * sum) break;
-    }
-    return sum * std::exp(-x);
-  }
-  double term = 1.0, sum = 1.0;
-  for (int k = 1; k < 40; ++k) {
-    double c = 2.0 * k - 1.0;
-    term *= c * c / (8.0 * x * k);
-    sum += term;
-    if (term <= 1e-17 * sum) break;
-  }
-  return sum / std::sqrt(TWOPI * x);
-}
-}  // namespace
-
 // The density of the survival above: its mean direction is pi, so the
 // exponent is -B cos T; e^(-B cos T) / I0(B) is formed as e^(-B (1 + cos T))
 // over the scaled I0, which overflows for no B.
 double VONMISES_PDF(double T, double A, double B, double H) {
   double f = (T <= 0.0 || T >= TWOPI)
                  ? 0.0
-                 : TRUNCEXP(-B * (1.0 + std::cos(T))) / (TWOPI * bessel_i0_scaled(B));
+                 : TRUNCEXP(-B * (1.0 + std::cos(T))) / (TWOPI * problib_dist::bessel_i0_scaled(B));
   return haz_density(f, H, [&](double h) { return VONMISES_SDF(T, A, B, h); });
 }
 

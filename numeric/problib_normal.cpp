@@ -58,8 +58,8 @@ inline bool normal_z(double T, double A, double B, double& z) {
 
 // ln(d/B) for d, B > 0, by the logarithms where d/B would leave the range.
 inline double ln_ratio(double d, double B) {
-  if (d * 1e-300 > B || B * 1e-300 > d) return std::log(d) - std::log(B);
-  return std::log(d / B);
+  if (d * 1e-300 > B || B * 1e-300 > d) return masked_ln(d) - masked_ln(B);
+  return masked_ln(d / B);
 }
 
 // Phi(a) - Phi(a - d) for d > 0, with its logarithm. A short interval is
@@ -88,7 +88,7 @@ norm_band normal_band(double a, double d) {
         if (std::fabs(term) <= 1e-17 * std::fabs(sum)) break;
       }
     }
-    double ln = norm_lnphi(c) + std::log(2 * sum);
+    double ln = norm_lnphi(c) + masked_ln(2 * sum);
     return {std::exp(ln), ln};
   }
   if (a - d >= 0) {
@@ -132,7 +132,7 @@ double NORMAL_LNSDF(double T, double A, double B, double H) {
 
 double NORMAL_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF, z;
-  if (B != 0.0 && normal_z(T, A, B, z)) lnf = norm_lnphi(z) - std::log(B);
+  if (B != 0.0 && normal_z(T, A, B, z)) lnf = norm_lnphi(z) - masked_ln(B);
   return ln_haz_density(lnf, H, [&](double h) { return NORMAL_LNSDF(T, A, B, h); });
 }
 
@@ -165,7 +165,7 @@ double FOLDEDNORMAL_LNSDF(double T, double A, double B, double H) {
 
 double FOLDEDNORMAL_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
-  if (T >= 0.0) lnf = ln_add(norm_lnphi((T - A) / B), norm_lnphi((T + A) / B)) - std::log(B);
+  if (T >= 0.0) lnf = ln_add(norm_lnphi((T - A) / B), norm_lnphi((T + A) / B)) - masked_ln(B);
   return ln_haz_density(lnf, H, [&](double h) { return FOLDEDNORMAL_LNSDF(T, A, B, h); });
 }
 
@@ -183,7 +183,7 @@ double LOGNORMAL_PDF(double T, double A, double B, double H) {
   if (T > 0.0) {
     double lt = LOG(T);
     double z = (lt - A) / B;
-    f = exp_density(norm_lnphi(z) - std::log(B) - lt);
+    f = exp_density(norm_lnphi(z) - masked_ln(B) - lt);
   }
   return haz_density(f, H, [&](double h) { return LOGNORMAL_SDF(T, A, B, h); });
 }
@@ -198,7 +198,7 @@ double LOGNORMAL_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
   if (T > 0.0) {
     double lt = LOG(T);
-    lnf = norm_lnphi((lt - A) / B) - std::log(B) - lt;
+    lnf = norm_lnphi((lt - A) / B) - masked_ln(B) - lt;
   }
   return ln_haz_density(lnf, H, [&](double h) { return LOGNORMAL_LNSDF(T, A, B, h); });
 }
@@ -221,7 +221,7 @@ double SHIFTLOGNORMAL_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (T > A) {
     double w = ln_ratio(T - A, B) / C;
-    f = exp_density(norm_lnphi(w) - std::log(T - A) - std::log(C));
+    f = exp_density(norm_lnphi(w) - masked_ln(T - A) - masked_ln(C));
   }
   return haz_density(f, H, [&](double h) { return SHIFTLOGNORMAL_SDF(T, A, B, C, h); });
 }
@@ -233,7 +233,7 @@ double SHIFTLOGNORMAL_LNSDF(double T, double A, double B, double C, double H) {
 
 double SHIFTLOGNORMAL_LNPDF(double T, double A, double B, double C, double H) {
   double lnf = NEG_INF;
-  if (T > A) lnf = norm_lnphi(ln_ratio(T - A, B) / C) - std::log(T - A) - std::log(C);
+  if (T > A) lnf = norm_lnphi(ln_ratio(T - A, B) / C) - masked_ln(T - A) - masked_ln(C);
   return ln_haz_density(lnf, H, [&](double h) { return SHIFTLOGNORMAL_LNSDF(T, A, B, C, h); });
 }
 
@@ -241,7 +241,7 @@ double SHIFTLOGNORMAL_Q(double P, double A, double B, double C) {
   double x = INV_NORMAL(P);
   if (P == 0.0) return A;
   if (P == 1.0) return INFPATTERN;
-  double e = std::log(B) + C * x;
+  double e = masked_ln(B) + C * x;
   return e > LN_MAX ? INFPATTERN : A + std::exp(e);
 }
 
@@ -255,7 +255,7 @@ double ALPHA_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
     double d = B / T;
-    f = exp_density(std::log(d) - std::log(T) + norm_lnphi(A - d) - norm_lnq(-A));
+    f = exp_density(masked_ln(d) - masked_ln(T) + norm_lnphi(A - d) - norm_lnq(-A));
   }
   return haz_density(f, H, [&](double h) { return ALPHA_SDF(T, A, B, h); });
 }
@@ -269,7 +269,7 @@ double ALPHA_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
   if (T > 0.0) {
     double d = B / T;
-    lnf = std::log(d) - std::log(T) + norm_lnphi(A - d) - norm_lnq(-A);
+    lnf = masked_ln(d) - masked_ln(T) + norm_lnphi(A - d) - norm_lnq(-A);
   }
   return ln_haz_density(lnf, H, [&](double h) { return ALPHA_LNSDF(T, A, B, h); });
 }
@@ -309,7 +309,7 @@ double BIRNBAUMSAUNDERS_PDF(double T, double A, double B, double H) {
   if (T > 0.0) {
     double rt = ESQRT(T);
     double z = (T - A) / (B * rt);
-    f = exp_density(norm_lnphi(z) + std::log(T + A) - std::log(2.0 * B * T * rt));
+    f = exp_density(norm_lnphi(z) + masked_ln(T + A) - masked_ln(2.0 * B * T * rt));
   }
   return haz_density(f, H, [&](double h) { return BIRNBAUMSAUNDERS_SDF(T, A, B, h); });
 }
@@ -323,7 +323,7 @@ double BIRNBAUMSAUNDERS_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
   if (T > 0.0) {
     double rt = ESQRT(T);
-    lnf = norm_lnphi((T - A) / (B * rt)) + std::log(T + A) - std::log(2.0 * B) - 1.5 * std::log(T);
+    lnf = norm_lnphi((T - A) / (B * rt)) + masked_ln(T + A) - masked_ln(2.0 * B) - 1.5 * masked_ln(T);
   }
   return ln_haz_density(lnf, H, [&](double h) { return BIRNBAUMSAUNDERS_LNSDF(T, A, B, h); });
 }
@@ -337,8 +337,12 @@ double invgauss_ln_s(double T, double A, double B) {
   double w = A * ESQRT(B * T);
   double mu = A * B;
   double a = (T - mu) / w, b = (T + mu) / w;
-  if (a > 0) return norm_lnphi(a) + std::log(norm_mills(a) - norm_mills(b));
-  return std::log(norm_q(a) - phi(a) * norm_mills(b));
+  if (a > 0) {
+    double r = norm_mills(a) - norm_mills(b);
+    return r > 0 ? norm_lnphi(a) + masked_ln(r) : NEG_INF;
+  }
+  double s = norm_q(a) - phi(a) * norm_mills(b);
+  return s > 0 ? masked_ln(s) : NEG_INF;
 }
 }  // namespace
 
@@ -351,7 +355,7 @@ double INVGAUSSIAN_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
     double a = (T - A * B) / (A * ESQRT(B * T));
-    f = exp_density(norm_lnphi(a) + 0.5 * (std::log(B) - std::log(T)) - std::log(T));
+    f = exp_density(norm_lnphi(a) + 0.5 * (masked_ln(B) - masked_ln(T)) - masked_ln(T));
   }
   return haz_density(f, H, [&](double h) { return INVGAUSSIAN_SDF(T, A, B, h); });
 }
@@ -365,7 +369,7 @@ double INVGAUSSIAN_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
   if (T > 0.0) {
     double a = (T - A * B) / (A * ESQRT(B * T));
-    lnf = norm_lnphi(a) + 0.5 * (std::log(B) - std::log(T)) - std::log(T);
+    lnf = norm_lnphi(a) + 0.5 * (masked_ln(B) - masked_ln(T)) - masked_ln(T);
   }
   return ln_haz_density(lnf, H, [&](double h) { return INVGAUSSIAN_LNSDF(T, A, B, h); });
 }
@@ -378,9 +382,9 @@ namespace {
 double randomwalk_ln_s(double T, double A, double B) {
   double w = ESQRT(B * T);
   double a = (T - A * B) / w, b = (T + A * B) / w;
-  if (b < 0) return std::log(norm_q(a) + TRUNCEXP(2.0 * A) * norm_q(b));
-  if (a > 0) return norm_lnphi(a) + std::log(norm_mills(a) + norm_mills(b));
-  return std::log(norm_q(a) + phi(a) * norm_mills(b));
+  if (b < 0) return masked_ln(norm_q(a) + TRUNCEXP(2.0 * A) * norm_q(b));
+  if (a > 0) return norm_lnphi(a) + masked_ln(norm_mills(a) + norm_mills(b));
+  return masked_ln(norm_q(a) + phi(a) * norm_mills(b));
 }
 }  // namespace
 
@@ -393,7 +397,7 @@ double RANDOMWALK_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
     double w = ESQRT(B * T);
-    f = exp_density(norm_lnphi((T - A * B) / w) - std::log(w));
+    f = exp_density(norm_lnphi((T - A * B) / w) - masked_ln(w));
   }
   return haz_density(f, H, [&](double h) { return RANDOMWALK_SDF(T, A, B, h); });
 }
@@ -407,7 +411,7 @@ double RANDOMWALK_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
   if (T > 0.0) {
     double w = ESQRT(B * T);
-    lnf = norm_lnphi((T - A * B) / w) - std::log(w);
+    lnf = norm_lnphi((T - A * B) / w) - masked_ln(w);
   }
   return ln_haz_density(lnf, H, [&](double h) { return RANDOMWALK_LNSDF(T, A, B, h); });
 }

@@ -106,6 +106,11 @@ for (abc in list(c(0, 1, 2), c(5, 1e-10, 0.5), c(0, 1e10, 1e3), c(1, 2, 1e-3))) 
   A <- abc[1]; B <- abc[2]; C <- abc[3]
   t <- A + B * c(-1, -0.999, -0.5, -1e-3, 1e-3, 0.3, 0.9, 0.999, 0.9999999, 1)
   z <- (m(t) - A) / B
+  # a t that rounds just outside the support: S is 1 or 0 there, and the
+  # density (0 outside, (C + 1)/(2B) at the end) is not compared
+  out <- as.logical(abs(z) > 1)
+  for (k in which(out)) add("HORSESHOE", "S", t[k], abc, if (z[k] < 0) 1 else 0, 1e-10)
+  t <- t[!out]; z <- z[!out]
   S <- ifelse(z >= 0, 1, 0) * (1 - abs(z)^(C + 1)) / 2 + ifelse(z < 0, 1, 0) * (1 + abs(z)^(C + 1)) / 2
   addSf("HORSESHOE", t, abc, S, (C + 1) * abs(z)^C / (2 * B), logs = FALSE)
   addQ("HORSESHOE", ps, abc, ifelse(ps >= 0.5, 1, 0) * (A + B * abs(2 * pm - 1)^(1 / (C + 1))) +
