@@ -33,6 +33,14 @@ constexpr double PI_HI = 3.141592653589793116, PI_LO = 1.2246467991473532e-16;
 // Past this ln f the density is no double: it is held at the sentinel.
 constexpr double LN_MAX = 709.78;
 
+// (T - A)/B, held at +-1e300 where it would leave the double range (a
+// point that far out is beyond every tail of these laws).
+inline double zscore(double T, double A, double B) {
+  double d = T - A;
+  if (std::fabs(d) * 1e-300 > B) return d > 0 ? 1e300 : -1e300;
+  return d / B;
+}
+
 inline double exp_density(double lnf) { return lnf > LN_MAX ? INFPATTERN : std::exp(lnf); }
 
 // ln(1 + e^x) without overflow.
@@ -59,25 +67,25 @@ inline double one_minus_pow(double w, double c) { return -std::expm1(c * std::lo
 
 // ---- Laplace ----
 double LAPLACE_SDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double S = (T >= A) ? TRUNCEXP(-z) / 2.0 : 1.0 - TRUNCEXP(z) / 2.0;
   return SDF(S, H);
 }
 
 double LAPLACE_PDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double f = TRUNCEXP(-std::fabs(z)) / (2.0 * B);
   return haz_density(f, H, [&](double h) { return LAPLACE_SDF(T, A, B, h); });
 }
 
 double LAPLACE_LNSDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double lnS = (T >= A) ? -z - LN_2 : std::log1p(-TRUNCEXP(z) / 2.0);
   return ln_sdf(lnS, H);
 }
 
 double LAPLACE_LNPDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double lnf = -std::fabs(z) - masked_ln(2.0 * B);
   return ln_haz_density(lnf, H, [&](double h) { return LAPLACE_LNSDF(T, A, B, h); });
 }
@@ -196,27 +204,27 @@ double RINGINGEXP0_PDF(double T, double A, double B, double C, double H) {
 // ---- Hyperbolic secant ----
 // S = (2/pi) arctan(e^-z): the upper tail is arctan of a small number.
 double HYPERBOLICSECANT_SDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   return SDF(2.0 * std::atan(capped_exp(-z)) / PI, H);
 }
 
 // sech z = 2 e^-|z| / (1 + e^-2|z|).
 double HYPERBOLICSECANT_PDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double e = TRUNCEXP(-std::fabs(z));
   double f = 2.0 * e / ((1.0 + e * e) * (PI * B));
   return haz_density(f, H, [&](double h) { return HYPERBOLICSECANT_SDF(T, A, B, h); });
 }
 
 double HYPERBOLICSECANT_LNSDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   // beyond z = 30 arctan(e^-z) is e^-z to the last digit
   double lnS = z > 30.0 ? LN_2 - LN_PI - z : masked_ln(2.0 * std::atan(capped_exp(-z)) / PI);
   return ln_sdf(lnS, H);
 }
 
 double HYPERBOLICSECANT_LNPDF(double T, double A, double B, double H) {
-  double z = std::fabs((T - A) / B);
+  double z = std::fabs(zscore(T, A, B));
   double lnf = LN_2 - LN_PI - masked_ln(B) - z - std::log1p(TRUNCEXP(-2.0 * z));
   return ln_haz_density(lnf, H, [&](double h) { return HYPERBOLICSECANT_LNSDF(T, A, B, h); });
 }
@@ -429,26 +437,26 @@ constexpr double ASYM_Z_MIN = -1419.0;
 }  // namespace
 
 double ASYMPTOTICRANGE_SDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   if (z < ASYM_Z_MIN) return SDF(1.0, H);
   return SDF(asym_range(z).S, H);
 }
 
 double ASYMPTOTICRANGE_PDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double f = 0.0;
   if (z >= ASYM_Z_MIN) f = exp_density(masked_ln(2.0 / B) - z + asym_range(z).lnK0);
   return haz_density(f, H, [&](double h) { return ASYMPTOTICRANGE_SDF(T, A, B, h); });
 }
 
 double ASYMPTOTICRANGE_LNSDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   if (z < ASYM_Z_MIN) return 0.0;
   return ln_sdf(asym_range(z).lnS, H);
 }
 
 double ASYMPTOTICRANGE_LNPDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double lnf = NEG_INF;
   if (z >= ASYM_Z_MIN) lnf = masked_ln(2.0 / B) - z + asym_range(z).lnK0;
   return ln_haz_density(lnf, H, [&](double h) { return ASYMPTOTICRANGE_LNSDF(T, A, B, h); });
@@ -742,7 +750,7 @@ double LNLOGISTIC_Q(double P, double A, double B, double C) {
 // The upper tail as e^-z/(1 + e^-z); the density through e^-|z|, which
 // neither overflows nor cuts the tails to 0.
 double LOGISTIC_SDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double S;
   if (z > 0.0) {
     double e = std::exp(-z);
@@ -754,18 +762,18 @@ double LOGISTIC_SDF(double T, double A, double B, double H) {
 }
 
 double LOGISTIC_PDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double e = std::exp(-std::fabs(z));
   double f = e / (B * ((1.0 + e) * (1.0 + e)));
   return haz_density(f, H, [&](double h) { return LOGISTIC_SDF(T, A, B, h); });
 }
 
 double LOGISTIC_LNSDF(double T, double A, double B, double H) {
-  return ln_sdf(-softplus((T - A) / B), H);
+  return ln_sdf(-softplus(zscore(T, A, B)), H);
 }
 
 double LOGISTIC_LNPDF(double T, double A, double B, double H) {
-  double z = std::fabs((T - A) / B);
+  double z = std::fabs(zscore(T, A, B));
   double lnf = -z - masked_ln(B) - 2.0 * std::log1p(std::exp(-z));
   return ln_haz_density(lnf, H, [&](double h) { return LOGISTIC_LNSDF(T, A, B, h); });
 }

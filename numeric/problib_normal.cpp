@@ -56,6 +56,13 @@ inline bool normal_z(double T, double A, double B, double& z) {
   return true;
 }
 
+// d/B, held at +-1e300 where it would leave the double range (beyond every
+// normal tail).
+inline double scaled(double d, double B) {
+  if (std::fabs(d) * 1e-300 > B) return d > 0 ? 1e300 : -1e300;
+  return d / B;
+}
+
 // ln(d/B) for d, B > 0, by the logarithms where d/B would leave the range.
 inline double ln_ratio(double d, double B) {
   if (d * 1e-300 > B || B * 1e-300 > d) return masked_ln(d) - masked_ln(B);
@@ -150,22 +157,22 @@ double NORMAL_Q(double P, double A, double B) {
 // Phi((u + A)/B)), so the sum loses nothing.
 double FOLDEDNORMAL_SDF(double T, double A, double B, double H) {
   if (T <= 0.0) return SDF(1.0, H);
-  return SDF(norm_q((T - A) / B) + norm_q((T + A) / B), H);
+  return SDF(norm_q(scaled(T - A, B)) + norm_q(scaled(T + A, B)), H);
 }
 
 double FOLDEDNORMAL_PDF(double T, double A, double B, double H) {
-  double f = (T < 0.0) ? 0.0 : (phi((T - A) / B) + phi((T + A) / B)) / B;
+  double f = (T < 0.0) ? 0.0 : (phi(scaled(T - A, B)) + phi(scaled(T + A, B))) / B;
   return haz_density(f, H, [&](double h) { return FOLDEDNORMAL_SDF(T, A, B, h); });
 }
 
 double FOLDEDNORMAL_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return 0.0;
-  return ln_sdf(ln_add(norm_lnq((T - A) / B), norm_lnq((T + A) / B)), H);
+  return ln_sdf(ln_add(norm_lnq(scaled(T - A, B)), norm_lnq(scaled(T + A, B))), H);
 }
 
 double FOLDEDNORMAL_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
-  if (T >= 0.0) lnf = ln_add(norm_lnphi((T - A) / B), norm_lnphi((T + A) / B)) - masked_ln(B);
+  if (T >= 0.0) lnf = ln_add(norm_lnphi(scaled(T - A, B)), norm_lnphi(scaled(T + A, B))) - masked_ln(B);
   return ln_haz_density(lnf, H, [&](double h) { return FOLDEDNORMAL_LNSDF(T, A, B, h); });
 }
 
@@ -246,14 +253,15 @@ double SHIFTLOGNORMAL_Q(double P, double A, double B, double C) {
 }
 
 // ---- Alpha: S = (Phi(A) - Phi(A - B/T)) / Phi(A) ----
+// A T so small that B/T would overflow is the limit at 0: S = 1, f = 0.
 double ALPHA_SDF(double T, double A, double B, double H) {
-  if (T <= 0.0) return 1.0;
+  if (T <= 0.0 || B * 1e-300 > T) return 1.0;
   return SDF(std::exp(normal_band(A, B / T).ln - norm_lnq(-A)), H);
 }
 
 double ALPHA_PDF(double T, double A, double B, double H) {
   double f = 0.0;
-  if (T > 0.0) {
+  if (T > 0.0 && !(B * 1e-300 > T)) {
     double d = B / T;
     f = exp_density(masked_ln(d) - masked_ln(T) + norm_lnphi(A - d) - norm_lnq(-A));
   }
@@ -261,13 +269,13 @@ double ALPHA_PDF(double T, double A, double B, double H) {
 }
 
 double ALPHA_LNSDF(double T, double A, double B, double H) {
-  if (T <= 0.0) return 0.0;
+  if (T <= 0.0 || B * 1e-300 > T) return 0.0;
   return ln_sdf(normal_band(A, B / T).ln - norm_lnq(-A), H);
 }
 
 double ALPHA_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
-  if (T > 0.0) {
+  if (T > 0.0 && !(B * 1e-300 > T)) {
     double d = B / T;
     lnf = masked_ln(d) - masked_ln(T) + norm_lnphi(A - d) - norm_lnq(-A);
   }
@@ -300,29 +308,29 @@ double ALPHA_Q(double P, double A, double B) {
 
 // ---- Birnbaum-Saunders: z = (T - A)/(B sqrt T) ----
 double BIRNBAUMSAUNDERS_SDF(double T, double A, double B, double H) {
-  double S = (T <= 0.0) ? 1.0 : norm_q((T - A) / (B * ESQRT(T)));
+  double S = (T <= 0.0) ? 1.0 : norm_q((T - A) / (B * std::sqrt(T)));
   return SDF(S, H);
 }
 
 double BIRNBAUMSAUNDERS_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
-    double rt = ESQRT(T);
+    double rt = std::sqrt(T);
     double z = (T - A) / (B * rt);
-    f = exp_density(norm_lnphi(z) + masked_ln(T + A) - masked_ln(2.0 * B * T * rt));
+    f = exp_density(norm_lnphi(z) + masked_ln(T + A) - masked_ln(2.0 * B) - 1.5 * masked_ln(T));
   }
   return haz_density(f, H, [&](double h) { return BIRNBAUMSAUNDERS_SDF(T, A, B, h); });
 }
 
 double BIRNBAUMSAUNDERS_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return 0.0;
-  return ln_sdf(norm_lnq((T - A) / (B * ESQRT(T))), H);
+  return ln_sdf(norm_lnq((T - A) / (B * std::sqrt(T))), H);
 }
 
 double BIRNBAUMSAUNDERS_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
   if (T > 0.0) {
-    double rt = ESQRT(T);
+    double rt = std::sqrt(T);
     lnf = norm_lnphi((T - A) / (B * rt)) + masked_ln(T + A) - masked_ln(2.0 * B) - 1.5 * masked_ln(T);
   }
   return ln_haz_density(lnf, H, [&](double h) { return BIRNBAUMSAUNDERS_LNSDF(T, A, B, h); });
@@ -334,7 +342,7 @@ double BIRNBAUMSAUNDERS_LNPDF(double T, double A, double B, double H) {
 // the mean, S = phi(a) (R(a) - R(b)).
 namespace {
 double invgauss_ln_s(double T, double A, double B) {
-  double w = A * ESQRT(B * T);
+  double w = A * (std::sqrt(B) * std::sqrt(T));
   double mu = A * B;
   double a = (T - mu) / w, b = (T + mu) / w;
   if (a > 0) {
@@ -354,7 +362,7 @@ double INVGAUSSIAN_SDF(double T, double A, double B, double H) {
 double INVGAUSSIAN_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
-    double a = (T - A * B) / (A * ESQRT(B * T));
+    double a = (T - A * B) / (A * (std::sqrt(B) * std::sqrt(T)));
     f = exp_density(norm_lnphi(a) + 0.5 * (masked_ln(B) - masked_ln(T)) - masked_ln(T));
   }
   return haz_density(f, H, [&](double h) { return INVGAUSSIAN_SDF(T, A, B, h); });
@@ -368,7 +376,7 @@ double INVGAUSSIAN_LNSDF(double T, double A, double B, double H) {
 double INVGAUSSIAN_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
   if (T > 0.0) {
-    double a = (T - A * B) / (A * ESQRT(B * T));
+    double a = (T - A * B) / (A * (std::sqrt(B) * std::sqrt(T)));
     lnf = norm_lnphi(a) + 0.5 * (masked_ln(B) - masked_ln(T)) - masked_ln(T);
   }
   return ln_haz_density(lnf, H, [&](double h) { return INVGAUSSIAN_LNSDF(T, A, B, h); });
@@ -380,7 +388,7 @@ double INVGAUSSIAN_LNPDF(double T, double A, double B, double H) {
 // S = phi(a) (R(a) + R(b)): two positive terms.
 namespace {
 double randomwalk_ln_s(double T, double A, double B) {
-  double w = ESQRT(B * T);
+  double w = (std::sqrt(B) * std::sqrt(T));
   double a = (T - A * B) / w, b = (T + A * B) / w;
   if (b < 0) return masked_ln(norm_q(a) + TRUNCEXP(2.0 * A) * norm_q(b));
   if (a > 0) return norm_lnphi(a) + masked_ln(norm_mills(a) + norm_mills(b));
@@ -396,7 +404,7 @@ double RANDOMWALK_SDF(double T, double A, double B, double H) {
 double RANDOMWALK_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
-    double w = ESQRT(B * T);
+    double w = (std::sqrt(B) * std::sqrt(T));
     f = exp_density(norm_lnphi((T - A * B) / w) - masked_ln(w));
   }
   return haz_density(f, H, [&](double h) { return RANDOMWALK_SDF(T, A, B, h); });
@@ -410,7 +418,7 @@ double RANDOMWALK_LNSDF(double T, double A, double B, double H) {
 double RANDOMWALK_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
   if (T > 0.0) {
-    double w = ESQRT(B * T);
+    double w = (std::sqrt(B) * std::sqrt(T));
     lnf = norm_lnphi((T - A * B) / w) - masked_ln(w);
   }
   return ln_haz_density(lnf, H, [&](double h) { return RANDOMWALK_LNSDF(T, A, B, h); });
