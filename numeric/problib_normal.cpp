@@ -137,9 +137,15 @@ double NORMAL_LNSDF(double T, double A, double B, double H) {
   return ln_sdf(norm_lnq(z), H);
 }
 
+// Where the density is an ordinary double its logarithm is taken, so a fit
+// in the body of the law sees the same numbers as through NORMAL_PDF; the
+// log form itself only where the density underflows.
 double NORMAL_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF, z;
-  if (B != 0.0 && normal_z(T, A, B, z)) lnf = norm_lnphi(z) - masked_ln(B);
+  if (B != 0.0 && normal_z(T, A, B, z)) {
+    double f = std::exp(-0.5 * (z * z)) / (B * SQRT_2PI);
+    lnf = f > 1e-300 ? masked_ln(f) : norm_lnphi(z) - masked_ln(B);
+  }
   return ln_haz_density(lnf, H, [&](double h) { return NORMAL_LNSDF(T, A, B, h); });
 }
 
