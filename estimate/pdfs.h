@@ -229,10 +229,30 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
   X(DF_ZIPF, ZIPF, K1)
 
 // problib_locscale.cpp
-#define ZDF_LN_LOCSCALE(X)
+#define ZDF_LN_LOCSCALE(X)                           \
+  X(DF_ASYMPTOTICRANGE, ASYMPTOTICRANGE, A2)         \
+  X(DF_CAUCHY, CAUCHY, A2)                           \
+  X(DF_DANIELS, DANIELS, A0)                         \
+  X(DF_HYPERBOLICSECANT, HYPERBOLICSECANT, A2)       \
+  X(DF_LAPLACE, LAPLACE, A2)                         \
+  X(DF_LNLOGISTIC, LNLOGISTIC, A3)                   \
+  X(DF_LOGISTIC, LOGISTIC, A2)                       \
+  X(DF_LOWMAX, LOWMAX, A3)                           \
+  X(DF_POWERFUNCTION, POWERFUNCTION, A3)             \
+  X(DF_REVPOWERFUNCTION, REVPOWERFUNCTION, A3)
 
 // problib_normal.cpp
-#define ZDF_LN_NORMAL(X)
+#define ZDF_LN_NORMAL(X)                         \
+  X(DF_ALPHA, ALPHA, A2)                         \
+  X(DF_BIRNBAUMSAUNDERS, BIRNBAUMSAUNDERS, A2)   \
+  X(DF_FOLDEDNORMAL, FOLDEDNORMAL, A2)           \
+  X(DF_GAUSSIAN, NORMAL, A2)                     \
+  X(DF_INVGAUSSIAN, INVGAUSSIAN, A2)             \
+  X(DF_LNNORMAL, LOGNORMAL, A2)                  \
+  X(DF_LOGNORMAL, LOGNORMAL, A2)                 \
+  X(DF_NORMAL, NORMAL, A2)                       \
+  X(DF_RANDOMWALK, RANDOMWALK, A2)               \
+  X(DF_SHIFTLOGNORMAL, SHIFTLOGNORMAL, A3)
 
 // problib_gammafam.cpp
 #define ZDF_LN_GAMMAFAM(X)

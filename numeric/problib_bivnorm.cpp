@@ -3,7 +3,10 @@
 // probability of a rectangle (sides possibly at the infinity sentinels) under
 // a bivariate normal with given means, deviations and correlation. The
 // bivariate-normal likelihood term calls BIV_NORMAL_RECT per observation; a
-// rectangle stands for an exact, censored or interval-censored coordinate.
+// rectangle stands for an exact, censored or interval-censored coordinate,
+// and an exact coordinate contributes its density, so a point gives the
+// density of the pair and a segment the density of the exact coordinate
+// times the conditional probability of the other one's interval.
 // Unlike the one-dimensional families these check their arguments.
 #include <cmath>
 
@@ -25,9 +28,12 @@ static constexpr double EIGHTY = 80.0;
 static constexpr double LIM = 45.0;
 static constexpr double NLIM = -45.0;
 
+// With |R| = 1 the mass lies on the line Y = R X: the density is 0 off it
+// and infinite (the sentinel) on it, not a division by zero.
 double BI_VAR_PDF(double X, double Y, double R) {
   CHECKCOR(R, "BIVNORMAL param r");
   double q = 1.0 - R * R;
+  if (q <= 0.0) return (Y == R * X) ? INFPATTERN : 0.0;
   return TRUNCEXP(-(X * X - 2.0 * R * X * Y + Y * Y) / (2.0 * q)) / (2.0 * PI * std::sqrt(q));
 }
 
@@ -63,12 +69,28 @@ double BI_VAR_ZNORMAL(double X, double Y, double R) {
   return result;
 }
 
-// Phi((x - m) / s) for a side of a segment; a side at a sentinel is 1 or 0
-// at once, since divided by a deviation below 1 it would overflow first.
-static double phi_side(double x, double m, double s) {
-  if (ISINF(x)) return 1.0;
-  if (ISNEGINF(x)) return 0.0;
-  return NORMAL_CDF((x - m) / s);
+// The conditional probability of [lo, hi] for a normal of mean m and
+// deviation s: both sides above the mean are subtracted as upper tails, so
+// an interval far out keeps its digits. A side at a sentinel is taken at
+// once, since divided by a deviation below 1 it would overflow first; s = 0
+// (a correlation of +-1) is the point mass at m.
+static double cond_prob(double lo, double hi, double m, double s) {
+  if (s == 0.0) return (lo <= m && m <= hi) ? 1.0 : 0.0;
+  double zl = ISNEGINF(lo) ? NEGINFPATTERN : (lo - m) / s;
+  double zh = ISINF(hi) ? INFPATTERN : (hi - m) / s;
+  double ql = ISNEGINF(lo) ? 1.0 : problib_dist::norm_q(zl);
+  double qh = ISINF(hi) ? 0.0 : problib_dist::norm_q(zh);
+  if (zl > 0.0 || ISINF(hi)) return ql - qh;
+  double pl = ISNEGINF(lo) ? 0.0 : problib_dist::norm_q(-zl);
+  double ph = problib_dist::norm_q(-zh);
+  return ph - pl;
+}
+
+// The normal density of x (mean m, deviation s): 0 at a sentinel.
+static double margin_density(double x, double m, double s) {
+  if (ISINF(x) || ISNEGINF(x)) return 0.0;
+  double z = (x - m) / s;
+  return std::exp(problib_dist::norm_lnphi(z)) / s;
 }
 
 // A standardised bound cut at -45 (lower sides) or at 45 (upper sides). A
@@ -89,18 +111,27 @@ double BIV_NORMAL_RECT(double X1, double Y1, double X2, double Y2, double MX, do
                        double MY, double SY, double R) {
   CHECKGT0(SX, "BIVNORMAL sx");
   CHECKGT0(SY, "BIVNORMAL sy");
-  // An exact point: the standard density at the standardised point, not
-  // divided by SX SY (the likelihood term wants it so).
-  if (X1 == X2 && Y1 == Y2) return BI_VAR_PDF((X1 - MX) / SX, (Y1 - MY) / SY, R);
+  // An exact point: the density of the pair, the standard density at the
+  // standardised point divided by SX SY.
+  if (X1 == X2 && Y1 == Y2) {
+    if (ISINF(X1) || ISNEGINF(X1) || ISINF(Y1) || ISNEGINF(Y1)) return 0.0;
+    return BI_VAR_PDF((X1 - MX) / SX, (Y1 - MY) / SY, R) / (SX * SY);
+  }
+  // An exact coordinate and an interval of the other: the density of the
+  // exact one times the conditional probability of the interval.
   if (X1 == X2) {
+    double fx = margin_density(X1, MX, SX);
+    if (fx == 0.0) return 0.0;
     double m = MY + R * SY * (X1 - MX) / SX;
     double s = SY * std::sqrt(1.0 - R * R);
-    return phi_side(Y2, m, s) - phi_side(Y1, m, s);
+    return fx * cond_prob(Y1, Y2, m, s);
   }
   if (Y1 == Y2) {
+    double fy = margin_density(Y1, MY, SY);
+    if (fy == 0.0) return 0.0;
     double m = MX + R * SX * (Y1 - MY) / SY;
     double s = SX * std::sqrt(1.0 - R * R);
-    return phi_side(X2, m, s) - phi_side(X1, m, s);
+    return fy * cond_prob(X1, X2, m, s);
   }
   bool x1n = (X1 == NEGINFPATTERN), x2p = (X2 == INFPATTERN);
   bool y1n = (Y1 == NEGINFPATTERN), y2p = (Y2 == INFPATTERN);

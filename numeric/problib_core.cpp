@@ -1,6 +1,8 @@
 // Core probability routines of problib (see problib.h): the normal integral
-// by Hart's approximation 5666, the error function through it, the normal
-// quantile by AS 70 (Odeh and Evans 1974), the chi-squared quantile by AS 91
+// and its complement by W. J. Cody's rational approximations (Math. Comp.
+// 1969; 1993 revision), the error function and its complement through them,
+// the normal quantile by AS 241 (Wichura 1988) with a Newton step on the
+// tail, the chi-squared quantile by AS 91
 // (Best and Roberts 1975), the von Mises distribution function by algorithm
 // 518 (Hill 1977), and the t, F and chi-squared upper tails through the
 // incomplete beta and gamma functions. The routines that take user-facing
@@ -13,23 +15,90 @@
 
 namespace {
 
-// Hart 5666: p(z) = e^(-z^2/2) P(z) / Q(z), P of degree 6 and Q of degree 7,
-// coefficients from the constant term up. P0/Q0 is exactly 1/2.
-constexpr double HART_P[7] = {220.2068679123761, 221.2135961699311, 112.0792914978709,
-                              33.912866078383,   6.37396220353165,  0.7003830644436881,
-                              0.03526249659989109};
-constexpr double HART_Q[8] = {440.4137358247522, 793.8265125199484, 637.3336333788311,
-                              296.5642487796737, 86.78073220294608, 16.06417757920695,
-                              1.755667163182642, 0.08838834764831844};
-constexpr double CUTOFF = 7.071;
-constexpr double ROOT2PI = 2.506628274631001;
+// Cody's approximations of the normal integral. Three ranges of |x|: up to
+// 0.67448975 (Phi(x) - 1/2 = x A(x^2)/B(x^2)), up to sqrt(32) (the upper tail
+// is e^(-x^2/2) C(x)/D(x)) and beyond (the upper tail is e^(-x^2/2) (1/sqrt(2
+// pi) - P(1/x^2)/Q(1/x^2) / x^2) / x). Each tail is formed on its own side,
+// never as 1 minus a number near 1, so it keeps its relative accuracy down
+// to the smallest double.
+constexpr double CODY_A[5] = {2.2352520354606839287, 161.02823106855587881,
+                              1067.6894854603709582, 18154.981253343561249,
+                              0.065682337918207449113};
+constexpr double CODY_B[4] = {47.20258190468824187, 976.09855173777669322,
+                              10260.932208618978205, 45507.789335026729956};
+constexpr double CODY_C[9] = {0.39894151208813466764, 8.8831497943883759412,
+                              93.506656132177855979,  597.27027639480026226,
+                              2494.5375852903726711,  6848.1904505362823326,
+                              11602.651437647350124,  9842.7148383839780218,
+                              1.0765576773720192317e-8};
+constexpr double CODY_D[8] = {22.266688044328115691, 235.38790178262499861,
+                              1519.377599407554805,  6485.558298266760755,
+                              18615.571640885098091, 34900.952721145977266,
+                              38912.003286093271411, 19685.429676859990727};
+constexpr double CODY_P[6] = {0.21589853405795699,     0.1274011611602473639,
+                              0.022235277870649807,    0.001421619193227893466,
+                              2.9112874951168792e-5,   0.02307344176494017303};
+constexpr double CODY_Q[5] = {1.28426009614491121, 0.468238212480865118,
+                              0.0659881378689285515, 0.00378239633202758244,
+                              7.29751555083966205e-5};
+constexpr double CODY_SPLIT = 0.67448975;     // the upper quartile of N(0, 1)
+constexpr double CODY_SQRT32 = 5.656854249492380195206754896838;
+constexpr double INV_SQRT_2PI = 0.398942280401432677939946059934;
+constexpr double SQRT_2PI_C = 2.50662827463100050241576528481;
+constexpr double LN_SQRT_2PI = 0.918938533204672741780329736406;
+// Beyond this the upper tail is below the smallest subnormal double.
+constexpr double TAIL_ZERO = 38.6;
+// Beyond this x^2 leaves the double range (the log of the tail is -oo).
+constexpr double SQ_LIMIT = 1.3e154;
+// sqrt(2) as a double and the remainder of the true value.
+constexpr double SQRT2_HI = 1.4142135623730951, SQRT2_LO = -9.667293313452913e-17;
 
-// AS 70 coefficients.
-constexpr double PLIM = 1e-18;
-constexpr double AS70_P[5] = {-0.322232431088, -1.0, -0.342242088547, -0.0204231210245,
-                              -0.453642210148e-4};
-constexpr double AS70_Q[5] = {0.0993484626060, 0.588581570495, 0.531103462366,
-                              0.103537752850, 0.38560700634e-2};
+// x A(x^2)/B(x^2) = Phi(x) - 1/2 for |x| <= CODY_SPLIT.
+inline double cody_centre(double x) {
+  double xsq = x * x;
+  double xnum = CODY_A[4] * xsq, xden = xsq;
+  for (int i = 0; i < 3; ++i) {
+    xnum = (xnum + CODY_A[i]) * xsq;
+    xden = (xden + CODY_B[i]) * xsq;
+  }
+  return x * (xnum + CODY_A[3]) / (xden + CODY_B[3]);
+}
+
+// r(y) with 1 - Phi(y) = e^(-y^2/2) r(y), for y > CODY_SPLIT; sqrt(2 pi)
+// r(y) is the Mills ratio. Finite for every finite y.
+inline double cody_ratio(double y) {
+  if (y <= CODY_SQRT32) {
+    double xnum = CODY_C[8] * y, xden = y;
+    for (int i = 0; i < 7; ++i) {
+      xnum = (xnum + CODY_C[i]) * y;
+      xden = (xden + CODY_D[i]) * y;
+    }
+    return (xnum + CODY_C[7]) / (xden + CODY_D[7]);
+  }
+  if (y > SQ_LIMIT) return INV_SQRT_2PI / y;
+  double xsq = 1 / (y * y);
+  double xnum = CODY_P[5] * xsq, xden = xsq;
+  for (int i = 0; i < 4; ++i) {
+    xnum = (xnum + CODY_P[i]) * xsq;
+    xden = (xden + CODY_Q[i]) * xsq;
+  }
+  double temp = xsq * (xnum + CODY_P[4]) / (xden + CODY_Q[4]);
+  return (INV_SQRT_2PI - temp) / y;
+}
+
+// e^(-y^2/2) for 0 <= y < TAIL_ZERO: y^2 is split at a multiple of 1/16, so
+// the rounding of y^2 costs no digits of the result.
+inline double exp_half_sq(double y) {
+  double ys = std::trunc(y * 16) / 16;
+  double del = (y - ys) * (y + ys);
+  return std::exp(-ys * ys * 0.5) * std::exp(-del * 0.5);
+}
+
+// 1 - Phi(y) for y > CODY_SPLIT.
+inline double cody_upper(double y) {
+  if (y >= TAIL_ZERO) return 0;
+  return exp_half_sq(y) * cody_ratio(y);
+}
 
 // AS 91 constants as published in 1975 (C21 = 264 and C18 = 175 in the fifth
 // term of the Taylor step, not the values of later corrections).
@@ -51,42 +120,142 @@ constexpr double A1 = 28, A2 = 0.5, A3 = 100, A4 = 5;
 
 }  // namespace
 
-double NORMAL_CDF(double X) {
-  double z = std::fabs(X);
-  if (z > 37) return X > 0 ? 1 : 0;
-  double e = std::exp(-z * z / 2);
-  double p;
-  if (z < CUTOFF) {
-    double n = HART_P[6], d = HART_Q[7];
-    for (int i = 5; i >= 0; --i) n = n * z + HART_P[i];
-    for (int i = 6; i >= 0; --i) d = d * z + HART_Q[i];
-    p = e * n / d;
-  } else {
-    p = (e / ROOT2PI) / (z + 1 / (z + 2 / (z + 3 / (z + 4 / (z + 0.65)))));
-  }
-  return X >= 0 ? 1 - p : p;
+// ---- The normal tails shared by the normal-based families ----
+double problib_dist::norm_q(double z) {
+  if (!(z == z)) return z;
+  if (z > CODY_SPLIT) return cody_upper(z);
+  if (z >= -CODY_SPLIT) return 0.5 - cody_centre(z);
+  return 1 - cody_upper(-z);
 }
 
-double ERF(double X) { return 2 * NORMAL_CDF(X * SQRT_2) - 1; }
+double problib_dist::norm_lnq(double z) {
+  if (!(z == z)) return z;
+  if (z > CODY_SPLIT) {
+    if (z > SQ_LIMIT) return -__builtin_inf();
+    return -0.5 * (z * z) + std::log(cody_ratio(z));
+  }
+  if (z >= -CODY_SPLIT) return std::log(0.5 - cody_centre(z));
+  return std::log1p(-cody_upper(-z));
+}
 
-double ERFC(double X) { return 1 - ERF(X); }
+double problib_dist::norm_mills(double z) {
+  if (z > CODY_SPLIT) return SQRT_2PI_C * cody_ratio(z);
+  return norm_q(z) * SQRT_2PI_C * std::exp(0.5 * (z * z));
+}
+
+double problib_dist::norm_lnphi(double z) {
+  if (std::fabs(z) > SQ_LIMIT) return -__builtin_inf();
+  return -0.5 * (z * z) - LN_SQRT_2PI;
+}
+
+double NORMAL_CDF(double X) { return problib_dist::norm_q(-X); }
+
+// erf(x) = 2 Phi(x sqrt 2) - 1 and erfc(x) = 2 (1 - Phi(x sqrt 2)). x sqrt 2 is
+// carried as y + dy (the rounded product and its remainder), and the tail is
+// moved by the first-order term of dy, so the rounding of the product does
+// not cost the large arguments their last digits.
+namespace {
+struct scaled_arg {
+  double y, dy;
+};
+inline scaled_arg times_sqrt2(double x) {
+  double y = x * SQRT2_HI;
+  return {y, std::fma(x, SQRT2_HI, -y) + x * SQRT2_LO};
+}
+// Above this x sqrt 2 is past TAIL_ZERO: erfc is 0, erf 1.
+constexpr double ERF_ONE = 27.3;
+}  // namespace
+
+double ERF(double X) {
+  if (!(X == X)) return X;
+  if (std::fabs(X) > ERF_ONE) return X > 0 ? 1 : -1;
+  scaled_arg a = times_sqrt2(X);
+  double ay = std::fabs(a.y);
+  if (ay <= CODY_SPLIT) return 2 * cody_centre(a.y) + 2 * INV_SQRT_2PI * std::exp(-0.5 * a.y * a.y) * a.dy;
+  double q = exp_half_sq(ay) * cody_ratio(ay);
+  double adj = (X > 0 ? a.dy : -a.dy) / (SQRT_2PI_C * cody_ratio(ay));  // dy times the hazard
+  double e = 1 - 2 * q * (1 - adj);
+  return X > 0 ? e : -e;
+}
+
+double ERFC(double X) {
+  if (!(X == X)) return X;
+  if (X > ERF_ONE) return 0;
+  if (X < -ERF_ONE) return 2;
+  scaled_arg a = times_sqrt2(X);
+  double ay = std::fabs(a.y);
+  if (ay <= CODY_SPLIT)
+    return 1 - 2 * cody_centre(a.y) - 2 * INV_SQRT_2PI * std::exp(-0.5 * a.y * a.y) * a.dy;
+  double q = exp_half_sq(ay) * cody_ratio(ay);
+  double adj = (X > 0 ? a.dy : -a.dy) / (SQRT_2PI_C * cody_ratio(ay));
+  q = q * (1 - adj);
+  return X > 0 ? 2 * q : 2 - 2 * q;
+}
+
+// AS 241 (PPND16, Wichura 1988): rational approximations in q = p - 1/2 near
+// the centre and in r = sqrt(-ln min(p, 1 - p)) on the tails, good to about
+// 1e-16. On the tails one Newton step on the tail probability itself (Cody's,
+// relative) takes the rest: a tail p of 1e-300 keeps its digits, and p = 1/2
+// gives 0 exactly. The ends of [0, 1] are the infinity sentinels.
+namespace {
+constexpr double AS241_A[8] = {3.387132872796366608,   133.14166789178437745,
+                               1971.5909503065514427,  13731.693765509461125,
+                               45921.953931549871457,  67265.770927008700853,
+                               33430.575583588128105,  2509.0809287301226727};
+constexpr double AS241_B[8] = {1.0,                    42.313330701600911252,
+                               687.1870074920579083,   5394.1960214247511077,
+                               21213.794301586595867,  39307.89580009271061,
+                               28729.085735721942674,  5226.495278852545925};
+constexpr double AS241_C[8] = {1.42343711074968357734,  4.6303378461565452959,
+                               5.7694972214606914055,   3.64784832476320460504,
+                               1.27045825245236838258,  0.24178072517745061177,
+                               0.0227238449892691845833, 7.7454501427834140764e-4};
+constexpr double AS241_D[8] = {1.0,                     2.05319162663775882187,
+                               1.6763848301838038494,   0.68976733498510000455,
+                               0.14810397642748007459,  0.0151986665636164571966,
+                               5.475938084995344946e-4, 1.05075007164441684324e-9};
+constexpr double AS241_E[8] = {6.6579046435011037772,   5.4637849111641143699,
+                               1.7848265399172913358,   0.29656057182850489123,
+                               0.026532189526576123093, 0.0012426609473880784386,
+                               2.71155556874348757815e-5, 2.01033439929228813265e-7};
+constexpr double AS241_F[8] = {1.0,                      0.59983220655588793769,
+                               0.13692988092273580531,   0.0148753612908506148525,
+                               7.868691311456132591e-4,  1.8463183175100546818e-5,
+                               1.4215117583164458887e-7, 2.04426310338993978564e-15};
+inline double poly7(const double* c, double x) {
+  double v = c[7];
+  for (int i = 6; i >= 0; --i) v = v * x + c[i];
+  return v;
+}
+}  // namespace
 
 double INV_NORMAL(double P) {
   CHECKPROB(P, "INVNORMAL parameter");
-  double q = P >= 0.5 ? 1 - P : P;
-  double mag;
-  if (q < PLIM) {
-    mag = 8;
-  } else {
-    double y = std::sqrt(-std::log(q * q));
-    double n = AS70_P[4], d = AS70_Q[4];
-    for (int i = 3; i >= 0; --i) {
-      n = n * y + AS70_P[i];
-      d = d * y + AS70_Q[i];
-    }
-    mag = y + n / d;
+  if (P == 0) return NEGINFPATTERN;
+  if (P == 1) return INFPATTERN;
+  double q = P - 0.5;
+  if (std::fabs(q) <= 0.425) {
+    double r = 0.180625 - q * q;
+    return q * poly7(AS241_A, r) / poly7(AS241_B, r);
   }
-  return P < 0.5 ? -mag : mag;
+  // the smaller tail: P itself below 1/2, else 1 - P (exact there)
+  double t = q < 0 ? P : 1 - P;
+  double r = std::sqrt(-std::log(t));
+  double x;
+  if (r <= 5) {
+    r -= 1.6;
+    x = poly7(AS241_C, r) / poly7(AS241_D, r);
+  } else {
+    r -= 5;
+    x = poly7(AS241_E, r) / poly7(AS241_F, r);
+  }
+  // x > 0 is the upper quantile of the tail t: Q(x) = t.
+  if (x < TAIL_ZERO - 1) {
+    double qx = problib_dist::norm_q(x);
+    double d = std::exp(problib_dist::norm_lnphi(x));
+    if (d > 0) x += (qx - t) / d;
+  }
+  return q < 0 ? -x : x;
 }
 
 double INVCHISQ(double P, double V) {
@@ -167,8 +336,67 @@ double INVCHISQ(double P, double V) {
   return ch;
 }
 
+// I0(x) e^-x for x >= 0: the power series below 30, the asymptotic series
+// in 1/(8x) above (its terms fall below 1e-17 before they turn).
+double problib_dist::bessel_i0_scaled(double x) {
+  if (x < 30.0) {
+    double q = x * x / 4.0, term = 1.0, sum = 1.0;
+    for (int k = 1; k < 200; ++k) {
+      term *= q / (double(k) * k);
+      sum += term;
+      if (term <= 1e-17 * sum) break;
+    }
+    return sum * std::exp(-x);
+  }
+  double term = 1.0, sum = 1.0;
+  for (int k = 1; k < 40; ++k) {
+    double c = 2.0 * k - 1.0;
+    term *= c * c / (8.0 * x * k);
+    sum += term;
+    if (term <= 1e-17 * sum) break;
+  }
+  return sum / std::sqrt(2 * PI * x);
+}
+
+namespace {
+// The lower tail F(th) of the von Mises angle (mean direction pi), 0 < th <
+// pi, where Hill's sums have cancelled to a few digits: with v = K (cos t -
+// cos th), F = e^(-K (1 + cos th)) / (2 pi K I0(K) e^-K) int_0^V e^-v / sin t
+// dv, V = K (1 - cos th), an integral over at most 45 units of a smooth
+// integrand with a 1/sqrt end at v = V, taken by the tanh-sinh rule (step
+// 1/8), which such ends do not slow.
+double vonmises_lower_tail(double th, double K) {
+  double s2 = std::sin(th / 2), c2 = std::cos(th / 2);
+  double V = 2 * K * s2 * s2;       // K (1 - cos th)
+  double opc = 2 * c2 * c2;         // 1 + cos th
+  double L = V < 45 ? V : 45;
+  double half = L / 2;
+  // e^-v / sin t at v, gap = V - v formed without cancelling
+  auto g = [&](double v, double gap) {
+    return std::exp(-v) / std::sqrt(gap / K * (opc + v / K));
+  };
+  const double h = 0.125, hpi = PI / 2;
+  double sum = hpi * g(half, V - half);
+  for (int k = 1; k <= 48; ++k) {
+    double t = k * h;
+    double e = std::exp(-2 * hpi * std::sinh(t));
+    double d = half * (2 * e / (1 + e));  // distance of the two nodes from the ends
+    double w = hpi * std::cosh(t) * 4 * e / ((1 + e) * (1 + e));
+    double term = w * (g(d, V - d) + g(L - d, (V - L) + d));
+    sum += term;
+    if (term <= 1e-17 * sum) break;
+  }
+  double integral = h * half * sum;
+  return std::exp(-K * opc) / (2 * PI * problib_dist::bessel_i0_scaled(K)) * integral / K;
+}
+// Below this Hill's value is replaced by the tail integral.
+constexpr double VM_TAIL = 0.05;
+}  // namespace
+
 // The angle is not reduced: y = T - pi is the angle from the mean direction,
-// and T itself is the angle measured from -pi of Hill's algorithm.
+// and T itself is the angle measured from -pi of Hill's algorithm. Where the
+// result is a small lower tail it is the tail integral instead, which keeps
+// its digits.
 double VONMISESCDF(double T, double K) {
   double y = T - PI;
   double result;
@@ -185,7 +413,10 @@ double VONMISESCDF(double T, double K) {
     v = v - s + 3;
     y = (c - s - s - 16) / 3;
     y = ((s + 1.75) * s + 83.5) / v - y;
-    result = ERF(z - (s / (y * y)) * z) / 2 + 0.5;
+    // the lower side below the mean direction as its own tail, so a small
+    // probability keeps its digits (erfc, not 1 + erf)
+    double x = z - (s / (y * y)) * z;
+    result = x < 0 ? ERFC(-x) / 2 : ERF(x) / 2 + 0.5;
   } else if (K < 1e-300) {
     // K <= 0; below 1e-300 the series adds nothing and 2/K would overflow.
     result = T / (2 * PI);
@@ -205,6 +436,8 @@ double VONMISESCDF(double T, double K) {
     }
     result = (T / 2 + v) / PI;
   }
+  if (result < VM_TAIL && T > 0 && T < PI && K >= 1e-300 && K <= 1e100)
+    result = vonmises_lower_tail(T, K);
   if (result < 0) return 0;
   if (result > 1) return 1;
   return result;

@@ -77,8 +77,15 @@ double BIV_NORMAL_RECT(double X1, double Y1, double X2, double Y2, double MX, do
                        double MY, double SY, double R);
 
 // ---- Location-scale, bounded and angular laws (problib_locscale.cpp) ----
+// I0(x) e^-x for x >= 0 to the last digits (problib_core.cpp, beside
+// VONMISESCDF), for the von Mises density and distribution function.
+namespace problib_dist {
+double bessel_i0_scaled(double x);
+}  // namespace problib_dist
 double LAPLACE_SDF(double T, double A, double B, double H);
 double LAPLACE_PDF(double T, double A, double B, double H);
+double LAPLACE_LNSDF(double T, double A, double B, double H);
+double LAPLACE_LNPDF(double T, double A, double B, double H);
 double LAPLACE_Q(double P, double A, double B);
 double HORSESHOE_SDF(double T, double A, double B, double C, double H);
 double HORSESHOE_PDF(double T, double A, double B, double C, double H);
@@ -91,6 +98,8 @@ double RINGINGEXP0_SDF(double T, double A, double B, double C, double H);
 double RINGINGEXP0_PDF(double T, double A, double B, double C, double H);
 double HYPERBOLICSECANT_SDF(double T, double A, double B, double H);
 double HYPERBOLICSECANT_PDF(double T, double A, double B, double H);
+double HYPERBOLICSECANT_LNSDF(double T, double A, double B, double H);
+double HYPERBOLICSECANT_LNPDF(double T, double A, double B, double H);
 double HYPERBOLICSECANT_Q(double P, double A, double B);
 double RAISEDCOSINE_SDF(double T, double A, double B, double H);
 double RAISEDCOSINE_PDF(double T, double A, double B, double H);
@@ -100,52 +109,94 @@ double DISK_SDF(double T, double A, double B, double H);
 double DISK_PDF(double T, double A, double B, double H);
 double ASYMPTOTICRANGE_SDF(double T, double A, double B, double H);
 double ASYMPTOTICRANGE_PDF(double T, double A, double B, double H);
+double ASYMPTOTICRANGE_LNSDF(double T, double A, double B, double H);
+double ASYMPTOTICRANGE_LNPDF(double T, double A, double B, double H);
 double CAUCHY_SDF(double T, double A, double B, double H);
 double CAUCHY_PDF(double T, double A, double B, double H);
+double CAUCHY_LNSDF(double T, double A, double B, double H);
+double CAUCHY_LNPDF(double T, double A, double B, double H);
 double CAUCHY_Q(double P, double A, double B);
 double ARCSINE_SDF(double T, double H);
 double ARCSINE_PDF(double T, double H);
 double ARCSINE_Q(double P);
 double POWERFUNCTION_SDF(double T, double A, double B, double C, double H);
 double POWERFUNCTION_PDF(double T, double A, double B, double C, double H);
+double POWERFUNCTION_LNSDF(double T, double A, double B, double C, double H);
+double POWERFUNCTION_LNPDF(double T, double A, double B, double C, double H);
 double POWERFUNCTION_Q(double P, double A, double B, double C);
 double REVPOWERFUNCTION_SDF(double T, double A, double B, double C, double H);
 double REVPOWERFUNCTION_PDF(double T, double A, double B, double C, double H);
+double REVPOWERFUNCTION_LNSDF(double T, double A, double B, double C, double H);
+double REVPOWERFUNCTION_LNPDF(double T, double A, double B, double C, double H);
 double REVPOWERFUNCTION_Q(double P, double A, double B, double C);
 double DANIELS_SDF(double T, double H);
 double DANIELS_PDF(double T, double H);
+double DANIELS_LNSDF(double T, double H);
+double DANIELS_LNPDF(double T, double H);
 double DANIELS_Q(double P);
 double LOWMAX_SDF(double T, double A, double B, double C, double H);
 double LOWMAX_PDF(double T, double A, double B, double C, double H);
+double LOWMAX_LNSDF(double T, double A, double B, double C, double H);
+double LOWMAX_LNPDF(double T, double A, double B, double C, double H);
 double LOWMAX_Q(double P, double A, double B, double C);
 double LNLOGISTIC_SDF(double T, double A, double B, double C, double H);
 double LNLOGISTIC_PDF(double T, double A, double B, double C, double H);
+double LNLOGISTIC_LNSDF(double T, double A, double B, double C, double H);
+double LNLOGISTIC_LNPDF(double T, double A, double B, double C, double H);
 double LNLOGISTIC_Q(double P, double A, double B, double C);
 double LOGISTIC_SDF(double T, double A, double B, double H);
 double LOGISTIC_PDF(double T, double A, double B, double H);
+double LOGISTIC_LNSDF(double T, double A, double B, double H);
+double LOGISTIC_LNPDF(double T, double A, double B, double H);
 double LOGISTIC_Q(double P, double A, double B);
 
 // ---- Normal-based laws (problib_normal.cpp) ----
+// The normal tails they are built on (problib_core.cpp, beside NORMAL_CDF):
+// the upper tail 1 - Phi(z) formed on its own side, so it keeps its digits
+// down to the smallest double; its logarithm, finite wherever z^2 is; the
+// Mills ratio (1 - Phi(z))/phi(z); and ln phi(z).
+namespace problib_dist {
+double norm_q(double z);
+double norm_lnq(double z);
+double norm_mills(double z);  // z above -37
+double norm_lnphi(double z);
+}  // namespace problib_dist
 double NORMAL_SDF(double T, double A, double B, double H);
 double NORMAL_PDF(double T, double A, double B, double H);
+double NORMAL_LNSDF(double T, double A, double B, double H);
+double NORMAL_LNPDF(double T, double A, double B, double H);
 double NORMAL_Q(double P, double A, double B);
 double FOLDEDNORMAL_SDF(double T, double A, double B, double H);
 double FOLDEDNORMAL_PDF(double T, double A, double B, double H);
+double FOLDEDNORMAL_LNSDF(double T, double A, double B, double H);
+double FOLDEDNORMAL_LNPDF(double T, double A, double B, double H);
 double LOGNORMAL_SDF(double T, double A, double B, double H);
 double LOGNORMAL_PDF(double T, double A, double B, double H);
+double LOGNORMAL_LNSDF(double T, double A, double B, double H);
+double LOGNORMAL_LNPDF(double T, double A, double B, double H);
 double LOGNORMAL_Q(double P, double A, double B);
 double SHIFTLOGNORMAL_SDF(double T, double A, double B, double C, double H);
 double SHIFTLOGNORMAL_PDF(double T, double A, double B, double C, double H);
+double SHIFTLOGNORMAL_LNSDF(double T, double A, double B, double C, double H);
+double SHIFTLOGNORMAL_LNPDF(double T, double A, double B, double C, double H);
 double SHIFTLOGNORMAL_Q(double P, double A, double B, double C);
 double ALPHA_SDF(double T, double A, double B, double H);
 double ALPHA_PDF(double T, double A, double B, double H);
+double ALPHA_LNSDF(double T, double A, double B, double H);
+double ALPHA_LNPDF(double T, double A, double B, double H);
 double ALPHA_Q(double P, double A, double B);
 double BIRNBAUMSAUNDERS_SDF(double T, double A, double B, double H);
 double BIRNBAUMSAUNDERS_PDF(double T, double A, double B, double H);
+double BIRNBAUMSAUNDERS_LNSDF(double T, double A, double B, double H);
+double BIRNBAUMSAUNDERS_LNPDF(double T, double A, double B, double H);
 double INVGAUSSIAN_SDF(double T, double A, double B, double H);
 double INVGAUSSIAN_PDF(double T, double A, double B, double H);
+double INVGAUSSIAN_LNSDF(double T, double A, double B, double H);
+double INVGAUSSIAN_LNPDF(double T, double A, double B, double H);
 double RANDOMWALK_SDF(double T, double A, double B, double H);
 double RANDOMWALK_PDF(double T, double A, double B, double H);
+double RANDOMWALK_LNSDF(double T, double A, double B, double H);
+double RANDOMWALK_LNPDF(double T, double A, double B, double H);
 
 // ---- Gamma, chi, beta, t and F laws (problib_gammafam.cpp) ----
 double GAMMA_SDF(double T, double A, double B, double H);

@@ -4,7 +4,15 @@
 // power function and its reverse, arcsine, disk), the von Mises angle, and a
 // group of one-sided laws (ringing exponentials, Daniels, low-max,
 // log-logistic, asymptotic range). Called per data row through STD_SDF /
-// STD_PDF and, for the quantiles, by the QUANTILE part. z is (t - A)/B.
+// STD_PDF (and their logarithms STD_LNSDF / STD_LNPDF) and, for the
+// quantiles, by the QUANTILE part. z is (t - A)/B.
+//
+// Each tail is computed on its own side: an upper tail that is a small
+// number is never 1 minus a number near 1 (arctan(1/z) for the Cauchy,
+// e^-z/(1 + e^-z) for the logistic, a distance to the end of the support
+// formed from T - A and B where the bounded laws end), powers that leave the
+// double range are formed in logarithms, and the _LN forms give ln S and ln f
+// where the values underflow.
 #include <cmath>
 
 #include "numeric/problib_dist_local.h"
@@ -12,18 +20,74 @@
 using problib_dist::capped_exp;
 using problib_dist::dpow;
 using problib_dist::haz_density;
+using problib_dist::ln_haz_density;
+using problib_dist::ln_sdf;
+
+namespace {
+
+constexpr double NEG_INF = -__builtin_inf();
+constexpr double LN_2 = 0.693147180559945309417232121458;
+constexpr double LN_PI = 1.14472988584940017414342735135;
+// pi as a double and the remainder of the true value.
+constexpr double PI_HI = 3.141592653589793116, PI_LO = 1.2246467991473532e-16;
+// Past this ln f the density is no double: it is held at the sentinel.
+constexpr double LN_MAX = 709.78;
+
+// (T - A)/B, held at +-1e300 where it would leave the double range (a
+// point that far out is beyond every tail of these laws).
+inline double zscore(double T, double A, double B) {
+  double d = T - A;
+  if (std::fabs(d) * 1e-300 > B) return d > 0 ? 1e300 : -1e300;
+  return d / B;
+}
+
+inline double exp_density(double lnf) { return lnf > LN_MAX ? INFPATTERN : std::exp(lnf); }
+
+// ln(1 + e^x) without overflow.
+inline double softplus(double x) { return x > 0 ? x + std::log1p(std::exp(-x)) : std::log1p(std::exp(x)); }
+
+// ln(d/B) for d, B > 0, by the logarithms where d/B would leave the range.
+inline double ln_ratio(double d, double B) {
+  if (d * 1e-300 > B || B * 1e-300 > d) return masked_ln(d) - masked_ln(B);
+  return masked_ln(d / B);
+}
+
+// The distance from T to the upper end A + B of a support of width B, over
+// B: (B - (T - A))/B. Near the end T - A and B - (T - A) are exact, where
+// 1 - z would keep only the digits of z; held in [0, 1].
+inline double dist_to_end(double T, double A, double B) {
+  double w = (B - (T - A)) / B;
+  return w < 0.0 ? 0.0 : (w > 1.0 ? 1.0 : w);
+}
+
+// 1 - (1 - w)^c for 0 <= w <= 1, without cancelling where w is small.
+inline double one_minus_pow(double w, double c) { return -std::expm1(c * std::log1p(-w)); }
+
+}  // namespace
 
 // ---- Laplace ----
 double LAPLACE_SDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double S = (T >= A) ? TRUNCEXP(-z) / 2.0 : 1.0 - TRUNCEXP(z) / 2.0;
   return SDF(S, H);
 }
 
 double LAPLACE_PDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double f = TRUNCEXP(-std::fabs(z)) / (2.0 * B);
   return haz_density(f, H, [&](double h) { return LAPLACE_SDF(T, A, B, h); });
+}
+
+double LAPLACE_LNSDF(double T, double A, double B, double H) {
+  double z = zscore(T, A, B);
+  double lnS = (T >= A) ? -z - LN_2 : std::log1p(-TRUNCEXP(z) / 2.0);
+  return ln_sdf(lnS, H);
+}
+
+double LAPLACE_LNPDF(double T, double A, double B, double H) {
+  double z = zscore(T, A, B);
+  double lnf = -std::fabs(z) - masked_ln(2.0 * B);
+  return ln_haz_density(lnf, H, [&](double h) { return LAPLACE_LNSDF(T, A, B, h); });
 }
 
 double LAPLACE_Q(double P, double A, double B) {
@@ -41,6 +105,10 @@ double HORSESHOE_SDF(double T, double A, double B, double C, double H) {
     S = 1.0;
   else if (T > A + B)
     S = 0.0;
+  else if (z > 0.5)  // near the upper end, from the distance to it
+    S = one_minus_pow(dist_to_end(T, A, B), C + 1.0) / 2.0;
+  else if (z < -0.5)  // near the lower end, likewise (S never above 1)
+    S = 1.0 - one_minus_pow(dist_to_end(A - T, 0.0, B), C + 1.0) / 2.0;
   else if (T >= A)
     S = 1.0 - (1.0 + PWR(z, C + 1.0)) / 2.0;
   else
@@ -134,23 +202,67 @@ double RINGINGEXP0_PDF(double T, double A, double B, double C, double H) {
 }
 
 // ---- Hyperbolic secant ----
+// S = (2/pi) arctan(e^-z): the upper tail is arctan of a small number.
 double HYPERBOLICSECANT_SDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
-  return SDF(1.0 - 2.0 * std::atan(capped_exp(z)) / PI, H);
+  double z = zscore(T, A, B);
+  return SDF(2.0 * std::atan(capped_exp(-z)) / PI, H);
 }
 
+// sech z = 2 e^-|z| / (1 + e^-2|z|).
 double HYPERBOLICSECANT_PDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
-  double f = (std::fabs(z) >= LNINFIN) ? 0.0 : SECH(z) / (PI * B);
+  double z = zscore(T, A, B);
+  double e = TRUNCEXP(-std::fabs(z));
+  double f = 2.0 * e / ((1.0 + e * e) * (PI * B));
   return haz_density(f, H, [&](double h) { return HYPERBOLICSECANT_SDF(T, A, B, h); });
 }
 
+double HYPERBOLICSECANT_LNSDF(double T, double A, double B, double H) {
+  double z = zscore(T, A, B);
+  // beyond z = 30 arctan(e^-z) is e^-z to the last digit
+  double lnS = z > 30.0 ? LN_2 - LN_PI - z : masked_ln(2.0 * std::atan(capped_exp(-z)) / PI);
+  return ln_sdf(lnS, H);
+}
+
+double HYPERBOLICSECANT_LNPDF(double T, double A, double B, double H) {
+  double z = std::fabs(zscore(T, A, B));
+  double lnf = LN_2 - LN_PI - masked_ln(B) - z - std::log1p(TRUNCEXP(-2.0 * z));
+  return ln_haz_density(lnf, H, [&](double h) { return HYPERBOLICSECANT_LNSDF(T, A, B, h); });
+}
+
+// ln tan(pi p/2) on the side of the smaller tail, and about the median as
+// 2 atanh(tan(pi (2p - 1)/4)), which is small there without cancelling.
 double HYPERBOLICSECANT_Q(double P, double A, double B) {
   if (P == 0.0) return NEGINFPATTERN;
-  return A + B * LOG(TAN(PI * P / 2.0));
+  if (P == 1.0) return INFPATTERN;
+  double c = 2.0 * P - 1.0;
+  if (std::fabs(c) <= 0.5) return A + B * 2.0 * std::atanh(std::tan(PI * c / 4.0));
+  if (P < 0.5) return A + B * masked_ln(std::tan(PI * P / 2.0));
+  return A - B * masked_ln(std::tan(PI * (1.0 - P) / 2.0));
 }
 
 // ---- Raised cosine on [A - pi B, A + pi B] ----
+// Near the ends the distance u = pi - |z| is formed from T - A and pi B with
+// a fused product, and S and f from u: S = (u - sin u)/(2 pi) above the
+// centre, f = sin^2(u/2)/(pi B); u - sin u by its series where u is small.
+namespace {
+double raised_gap(double T, double A, double B) {
+  double d = std::fabs(T - A);
+  double u = (std::fma(PI_HI, B, -d) + PI_LO * B) / B;
+  return u < 0.0 ? 0.0 : u;
+}
+double u_minus_sin(double u) {
+  if (u >= 0.5) return u - std::sin(u);
+  double u2 = u * u;
+  // u^3/3! - u^5/5! + ... to u^15
+  double sum = 0.0, term = u * u2 / 6.0;
+  for (int k = 1; k <= 7; ++k) {
+    sum += term;
+    term *= -u2 / ((2.0 * k + 2.0) * (2.0 * k + 3.0));
+  }
+  return sum;
+}
+}  // namespace
+
 double RAISEDCOSINE_SDF(double T, double A, double B, double H) {
   double z = (T - A) / B;
   double S;
@@ -158,37 +270,86 @@ double RAISEDCOSINE_SDF(double T, double A, double B, double H) {
     S = 1.0;
   else if (z >= PI)
     S = 0.0;
-  else
+  else if (std::fabs(z) <= PIDIV2)
     S = 1.0 - (1.0 + z / PI + std::sin(z) / PI) / 2.0;
+  else {
+    double F = u_minus_sin(raised_gap(T, A, B)) / TWOPI;  // the tail beyond |z|
+    S = z > 0.0 ? F : 1.0 - F;
+  }
   return SDF(S, H);
 }
 
 double RAISEDCOSINE_PDF(double T, double A, double B, double H) {
   double z = (T - A) / B;
-  double f = (std::fabs(z) >= PI) ? 0.0 : (1.0 + std::cos(z)) / (2.0 * PI * B);
+  double f = 0.0;
+  if (std::fabs(z) < PI) {
+    if (std::fabs(z) <= PIDIV2) {
+      f = (1.0 + std::cos(z)) / (2.0 * PI * B);
+    } else {
+      double s = std::sin(raised_gap(T, A, B) / 2.0);
+      f = s * s / (PI * B);
+    }
+  }
   return haz_density(f, H, [&](double h) { return RAISEDCOSINE_SDF(T, A, B, h); });
 }
 
 // ---- Von Mises angle on [0, 2 pi], mean direction pi; A is not used ----
+// The law is symmetric about pi: above it the survival is the distribution
+// function at 2 pi - T, a lower tail of its own, not 1 minus a number near 1.
 double VONMISES_SDF(double T, double A, double B, double H) {
   double S;
   if (T <= 0.0)
     S = 1.0;
   else if (T >= TWOPI)
     S = 0.0;
+  else if (T > PI)
+    S = VONMISESCDF(TWOPI - T, B);
   else
     S = 1.0 - VONMISESCDF(T, B);
   return SDF(S, H);
 }
 
 // The density of the survival above: its mean direction is pi, so the
-// exponent is -B cos T.
+// exponent is -B cos T; e^(-B cos T) / I0(B) is formed as e^(-B (1 + cos T))
+// over the scaled I0, which overflows for no B.
 double VONMISES_PDF(double T, double A, double B, double H) {
-  double f = (T <= 0.0 || T >= TWOPI) ? 0.0 : TRUNCEXP(-B * std::cos(T)) / (TWOPI * BESSI0(B));
+  double f = (T <= 0.0 || T >= TWOPI)
+                 ? 0.0
+                 : TRUNCEXP(-B * (1.0 + std::cos(T))) / (TWOPI * problib_dist::bessel_i0_scaled(B));
   return haz_density(f, H, [&](double h) { return VONMISES_SDF(T, A, B, h); });
 }
 
 // ---- Disk on [A, A + 4B] ----
+// With w = 4 - z and phi = 2 arctan(sqrt(w)/sqrt(z)), the density is (phi -
+// sin phi)/(pi B) and the survival (2/pi)(sin phi - phi cos phi - phi/2 +
+// sin(2 phi)/4); near the upper end (phi small) both are their series in
+// phi, whose leading terms phi^3/6 and phi^5/(15 pi) the closed forms would
+// cancel down to.
+namespace {
+double disk_phi(double T, double A, double B) {
+  double z = (T - A) / B;
+  double w = (4.0 * B - (T - A)) / B;
+  if (w < 0.0) w = 0.0;
+  return 2.0 * std::atan2(std::sqrt(w), std::sqrt(z));
+}
+// sin p - p cos p - p/2 + sin(2p)/4 = sum over k >= 2 of
+// (-1)^k (2^(2k-1) - 2k) p^(2k+1) / (2k+1)!.
+double disk_s_sum(double p) {
+  if (p >= 1.0) return std::sin(p) - p * std::cos(p) - p / 2.0 + std::sin(2.0 * p) / 4.0;
+  double p2 = p * p;
+  double pw = p * p2 * p2 / 120.0;  // p^5 / 5!
+  double two = 8.0;                 // 2^(2k-1) for k = 2
+  double sum = 0.0;
+  for (int k = 2; k <= 14; ++k) {
+    double term = (two - 2.0 * k) * pw;
+    sum += (k % 2 == 0) ? term : -term;
+    pw *= p2 / ((2.0 * k + 2.0) * (2.0 * k + 3.0));
+    two *= 4.0;
+  }
+  return sum;
+}
+}  // namespace
+
 double DISK_SDF(double T, double A, double B, double H) {
   double S;
   if (T <= A)
@@ -197,9 +358,13 @@ double DISK_SDF(double T, double A, double B, double H) {
     S = 0.0;
   else {
     double z = (T - A) / B;
-    double F = z - 0.5 - (z + 2.0) * ESQRT(4.0 * z - z * z) / (4.0 * PI) -
-               ARCSIN(z / 2.0 - 1.0) / PI - (2.0 / PI) * (z - 2.0) * ARCSIN(ESQRT(z) / 2.0);
-    S = 1.0 - F;
+    if (z <= 2.0) {
+      double F = z - 0.5 - (z + 2.0) * ESQRT(4.0 * z - z * z) / (4.0 * PI) -
+                 ARCSIN(z / 2.0 - 1.0) / PI - (2.0 / PI) * (z - 2.0) * ARCSIN(ESQRT(z) / 2.0);
+      S = 1.0 - F;
+    } else {
+      S = (2.0 / PI) * disk_s_sum(disk_phi(T, A, B));
+    }
   }
   return SDF(S, H);
 }
@@ -208,56 +373,184 @@ double DISK_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (!(T < A || T > A + 4.0 * B)) {
     double z = (T - A) / B;
-    f = (1.0 - ESQRT(z * (1.0 - z / 4.0)) / PI - (2.0 / PI) * ARCSIN(ESQRT(z) / 2.0)) / B;
+    if (z <= 2.0)
+      f = (1.0 - ESQRT(z * (1.0 - z / 4.0)) / PI - (2.0 / PI) * ARCSIN(ESQRT(z) / 2.0)) / B;
+    else
+      f = u_minus_sin(disk_phi(T, A, B)) / (PI * B);
   }
   return haz_density(f, H, [&](double h) { return DISK_SDF(T, A, B, h); });
 }
 
 // ---- Asymptotic range; u = 2 e^(-z/2) ----
+// S = 1 - u K1(u) and f = (2/B) e^-z K0(u). For z >= 0 (u <= 2) both come
+// from the series in x = e^-z = u^2/4 (ln(u/2) = -z/2 exactly):
+//   S = x sum_k x^k (psi(k+1) + psi(k+2) + z) / (k! (k+1)!),
+//   K0(u) = (z/2 - gamma) I0(u) + sum_k H_k x^k / k!^2,
+// so the upper tail is a sum of its own, not 1 - u K1(u). For u > 2 the
+// Bessel functions come scaled, K(u) e^u = int_0^oo e^(-u (cosh t - 1))
+// cosh(nu t) dt, by the trapezoidal rule, exact to rounding for this
+// integrand at a step of 1/2 its width 1/sqrt(u) (at most 1/4); nothing
+// there overflows or underflows before the end.
+namespace {
+constexpr double EULER_GAMMA = 0.577215664901532860606512090082;
+struct asym_parts {
+  double lnS, S, lnK0;  // ln K0(u) (for u > 2 including the -u)
+};
+double bessel_k_scaled(double u, double nu) {
+  const double h = u > 2.0 ? 0.35 / std::sqrt(u) : 0.25;
+  double sum = 0.5;
+  for (int j = 1; j < 400; ++j) {
+    double t = j * h;
+    double term = std::exp(-u * (std::cosh(t) - 1.0)) * std::cosh(nu * t);
+    sum += term;
+    if (term <= 1e-18 * sum) break;
+  }
+  return h * sum;
+}
+asym_parts asym_range(double z) {
+  if (z >= 0.0) {
+    double x = std::exp(-z);
+    double hk = 0.0, hk1 = 1.0;  // H_k, H_(k+1)
+    double ck = 1.0;             // x^k / (k! (k+1)!)
+    double c0 = 1.0;             // x^k / k!^2
+    double s = 0.0, i0 = 0.0, k0 = 0.0;
+    for (int k = 0; k < 60; ++k) {
+      double ts = ck * (hk + hk1 - 2.0 * EULER_GAMMA + z);
+      s += ts;
+      i0 += c0;
+      k0 += hk * c0;
+      if (k > 1 && ck <= 1e-18 * std::fabs(s) && c0 <= 1e-18 * i0) break;
+      ck *= x / ((k + 1.0) * (k + 2.0));
+      c0 *= x / ((k + 1.0) * (k + 1.0));
+      hk = hk1;
+      hk1 += 1.0 / (k + 2.0);
+    }
+    double K0 = (z / 2.0 - EULER_GAMMA) * i0 + k0;
+    return {masked_ln(s) - z, x * s, masked_ln(K0)};
+  }
+  double u = 2.0 * std::exp(-z / 2.0);
+  double uk1 = u * std::exp(-u) * bessel_k_scaled(u, 1.0);
+  return {std::log1p(-uk1), 1.0 - uk1, masked_ln(bessel_k_scaled(u, 0.0)) - u};
+}
+// Below this u = 2 e^(-z/2) leaves the double range: S is 1, f is 0.
+constexpr double ASYM_Z_MIN = -1419.0;
+}  // namespace
+
 double ASYMPTOTICRANGE_SDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
-  double u = 2.0 * TRUNCEXP(-z / 2.0);
-  return SDF(1.0 - u * BESSK1(u), H);
+  double z = zscore(T, A, B);
+  if (z < ASYM_Z_MIN) return SDF(1.0, H);
+  return SDF(asym_range(z).S, H);
 }
 
 double ASYMPTOTICRANGE_PDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
-  double u = 2.0 * TRUNCEXP(-z / 2.0);
-  double f = (2.0 / B) * TRUNCEXP(-z) * BESSK0(u);
+  double z = zscore(T, A, B);
+  double f = 0.0;
+  if (z >= ASYM_Z_MIN) f = exp_density(masked_ln(2.0 / B) - z + asym_range(z).lnK0);
   return haz_density(f, H, [&](double h) { return ASYMPTOTICRANGE_SDF(T, A, B, h); });
 }
 
+double ASYMPTOTICRANGE_LNSDF(double T, double A, double B, double H) {
+  double z = zscore(T, A, B);
+  if (z < ASYM_Z_MIN) return 0.0;
+  return ln_sdf(asym_range(z).lnS, H);
+}
+
+double ASYMPTOTICRANGE_LNPDF(double T, double A, double B, double H) {
+  double z = zscore(T, A, B);
+  double lnf = NEG_INF;
+  if (z >= ASYM_Z_MIN) lnf = masked_ln(2.0 / B) - z + asym_range(z).lnK0;
+  return ln_haz_density(lnf, H, [&](double h) { return ASYMPTOTICRANGE_LNSDF(T, A, B, h); });
+}
+
 // ---- Cauchy ----
+// Beyond one scale from the centre the tail is arctan(B/(T - A))/pi and the
+// density (B/d^2)/(pi (1 + (B/d)^2)), d = T - A: neither z nor z^2 is
+// formed, so no argument overflows.
 double CAUCHY_SDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
-  return SDF(0.5 - std::atan(z) / PI, H);
+  double d = T - A;
+  double S;
+  if (d > B)
+    S = std::atan(B / d) / PI;
+  else if (d < -B)
+    S = 1.0 - std::atan(-B / d) / PI;
+  else
+    S = 0.5 - std::atan(d / B) / PI;
+  return SDF(S, H);
 }
 
 double CAUCHY_PDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
-  double f = 1.0 / (PI * B * (1.0 + z * z));
+  double d = T - A;
+  double f;
+  if (std::fabs(d) > B) {
+    double w = B / d;
+    f = (w / d) / (PI * (1.0 + w * w));
+  } else {
+    double z = d / B;
+    f = 1.0 / (PI * B * (1.0 + z * z));
+  }
   return haz_density(f, H, [&](double h) { return CAUCHY_SDF(T, A, B, h); });
 }
 
+double CAUCHY_LNSDF(double T, double A, double B, double H) {
+  double d = T - A;
+  double lnS;
+  if (d > B) {
+    double w = B / d;
+    lnS = w < 1e-300 ? masked_ln(B) - masked_ln(d) - LN_PI : masked_ln(std::atan(w)) - LN_PI;
+  } else if (d < -B) {
+    lnS = std::log1p(-std::atan(-B / d) / PI);
+  } else {
+    lnS = masked_ln(0.5 - std::atan(d / B) / PI);
+  }
+  return ln_sdf(lnS, H);
+}
+
+double CAUCHY_LNPDF(double T, double A, double B, double H) {
+  double d = T - A;
+  double lnf;
+  if (std::fabs(d) > B) {
+    double w = B / d;
+    lnf = masked_ln(B) - 2.0 * masked_ln(std::fabs(d)) - LN_PI - std::log1p(w * w);
+  } else {
+    double z = d / B;
+    lnf = -LN_PI - masked_ln(B) - std::log1p(z * z);
+  }
+  return ln_haz_density(lnf, H, [&](double h) { return CAUCHY_LNSDF(T, A, B, h); });
+}
+
+// A + B tan(pi (p - 1/2)), with the tangent near pi/2 taken as 1/tan of the
+// smaller tail's angle; the ends are the sentinels (p = 0 is minus
+// infinity), and a quantile beyond the double range is the sentinel too.
 double CAUCHY_Q(double P, double A, double B) {
-  if (P == 0.0) return INFPATTERN;
-  return A + B * TAN(PI * (P - 0.5));
+  if (P == 0.0) return NEGINFPATTERN;
+  if (P == 1.0) return INFPATTERN;
+  if (P < 0.25 || P > 0.75) {
+    double t = std::tan(PI * (P < 0.5 ? P : 1.0 - P));
+    if (B > t * 1e300) return P < 0.5 ? NEGINFPATTERN : INFPATTERN;
+    return P < 0.5 ? A - B / t : A + B / t;
+  }
+  return A + B * std::tan(PI * (P - 0.5));
 }
 
 // ---- Arcsine on [0, 1] ----
+// Above 1/2 the survival is (2/pi) arcsin(sqrt(1 - T)), 1 - T exact there;
+// the density is infinite at both ends (the sentinel).
 double ARCSINE_SDF(double T, double H) {
   double S;
   if (T <= 0.0)
     S = 1.0;
   else if (T >= 1.0)
     S = 0.0;
-  else
+  else if (T < 0.5)
     S = 1.0 - (2.0 / PI) * ARCSIN(ESQRT(T));
+  else
+    S = (2.0 / PI) * std::asin(std::sqrt(1.0 - T));
   return SDF(S, H);
 }
 
 double ARCSINE_PDF(double T, double H) {
-  double f = (T <= 0.0 || T >= 1.0) ? 0.0 : 1.0 / (PI * ESQRT(T * (1.0 - T)));
+  if (T == 0.0 || T == 1.0) return INFPATTERN;  // under any multiplier
+  double f = (T < 0.0 || T > 1.0) ? 0.0 : 1.0 / (PI * ESQRT(T * (1.0 - T)));
   return haz_density(f, H, [&](double h) { return ARCSINE_SDF(T, h); });
 }
 
@@ -267,20 +560,51 @@ double ARCSINE_Q(double P) {
 }
 
 // ---- Power function on [A, A + B] and its reverse ----
+// Near the upper end both use the distance w = (A + B - T)/B formed from T -
+// A and B (dist_to_end), so the support test on T and the formula agree and
+// S is never below 0; the densities are formed in logarithms, where
+// (C/B) z^(C-1) leaves the double range in either direction.
 double POWERFUNCTION_SDF(double T, double A, double B, double C, double H) {
   double S;
   if (T < A)
     S = 1.0;
   else if (T > A + B)
     S = 0.0;
-  else
-    S = 1.0 - PWR((T - A) / B, C);
+  else {
+    double z = (T - A) / B;
+    S = (z <= 0.5) ? 1.0 - PWR(z, C) : one_minus_pow(dist_to_end(T, A, B), C);
+  }
   return SDF(S, H);
 }
 
+namespace {
+// ln((C/B) x^(C-1)) for the density of a power law at x in [0, 1].
+double ln_power_density(double x, double B, double C) {
+  if (x == 0.0) return C == 1.0 ? masked_ln(C / B) : (C > 1.0 ? NEG_INF : -NEG_INF);
+  return masked_ln(C) - masked_ln(B) + (C - 1.0) * masked_ln(x);
+}
+inline double power_density(double x, double B, double C) {
+  double l = ln_power_density(x, B, C);
+  return l > LN_MAX ? INFPATTERN : std::exp(l);
+}
+}  // namespace
+
 double POWERFUNCTION_PDF(double T, double A, double B, double C, double H) {
-  double f = (T < A || T > A + B) ? 0.0 : (C / B) * dpow((T - A) / B, C - 1.0);
+  double f = (T < A || T > A + B) ? 0.0 : power_density((T - A) / B, B, C);
   return haz_density(f, H, [&](double h) { return POWERFUNCTION_SDF(T, A, B, C, h); });
+}
+
+double POWERFUNCTION_LNSDF(double T, double A, double B, double C, double H) {
+  if (T < A) return 0.0;
+  if (T > A + B) return NEG_INF;
+  double z = (T - A) / B;
+  double lnS = (z <= 0.5) ? std::log1p(-PWR(z, C)) : masked_ln(one_minus_pow(dist_to_end(T, A, B), C));
+  return ln_sdf(lnS, H);
+}
+
+double POWERFUNCTION_LNPDF(double T, double A, double B, double C, double H) {
+  double lnf = (T < A || T > A + B) ? NEG_INF : ln_power_density((T - A) / B, B, C);
+  return ln_haz_density(lnf, H, [&](double h) { return POWERFUNCTION_LNSDF(T, A, B, C, h); });
 }
 
 double POWERFUNCTION_Q(double P, double A, double B, double C) { return A + B * PWR(P, 1.0 / C); }
@@ -292,103 +616,174 @@ double REVPOWERFUNCTION_SDF(double T, double A, double B, double C, double H) {
   else if (T > A + B)
     S = 0.0;
   else
-    S = PWR(1.0 - (T - A) / B, C);
+    S = PWR(dist_to_end(T, A, B), C);
   return SDF(S, H);
 }
 
 double REVPOWERFUNCTION_PDF(double T, double A, double B, double C, double H) {
-  double f = (T < A || T > A + B) ? 0.0 : (C / B) * dpow((A + B - T) / B, C - 1.0);
+  double f = (T < A || T > A + B) ? 0.0 : power_density(dist_to_end(T, A, B), B, C);
   return haz_density(f, H, [&](double h) { return REVPOWERFUNCTION_SDF(T, A, B, C, h); });
 }
 
-double REVPOWERFUNCTION_Q(double P, double A, double B, double C) {
-  return A + B * (1.0 - PWR(1.0 - P, 1.0 / C));
+double REVPOWERFUNCTION_LNSDF(double T, double A, double B, double C, double H) {
+  if (T < A) return 0.0;
+  if (T > A + B) return NEG_INF;
+  double w = dist_to_end(T, A, B);
+  return ln_sdf(w == 0.0 ? NEG_INF : C * masked_ln(w), H);
 }
 
-// ---- Daniels ----
+double REVPOWERFUNCTION_LNPDF(double T, double A, double B, double C, double H) {
+  double lnf = (T < A || T > A + B) ? NEG_INF : ln_power_density(dist_to_end(T, A, B), B, C);
+  return ln_haz_density(lnf, H, [&](double h) { return REVPOWERFUNCTION_LNSDF(T, A, B, C, h); });
+}
+
+// 1 - (1 - p)^(1/C) as -expm1(ln(1 - p)/C): a small p keeps its digits.
+double REVPOWERFUNCTION_Q(double P, double A, double B, double C) {
+  if (P == 1.0) return A + B;
+  return A + B * -std::expm1(std::log1p(-P) / C);
+}
+
+// ---- Daniels: S = 1/(1 + T), f = S^2 ----
 double DANIELS_SDF(double T, double H) {
-  double S = (T <= 0.0) ? 1.0 : 1.0 - T / (1.0 + T);
+  double S = (T <= 0.0) ? 1.0 : 1.0 / (1.0 + T);
   return SDF(S, H);
 }
 
 double DANIELS_PDF(double T, double H) {
-  double f = (T < 0.0) ? 0.0 : 1.0 / ((1.0 + T) * (1.0 + T));
+  double s = 1.0 / (1.0 + T);
+  double f = (T < 0.0) ? 0.0 : s * s;
   return haz_density(f, H, [&](double h) { return DANIELS_SDF(T, h); });
+}
+
+double DANIELS_LNSDF(double T, double H) { return ln_sdf(T <= 0.0 ? 0.0 : -std::log1p(T), H); }
+
+double DANIELS_LNPDF(double T, double H) {
+  double lnf = (T < 0.0) ? NEG_INF : -2.0 * std::log1p(T);
+  return ln_haz_density(lnf, H, [&](double h) { return DANIELS_LNSDF(T, h); });
 }
 
 // P = 1 is the top of the support, as in the other quantile rows, not 1/0.
 double DANIELS_Q(double P) { return P == 1.0 ? INFPATTERN : P / (1.0 - P); }
 
-// ---- Low-max, support T >= A + B ----
+// ---- Low-max, support T >= A + B: S = z^-C, f = (C/(T - A)) z^-C ----
+// In logarithms: B^C and (T - A)^(C+1) each leave the double range long
+// before their ratio does.
+double LOWMAX_LNSDF(double T, double A, double B, double C, double H) {
+  if (T < A + B) return 0.0;
+  return ln_sdf(-C * ln_ratio(T - A, B), H);
+}
+
 double LOWMAX_SDF(double T, double A, double B, double C, double H) {
-  double S = (T < A + B) ? 1.0 : PWR((T - A) / B, -C);
+  double S = (T < A + B) ? 1.0 : std::exp(-C * ln_ratio(T - A, B));
   return SDF(S, H);
+}
+
+double LOWMAX_LNPDF(double T, double A, double B, double C, double H) {
+  double lnf = NEG_INF;
+  if (T >= A + B) lnf = masked_ln(C) - masked_ln(T - A) - C * ln_ratio(T - A, B);
+  return ln_haz_density(lnf, H, [&](double h) { return LOWMAX_LNSDF(T, A, B, C, h); });
 }
 
 double LOWMAX_PDF(double T, double A, double B, double C, double H) {
-  double f = (T < A + B) ? 0.0 : C * PWR(B, C) / PWR(T - A, C + 1.0);
+  double f = 0.0;
+  if (T >= A + B) f = exp_density(masked_ln(C) - masked_ln(T - A) - C * ln_ratio(T - A, B));
   return haz_density(f, H, [&](double h) { return LOWMAX_SDF(T, A, B, C, h); });
 }
 
+// A + B (1 - p)^(-1/C), the power as exp(-ln(1 - p)/C); beyond the double
+// range the sentinel.
 double LOWMAX_Q(double P, double A, double B, double C) {
   if (P == 1.0) return INFPATTERN;
-  return A + B * PWR(1.0 - P, -1.0 / C);
+  double e = masked_ln(B) - std::log1p(-P) / C;
+  return e > LN_MAX ? INFPATTERN : A + std::exp(e);
 }
 
-// ---- Log-logistic with origin A ----
+// ---- Log-logistic with origin A: S = 1/(1 + z^C) ----
+// With L = C ln z the survival is the logistic 1/(1 + e^L), taken as e^-L/(1
+// + e^-L) above the median, and ln f = ln(C/(T - A)) + L - 2 ln(1 + e^L).
 double LNLOGISTIC_SDF(double T, double A, double B, double C, double H) {
-  double S = (T <= A) ? 1.0 : 1.0 - 1.0 / (1.0 + PWR((T - A) / B, -C));
+  double S = 1.0;
+  if (T > A) {
+    double L = C * ln_ratio(T - A, B);
+    if (L > 0.0) {
+      double e = std::exp(-L);
+      S = e / (1.0 + e);
+    } else {
+      S = 1.0 / (1.0 + std::exp(L));
+    }
+  }
   return SDF(S, H);
+}
+
+double LNLOGISTIC_LNSDF(double T, double A, double B, double C, double H) {
+  if (T <= A) return 0.0;
+  return ln_sdf(-softplus(C * ln_ratio(T - A, B)), H);
+}
+
+double LNLOGISTIC_LNPDF(double T, double A, double B, double C, double H) {
+  double lnf = NEG_INF;
+  if (T > A) {
+    double L = C * ln_ratio(T - A, B);
+    lnf = masked_ln(C) - masked_ln(T - A) + L - 2.0 * softplus(L);
+  }
+  return ln_haz_density(lnf, H, [&](double h) { return LNLOGISTIC_LNSDF(T, A, B, C, h); });
 }
 
 double LNLOGISTIC_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (T > A) {
-    double z = (T - A) / B;
-    double d = 1.0 + PWR(z, C);
-    f = (C / B) * dpow(z, C - 1.0) / (d * d);
+    double L = C * ln_ratio(T - A, B);
+    f = exp_density(masked_ln(C) - masked_ln(T - A) + L - 2.0 * softplus(L));
   }
   return haz_density(f, H, [&](double h) { return LNLOGISTIC_SDF(T, A, B, C, h); });
 }
 
+// A + B (p/(1 - p))^(1/C) through the logarithms (ln(1 - p) by log1p).
 double LNLOGISTIC_Q(double P, double A, double B, double C) {
   if (P == 1.0) return INFPATTERN;
   if (P == 0.0) return A;
-  return A + B * ROOT(P / (1.0 - P), C);
+  double e = masked_ln(B) + (masked_ln(P) - std::log1p(-P)) / C;
+  return e > LN_MAX ? INFPATTERN : A + std::exp(e);
 }
 
 // ---- Logistic ----
+// The upper tail as e^-z/(1 + e^-z); the density through e^-|z|, which
+// neither overflows nor cuts the tails to 0.
 double LOGISTIC_SDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double S;
-  if (z < -400.0)
-    S = 1.0;
-  else if (z > 400.0)
-    S = 0.0;
-  else
-    S = 1.0 / (1.0 + std::exp(z));
+  if (z > 0.0) {
+    double e = std::exp(-z);
+    S = e / (1.0 + e);
+  } else {
+    S = (z < -400.0) ? 1.0 : 1.0 / (1.0 + std::exp(z));
+  }
   return SDF(S, H);
 }
 
 double LOGISTIC_PDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
-  double f = 0.0;
-  if (std::fabs(z) <= 400.0) {
-    if (z <= 350.0) {
-      double e = std::exp(z);
-      f = e / (B * ((1.0 + e) * (1.0 + e)));
-    } else {
-      // (1 + e^z)^2 leaves the double range from z ~ 355: the same value
-      // through e^-z, which the density's symmetry gives.
-      double e = std::exp(-z);
-      f = e / (B * ((1.0 + e) * (1.0 + e)));
-    }
-  }
+  double z = zscore(T, A, B);
+  double e = std::exp(-std::fabs(z));
+  double f = e / (B * ((1.0 + e) * (1.0 + e)));
   return haz_density(f, H, [&](double h) { return LOGISTIC_SDF(T, A, B, h); });
 }
 
+double LOGISTIC_LNSDF(double T, double A, double B, double H) {
+  return ln_sdf(-softplus(zscore(T, A, B)), H);
+}
+
+double LOGISTIC_LNPDF(double T, double A, double B, double H) {
+  double z = std::fabs(zscore(T, A, B));
+  double lnf = -z - masked_ln(B) - 2.0 * std::log1p(std::exp(-z));
+  return ln_haz_density(lnf, H, [&](double h) { return LOGISTIC_LNSDF(T, A, B, h); });
+}
+
+// A + B ln(p/(1 - p)); about the median as 2 atanh(2p - 1), small there
+// without cancelling, and on the tails with 1 - p exact or by log1p.
 double LOGISTIC_Q(double P, double A, double B) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
-  return A - B * LOG((1.0 - P) / P);
+  if (P >= 0.25 && P <= 0.75) return A + B * 2.0 * std::atanh(2.0 * P - 1.0);
+  if (P < 0.5) return A + B * (masked_ln(P) - std::log1p(-P));
+  return A + B * (masked_ln(P) - masked_ln(1.0 - P));
 }

@@ -2,148 +2,430 @@
 // values come from the normal distribution function: normal, folded normal,
 // lognormal and shifted lognormal, alpha, Birnbaum-Saunders, inverse Gaussian
 // and the random-walk first-passage law. Called per data row through STD_SDF /
-// STD_PDF, by the QUANTILE part, and (NORMAL_PDF) by the normal-density
-// intrinsic. Phi is NORMAL_CDF, Phi^-1 INV_NORMAL.
+// STD_PDF (and their logarithms STD_LNSDF / STD_LNPDF), by the QUANTILE part,
+// and (NORMAL_PDF) by the normal-density intrinsic.
+//
+// Every survival is an upper normal tail taken on its own side (norm_q,
+// numeric/problib_core.cpp), never 1 - Phi, so a tail of 1e-300 keeps its
+// digits; where two tails meet (inverse Gaussian, random walk) they are
+// written through the Mills ratio R(x) = (1 - Phi(x))/phi(x), which turns
+// e^(2/A) Phi(-b) into phi(a) R(b) without the overflowing factor. The _LN
+// forms give ln S and ln f where the values themselves underflow.
 #include <cmath>
 
 #include "numeric/problib_dist_local.h"
 
 using problib_dist::haz_density;
+using problib_dist::ln_haz_density;
+using problib_dist::ln_sdf;
+using problib_dist::norm_lnphi;
+using problib_dist::norm_lnq;
+using problib_dist::norm_mills;
+using problib_dist::norm_q;
 
-// The standard normal density as the families use it: 0 beyond 8.
-static inline double phi(double x) { return NORMAL_PDF(x, 0.0, 1.0, 1.0); }
+namespace {
+
+constexpr double NEG_INF = -__builtin_inf();
+constexpr double LN_2 = 0.693147180559945309417232121458;
+// Past this ln f the density is no double: it is held at the sentinel.
+constexpr double LN_MAX = 709.78;
+
+// The standard normal density, 0 only where it underflows.
+inline double phi(double x) { return std::exp(norm_lnphi(x)); }
+
+// ln(e^a + e^b) without overflow or loss when one term is far below the other.
+inline double ln_add(double a, double b) {
+  double hi = a > b ? a : b, lo = a > b ? b : a;
+  if (hi == NEG_INF) return NEG_INF;
+  return hi + std::log1p(std::exp(lo - hi));
+}
+
+// e^x for a density formed in logarithms, the sentinel where it is no double.
+inline double exp_density(double lnf) { return lnf > LN_MAX ? INFPATTERN : std::exp(lnf); }
+
+// (T - A)/B for the normal, or false where it is beyond any tail: |T - A|
+// past 1e150 deviations (there S is 0 or 1 and f is 0, and z^2 would leave
+// the double range). The test divides nothing that can overflow.
+inline bool normal_z(double T, double A, double B, double& z) {
+  double d = T - A;
+  if (std::fabs(d) * 1e-150 > B) {
+    z = d > 0 ? INFPATTERN : NEGINFPATTERN;
+    return false;
+  }
+  z = d / B;
+  return true;
+}
+
+// d/B, held at +-1e300 where it would leave the double range (beyond every
+// normal tail).
+inline double scaled(double d, double B) {
+  if (std::fabs(d) * 1e-300 > B) return d > 0 ? 1e300 : -1e300;
+  return d / B;
+}
+
+// ln(d/B) for d, B > 0, by the logarithms where d/B would leave the range.
+inline double ln_ratio(double d, double B) {
+  if (d * 1e-300 > B || B * 1e-300 > d) return masked_ln(d) - masked_ln(B);
+  return masked_ln(d / B);
+}
+
+// Phi(a) - Phi(a - d) for d > 0, with its logarithm. A short interval is
+// integrated about its midpoint c by the Hermite series of phi, phi(c + s) =
+// phi(c) sum He_n(c) (-s)^n / n!, so the two close probabilities never
+// cancel; a long one is the difference of the two tails on the side where
+// they are small.
+struct norm_band {
+  double value, ln;
+};
+norm_band normal_band(double a, double d) {
+  double c = a - d / 2;
+  if (d < 1 && std::fabs(c) * d < 2) {
+    double h = d / 2;
+    double he_prev = 0, he = 1;  // He_(n-1), He_n for n = 0
+    double pw = h;               // h^(n+1) / (n+1)!
+    double sum = h;              // the n = 0 term
+    for (int n = 1; n < 80; ++n) {
+      double he_next = c * he - (n - 1) * he_prev;  // He_n
+      he_prev = he;
+      he = he_next;
+      pw *= h / (n + 1);
+      if (n % 2 == 0) {
+        double term = he * pw;
+        sum += term;
+        if (std::fabs(term) <= 1e-17 * std::fabs(sum)) break;
+      }
+    }
+    double ln = norm_lnphi(c) + masked_ln(2 * sum);
+    return {std::exp(ln), ln};
+  }
+  if (a - d >= 0) {
+    double l1 = norm_lnq(a - d), l2 = norm_lnq(a);
+    double ln = l1 + std::log1p(-std::exp(l2 - l1));
+    return {std::exp(ln), ln};
+  }
+  double l1 = norm_lnq(-a), l2 = norm_lnq(d - a);
+  double ln = l1 + std::log1p(-std::exp(l2 - l1));
+  return {std::exp(ln), ln};
+}
+
+}  // namespace
 
 // ---- Normal ----
-// The guard values (B = 0, the sentinels, |z| > 8) are returned as they are,
-// without the multiplier step.
+// The guard values (B = 0, the sentinels) are returned as they are, without
+// the multiplier step.
 double NORMAL_SDF(double T, double A, double B, double H) {
   if (B == 0.0) return INFPATTERN;
   if (ISNEGINF(T)) return 1.0;
   if (ISINF(T)) return 0.0;
-  double z = (T - A) / B;
-  if (z > 8.0) return 0.0;
-  if (z < -8.0) return 1.0;
-  return SDF(1.0 - NORMAL_CDF(z), H);
+  double z;
+  if (!normal_z(T, A, B, z)) return z > 0 ? 0.0 : 1.0;
+  return SDF(norm_q(z), H);
 }
 
 double NORMAL_PDF(double T, double A, double B, double H) {
-  double z = (B == 0.0) ? INFPATTERN : (T - A) / B;
-  double f = (std::fabs(z) > 8.0) ? 0.0 : TRUNCEXP(-z * z / 2.0) / (B * SQRT_2PI);
+  double f = 0.0, z;
+  if (B != 0.0 && normal_z(T, A, B, z)) f = std::exp(-0.5 * (z * z)) / (B * SQRT_2PI);
   return haz_density(f, H, [&](double h) { return NORMAL_SDF(T, A, B, h); });
 }
 
-double NORMAL_Q(double P, double A, double B) { return A + B * INV_NORMAL(P); }
+double NORMAL_LNSDF(double T, double A, double B, double H) {
+  if (B == 0.0) return masked_ln(INFPATTERN);
+  if (ISNEGINF(T)) return 0.0;
+  if (ISINF(T)) return NEG_INF;
+  double z;
+  if (!normal_z(T, A, B, z)) return z > 0 ? NEG_INF : 0.0;
+  return ln_sdf(norm_lnq(z), H);
+}
 
-// ---- Folded normal: |X| for X normal (A, B); symmetric in T ----
+// Where the density is an ordinary double its logarithm is taken, so a fit
+// in the body of the law sees the same numbers as through NORMAL_PDF; the
+// log form itself only where the density underflows.
+double NORMAL_LNPDF(double T, double A, double B, double H) {
+  double lnf = NEG_INF, z;
+  if (B != 0.0 && normal_z(T, A, B, z)) {
+    double f = std::exp(-0.5 * (z * z)) / (B * SQRT_2PI);
+    lnf = f > 1e-300 ? masked_ln(f) : norm_lnphi(z) - masked_ln(B);
+  }
+  return ln_haz_density(lnf, H, [&](double h) { return NORMAL_LNSDF(T, A, B, h); });
+}
+
+// The ends of [0, 1] are the infinity sentinels themselves (A + B times a
+// sentinel could overflow).
+double NORMAL_Q(double P, double A, double B) {
+  double x = INV_NORMAL(P);
+  if (P == 0.0) return NEGINFPATTERN;
+  if (P == 1.0) return INFPATTERN;
+  return A + B * x;
+}
+
+// ---- Folded normal: |X| for X normal (A, B), on t >= 0 ----
+// Both terms of the survival are upper tails, (1 - Phi((u - A)/B)) + (1 -
+// Phi((u + A)/B)), so the sum loses nothing.
 double FOLDEDNORMAL_SDF(double T, double A, double B, double H) {
-  double u = std::fabs(T);
-  return SDF(1.0 - (NORMAL_CDF((u - A) / B) - NORMAL_CDF((-u - A) / B)), H);
+  if (T <= 0.0) return SDF(1.0, H);
+  return SDF(norm_q(scaled(T - A, B)) + norm_q(scaled(T + A, B)), H);
 }
 
 double FOLDEDNORMAL_PDF(double T, double A, double B, double H) {
-  double u = std::fabs(T);
-  double f = (phi((u - A) / B) + phi((u + A) / B)) / B;
+  double f = (T < 0.0) ? 0.0 : (phi(scaled(T - A, B)) + phi(scaled(T + A, B))) / B;
   return haz_density(f, H, [&](double h) { return FOLDEDNORMAL_SDF(T, A, B, h); });
 }
 
+double FOLDEDNORMAL_LNSDF(double T, double A, double B, double H) {
+  if (T <= 0.0) return 0.0;
+  return ln_sdf(ln_add(norm_lnq(scaled(T - A, B)), norm_lnq(scaled(T + A, B))), H);
+}
+
+double FOLDEDNORMAL_LNPDF(double T, double A, double B, double H) {
+  double lnf = NEG_INF;
+  if (T >= 0.0) lnf = ln_add(norm_lnphi(scaled(T - A, B)), norm_lnphi(scaled(T + A, B))) - masked_ln(B);
+  return ln_haz_density(lnf, H, [&](double h) { return FOLDEDNORMAL_LNSDF(T, A, B, h); });
+}
+
 // ---- Lognormal: ln T normal (A, B) ----
+// The survival is 1 on t <= 0 only: a lognormal of small scale has its whole
+// mass below 2^-52.
 double LOGNORMAL_SDF(double T, double A, double B, double H) {
-  if (T <= MACHINEEPSILON) return 1.0;
+  if (T <= 0.0) return 1.0;
   if (B == MACHINEEPSILON) return 0.0;
-  return SDF(1.0 - NORMAL_CDF((LOG(T) - A) / B), H);
+  return SDF(norm_q((LOG(T) - A) / B), H);
 }
 
 double LOGNORMAL_PDF(double T, double A, double B, double H) {
-  double f = (T <= 0.0) ? 0.0 : NORMAL_PDF(LOG(T), A, B, 1.0) / T;
+  double f = 0.0;
+  if (T > 0.0) {
+    double lt = LOG(T);
+    double z = (lt - A) / B;
+    f = exp_density(norm_lnphi(z) - masked_ln(B) - lt);
+  }
   return haz_density(f, H, [&](double h) { return LOGNORMAL_SDF(T, A, B, h); });
 }
 
-double LOGNORMAL_Q(double P, double A, double B) { return std::exp(A + B * INV_NORMAL(P)); }
+double LOGNORMAL_LNSDF(double T, double A, double B, double H) {
+  if (T <= 0.0) return 0.0;
+  if (B == MACHINEEPSILON) return NEG_INF;
+  return ln_sdf(norm_lnq((LOG(T) - A) / B), H);
+}
+
+double LOGNORMAL_LNPDF(double T, double A, double B, double H) {
+  double lnf = NEG_INF;
+  if (T > 0.0) {
+    double lt = LOG(T);
+    lnf = norm_lnphi((lt - A) / B) - masked_ln(B) - lt;
+  }
+  return ln_haz_density(lnf, H, [&](double h) { return LOGNORMAL_LNSDF(T, A, B, h); });
+}
+
+double LOGNORMAL_Q(double P, double A, double B) {
+  double x = INV_NORMAL(P);
+  if (P == 0.0) return 0.0;
+  if (P == 1.0) return INFPATTERN;
+  double e = A + B * x;
+  return e > LN_MAX ? INFPATTERN : std::exp(e);
+}
 
 // ---- Shifted lognormal: ln((T - A)/B) normal (0, C) ----
 double SHIFTLOGNORMAL_SDF(double T, double A, double B, double C, double H) {
   if (T <= A) return 1.0;
-  double z = (T - A) / B;
-  return SDF(1.0 - NORMAL_CDF(LOG(z) / C), H);
+  return SDF(norm_q(ln_ratio(T - A, B) / C), H);
 }
 
 double SHIFTLOGNORMAL_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (T > A) {
-    double w = LOG((T - A) / B);
-    f = TRUNCEXP(-w * w / (2.0 * C * C)) / ((T - A) * C * SQRT_2PI);
+    double w = ln_ratio(T - A, B) / C;
+    f = exp_density(norm_lnphi(w) - masked_ln(T - A) - masked_ln(C));
   }
   return haz_density(f, H, [&](double h) { return SHIFTLOGNORMAL_SDF(T, A, B, C, h); });
 }
 
-double SHIFTLOGNORMAL_Q(double P, double A, double B, double C) {
-  return A + B * TRUNCEXP(C * INV_NORMAL(P));
+double SHIFTLOGNORMAL_LNSDF(double T, double A, double B, double C, double H) {
+  if (T <= A) return 0.0;
+  return ln_sdf(norm_lnq(ln_ratio(T - A, B) / C), H);
 }
 
-// ---- Alpha ----
+double SHIFTLOGNORMAL_LNPDF(double T, double A, double B, double C, double H) {
+  double lnf = NEG_INF;
+  if (T > A) lnf = norm_lnphi(ln_ratio(T - A, B) / C) - masked_ln(T - A) - masked_ln(C);
+  return ln_haz_density(lnf, H, [&](double h) { return SHIFTLOGNORMAL_LNSDF(T, A, B, C, h); });
+}
+
+double SHIFTLOGNORMAL_Q(double P, double A, double B, double C) {
+  double x = INV_NORMAL(P);
+  if (P == 0.0) return A;
+  if (P == 1.0) return INFPATTERN;
+  double e = masked_ln(B) + C * x;
+  return e > LN_MAX ? INFPATTERN : A + std::exp(e);
+}
+
+// ---- Alpha: S = (Phi(A) - Phi(A - B/T)) / Phi(A) ----
+// A T so small that B/T would overflow is the limit at 0: S = 1, f = 0.
 double ALPHA_SDF(double T, double A, double B, double H) {
-  if (T <= 0.0) return 1.0;
-  return SDF(1.0 - NORMAL_CDF(A - B / T) / NORMAL_CDF(A), H);
+  if (T <= 0.0 || B * 1e-300 > T) return 1.0;
+  return SDF(std::exp(normal_band(A, B / T).ln - norm_lnq(-A)), H);
 }
 
 double ALPHA_PDF(double T, double A, double B, double H) {
-  double f = (T <= 0.0) ? 0.0 : B * phi(A - B / T) / (T * T * NORMAL_CDF(A));
+  double f = 0.0;
+  if (T > 0.0 && !(B * 1e-300 > T)) {
+    double d = B / T;
+    f = exp_density(masked_ln(d) - masked_ln(T) + norm_lnphi(A - d) - norm_lnq(-A));
+  }
   return haz_density(f, H, [&](double h) { return ALPHA_SDF(T, A, B, h); });
 }
 
-double ALPHA_Q(double P, double A, double B) {
-  return B / (A - INV_NORMAL(P * NORMAL_CDF(A)));
+double ALPHA_LNSDF(double T, double A, double B, double H) {
+  if (T <= 0.0 || B * 1e-300 > T) return 0.0;
+  return ln_sdf(normal_band(A, B / T).ln - norm_lnq(-A), H);
 }
 
-// ---- Birnbaum-Saunders ----
+double ALPHA_LNPDF(double T, double A, double B, double H) {
+  double lnf = NEG_INF;
+  if (T > 0.0 && !(B * 1e-300 > T)) {
+    double d = B / T;
+    lnf = masked_ln(d) - masked_ln(T) + norm_lnphi(A - d) - norm_lnq(-A);
+  }
+  return ln_haz_density(lnf, H, [&](double h) { return ALPHA_LNSDF(T, A, B, h); });
+}
+
+// B / u where u = A - Phi^-1(p Phi(A)). Above the median u is small and A -
+// Phi^-1 cancels, so u is refined by Newton steps on Phi(A) - Phi(A - u) =
+// (1 - p) Phi(A), whose left side normal_band forms without cancelling.
+double ALPHA_Q(double P, double A, double B) {
+  double pa = std::exp(norm_lnq(-A));
+  double x = INV_NORMAL(P * pa);
+  if (P == 0.0) return 0.0;
+  if (P == 1.0) return INFPATTERN;
+  double u = A - x;
+  if (P > 0.5) {
+    double ln_target = std::log1p(-P) + norm_lnq(-A);
+    if (!(u > 0)) u = std::exp(ln_target - norm_lnphi(A));
+    for (int i = 0; i < 8 && u > 0; ++i) {
+      norm_band b = normal_band(A, u);
+      // Newton on ln D(u): D'/D = phi(A - u)/D
+      double step = (b.ln - ln_target) * std::exp(b.ln - norm_lnphi(A - u));
+      u -= step;
+      if (!(u > 0)) u = (u + step) / 2;
+      if (std::fabs(step) <= 1e-15 * u) break;
+    }
+  }
+  return B / u;
+}
+
+// ---- Birnbaum-Saunders: z = (T - A)/(B sqrt T) ----
 double BIRNBAUMSAUNDERS_SDF(double T, double A, double B, double H) {
-  double S = (T <= 0.0) ? 1.0 : 1.0 - NORMAL_CDF((T - A) / (B * ESQRT(T)));
+  double S = (T <= 0.0) ? 1.0 : norm_q((T - A) / (B * std::sqrt(T)));
   return SDF(S, H);
 }
 
 double BIRNBAUMSAUNDERS_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
-    double d = (T - A) / B;
-    f = (1.0 + A / T) * TRUNCEXP(-(d * d) / (2.0 * T)) / (2.0 * B * ESQRT(TWOPI * T));
+    double rt = std::sqrt(T);
+    double z = (T - A) / (B * rt);
+    f = exp_density(norm_lnphi(z) + masked_ln(T + A) - masked_ln(2.0 * B) - 1.5 * masked_ln(T));
   }
   return haz_density(f, H, [&](double h) { return BIRNBAUMSAUNDERS_SDF(T, A, B, h); });
 }
 
-// ---- Inverse Gaussian: mean A B, shape B ----
-double INVGAUSSIAN_SDF(double T, double A, double B, double H) {
-  double S = 1.0;
+double BIRNBAUMSAUNDERS_LNSDF(double T, double A, double B, double H) {
+  if (T <= 0.0) return 0.0;
+  return ln_sdf(norm_lnq((T - A) / (B * std::sqrt(T))), H);
+}
+
+double BIRNBAUMSAUNDERS_LNPDF(double T, double A, double B, double H) {
+  double lnf = NEG_INF;
   if (T > 0.0) {
-    double w = A * ESQRT(B * T);
-    S = 1.0 - (NORMAL_CDF((T - A * B) / w) + TRUNCEXP(2.0 / A) * NORMAL_CDF((-T - A * B) / w));
+    double rt = std::sqrt(T);
+    lnf = norm_lnphi((T - A) / (B * rt)) + masked_ln(T + A) - masked_ln(2.0 * B) - 1.5 * masked_ln(T);
   }
+  return ln_haz_density(lnf, H, [&](double h) { return BIRNBAUMSAUNDERS_LNSDF(T, A, B, h); });
+}
+
+// ---- Inverse Gaussian: mean A B, shape B ----
+// With a = (T - AB)/w and b = (T + AB)/w, w = A sqrt(BT): b^2 - a^2 = 4/A, so
+// e^(2/A) (1 - Phi(b)) = phi(a) R(b) and S = (1 - Phi(a)) - phi(a) R(b); above
+// the mean, S = phi(a) (R(a) - R(b)).
+namespace {
+double invgauss_ln_s(double T, double A, double B) {
+  double w = A * (std::sqrt(B) * std::sqrt(T));
+  double mu = A * B;
+  double a = (T - mu) / w, b = (T + mu) / w;
+  if (a > 0) {
+    double r = norm_mills(a) - norm_mills(b);
+    return r > 0 ? norm_lnphi(a) + masked_ln(r) : NEG_INF;
+  }
+  double s = norm_q(a) - phi(a) * norm_mills(b);
+  return s > 0 ? masked_ln(s) : NEG_INF;
+}
+}  // namespace
+
+double INVGAUSSIAN_SDF(double T, double A, double B, double H) {
+  double S = (T <= 0.0) ? 1.0 : std::exp(invgauss_ln_s(T, A, B));
   return SDF(S, H);
 }
 
 double INVGAUSSIAN_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
-    double d = T / B - A;
-    f = ESQRT(B / (TWOPI * T * T * T)) * TRUNCEXP(-B * (d * d) / (2.0 * A * A * T));
+    double a = (T - A * B) / (A * (std::sqrt(B) * std::sqrt(T)));
+    f = exp_density(norm_lnphi(a) + 0.5 * (masked_ln(B) - masked_ln(T)) - masked_ln(T));
   }
   return haz_density(f, H, [&](double h) { return INVGAUSSIAN_SDF(T, A, B, h); });
 }
 
-// ---- Random-walk first passage ----
-double RANDOMWALK_SDF(double T, double A, double B, double H) {
-  double S = 1.0;
+double INVGAUSSIAN_LNSDF(double T, double A, double B, double H) {
+  if (T <= 0.0) return 0.0;
+  return ln_sdf(invgauss_ln_s(T, A, B), H);
+}
+
+double INVGAUSSIAN_LNPDF(double T, double A, double B, double H) {
+  double lnf = NEG_INF;
   if (T > 0.0) {
-    double w = ESQRT(B * T);
-    S = 1.0 - (1.0 - NORMAL_CDF((A * B - T) / w) - TRUNCEXP(2.0 * A) * NORMAL_CDF((-A * B - T) / w));
+    double a = (T - A * B) / (A * (std::sqrt(B) * std::sqrt(T)));
+    lnf = norm_lnphi(a) + 0.5 * (masked_ln(B) - masked_ln(T)) - masked_ln(T);
   }
+  return ln_haz_density(lnf, H, [&](double h) { return INVGAUSSIAN_LNSDF(T, A, B, h); });
+}
+
+// ---- Random-walk first passage ----
+// S = Phi(-a) + e^(2A) Phi(-b) with a = (T - AB)/w, b = (T + AB)/w, w =
+// sqrt(BT); b^2 - a^2 = 4A, so the second term is phi(a) R(b), and above AB
+// S = phi(a) (R(a) + R(b)): two positive terms.
+namespace {
+double randomwalk_ln_s(double T, double A, double B) {
+  double w = (std::sqrt(B) * std::sqrt(T));
+  double a = (T - A * B) / w, b = (T + A * B) / w;
+  if (b < 0) return masked_ln(norm_q(a) + TRUNCEXP(2.0 * A) * norm_q(b));
+  if (a > 0) return norm_lnphi(a) + masked_ln(norm_mills(a) + norm_mills(b));
+  return masked_ln(norm_q(a) + phi(a) * norm_mills(b));
+}
+}  // namespace
+
+double RANDOMWALK_SDF(double T, double A, double B, double H) {
+  double S = (T <= 0.0) ? 1.0 : std::exp(randomwalk_ln_s(T, A, B));
   return SDF(S, H);
 }
 
 double RANDOMWALK_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
-    double d = B / T - 1.0 / A;
-    f = TRUNCEXP(-(A * A) * T * (d * d) / (2.0 * B)) / ESQRT(TWOPI * B * T);
+    double w = (std::sqrt(B) * std::sqrt(T));
+    f = exp_density(norm_lnphi((T - A * B) / w) - masked_ln(w));
   }
   return haz_density(f, H, [&](double h) { return RANDOMWALK_SDF(T, A, B, h); });
+}
+
+double RANDOMWALK_LNSDF(double T, double A, double B, double H) {
+  if (T <= 0.0) return 0.0;
+  return ln_sdf(randomwalk_ln_s(T, A, B), H);
+}
+
+double RANDOMWALK_LNPDF(double T, double A, double B, double H) {
+  double lnf = NEG_INF;
+  if (T > 0.0) {
+    double w = (std::sqrt(B) * std::sqrt(T));
+    lnf = norm_lnphi((T - A * B) / w) - masked_ln(w);
+  }
+  return ln_haz_density(lnf, H, [&](double h) { return RANDOMWALK_LNSDF(T, A, B, h); });
 }

@@ -72,7 +72,7 @@ std::string program_for(const model_case& m, const char* method) {
     << "  DATAFILE('" << ZAV_SOURCE_DIR << "/tests/reference/fit_" << m.name << ".txt')\n"
     << "  PRINT_COUNTS = FALSE PRINT_DATA_STATS = FALSE\n"
     << "  PRINT_INFO = FALSE PRINT_SE = FALSE PRINT_BASIC = FALSE\n"
-    << "  METHOD = '" << method << "' EPSILON = 1.0E-11 MAXITER = 5000\n"
+    << "  METHOD = '" << method << "' EPSILON = 1.0E-11 MAXITER = 5000 MAXEVALS = 1000000\n"
     << "  SA_TEMPERATURE = 1.0 SEED(12345)\n"
     << "  REALWIDTH = 22 REALDECIMALS = 14\n"
     << "  DATA " << m.data << " END\n"

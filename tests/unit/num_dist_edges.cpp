@@ -107,6 +107,11 @@ TEST_F(DistEdges, CountSurvivalAtTheTopOfTheSupportIsNotNegative) {
 
 TEST_F(DistEdges, BivariateNormal) {
   const double I = INFPATTERN, N = NEGINFPATTERN;
+  // an exact coordinate contributes its density: phi(z)/s
+  auto dens = [](double x, double m, double s) {
+    double z = (x - m) / s;
+    return std::exp(-z * z / 2) / (std::sqrt(2 * M_PI) * s);
+  };
   check({
       {"whole plane", BIV_NORMAL_RECT(N, N, I, I, 1, 2, 3, 4, 0.5), 1, 0},
       {"Phi2(0, 0; 0)", BI_VAR_ZNORMAL(0, 0, 0), 0.2499999, 2e-7},
@@ -114,20 +119,29 @@ TEST_F(DistEdges, BivariateNormal) {
       {"Phi2(1, 1; 0.3)", BI_VAR_ZNORMAL(1, 1, 0.3), 0.72814733, 2e-7},
       {"quadrant = Phi2", BIV_NORMAL_RECT(N, N, 0.7, -0.4, 0, 1, 0, 1, 0.6), BI_VAR_ZNORMAL(0.7, -0.4, 0.6), 0},
       {"a bound beyond 45 deviations is 45", BIV_NORMAL_RECT(N, N, 50, 1, 0, 1, 0, 1, 0.3), BI_VAR_ZNORMAL(45, 1, 0.3), 0},
+      // a segment: the density of the exact coordinate times the
+      // conditional probability of the other one's interval
       {"segment with R = 0", BIV_NORMAL_RECT(1.3, -0.5, 1.3, 0.8, 0.2, 2, 0.1, 0.5, 0),
-       NORMAL_CDF((0.8 - 0.1) / 0.5) - NORMAL_CDF((-0.5 - 0.1) / 0.5), 1e-15},
+       dens(1.3, 0.2, 2) * (NORMAL_CDF((0.8 - 0.1) / 0.5) - NORMAL_CDF((-0.5 - 0.1) / 0.5)), 1e-15},
       {"segment in the other coordinate", BIV_NORMAL_RECT(-0.5, 7, 0.8, 7, 0.1, 0.5, 0.2, 2, 0),
-       NORMAL_CDF((0.8 - 0.1) / 0.5) - NORMAL_CDF((-0.5 - 0.1) / 0.5), 1e-15},
+       dens(7, 0.2, 2) * (NORMAL_CDF((0.8 - 0.1) / 0.5) - NORMAL_CDF((-0.5 - 0.1) / 0.5)), 1e-15},
+      {"segment far in the upper tail keeps its digits", BIV_NORMAL_RECT(0, 20, 0, 21, 0, 1, 0, 1, 0),
+       dens(0, 0, 1) * 2.7536241153269559e-89, 1e-103},
       // sides at the sentinels with deviations below 1: the limits, not an
       // overflow of the standardisation
       {"unobserved x, y above 0, SX = 0.5", BIV_NORMAL_RECT(N, 0, I, I, 0, 0.5, 0, 1, 0.3), BI_VAR_ZNORMAL(45, 0, -0.3), 0},
       {"x below 1, y unobserved, SY = 0.5", BIV_NORMAL_RECT(N, N, 1, I, 0, 0.5, 0, 0.5, 0.3), BI_VAR_ZNORMAL(2, 45, 0.3), 0},
       {"x unobserved, y below 1, SX = 0.1", BIV_NORMAL_RECT(N, N, I, 1, 0, 0.1, 0, 0.5, 0.3), BI_VAR_ZNORMAL(45, 2, 0.3), 0},
       {"exact x, y right-censored, SY = 0.3", BIV_NORMAL_RECT(1, 0.2, 1, I, 0, 1, 0, 0.3, 0.5),
-       1 - NORMAL_CDF((0.2 - 0.15) / (0.3 * std::sqrt(0.75))), 1e-15},
+       dens(1, 0, 1) * (1 - NORMAL_CDF((0.2 - 0.15) / (0.3 * std::sqrt(0.75)))), 1e-15},
       {"exact y, x left-censored, SX = 0.2", BIV_NORMAL_RECT(N, 1, 0.5, 1, 0, 0.2, 0, 1, 0),
-       NORMAL_CDF(0.5 / 0.2), 1e-15},
-      {"point at the means, R = 0: not divided by SX SY", BIV_NORMAL_RECT(1, 2, 1, 2, 1, 3, 2, 5, 0), 1 / (2 * M_PI), 1e-15},
+       dens(1, 0, 1) * NORMAL_CDF(0.5 / 0.2), 1e-15},
+      // a point: the density of the pair, divided by SX SY
+      {"point at the means, R = 0", BIV_NORMAL_RECT(1, 2, 1, 2, 1, 3, 2, 5, 0), 1 / (2 * M_PI * 15), 1e-16},
+      {"point, R = 0.4", BIV_NORMAL_RECT(1.5, 1.6, 1.5, 1.6, 0.5, 2, 2, 0.5, 0.4),
+       BI_VAR_PDF(0.5, -0.8, 0.4) / 1.0, 1e-16},
+      {"point off the line, R = 1", BIV_NORMAL_RECT(1, 2, 1, 2, 0, 1, 0, 1, 1), 0, 0},
+      {"segment, R = 1: the mass at the line", BIV_NORMAL_RECT(1, 0, 1, 2, 0, 1, 0, 1, 1), dens(1, 0, 1), 1e-16},
       {"density", BI_VAR_PDF(0.5, -0.2, 0.4),
        std::exp(-(0.25 + 2 * 0.4 * 0.5 * 0.2 + 0.04) / (2 * 0.84)) / (2 * M_PI * std::sqrt(0.84)), 1e-15},
       // a correlation of +-1: the closed forms
@@ -168,21 +182,25 @@ TEST_F(DistEdges, LocationScaleBoundedAngular) {
       {"VONMISES_SDF(pi)", VONMISES_SDF(M_PI, 7, 2, 1), 0.5, 1e-15},
       {"VONMISES_SDF(pi), K = 60", VONMISES_SDF(M_PI, 0, 60, 1), 0.5, 1e-15},
       {"VONMISES: A has no effect", VONMISES_PDF(1, 7, 2, 1), VONMISES_PDF(1, -3, 2, 1), 0},
-      {"VONMISES_PDF(pi): the mode", VONMISES_PDF(M_PI, 0, 1, 1), std::exp(1.0) / (2 * M_PI * BESSI0(1)), 1e-15},
+      // e / (2 pi I0(1)), I0 of R's besselI
+      {"VONMISES_PDF(pi): the mode", VONMISES_PDF(M_PI, 0, 1, 1), 0.3417104886234632, 1e-15},
       {"DISK_SDF(A)", DISK_SDF(A, A, B, 1), 1, 0},
       {"DISK_SDF(A + 4B)", DISK_SDF(A + 4 * B, A, B, 1), 0, 0},
       {"DISK_PDF(A)", DISK_PDF(A, A, B, 1), 1 / B, 1e-15},
-      {"CAUCHY_Q(0)", CAUCHY_Q(0, A, B), I, 0},
+      {"CAUCHY_Q(0): the lower end", CAUCHY_Q(0, A, B), N, 0},
+      {"CAUCHY_Q(1): the upper end", CAUCHY_Q(1, A, B), I, 0},
       {"CAUCHY_Q(0.75)", CAUCHY_Q(0.75, A, B), A + B, 1e-15},
       {"ARCSINE_Q(0.5)", ARCSINE_Q(0.5), 0.5, 1e-15},
       {"ARCSINE_SDF(0)", ARCSINE_SDF(0, 2), 1, 0},
-      {"ARCSINE_PDF(1)", ARCSINE_PDF(1, 1), 0, 0},
+      {"ARCSINE_PDF(1): infinite at the end", ARCSINE_PDF(1, 1), I, 0},
+      {"ARCSINE_PDF(0): infinite at the end", ARCSINE_PDF(0, 1), I, 0},
       {"DANIELS_Q(0.5)", DANIELS_Q(0.5), 1, 0},
       {"DANIELS_Q(1): the top of the support, not 1/0", DANIELS_Q(1), I, 0},
       {"DANIELS_SDF(0)", DANIELS_SDF(0, 1), 1, 0},
       {"LOGISTIC_SDF(z < -400)", LOGISTIC_SDF(-401, 0, 1, 1), 1, 0},
-      {"LOGISTIC_SDF(z > 400)", LOGISTIC_SDF(401, 0, 1, 1), 0, 0},
-      {"LOGISTIC_PDF(|z| > 400)", LOGISTIC_PDF(-401, 0, 1, 1), 0, 0},
+      // the tails beyond 400 scales are the tails (R: plogis, dlogis)
+      {"LOGISTIC_SDF(z = 401)", LOGISTIC_SDF(401, 0, 1, 1), 7.04551520987685e-175, 1e-188},
+      {"LOGISTIC_PDF(z = -401)", LOGISTIC_PDF(-401, 0, 1, 1), 7.04551520987685e-175, 1e-188},
       // (1 + e^z)^2 overflows from z ~ 355; the density there is e^-z
       {"LOGISTIC_PDF(z = 380)", LOGISTIC_PDF(380, 0, 1, 1), std::exp(-380.0), 1e-180},
       {"LOGISTIC_Q(0)", LOGISTIC_Q(0, A, B), N, 0},
@@ -197,7 +215,7 @@ TEST_F(DistEdges, LocationScaleBoundedAngular) {
       // far tails where e^z overflows: the limits, not an overflow
       {"HYPERBOLICSECANT_SDF(z = 800)", HYPERBOLICSECANT_SDF(800, 0, 1, 1), 0, 0},
       {"HYPERBOLICSECANT_PDF(z = 800), H = 2", HYPERBOLICSECANT_PDF(800, 0, 1, 2), 0, 0},
-      {"HYPERBOLICSECANT_SDF(z = 709.7)", HYPERBOLICSECANT_SDF(709.7, 0, 1, 1), 0, 0},
+      {"HYPERBOLICSECANT_SDF(z = 709.7)", HYPERBOLICSECANT_SDF(709.7, 0, 1, 1), 3.8466822743897406e-309, 1e-321},
       {"POWERFUNCTION_PDF(A; C = 1): 0^0", POWERFUNCTION_PDF(A, A, B, 1, 1), 1 / B, 1e-15},
       {"REVPOWERFUNCTION_PDF(A + B; C = 1): 0^0", REVPOWERFUNCTION_PDF(A + B, A, B, 1, 1), 1 / B, 1e-15},
       {"RINGINGEXP0_PDF(A)", RINGINGEXP0_PDF(A, A, B, 2, 1), 0, 0},
@@ -209,17 +227,23 @@ TEST_F(DistEdges, NormalBased) {
   const double A = 1.5, B = 0.8, I = INFPATTERN, N = NEGINFPATTERN;
   check({
       {"NORMAL_SDF(A)", NORMAL_SDF(A, A, B, 1), 0.5, 0},
-      {"NORMAL_SDF(z = 8.5)", NORMAL_SDF(A + 8.5 * B, A, B, 1), 0, 0},
+      // the tails beyond 8 deviations are the tails, not 0 and 1 (R: pnorm,
+      // dnorm); z = 8.5 is not exact in doubles, hence the tolerances
+      {"NORMAL_SDF(z = 8.5)", NORMAL_SDF(8.5, 0, 1, 1), 9.4795348222033192e-18, 1e-28},
       {"NORMAL_SDF(z = -8.5)", NORMAL_SDF(A - 8.5 * B, A, B, 1), 1, 0},
-      {"NORMAL_SDF(z = 8.5), H = 0: direct", NORMAL_SDF(A + 8.5 * B, A, B, 0), 0, 0},
+      {"NORMAL_SDF(z = 8.5), H = 0", NORMAL_SDF(A + 8.5 * B, A, B, 0), 1, 0},
+      {"NORMAL_SDF(z = 40): below the doubles", NORMAL_SDF(40, 0, 1, 1), 0, 0},
       {"NORMAL_SDF(B = 0)", NORMAL_SDF(1, A, 0, 1), I, 0},
       {"NORMAL_SDF(-oo, H = 0): direct", NORMAL_SDF(N, A, B, 0), 1, 0},
       {"NORMAL_SDF(+oo, H = 0): direct", NORMAL_SDF(I, A, B, 0), 0, 0},
-      {"NORMAL_PDF(|z| > 8)", NORMAL_PDF(A + 8.1 * B, A, B, 1), 0, 0},
+      {"NORMAL_PDF(z = 8.5)", NORMAL_PDF(8.5, 0, 1, 1), 8.1662356316695502e-17, 1e-28},
+      {"NORMAL_PDF(z = -40): below the doubles", NORMAL_PDF(-40, 0, 1, 1), 0, 0},
       {"NORMAL_PDF(B = 0)", NORMAL_PDF(1, A, 0, 1), 0, 0},
       {"NORMAL_PDF(A, A, 1)", NORMAL_PDF(A, A, 1, 1), 1 / std::sqrt(2 * M_PI), 1e-16},
       {"NORMAL_Q(0.5)", NORMAL_Q(0.5, A, B), A + B * INV_NORMAL(0.5), 0},
-      {"FOLDEDNORMAL_SDF symmetric", FOLDEDNORMAL_SDF(-1.2, 1, 1.5, 1), FOLDEDNORMAL_SDF(1.2, 1, 1.5, 1), 0},
+      // |X| has no mass below 0
+      {"FOLDEDNORMAL_SDF(-1.2)", FOLDEDNORMAL_SDF(-1.2, 1, 1.5, 1), 1, 0},
+      {"FOLDEDNORMAL_PDF(-1.2)", FOLDEDNORMAL_PDF(-1.2, 1, 1.5, 1), 0, 0},
       {"FOLDEDNORMAL_SDF(0)", FOLDEDNORMAL_SDF(0, 1, 1.5, 1), 1, 0},
       {"LOGNORMAL_SDF(2^-52)", LOGNORMAL_SDF(std::ldexp(1.0, -52), A, B, 0), 1, 0},
       {"LOGNORMAL_SDF(B = eps): direct", LOGNORMAL_SDF(2, A, MACHINEEPSILON, 0), 0, 0},
@@ -233,7 +257,7 @@ TEST_F(DistEdges, NormalBased) {
       {"RANDOMWALK_SDF(-1)", RANDOMWALK_SDF(-1, A, B, 1), 1, 0},
       {"RANDOMWALK_PDF(0)", RANDOMWALK_PDF(0, A, B, 1), 0, 0},
       {"SHIFTLOGNORMAL_SDF(A): direct", SHIFTLOGNORMAL_SDF(A, A, B, 0.7, 0), 1, 0},
-      {"SHIFTLOGNORMAL_Q(0.5)", SHIFTLOGNORMAL_Q(0.5, A, B, 0.7), A + B, 1e-7},
+      {"SHIFTLOGNORMAL_Q(0.5)", SHIFTLOGNORMAL_Q(0.5, A, B, 0.7), A + B, 0},
   });
 }
 

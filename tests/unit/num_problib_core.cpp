@@ -1,5 +1,5 @@
 // Core probability routines: the special values and branch points of the
-// normal integral, AS 70, AS 91 and Hill's von Mises algorithm, the tails of
+// normal integral, AS 241, AS 91 and Hill's von Mises algorithm, the tails of
 // t, F and chi-squared at their ends, and every argument check with its
 // message. Accuracy against R is in num_problib_reference.
 #include "tests/unit/num_problib_util.h"
@@ -11,13 +11,18 @@ namespace {
 const double pi = 3.141592653589793;
 
 TEST(ProblibCore, NormalDistributionFunction) {
-  EXPECT_EQ(NORMAL_CDF(0), 0.5);  // P0/Q0 is exactly 1/2
+  EXPECT_EQ(NORMAL_CDF(0), 0.5);
   EXPECT_NEAR(NORMAL_CDF(1), 0.841344746068543, 1e-15);
   EXPECT_EQ(NORMAL_CDF(37.5), 1);
-  EXPECT_EQ(NORMAL_CDF(-37.5), 0);
-  EXPECT_NEAR(NORMAL_CDF(8), 0.9999999999999993, 1e-16);  // continued fraction
-  // The branch point of the fit at 7.071: no jump.
-  EXPECT_NEAR(NORMAL_CDF(-7.0709999999) / NORMAL_CDF(-7.0710000001), 1, 1e-8);
+  // the lower tail is summed on its own side: pnorm(-37.5) of R
+  EXPECT_NEAR(NORMAL_CDF(-37.5) / 4.6053530095819552e-308, 1, 1e-14);
+  EXPECT_EQ(NORMAL_CDF(-40), 0);
+  EXPECT_NEAR(NORMAL_CDF(8), 0.9999999999999993, 1e-16);
+  // The branch points of the approximation (0.67448975 and sqrt 32): no jump.
+  for (double b : {0.67448975, 5.656854249492380}) {
+    EXPECT_NEAR(NORMAL_CDF(-b * (1 - 1e-12)) / NORMAL_CDF(-b * (1 + 1e-12)), 1, 1e-10) << b;
+    EXPECT_NEAR(NORMAL_CDF(b * (1 - 1e-12)) / NORMAL_CDF(b * (1 + 1e-12)), 1, 1e-12) << b;
+  }
   for (double x : {0.3, 1.7, 4.0}) EXPECT_NEAR(NORMAL_CDF(x) + NORMAL_CDF(-x), 1, 1e-15);
 }
 
@@ -27,14 +32,22 @@ TEST(ProblibCore, ErrorFunction) {
   EXPECT_EQ(ERFC(0), 1);
   EXPECT_NEAR(ERFC(1), 1 - 0.8427007929497148, 1e-15);
   EXPECT_NEAR(ERF(-2), -ERF(2), 4e-16);
+  // erfc far out is its own tail, not 1 - erf (R: 2 pnorm(-x sqrt 2))
+  EXPECT_NEAR(ERFC(10) / 2.0884875837625449e-45, 1, 1e-14);
+  EXPECT_NEAR(ERFC(26) / 5.6631924088561432e-296, 1, 1e-13);
+  EXPECT_EQ(ERFC(28), 0);
+  EXPECT_EQ(ERFC(-28), 2);
+  EXPECT_NEAR(ERF(1e-20) / 1.1283791670955125e-20, 1, 1e-15);
 }
 
 TEST(ProblibCore, NormalQuantile) {
-  EXPECT_NEAR(INV_NORMAL(0.975), 1.9599639986264, 1e-12);  // AS 70's own value
-  EXPECT_NEAR(INV_NORMAL(0.5), 1.49e-8, 0.01e-8);          // no special case at 1/2
-  EXPECT_EQ(INV_NORMAL(0), -8);
-  EXPECT_EQ(INV_NORMAL(1), 8);
-  EXPECT_EQ(INV_NORMAL(1e-19), -8);  // below PLIM
+  // qnorm of R
+  EXPECT_NEAR(INV_NORMAL(0.975), 1.9599639845400536, 1e-15);
+  EXPECT_EQ(INV_NORMAL(0.5), 0);
+  EXPECT_EQ(INV_NORMAL(0), NEGINFPATTERN);
+  EXPECT_EQ(INV_NORMAL(1), INFPATTERN);
+  EXPECT_NEAR(INV_NORMAL(1e-19), -9.0132711531266754, 1e-14);
+  EXPECT_NEAR(INV_NORMAL(1e-300), -37.047096299361201, 1e-13);
   EXPECT_EQ(INV_NORMAL(0.3), -INV_NORMAL(0.7));
   EXPECT_MATH_ERROR(INV_NORMAL(1.5), "Bad INVNORMAL parameter should be > 0 and < 1 but =  2");
   EXPECT_MATH_ERROR(INV_NORMAL(-0.5), "Bad INVNORMAL parameter should be > 0 and < 1 but = -5.0E-001");
