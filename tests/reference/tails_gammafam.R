@@ -30,7 +30,19 @@ pt4 <- function(fam, x, p, lnS, lnf) {
     add(fam, "lnf", x, p, lnf, 1e-13)
   } else if (lnf == -Inf) add(fam, "f", x, p, 0, 0)
 }
-qrow <- function(fam, pr, p, q) add(fam, "Q", pr, p, q, 1e-10)
+# A quantile that is not a finite double (the root underflows a step before
+# an infinite end) is left out.
+qrow <- function(fam, pr, p, q) if (is.finite(q)) add(fam, "Q", pr, p, q, 1e-10)
+# R's qt and qf lose digits far in the tails (qf(1e-15, 3, 7) is 1e-6 off):
+# there the quantile is the root of the small side's logarithm, pt or pf with
+# log.p, in ln x by uniroot to 1e-15. lnS(s) is ln P(X > e^s), lnF(s) ln P(X
+# <= e^s).
+qsolve <- function(pr, lnF, lnS) {
+  if (pr <= 0.5) { g <- function(s) lnF(s) - log(pr) }
+  else { g <- function(s) log1p(-pr) - lnS(s) }  # increasing in s as the lower side
+  if (g(-740) > 0) return(0)
+  exp(uniroot(g, c(-740, 740), tol = 1e-15, maxiter = 10000)$root)
+}
 probs <- c(1e-300, 1e-100, 1e-15, 1e-8, 0.01, 0.3, 0.5, 0.9, 1 - 1e-8, 1 - 1e-15)
 
 # lnS, lnf of the standard gamma law (shape a) at z, with the change of
@@ -71,6 +83,7 @@ for (pa in list(c(0, 1, 2), c(1, 0.1, 0.5), c(-2, 3, 50))) {
   for (u in C * c(1e-8, 0.2, 1, 5, 60)) {
     w <- B * u
     t <- exp(A + w)
+    if (!is.finite(t)) next
     u <- (log(t) - A) / B
     pt4("LNGAMMA", t, pa, lg_S(u, C), lg_f(u, C) - log(B) - log(t))
   }
@@ -162,7 +175,14 @@ for (A in c(1, 3, 30, 1000, 1e6)) {
   for (t in c(-1e200, -1e10, -30, -3, -0.5, 0, 0.5, 3, 30, 1e10, 1e200)) {
     pt4("STUDENTT", t, A, pt(t, A, lower.tail = FALSE, log.p = TRUE), dt(t, A, log = TRUE))
   }
-  for (pr in probs) qrow("STUDENTT", pr, A, qt(pr, A))
+  for (pr in probs) {
+    # t > 0 with P(T > t) = min(pr, 1 - pr), by symmetry
+    r <- min(pr, 1 - pr)
+    v <- if (pr == 0.5) 0 else
+      exp(uniroot(function(s) pt(exp(s), A, lower.tail = FALSE, log.p = TRUE) - log(r),
+                  c(-740, 740), tol = 1e-15, maxiter = 10000)$root)
+    qrow("STUDENTT", pr, A, if (pr < 0.5) -v else v)
+  }
 }
 
 ## F (A numerator, B denominator degrees of freedom)
@@ -171,7 +191,9 @@ for (pa in list(c(1, 1), c(3, 7), c(50, 2), c(600, 900), c(0.5, 20))) {
   for (t in c(1e-200, 1e-10, 0.01, 0.5, 1, 2, 30, 1e10, 1e200)) {
     pt4("F", t, pa, pf(t, A, B, lower.tail = FALSE, log.p = TRUE), df(t, A, B, log = TRUE))
   }
-  for (pr in probs) qrow("F", pr, pa, qf(pr, A, B))
+  for (pr in probs)
+    qrow("F", pr, pa, qsolve(pr, function(s) pf(exp(s), A, B, log.p = TRUE),
+                             function(s) pf(exp(s), A, B, lower.tail = FALSE, log.p = TRUE)))
 }
 
 ## BETA (shapes A, B)
@@ -192,7 +214,10 @@ for (pa in list(c(2, 3, 1), c(0.5, 4, 1e-10), c(300, 200, 1e10))) {
     t <- C / u
     if (!is.finite(t)) next
     u <- C / t
-    pt4("INVBETA1", t, pa, pbeta(u, A, B, log.p = TRUE), dbeta(u, A, B, log = TRUE) + 2 * log(u) - log(C))
+    y <- (t - C) / t  # 1 - u without rounding (t - C is exact near C)
+    lnf <- A * log(u) + (B - 1) * log(y) - lbeta(A, B) - log(t)
+    lnS <- if (u < 0.5) pbeta(u, A, B, log.p = TRUE) else pbeta(y, B, A, lower.tail = FALSE, log.p = TRUE)
+    pt4("INVBETA1", t, pa, lnS, lnf)
   }
 }
 
@@ -203,7 +228,9 @@ for (pa in list(c(2, 3, 1), c(0.5, 0.7, 1e-10), c(400, 300, 1e10), c(3, 2, 1))) 
   for (r in c(1e-200, 1e-8, 0.5, 1, 3, 1e8, 1e200)) {
     t <- C * r
     r <- t / C
-    pt4("INVBETA2", t, pa, pbeta(1 / (1 + r), B, A, log.p = TRUE), lnf_ib2(t, A, B, C))
+    lnS <- if (r < 1) pbeta(r / (1 + r), A, B, lower.tail = FALSE, log.p = TRUE) else
+      pbeta(1 / (1 + r), B, A, log.p = TRUE)
+    pt4("INVBETA2", t, pa, lnS, lnf_ib2(t, A, B, C))
   }
 }
 
