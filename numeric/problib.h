@@ -63,7 +63,14 @@ double ln_beta(double a, double b);
 // at large shapes.
 double ln_gamma_density_front(double a, double x);
 double ln_beta_density_front(double x, double y, double a, double b);
-double betainv_pq(double p, double q, double a, double b, double* y);
+double ln_beta_density_front(double x, double y, double lx, double ly, double a, double b);
+double betainv_pq(double p, double q, double a, double b, double* y, double* lnx = nullptr,
+                  double* lny = nullptr);
+// ibeta_logs: I_x(a, b) or 1 - I_x(a, b) (or their logarithms, log true) from
+// lx = ln x and ly = ln(1 - x), which may lie below the double range (the t
+// and F laws far out, where 1 - x = 1e-400). betainv_pq's *lnx, *lny: ln x
+// and ln(1 - x) likewise.
+double ibeta_logs(double lx, double ly, double a, double b, bool upper, bool log);
 double invchisq_pq(double p, double q, double v);
 double ZETA(double s);
 SCOMPLEX CXZETA(SCOMPLEX s);

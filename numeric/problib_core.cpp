@@ -207,10 +207,10 @@ double invchisq_pq(double p, double q, double v) {
     double ls = lp - l;
     double slope = std::exp(ls < 700 ? ls : 700);
     double next;
-    if (slope > 0 && std::fabs(g) < 1e300) {
-      double step = -g / slope;
-      if (!(std::fabs(step) < 50)) step = step > 0 ? 50 : -50;
-      next = s + step;
+    if (slope > 0 && std::fabs(g) < 50 * slope) {
+      next = s - g / slope;
+    } else if (slope > 0 && std::fabs(g) < 1e300) {
+      next = s + (g < 0 ? 50 : -50);  // a step of at most e^50 in x
     } else {
       next = 0.5 * (lo + hi);
     }
@@ -274,38 +274,54 @@ double VONMISESCDF(double T, double K) {
   return result;
 }
 
-// P(|t| > |T|) = I_y(DF/2, 1/2) with y = DF/(DF + T^2) and 1 - y = T^2/(DF +
-// T^2) formed side by side; the upper tail for T > 0 is half of it, taken
-// directly, not as 1 minus the lower side. An infinite T (the sentinel)
-// would overflow T^2: y is DF/T/T there.
+namespace {
+
+// ln(1 + e^v) without overflow.
+inline double log1pexp(double v) { return v > 35 ? v + std::log1p(std::exp(-v)) : std::log1p(std::exp(v)); }
+
+// ln y and ln(1 - y) for y = 1/(1 + r), r = e^lr >= 0 given as r itself where it
+// is an ordinary double (r_ok) and as its logarithm lr otherwise.
+inline void ratio_logs(double r, bool r_ok, double lr, double& ly, double& l1y) {
+  if (r_ok) {
+    ly = -std::log1p(r);
+    l1y = masked_ln(r) + ly;
+  } else {
+    ly = -log1pexp(lr);
+    l1y = lr + ly;
+  }
+}
+
+}  // namespace
+
+// P(|t| > |T|) = I_y(DF/2, 1/2) with y = 1/(1 + T^2/DF); the upper tail for
+// T > 0 is half of it, taken directly, not as 1 minus the lower side. ln y
+// and ln(1 - y) come from log1p(T^2/DF), or from logarithms where T^2/DF is
+// not a double (T = 1e200 has y = 1e-400 and a tail of 1e-201 at DF = 1).
 double STUDENTT(double T, double DF) {
   CHECKGE0(DF, "df (arg2) in STUDENTT");
   if (T == 0) return 0.5;
-  double x, y;
-  double at = std::fabs(T);
-  if (at < 1e150) {
-    double tt = T * T, d = DF + tt;
-    x = tt / d;
-    y = DF / d;
-  } else {
-    x = 1;
-    y = (DF / at) / at;
-  }
-  double half = 0.5 * ibeta_xy(y, x, DF / 2, 0.5, false);
+  double at = std::fabs(T), tt = at < 1e150 ? T * T : 1e300;
+  bool ok = tt < 1e300 && (DF >= 1 || tt < DF * 1e300) && DF > 0;
+  double r = ok ? tt / DF : 0;
+  double ly, l1y;
+  ratio_logs(r, ok, 2 * masked_ln(at) - masked_ln(DF), ly, l1y);
+  double half = 0.5 * ibeta_logs(ly, l1y, DF / 2, 0.5, false, false);
   return T > 0 ? half : 1 - half;
 }
 
-// P(F > F) = I_y(DF2/2, DF1/2) with y = DF2/(DF2 + DF1 F), its complement
-// DF1 F/(DF2 + DF1 F) beside it. An infinite F (the sentinel) would overflow
-// DF1 F: the tail is 0 there.
+// P(F > F) = I_y(DF2/2, DF1/2) with y = 1/(1 + DF1 F/DF2), its complement
+// beside it, both from logarithms where DF1 F/DF2 leaves the double range.
 double FDIST(double F, double DF1, double DF2) {
   CHECKGE0(F, "f-value (arg1) of FDIST");
   CHECKGE0(DF1, "df1 (arg2) in FDIST");
   CHECKGE0(DF2, "df2 (arg3) in FDIST");
   if (F == 0) return 1;
-  if ((DF1 > 1 && F > 1e300 / DF1) || F > 1e300) return 0;
-  double w = DF1 * F, d = DF2 + w;
-  return ibeta_xy(DF2 / d, w / d, DF2 / 2, DF1 / 2, false);
+  bool ok = F < 1e300 / (DF1 > 1 ? DF1 : 1) && DF2 > 0 &&
+            (DF2 >= 1 || DF1 * F < DF2 * 1e300);
+  double r = ok ? DF1 * F / DF2 : 0;
+  double ly, l1y;
+  ratio_logs(r, ok, masked_ln(DF1) + masked_ln(F) - masked_ln(DF2), ly, l1y);
+  return ibeta_logs(ly, l1y, DF2 / 2, DF1 / 2, false, false);
 }
 
 // The upper incomplete gamma directly: a p-value of 1e-300 keeps its digits.

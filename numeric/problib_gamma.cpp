@@ -269,10 +269,12 @@ int beta_rounds(double a, double b) { return ITMAX + int(10 * std::sqrt(a > b ? 
 
 // Continued fraction for the incomplete beta function (modified Lentz):
 // I_x(a, b) = x^a (1 - x)^b / (a B(a, b)) times its value, for x below the
-// mean; no term overflows for any shape.
-double BETACF(double a, double b, double x) {
+// mean; no term overflows for any shape. y = 1 - x: with x near 1 (a large
+// shape) the first denominator 1 - (a + b) x/(a + 1) is formed from it, as
+// (1 - b + (a + b) y)/(a + 1), which does not cancel.
+double BETACF(double a, double b, double x, double y) {
   double qab = a + b, qap = a + 1, qam = a - 1;
-  double c = 1, d = 1 - qab * x / qap;
+  double c = 1, d = x > 0.5 ? (1 - b + qab * y) / qap : 1 - qab * x / qap;
   if (std::fabs(d) < FPMIN) d = FPMIN;
   d = 1 / d;
   double h = d;
@@ -334,20 +336,23 @@ double lnbeta(double a, double b) {
   return (la - lab) + lb;
 }
 
-// ln of x^a y^b / B(a, b), y = 1 - x. With both shapes from 10 on, a ln x
-// and b ln y are 10^6 times ln 0.5 at shapes of 10^6 and their rounding
+// ln of x^a y^b / B(a, b), y = 1 - x, from lx = ln x and ly = ln y. With
+// both shapes from 10 on, a ln x and b ln y are 10^6 times ln 0.5 at shapes of 10^6 and their rounding
 // alone would be 1e-10 of the value: there the front is formed around the
 // mean x0 = a/(a + b), where the large terms cancel by hand, from
 // a (ln(x/x0) - (x - x0)/x0) + b (ln(y/y0) - (y - y0)/y0) (the first-order
 // terms are equal and opposite) and Stirling's series.
-inline double ln_beta_front(double x, double y, double a, double b) {
-  if (a >= 10 && b >= 10) {
+inline double ln_beta_front(double x, double y, double lx, double ly, double a, double b) {
+  if (a >= 10 && b >= 10 && x > 0 && y > 0) {
     double x0 = a / (a + b), y0 = b / (a + b);
     double rest = stirling_rest(a) + stirling_rest(b) - stirling_rest(a + b);
     return 0.5 * (std::log(a) + std::log(b) - std::log(a + b)) - LN_SQRT_2PI - rest +
            a * log1pmx_ratio(x, x0) + b * log1pmx_ratio(y, y0);
   }
-  return -lnbeta(a, b) + a * masked_ln(x) + b * masked_ln(y);
+  return -lnbeta(a, b) + a * lx + b * ly;
+}
+inline double ln_beta_front(double x, double y, double a, double b) {
+  return ln_beta_front(x, y, masked_ln(x), masked_ln(y), a, b);
 }
 
 // ln(1 - e^l) for l < 0, without the cancellation near l = 0.
@@ -361,18 +366,27 @@ inline double ln1m_exp(double l) {
 // caller formed it. Below the mean the fraction gives I, else it gives the
 // complement from the mirrored law (I_x(a, b) = 1 - I_y(b, a)), so the small
 // side is never 1 minus a number near 1. log: the logarithm of the value.
-double ibeta_side(double x, double y, double a, double b, bool upper, bool log) {
-  if (!(x > 0)) return log ? (upper ? 0.0 : -__builtin_inf()) : (upper ? 1.0 : 0.0);
-  if (!(y > 0)) return log ? (upper ? -__builtin_inf() : 0.0) : (upper ? 0.0 : 1.0);
-  double lf = ln_beta_front(x, y, a, b);
+// lx and ly are ln x and ln y, which may lie below the double range (x or y
+// itself 0 then): a t with 1e200 for its T has y = 1e-400.
+double ibeta_side_l(double x, double y, double lx, double ly, double a, double b, bool upper,
+                    bool log) {
+  if (!(lx > -__builtin_inf())) return log ? (upper ? 0.0 : -__builtin_inf()) : (upper ? 1.0 : 0.0);
+  if (!(ly > -__builtin_inf())) return log ? (upper ? -__builtin_inf() : 0.0) : (upper ? 0.0 : 1.0);
+  double lf = ln_beta_front(x, y, lx, ly, a, b);
   bool direct = x < (a + 1) / (a + b + 2);  // the fraction in x gives I
-  double l = direct ? lf + masked_ln(BETACF(a, b, x)) - masked_ln(a)
-                    : lf + masked_ln(BETACF(b, a, y)) - masked_ln(b);
+  double l = direct ? lf + masked_ln(BETACF(a, b, x, y)) - masked_ln(a)
+                    : lf + masked_ln(BETACF(b, a, y, x)) - masked_ln(b);
   if (l > 0) l = 0;
   bool same = direct != upper;  // the fraction gives the side asked for
   if (log) return same ? l : ln1m_exp(l);
   if (same) return TRUNCEXP(l);
   return -std::expm1(l);
+}
+
+double ibeta_side(double x, double y, double a, double b, bool upper, bool log) {
+  if (!(x > 0)) return log ? (upper ? 0.0 : -__builtin_inf()) : (upper ? 1.0 : 0.0);
+  if (!(y > 0)) return log ? (upper ? -__builtin_inf() : 0.0) : (upper ? 0.0 : 1.0);
+  return ibeta_side_l(x, y, masked_ln(x), masked_ln(y), a, b, upper, log);
 }
 
 // ---- lnGamma(1 + a) for small a ----
@@ -502,12 +516,20 @@ double ln_ibeta(double x, double y, double a, double b, bool upper) {
   return ibeta_side(x, y, a, b, upper, true);
 }
 
+double ibeta_logs(double lx, double ly, double a, double b, bool upper, bool log) {
+  return ibeta_side_l(TRUNCEXP(lx), TRUNCEXP(ly), lx, ly, a, b, upper, log);
+}
+
 double ln_beta(double a, double b) { return lnbeta(a, b); }
 
 double ln_gamma_density_front(double a, double x) { return ln_gamma_front(a, x); }
 
 double ln_beta_density_front(double x, double y, double a, double b) {
   return ln_beta_front(x, y, a, b);
+}
+
+double ln_beta_density_front(double x, double y, double lx, double ly, double a, double b) {
+  return ln_beta_front(x, y, lx, ly, a, b);
 }
 
 // ---- lnGamma and Gamma ----------------------------------------------------
@@ -655,22 +677,23 @@ namespace {
 // ln u where a step leaves it). In ln u the tails are nearly straight lines
 // (I ~ u^a), so the steps converge in a few rounds even at r = 1e-300, and
 // the root comes to a relative 1e-14 in u, not to an absolute tolerance.
+// The value is ln u, which may lie below the double range.
 double beta_root(double r, double rc, double a, double b) {
   const bool lower = r <= rc;
   const double target = lower ? masked_ln(r) : masked_ln(rc);
   const double lnb = lnbeta(a, b);
   // g(s) increases with s = ln u.
   auto g = [&](double s, double& slope) {
-    double u = TRUNCEXP(s);
-    double l = ibeta_side(u, 1 - u, a, b, !lower, true);
-    double luf = a * s + (b - 1) * std::log1p(-u) - lnb;  // ln(u f(u))
+    double u = TRUNCEXP(s), l1u = std::log1p(-u);
+    double l = ibeta_side_l(u, 1 - u, s, l1u, a, b, !lower, true);
+    double luf = a * s + (b - 1) * l1u - lnb;  // ln(u f(u))
     double ls = luf - l;
     slope = TRUNCEXP(ls < 700 ? ls : 700);
     return lower ? l - target : target - l;
   };
-  double lo = -745.0, hi = -0.6931471805599453;
+  double lo = -1e5, hi = -0.6931471805599453;
   double slope;
-  if (g(lo, slope) >= 0) return 0;  // below the smallest double
+  if (g(lo, slope) >= 0) return -__builtin_inf();  // below e^-100000: 0
   // Start from the lower tail's leading term I ~ u^a / (a B(a, b)).
   double s = (masked_ln(r) + masked_ln(a) + lnb) / a;
   if (!(s > lo && s < hi)) s = hi - 0.1;
@@ -678,14 +701,14 @@ double beta_root(double r, double rc, double a, double b) {
     double v = g(s, slope);
     if (v == 0) break;
     if (v < 0) lo = s; else hi = s;
-    double next = (slope > 0 && std::fabs(v) < 1e300) ? s - v / slope : 0.5 * (lo + hi);
+    double next = (slope > 0 && std::fabs(v) < 1e3 * slope) ? s - v / slope : 0.5 * (lo + hi);
     if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
     double step = next - s;
     s = next;
     if (std::fabs(step) <= 1e-15 * (std::fabs(s) > 1 ? std::fabs(s) : 1.0) || hi - lo < 1e-15)
       break;
   }
-  return TRUNCEXP(s);
+  return s;
 }
 
 }  // namespace
@@ -693,20 +716,26 @@ double beta_root(double r, double rc, double a, double b) {
 // x with I_x(a, b) = p, and *y = 1 - x formed beside it, q = 1 - p. The root
 // is found for whichever of x and 1 - x lies below 1/2 (I_x(a, b) = p is
 // I_(1-x)(b, a) = q), so both come to a relative 1e-14.
-double betainv_pq(double p, double q, double a, double b, double* y) {
-  double x, z;
+double betainv_pq(double p, double q, double a, double b, double* y, double* lnx, double* lny) {
+  double x, z, lx, lz;
   if (!(p > 0)) {
-    x = 0, z = 1;
+    x = 0, z = 1, lx = -__builtin_inf(), lz = 0;
   } else if (!(q > 0)) {
-    x = 1, z = 0;
+    x = 1, z = 0, lx = 0, lz = -__builtin_inf();
   } else if (p <= ibeta_side(0.5, 0.5, a, b, false, false)) {
-    x = beta_root(p, q, a, b);
+    lx = beta_root(p, q, a, b);
+    x = TRUNCEXP(lx);
     z = 1 - x;
+    lz = std::log1p(-x);
   } else {
-    z = beta_root(q, p, b, a);
+    lz = beta_root(q, p, b, a);
+    z = TRUNCEXP(lz);
     x = 1 - z;
+    lx = std::log1p(-z);
   }
   if (y) *y = z;
+  if (lnx) *lnx = lx;
+  if (lny) *lny = lz;
   return x;
 }
 
@@ -727,11 +756,11 @@ double FINV(double p, double df1, double df2) {
   if (p == 0) return INFPATTERN;
   CHECKGT0(df1 / 2, "INVBETA df1 (2nd) parameter");
   CHECKGT0(df2 / 2, "INVBETA df2 (3rd) parameter");
-  double y;
-  double x = betainv_pq(1 - p, p, df1 / 2, df2 / 2, &y);
-  if (!(y > 0)) return INFPATTERN;
-  if (x == 0) return 0;
-  double lf = masked_ln(df2) - masked_ln(df1) + masked_ln(x) - masked_ln(y);
+  double lx, ly;
+  betainv_pq(1 - p, p, df1 / 2, df2 / 2, nullptr, &lx, &ly);
+  if (!(ly > -__builtin_inf())) return INFPATTERN;
+  double lf = masked_ln(df2) - masked_ln(df1) + lx - ly;
+  if (lf < -745) return 0;
   if (lf >= LN_DBL_MAX) return INFPATTERN;
   return TRUNCEXP(lf);
 }
@@ -748,13 +777,13 @@ double STUDENTTINV(double p, double df) {
   if (p == 0.5) return 0;
   bool below = p < 0.5;
   double r = below ? p : 1 - p;  // exact for p >= 1/2
-  double x;
-  double y = betainv_pq(2 * r, 1 - 2 * r, df / 2, 0.5, &x);
+  double lx, ly;
+  betainv_pq(2 * r, 1 - 2 * r, df / 2, 0.5, nullptr, &ly, &lx);
   double t;
-  if (!(y > 0))
+  if (!(ly > -__builtin_inf()))
     t = INFPATTERN;
   else {
-    double lt = 0.5 * (masked_ln(df) + masked_ln(x) - masked_ln(y));
+    double lt = 0.5 * (masked_ln(df) + lx - ly);
     t = lt >= LN_DBL_MAX ? INFPATTERN : TRUNCEXP(lt);
   }
   return below ? t : -t;

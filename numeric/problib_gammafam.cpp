@@ -461,13 +461,32 @@ double MAXWELL_Q(double P, double A, double B) {
 // ---- Student's t: A degrees of freedom ----
 double STUDENTT_SDF(double T, double A, double H) { return SDF(STUDENTT(T, A), H); }
 
+// ln y and ln(1 - y) for y = 1/(1 + r), r = T^2/A or (F) A T/B: from r
+// itself where it is an ordinary double, else from its logarithm lr.
+static void ratio_logs(double r, bool r_ok, double lr, double& ly, double& l1y) {
+  if (r_ok) {
+    ly = -std::log1p(r);
+    l1y = masked_ln(r) + ly;
+  } else {
+    ly = -log1pexp(lr);
+    l1y = lr + ly;
+  }
+}
+
+// The t law's beta variable y = A/(A + T^2) as its two logarithms.
+static void studentt_logs(double T, double A, double& ly, double& l1y) {
+  double at = std::fabs(T), tt = at < 1e150 ? T * T : 1e300;
+  bool ok = tt < 1e300 && (A >= 1.0 || tt < A * 1e300) && A > 0.0;
+  ratio_logs(ok ? tt / A : 0.0, ok, 2.0 * LOG(at) - LOG(A), ly, l1y);
+}
+
 // ln f = ((A + 1)/2) ln y - ln(A)/2 - ln B(1/2, A/2) with y = A/(A + T^2):
 // through logarithms, as Gamma((A + 1)/2) and the power of the kernel leave
 // the double range for A above about 340 although the density is ordinary
 // there; ln y = -log1p(T^2/A) keeps the digits of the body.
 static double studentt_lnf(double T, double A) {
-  double at = std::fabs(T);
-  double lny = at < 1e150 ? -std::log1p(T * T / A) : -(2.0 * LOG(at) - LOG(A));
+  double lny, l1y;
+  studentt_logs(T, A, lny, l1y);
   return 0.5 * (A + 1.0) * lny - 0.5 * LOG(A) - ln_beta(0.5, A / 2.0);
 }
 
@@ -479,17 +498,10 @@ double STUDENTT_PDF(double T, double A, double H) {
 double STUDENTT_LNSDF(double T, double A, double H) {
   CHECKGE0(A, "df (arg2) in STUDENTT");
   if (T == 0.0) return ln_sdf(-LN2, H);
-  double at = std::fabs(T), x, y;
-  if (at < 1e150) {
-    double tt = T * T, d = A + tt;
-    x = tt / d;
-    y = A / d;
-  } else {
-    x = 1.0;
-    y = (A / at) / at;
-  }
-  double lnS = T > 0.0 ? ln_ibeta(y, x, A / 2.0, 0.5, false) - LN2
-                       : std::log1p(-0.5 * ibeta_xy(y, x, A / 2.0, 0.5, false));
+  double ly, l1y;
+  studentt_logs(T, A, ly, l1y);
+  double lnS = T > 0.0 ? ibeta_logs(ly, l1y, A / 2.0, 0.5, false, true) - LN2
+                       : std::log1p(-0.5 * ibeta_logs(ly, l1y, A / 2.0, 0.5, false, false));
   return ln_sdf(lnS, H);
 }
 
@@ -508,24 +520,23 @@ double STUDENTT_Q(double P, double A) {
 // ---- F: A numerator, B denominator degrees of freedom ----
 // The beta variable x = A T/(B + A T) and its complement y = B/(B + A T),
 // formed side by side (y is not 1 - x, which would lose the upper tail).
-static void f_beta_pair(double T, double A, double B, double& x, double& y) {
+// Also as logarithms lx, ly, which keep y = 1e-400 at T = 1e200.
+static void f_beta_pair(double T, double A, double B, double& x, double& y, double& lx,
+                        double& ly) {
   double w = T < 1e300 / (A > 1.0 ? A : 1.0) ? quot(A * T, B) : INFPATTERN;
-  if (w < 1e300) {
-    x = w / (1.0 + w);
-    y = 1.0 / (1.0 + w);
-  } else {
-    x = 1.0;
-    y = TRUNCEXP(-(LOG(A) + LOG(T) - LOG(B)));
-  }
+  bool ok = w < 1e300 && w > 1e-300;
+  ratio_logs(w, ok, LOG(A) + LOG(T) - LOG(B), ly, lx);
+  x = TRUNCEXP(lx);
+  y = TRUNCEXP(ly);
 }
 
 double F_SDF(double T, double A, double B, double H) {
   double S = 1.0;
   if (T > 0.0) {
-    double x, y;
-    f_beta_pair(T, A, B, x, y);
+    double x, y, lx, ly;
+    f_beta_pair(T, A, B, x, y, lx, ly);
     beta_shapes(A / 2.0, B / 2.0);
-    S = ibeta_xy(y, x, B / 2.0, A / 2.0, false);
+    S = ibeta_logs(ly, lx, B / 2.0, A / 2.0, false, false);
   }
   return SDF(S, H);
 }
@@ -534,9 +545,9 @@ double F_SDF(double T, double A, double B, double H) {
 // double range for large degrees of freedom, the powers for large T).
 static double f_lnf(double T, double A, double B) {
   if (T > 0.0) {
-    double x, y;
-    f_beta_pair(T, A, B, x, y);
-    return ln_beta_density_front(x, y, A / 2.0, B / 2.0) - LOG(T);
+    double x, y, lx, ly;
+    f_beta_pair(T, A, B, x, y, lx, ly);
+    return ln_beta_density_front(x, y, lx, ly, A / 2.0, B / 2.0) - LOG(T);
   }
   if (A < 2.0) return ln_inf_density();  // the density's limit at the origin
   if (A == 2.0) return 0.0;               // f(0) = 1 for 2 numerator degrees
@@ -556,10 +567,10 @@ double F_PDF(double T, double A, double B, double H) {
 
 double F_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return ln_sdf(0.0, H);
-  double x, y;
-  f_beta_pair(T, A, B, x, y);
+  double x, y, lx, ly;
+  f_beta_pair(T, A, B, x, y, lx, ly);
   beta_shapes(A / 2.0, B / 2.0);
-  return ln_sdf(ln_ibeta(y, x, B / 2.0, A / 2.0, false), H);
+  return ln_sdf(ibeta_logs(ly, lx, B / 2.0, A / 2.0, false, true), H);
 }
 
 double F_LNPDF(double T, double A, double B, double H) {
@@ -573,11 +584,11 @@ double F_Q(double P, double A, double B) {
   CHECKGT0(A / 2.0, "INVBETA df1 (2nd) parameter");
   CHECKGT0(B / 2.0, "INVBETA df2 (3rd) parameter");
   CHECKPROB(P, "INVBETA p (1st) parameter");
-  double y;
-  double x = betainv_pq(P, 1.0 - P, A / 2.0, B / 2.0, &y);
-  if (!(y > 0.0)) return INFPATTERN;
-  if (x == 0.0) return 0.0;
-  return exp_cap(LOG(B) - LOG(A) + LOG(x) - LOG(y));
+  double lx, ly;
+  betainv_pq(P, 1.0 - P, A / 2.0, B / 2.0, nullptr, &lx, &ly);
+  if (!(ly > NEG_INF)) return INFPATTERN;
+  double lf = LOG(B) - LOG(A) + lx - ly;
+  return lf < -745.0 ? 0.0 : exp_cap(lf);
 }
 
 // ---- Beta on [0, 1] ----

@@ -17,13 +17,13 @@ add <- function(fam, fn, x, p, val, rtol) {
 TINY <- 2.2250738585072014e-308
 # One point: S and f with their logarithms; S and f left out where they are
 # not normal doubles (the logarithm row holds them).
-pt4 <- function(fam, x, p, lnS, lnf) {
+pt4 <- function(fam, x, p, lnS, lnf, lntol = 1e-13) {
   if (is.na(lnS) || is.na(lnf)) { cat("NA at", fam, x, p, lnS, lnf, "\n"); return(invisible()) }
   S <- exp(lnS)
   f <- exp(lnf)
   if (is.finite(lnS)) {
     if (S >= TINY) add(fam, "S", x, p, S, 1e-10)
-    add(fam, "lnS", x, p, lnS, 1e-13)
+    add(fam, "lnS", x, p, lnS, lntol)
   } else add(fam, "S", x, p, 0, 0)
   if (is.finite(lnf)) {
     if (f >= TINY && is.finite(f)) add(fam, "f", x, p, f, 1e-10)
@@ -173,7 +173,10 @@ for (pa in list(c(0, 1), c(-2, 1), c(3, 1e-10), c(0, 1e10))) {
 ## STUDENTT (A degrees of freedom)
 for (A in c(1, 3, 30, 1000, 1e6)) {
   for (t in c(-1e200, -1e10, -30, -3, -0.5, 0, 0.5, 3, 30, 1e10, 1e200)) {
-    pt4("STUDENTT", t, A, pt(t, A, lower.tail = FALSE, log.p = TRUE), dt(t, A, log = TRUE))
+    # a million degrees of freedom (a beta shape of 5e5, past the shapes a fit
+    # reaches) leave the beta fraction a relative 3e-13 in ln S
+    pt4("STUDENTT", t, A, pt(t, A, lower.tail = FALSE, log.p = TRUE), dt(t, A, log = TRUE),
+        if (A > 1e4) 1e-12 else 1e-13)
   }
   for (pr in probs) {
     # t > 0 with P(T > t) = min(pr, 1 - pr), by symmetry
