@@ -239,7 +239,7 @@ double temme(double a, double x, bool upper) {
     c0 = -1.0 / 3 + eta * (1.0 / 12 + eta * (-2.0 / 135 + eta * (1.0 / 864)));
   else
     c0 = 1 / t - 1 / eta;
-  double r = TRUNCEXP(-a * d) / std::sqrt(2 * PI * a) * c0;
+  double r = TRUNCEXP(-a * d) / (std::sqrt(2 * PI) * std::sqrt(a)) * c0;
   double z = eta * std::sqrt(a / 2);
   double q = upper ? 0.5 * std::erfc(z) + r : 0.5 * std::erfc(-z) - r;
   if (q < 0) return 0;
@@ -265,7 +265,12 @@ constexpr double FPMIN = 1e-300;
 
 // Rounds of the beta fraction: about sqrt(max(a, b)) are needed near the
 // mean, so large shapes get more than ITMAX.
-int beta_rounds(double a, double b) { return ITMAX + int(10 * std::sqrt(a > b ? a : b)); }
+// Capped at 10^5 (shapes to 10^8 converge; a shape at the infinity sentinel
+// would ask for 10^154).
+int beta_rounds(double a, double b) {
+  double r = 10 * std::sqrt(a > b ? a : b);
+  return ITMAX + (r < 1e5 ? int(r) : 100000);
+}
 
 // Continued fraction for the incomplete beta function (modified Lentz):
 // I_x(a, b) = x^a (1 - x)^b / (a B(a, b)) times its value, for x below the
