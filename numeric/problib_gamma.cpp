@@ -173,7 +173,7 @@ double log1pmx_ratio(double x, double a) {
 
 // The logarithm of e^-x x^a / Gamma(a) for a >= LARGE_SHAPE.
 double large_log_prefactor(double a, double x) {
-  double a2 = a * a;
+  double a2 = a < 1e17 ? a * a : 1e34;  // past 1e17 the remainder is 1/(12 a)
   double stirling = (1.0 / 12 - (1.0 / 360 - 1.0 / (1260 * a2)) / a2) / a;  // lnGamma's remainder
   return a * log1pmx_ratio(x, a) + 0.5 * std::log(a) - LN_SQRT_2PI - stirling;
 }
@@ -239,7 +239,9 @@ double temme(double a, double x, bool upper) {
     c0 = -1.0 / 3 + eta * (1.0 / 12 + eta * (-2.0 / 135 + eta * (1.0 / 864)));
   else
     c0 = 1 / t - 1 / eta;
-  double r = TRUNCEXP(-a * d) / (std::sqrt(2 * PI) * std::sqrt(a)) * c0;
+  // a d beyond 800 (a shape at the infinity sentinel) leaves e^(-a d) at 0
+  // without forming the product.
+  double r = d > 800 / a ? 0 : TRUNCEXP(-a * d) / (std::sqrt(2 * PI) * std::sqrt(a)) * c0;
   double z = eta * std::sqrt(a / 2);
   double q = upper ? 0.5 * std::erfc(z) + r : 0.5 * std::erfc(-z) - r;
   if (q < 0) return 0;
@@ -284,16 +286,21 @@ double BETACF(double a, double b, double x, double y) {
   d = 1 / d;
   double h = d;
   const int rounds = beta_rounds(a, b);
+  const bool huge = a > 1e150 || b > 1e150;
   for (int m = 1; m <= rounds; ++m) {
     double m2 = 2.0 * m;
-    double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
+    // Past shapes of 1e150 as quotients of like sizes: the products of two
+    // shapes would overflow.
+    double aa = huge ? (m * x / (qam + m2)) * ((b - m) / (a + m2))
+                     : m * (b - m) * x / ((qam + m2) * (a + m2));
     d = 1 + aa * d;
     if (std::fabs(d) < FPMIN) d = FPMIN;
     c = 1 + aa / c;
     if (std::fabs(c) < FPMIN) c = FPMIN;
     d = 1 / d;
     h *= d * c;
-    aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
+    aa = huge ? -((a + m) / (a + m2)) * ((qab + m) * x / (qap + m2))
+              : -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
     d = 1 + aa * d;
     if (std::fabs(d) < FPMIN) d = FPMIN;
     c = 1 + aa / c;
@@ -567,13 +574,17 @@ double GAMMA(double x) {
 
 // ---- Incomplete gamma -----------------------------------------------------
 
+// A probability: the rounding of the prefactor (at a shape of 1e-300 it is
+// e^-690.8 times 1e300) is not let past 1.
+inline double unit(double p) { return p > 1 ? 1 : (p < 0 ? 0 : p); }
+
 double IGAMMA(double a, double x) {
   check_shape(a, "IGAMMA arg a");
   if (ISINF(x)) return 1;
   if (a < NIL_SHAPE) return x > 0 ? 1 : 0;
   if (a >= LARGE_SHAPE) return large_shape(a, x, false);
-  if (x < a + 1) return GSER(a, x);
-  return 1 - GAMCF(a, x);
+  if (x < a + 1) return unit(GSER(a, x));
+  return unit(1 - GAMCF(a, x));
 }
 
 double IGAMMAC(double a, double x) {
@@ -581,8 +592,8 @@ double IGAMMAC(double a, double x) {
   if (ISINF(x)) return 0;
   if (a < NIL_SHAPE) return x > 0 ? 0 : 1;
   if (a >= LARGE_SHAPE) return large_shape(a, x, true);
-  if (x < a + 1) return a < 1 ? small_shape_q(a, x) : 1 - GSER(a, x);
-  return GAMCF(a, x);
+  if (x < a + 1) return a < 1 ? small_shape_q(a, x) : unit(1 - GSER(a, x));
+  return unit(GAMCF(a, x));
 }
 
 // x^-a P(a, x). Where x^-a alone would leave the double range the product is

@@ -39,6 +39,12 @@ inline double quot(double n, double d) {
   return n / d;
 }
 
+// a b for a, b >= 0 without overflow (the sentinel beyond 1e300).
+inline double mul(double a, double b) {
+  if (a > 1 && b > 1e300 / a) return INFPATTERN;
+  return a * b;
+}
+
 // x^2 without overflow (the sentinel beyond 1e150).
 inline double sq(double x) { return std::fabs(x) < 1e150 ? x * x : INFPATTERN; }
 
@@ -67,7 +73,7 @@ inline void beta_shapes(double a, double b) {
 // ---- Gamma: rate A, shape B ----
 double GAMMA_SDF(double T, double A, double B, double H) {
   if (T <= 0.0) return SDF(1.0, H);
-  return SDF(IGAMMAC(B, A * T), H);
+  return SDF(IGAMMAC(B, mul(A, T)), H);
 }
 
 double GAMMA_PDF(double T, double A, double B, double H) {
@@ -75,19 +81,19 @@ double GAMMA_PDF(double T, double A, double B, double H) {
   if (T == 0.0 && B < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
   else if (T > 0.0) {
-    double lg = LNGAMMA(B), la = B * LOG(A), lt = (B - 1.0) * LOG(T);
-    if (big(A * T + lg) || big(la) || big(lt))
-      f = TRUNCEXP(la + lt - A * T - lg);
+    double lg = LNGAMMA(B), la = B * LOG(A), lt = (B - 1.0) * LOG(T), at = mul(A, T);
+    if (big(at + lg) || big(la) || big(lt))
+      f = TRUNCEXP(ln_gamma_density_front(B, at) - LOG(T));
     else
-      f = PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(A * T + lg);
+      f = PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(at + lg);
   } else if (T == 0.0)
-    f = big(LNGAMMA(B)) ? 0.0 : PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(A * T + LNGAMMA(B));
+    f = B > 1.0 || big(LNGAMMA(B)) ? 0.0 : PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(LNGAMMA(B));
   return haz_density(f, H, [&](double h) { return GAMMA_SDF(T, A, B, h); });
 }
 
 double GAMMA_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return ln_sdf(0.0, H);
-  return ln_sdf(ln_igamma(B, A * T, true), H);
+  return ln_sdf(ln_igamma(B, mul(A, T), true), H);
 }
 
 double GAMMA_LNPDF(double T, double A, double B, double H) {
@@ -95,13 +101,18 @@ double GAMMA_LNPDF(double T, double A, double B, double H) {
   if (T == 0.0 && B < 1.0)
     lf = ln_inf_density();
   else if (T > 0.0)
-    lf = ln_gamma_density_front(B, A * T) - LOG(T);
+    lf = ln_gamma_density_front(B, mul(A, T)) - LOG(T);
   else if (T == 0.0 && B == 1.0)
     lf = LOG(A);
   return ln_haz_density(lf, H, [&](double h) { return GAMMA_LNSDF(T, A, B, h); });
 }
 
-double GAMMA_Q(double P, double A, double B) { return INVCHISQ(P, 2.0 * B) / (2.0 * A); }
+// At P = 1 the sentinel itself (INVCHISQ's sentinel over 2A would overflow
+// for a small rate).
+double GAMMA_Q(double P, double A, double B) {
+  if (P == 1.0) return INFPATTERN;
+  return INVCHISQ(P, 2.0 * B) / (2.0 * A);
+}
 
 // ---- Shifted gamma: origin A, scale B, shape C ----
 double SHIFTGAMMA_SDF(double T, double A, double B, double C, double H) {
@@ -144,6 +155,7 @@ double SHIFTGAMMA_LNPDF(double T, double A, double B, double C, double H) {
 }
 
 double SHIFTGAMMA_Q(double P, double A, double B, double C) {
+  if (P == 1.0) return INFPATTERN;
   return A + B * INVCHISQ(P, 2.0 * C) / 2.0;
 }
 
@@ -233,6 +245,7 @@ double GENGAMMA_LNPDF(double T, double A, double B, double C, double H) {
 
 double GENGAMMA_Q(double P, double A, double B, double C) {
   if (P == 0.0) return NEGINFPATTERN;
+  if (P == 1.0) return INFPATTERN;
   return B * PWR(INVCHISQ(P, 2.0 * A) / 2.0, 1.0 / C);
 }
 
@@ -277,7 +290,7 @@ double INVGAMMA_Q(double P, double A, double B) {
 
 // ---- Chi-squared: A degrees of freedom, scale B ----
 double CHISQUARED_SDF(double T, double A, double B, double H) {
-  double S = (T <= 0.0) ? 1.0 : IGAMMAC(A / 2.0, quot(T, 2.0 * B));
+  double S = (T <= 0.0) ? 1.0 : IGAMMAC(A / 2.0, quot(0.5 * T, B));
   return SDF(S, H);
 }
 
@@ -300,13 +313,13 @@ double CHISQUARED_PDF(double T, double A, double B, double H) {
 
 double CHISQUARED_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return ln_sdf(0.0, H);
-  return ln_sdf(ln_igamma(A / 2.0, quot(T, 2.0 * B), true), H);
+  return ln_sdf(ln_igamma(A / 2.0, quot(0.5 * T, B), true), H);
 }
 
 double CHISQUARED_LNPDF(double T, double A, double B, double H) {
   double lf = NEG_INF, k = A / 2.0;
   if (T > 0.0)
-    lf = ln_gamma_density_front(k, quot(T, 2.0 * B)) - LOG(T);
+    lf = ln_gamma_density_front(k, quot(0.5 * T, B)) - LOG(T);
   else if (T == 0.0 && k < 1.0)
     lf = ln_inf_density();
   else if (T == 0.0 && k == 1.0)
