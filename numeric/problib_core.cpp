@@ -180,7 +180,15 @@ double invchisq_pq(double p, double q, double v) {
   const double a = v / 2;
   const bool lower = p <= q;
   double ch = 0;
-  if (q > 1e-14 && p < 1) ch = as91(p, v);
+  if (v > 1e7) {
+    // AS 91's Taylor step overflows for huge degrees of freedom: the start is
+    // Wilson and Hilferty's cube of a normal point there.
+    double z = lower ? INV_NORMAL(p) : -INV_NORMAL(q);
+    double c = 2 / (9 * v), w = 1 - c + z * std::sqrt(c);
+    if (w > 0) ch = v * w * w * w;
+  } else if (q > 1e-14 && p < 1) {
+    ch = as91(p, v);
+  }
   if (!(a >= 1e-300)) return ch;  // no shape: AS 91's value stands
   // ln of z = x/2
   double s;
@@ -204,7 +212,7 @@ double invchisq_pq(double p, double q, double v) {
     double g = lower ? l - target : target - l;  // increases with s
     if (g == 0) break;
     if (g < 0) lo = s; else hi = s;
-    double ls = lp - l;
+    double ls = (lp > -1e308 && l > -1e308) ? lp - l : -1e308;  // never -oo - -oo
     double slope = std::exp(ls < 700 ? ls : 700);
     double next;
     if (slope > 0 && std::fabs(g) < 50 * slope) {

@@ -171,11 +171,18 @@ double log1pmx_ratio(double x, double a) {
   return log1pmx(t);
 }
 
+// a l for a > 0 where the product may leave the double range (a shape at
+// the infinity sentinel): minus infinity (l < 0 always here) beyond it.
+inline double times(double a, double l) {
+  if (a > 1 && std::fabs(l) > 1e300 / a) return l < 0 ? -__builtin_inf() : __builtin_inf();
+  return a * l;
+}
+
 // The logarithm of e^-x x^a / Gamma(a) for a >= LARGE_SHAPE.
 double large_log_prefactor(double a, double x) {
   double a2 = a < 1e17 ? a * a : 1e34;  // past 1e17 the remainder is 1/(12 a)
   double stirling = (1.0 / 12 - (1.0 / 360 - 1.0 / (1260 * a2)) / a2) / a;  // lnGamma's remainder
-  return a * log1pmx_ratio(x, a) + 0.5 * std::log(a) - LN_SQRT_2PI - stirling;
+  return times(a, log1pmx_ratio(x, a)) + 0.5 * std::log(a) - LN_SQRT_2PI - stirling;
 }
 
 int large_rounds(double a) { return ITMAX + int(20 * std::sqrt(a)); }
@@ -317,7 +324,7 @@ double BETACF(double a, double b, double x, double y) {
 // Stirling's remainder lnGamma(x) - ((x - 0.5) ln x - x + ln sqrt(2 pi)) for
 // x >= 10, to double precision.
 double stirling_rest(double x) {
-  if (x > 1e17) return 1 / (12 * x);
+  if (x > 1e17) return (1.0 / 12) / x;
   double y = 1 / (x * x);
   return (1.0 / 12 +
           y * (-1.0 / 360 +
@@ -490,7 +497,7 @@ double gcf_value(double a, double x) {
 inline double ln_gamma_front(double a, double x) {
   if (a >= LARGE_SHAPE) return large_log_prefactor(a, x);
   if (a >= 10 && x > 0)
-    return a * log1pmx_ratio(x, a) + 0.5 * std::log(a) - LN_SQRT_2PI - stirling_rest(a);
+    return times(a, log1pmx_ratio(x, a)) + 0.5 * std::log(a) - LN_SQRT_2PI - stirling_rest(a);
   return -x + a * masked_ln(x) - LNGAMMA(a);
 }
 
@@ -504,8 +511,11 @@ double ln_igamma(double a, double x, bool upper, double* ln_front) {
   if (std::isnan(x)) return x;
   if (!(x > 0)) return upper ? 0.0 : -__builtin_inf();
   if (ISINF(x) || a < NIL_SHAPE) return upper ? -__builtin_inf() : 0.0;
-  if (a >= TEMME_SHAPE) return masked_ln(temme(a, x, upper));
   double lp = ln_gamma_front(a, x);
+  if (a >= TEMME_SHAPE) {
+    if (ln_front) *ln_front = lp;
+    return masked_ln(temme(a, x, upper));
+  }
   if (ln_front) *ln_front = lp;
   if (x < a + 1) {
     if (upper && a < 1) return masked_ln(small_shape_q(a, x));

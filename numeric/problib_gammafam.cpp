@@ -174,8 +174,8 @@ double LNGAMMA_PDF(double T, double A, double B, double C, double H) {
   if (w <= 0.0) return 0.0;
   double lg = LNGAMMA(C);
   double f;
-  if (big(lg) || big((C - 1.0) * LOG(w)) || big(C * LOG(B)))
-    f = TRUNCEXP((C - 1.0) * LOG(w) - w / B - lg - C * LOG(B) - LOG(T));
+  if (big(lg) || big((C - 1.0) * LOG(w)) || big(C * LOG(B)) || T > 1e300)
+    f = TRUNCEXP(ln_gamma_density_front(C, quot(w, B)) - LOG(quot(w, B)) - LOG(B) - LOG(T));
   else
     f = dpow(w, C - 1.0) * TRUNCEXP(-w / B) / (GAMMA(C) * PWR(B, C) * T);
   return haz_density(f, H, [&](double h) { return LNGAMMA_SDF(T, A, B, C, h); });
@@ -218,10 +218,14 @@ double GENGAMMA_SDF(double T, double A, double B, double C, double H) {
 double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (T > 0.0 && (big(LNGAMMA(A)) || big((A * C - 1.0) * LOG(T)) || big(A * C * LOG(B)) ||
-                   big(C * (LOG(T) - LOG(B)))))
+                   big(C * (LOG(T) - LOG(B))) || big(LOG(C))))
     f = TRUNCEXP(LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T));
-  else if (T == 0.0 && big(LNGAMMA(A)))
+  else if (T == 0.0 && A * C < 1.0)
+    f = INFPATTERN;  // the density's limit at the origin
+  else if (T == 0.0 && (A * C > 1.0 || big(LNGAMMA(A))))
     f = 0.0;
+  else if (T == 0.0)
+    f = TRUNCEXP(LOG(C) - LNGAMMA(A) - LOG(B));  // A C = 1: C / (Gamma(A) B)
   else if (!(T < 0.0))
     f = C * dpow(T, A * C - 1.0) * TRUNCEXP(-PWR(T / B, C)) / (GAMMA(A) * PWR(B, A * C));
   return haz_density(f, H, [&](double h) { return GENGAMMA_SDF(T, A, B, C, h); });
@@ -297,13 +301,13 @@ double CHISQUARED_SDF(double T, double A, double B, double H) {
 double CHISQUARED_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (!(T < 0.0)) {
-    double k = A / 2.0, s = 2.0 * B;
+    double k = A / 2.0, s = B < 1e300 ? 2.0 * B : INFPATTERN;
     if (T == 0.0 && k < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
-    else if (T > 0.0 && (big(LNGAMMA(k)) || big((k - 1.0) * LOG(T)) || big(k * LOG(s)) ||
-                         T > 1e300 * s))
-      f = TRUNCEXP(ln_gamma_density_front(k, quot(T, s)) - LOG(T));
-    else if (T == 0.0 && big(LNGAMMA(k)))
+    else if (T > 0.0 && (B >= 1e300 || big(LNGAMMA(k)) || big((k - 1.0) * LOG(T)) ||
+                         big(k * LOG(s)) || quot(0.5 * T, B) > 1e300))
+      f = TRUNCEXP(ln_gamma_density_front(k, quot(0.5 * T, B)) - LOG(T));
+    else if (T == 0.0 && (B >= 1e300 || big(LNGAMMA(k))))
       f = 0.0;
     else
       f = dpow(T, k - 1.0) * TRUNCEXP(-T / s) / (PWR(s, k) * TRUNCEXP(LNGAMMA(k)));
