@@ -108,9 +108,11 @@ double GAMMA_LNPDF(double T, double A, double B, double H) {
 }
 
 // At P = 1 the sentinel itself (INVCHISQ's sentinel over 2A would overflow
-// for a small rate).
+// for a small rate), at P = 0 the support's end 0 (INVCHISQ's -oo over 2A is
+// no point of the law).
 double GAMMA_Q(double P, double A, double B) {
   if (P == 1.0) return INFPATTERN;
+  if (P == 0.0) return 0.0;
   return INVCHISQ(P, 2.0 * B) / (2.0 * A);
 }
 
@@ -154,8 +156,10 @@ double SHIFTGAMMA_LNPDF(double T, double A, double B, double C, double H) {
   return ln_haz_density(lf, H, [&](double h) { return SHIFTGAMMA_LNSDF(T, A, B, C, h); });
 }
 
+// The ends as GAMMA_Q's: the origin A at P = 0 (B times -oo would overflow).
 double SHIFTGAMMA_Q(double P, double A, double B, double C) {
   if (P == 1.0) return INFPATTERN;
+  if (P == 0.0) return A;
   return A + B * INVCHISQ(P, 2.0 * C) / 2.0;
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "numeric/problib.h"
+#include "numeric/problib_dist.h"
 #include "tests/unit/fpe_env.h"
 
 namespace {
@@ -97,6 +98,18 @@ TEST(ProblibTails, LogarithmsBeyondTheValues) {
   EXPECT_NEAR(ln_ibeta(0.2, 0.8, 2, 5, true), std::log(IBETAC(0.2, 2, 5)), 1e-14);
   // I_x(1, b) = 1 - (1 - x)^b: far in the upper tail ln(1 - I) = b ln(1 - x).
   EXPECT_NEAR(ibeta_logs(std::log1p(-1e-300), -690.0, 1, 2, true, true), -1380.0, 1e-12 * 1380);
+}
+
+// The gamma quantiles' ends are the support's, not INVCHISQ's sentinels
+// scaled (B times -2^1023 overflowed in SHIFTGAMMA_Q(0)); huge degrees of
+// freedom start the chi-squared quantile without AS 91, whose step overflows.
+TEST(ProblibTails, QuantileEnds) {
+  EXPECT_EQ(GAMMA_Q(0, 1, 2), 0.0);
+  EXPECT_EQ(GAMMA_Q(1, 1e-300, 2), INFPATTERN);
+  EXPECT_EQ(SHIFTGAMMA_Q(0, 1, 2, 0.5), 1.0);
+  EXPECT_EQ(GENGAMMA_Q(1, 1, 2, 0.5), INFPATTERN);
+  // qchisq(0.5, 1e8) = 99999999.333333328
+  EXPECT_NEAR(INVCHISQ(0.5, 1e8), 99999999.333333328, 1e-12 * 1e8);
 }
 
 }  // namespace
