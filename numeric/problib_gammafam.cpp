@@ -129,7 +129,9 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
     double lg = LNGAMMA(C);
     if (z > 0.0 && (big(lg) || big((C - 1.0) * LOG(z))))
       f = TRUNCEXP((C - 1.0) * LOG(z) - z - LOG(B) - lg);
-    else if (z == 0.0 && big(lg))
+    else if (z == 0.0 && C < 1.0)
+      f = INFPATTERN;  // the density's limit at the origin
+    else if (z == 0.0 && (C > 1.0 || big(lg)))
       f = 0.0;  // a large shape: the density vanishes at the origin
     else
       f = dpow(z, C - 1.0) * TRUNCEXP(-z) / (B * TRUNCEXP(lg));
@@ -254,7 +256,10 @@ double GENGAMMA_LNPDF(double T, double A, double B, double C, double H) {
 double GENGAMMA_Q(double P, double A, double B, double C) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
-  return B * PWR(INVCHISQ(P, 2.0 * A) / 2.0, 1.0 / C);
+  double u = INVCHISQ(P, 2.0 * A) / 2.0;
+  double lq = LOG(B) + LOG(u) / C;  // B u^(1/C) may leave the double range
+  if (std::fabs(lq) > 700.0) return lq < 0.0 ? (lq < -745.0 ? 0.0 : TRUNCEXP(lq)) : exp_cap(lq);
+  return B * PWR(u, 1.0 / C);
 }
 
 // ---- Inverted gamma: shape A, scale B ----
@@ -359,7 +364,9 @@ double CHI_PDF(double T, double A, double B, double C, double H) {
     if (z > 0.0 && (big(lg) || big((C - 1.0) * LOG(z)) || big((1.0 - C / 2.0) * LOG(2.0)) ||
                     z > 1e150))
       f = TRUNCEXP(ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B));
-    else if (z == 0.0 && big(lg))
+    else if (z == 0.0 && C < 1.0)
+      f = INFPATTERN;  // the density's limit at the origin
+    else if (z == 0.0 && (C > 1.0 || big(lg)))
       f = 0.0;
     else
       f = dpow(z, C - 1.0) * TRUNCEXP(-z * z / 2.0) * PWR(2.0, 1.0 - C / 2.0) / (B * TRUNCEXP(lg));
@@ -436,7 +443,9 @@ double INVCHI_Q(double P, double A, double B) {
   if (P == 0.0) return 0.0;
   if (P == 1.0) return INFPATTERN;
   CHECKPROB(P, "INVCHISQ argument");
-  return B * PWR(invchisq_pq(1.0 - P, P, A), -0.5);
+  double chi = invchisq_pq(1.0 - P, P, A);
+  if (!(chi > 0.0)) return INFPATTERN;  // a quantile of 0: no degrees of freedom
+  return B * PWR(chi, -0.5);
 }
 
 // ---- Maxwell: origin A, scale B ----
@@ -476,6 +485,7 @@ double MAXWELL_LNPDF(double T, double A, double B, double H) {
 
 double MAXWELL_Q(double P, double A, double B) {
   if (P == 0.0) return A;
+  if (P == 1.0) return INFPATTERN;  // B times the sentinel would overflow
   return A + B * ESQRT(INVCHISQ(P, 3.0) / 2.0);
 }
 
