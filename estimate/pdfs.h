@@ -255,7 +255,24 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
   X(DF_SHIFTLOGNORMAL, SHIFTLOGNORMAL, A3)
 
 // problib_gammafam.cpp
-#define ZDF_LN_GAMMAFAM(X)
+#define ZDF_LN_GAMMAFAM(X)                         \
+  X(DF_BETA, BETA, A2)                       \
+  X(DF_CHI, CHI, A3)                         \
+  X(DF_CHISQUARED, CHISQUARED, A2)           \
+  X(DF_COMPOUNDEXTREME, COMPOUNDEXTREME, A3) \
+  X(DF_F, F, A2)                             \
+  X(DF_GAMMA, GAMMA, A2)                     \
+  X(DF_GENGAMMA, GENGAMMA, A3)               \
+  X(DF_GENGUMBEL, GENGUMBEL, A3)             \
+  X(DF_INVBETA1, INVBETA1, A3)               \
+  X(DF_INVBETA2, INVBETA2, A3)               \
+  X(DF_INVCHI, INVCHI, A2)                   \
+  X(DF_INVGAMMA, INVGAMMA, A2)               \
+  X(DF_LNGAMMA, LNGAMMA, A3)                 \
+  X(DF_MAXWELL, MAXWELL, A2)                 \
+  X(DF_SHIFTGAMMA, SHIFTGAMMA, A3)           \
+  X(DF_STUDENTT, STUDENTT, A1)               \
+  X(DF_SUBBOTIN, SUBBOTIN, A3)
 
 // problib_lifetime.cpp
 #define ZDF_LN_LIFETIME(X) \

@@ -155,7 +155,7 @@ const DF_INFO_REC DF_INFO[DF_END] = {
     /* DF_LOGSERIES_          */ {"LOGSERIES",        true , 1, 4, true , C_GEONE,  CNS_3,  FORM_1P_LOGIST, PNAME_FL,    PCLASS_FL,     false},
     /* DF_LOWMAX              */ {"LOWMAX",           false, 3, 4, true , C_SP4,    CNS_22, FORM_4P_LOGLIN, PNAME_STD,   PCLASS_STD,    false},
     /* DF_MAKEHAM             */ {"MAKEHAM",          false, 3, 4, true , C_GEZERO, CNS_14, FORM_3P_LOGLIN, PNAME_GM,    PCLASS_G,      false},
-    /* DF_MAXWELL             */ {"MAXWELL",          false, 2, 4, true , C_GEZERO, CNS_23, FORM_2P_LOGLIN, PNAME_STD,   PCLASS_STD,    false},
+    /* DF_MAXWELL             */ {"MAXWELL",          false, 2, 4, true , C_SP1A,   CNS_23, FORM_2P_LOGLIN, PNAME_STD,   PCLASS_STD,    false},
     /* DF_MIXMAKEHAM          */ {"MIXMAKEHAM",       false, 5, 4, true , C_GEZERO, CNS_15, FORM_6P_SP3,    PNAME_MMR,   PCLASS_MMR,    false},
     /* DF_NEGBINOMIAL         */ {"NEGBINOMIAL",      true , 2, 4, true , C_GEZERO, CNS_3,  FORM_2P_SP1,    PNAME_PN,    PCLASS_PN,     false},
     /* DF_NEGHYPERGEOMETRIC   */ {"NEGHYPERGEOMETRIC", true , 3, 4, true , C_SP12,   CNS_29, FORM_3P_SP1,    PNAME_HGEO,  PCLASS_HGEO,   false},

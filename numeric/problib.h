@@ -43,6 +43,35 @@ double IBETAC(double x, double a, double b);  // 1 - I_x(a, b)
 double BETAINV(double p, double a, double b); // x with I_x(a, b) = p
 double FINV(double p, double df1, double df2);   // upper-tail F point
 double STUDENTTINV(double p, double df);         // upper-tail t point
+
+// The forms of the tails beside the intrinsics, for the distribution families
+// (problib_gammafam.cpp) and the core routines. ln_igamma: ln P(a, x) (upper
+// false) or ln Q(a, x) (upper true), finite wherever the value is not 0, and
+// in *ln_front (when not null) ln(e^-x x^a / Gamma(a)). ibeta_xy and ln_ibeta:
+// I_x(a, b) or 1 - I_x(a, b) and their logarithms, with y = 1 - x given by
+// the caller, who can often form it without rounding (C/(T + C) beside
+// T/(T + C)); no shape checks. ln_beta: ln B(a, b) for a, b > 0. betainv_pq:
+// x with I_x(a, b) = p, q = 1 - p, and *y = 1 - x, each to a relative 1e-14.
+// invchisq_pq: the chi-squared quantile at P = p, 1 - P = q, to a relative
+// 1e-13, from whichever of the two is small.
+double ln_igamma(double a, double x, bool upper, double* ln_front = nullptr);
+double ibeta_xy(double x, double y, double a, double b, bool upper);
+double ln_ibeta(double x, double y, double a, double b, bool upper);
+double ln_beta(double a, double b);
+// ln(e^-x x^a / Gamma(a)) and ln(x^a y^b / B(a, b)), y = 1 - x: the gamma and
+// beta densities times x (times x y), in logarithms that keep their digits
+// at large shapes.
+double ln_gamma_density_front(double a, double x);
+double ln_beta_density_front(double x, double y, double a, double b);
+double ln_beta_density_front(double x, double y, double lx, double ly, double a, double b);
+double betainv_pq(double p, double q, double a, double b, double* y, double* lnx = nullptr,
+                  double* lny = nullptr);
+// ibeta_logs: I_x(a, b) or 1 - I_x(a, b) (or their logarithms, log true) from
+// lx = ln x and ly = ln(1 - x), which may lie below the double range (the t
+// and F laws far out, where 1 - x = 1e-400). betainv_pq's *lnx, *lny: ln x
+// and ln(1 - x) likewise.
+double ibeta_logs(double lx, double ly, double a, double b, bool upper, bool log);
+double invchisq_pq(double p, double q, double v);
 double ZETA(double s);
 SCOMPLEX CXZETA(SCOMPLEX s);
 

@@ -258,10 +258,10 @@ double INV_NORMAL(double P) {
   return q < 0 ? -x : x;
 }
 
-double INVCHISQ(double P, double V) {
-  if (P == 0) return NEGINFPATTERN;
-  if (P == 1) return INFPATTERN;
-  CHECKPROB(P, "INVCHISQ argument");
+namespace {
+
+// AS 91 itself, 0 < P < 1: the start of the polish in invchisq_pq.
+double as91(double P, double V) {
   double xx = V / 2, c = xx - 1, g = LNGAMMA(xx);
   double ch;
   if (V < -C5 * std::log(P)) {
@@ -334,6 +334,78 @@ double INVCHISQ(double P, double V) {
     if (std::fabs(q / ch - 1) <= E) break;
   }
   return ch;
+}
+
+}  // namespace
+
+// AS 91 stops at a relative 0.5e-6 (1e-3 off at P = 1 - 1e-15, where P
+// itself has lost the tail). Its value is polished by Newton's method on the
+// logarithm of whichever of P(V/2, x/2) and Q(V/2, x/2) is small, as a
+// function of ln x, against ln p or ln q: both tails are nearly straight in
+// ln x, and q (not 1 - p) carries the upper tail's digits.
+double invchisq_pq(double p, double q, double v) {
+  if (!(p > 0)) return NEGINFPATTERN;
+  if (!(q > 0)) return INFPATTERN;
+  const double a = v / 2;
+  const bool lower = p <= q;
+  double ch = 0;
+  if (v > 1e7) {
+    // AS 91's Taylor step overflows for huge degrees of freedom: the start is
+    // Wilson and Hilferty's cube of a normal point there.
+    double z = lower ? INV_NORMAL(p) : -INV_NORMAL(q);
+    double c = 2 / (9 * v), w = 1 - c + z * std::sqrt(c);
+    if (w > 0) ch = v * w * w * w;
+  } else if (q > 1e-14 && p < 1) {
+    ch = as91(p, v);
+  }
+  if (!(a >= 1e-300)) return ch;  // no shape: AS 91's value stands
+  // ln of z = x/2
+  double s;
+  if (ch > 0 && ch < 1e308) {
+    s = std::log(ch / 2);
+  } else if (lower) {
+    s = (std::log(p) + LNGAMMA(a + 1)) / a;  // P ~ z^a / Gamma(a + 1)
+  } else {
+    double z = -std::log(q);  // Q ~ z^(a-1) e^-z / Gamma(a)
+    z = z + (a - 1) * std::log(z > a ? z : a) - LNGAMMA(a);
+    s = std::log(z > 1e-300 ? z : 1e-300);
+  }
+  const double target = lower ? std::log(p) : std::log(q);
+  double lo = -745.0, hi = 709.0;
+  if (lower && ln_igamma(a, std::exp(lo), false) > target) return 0;  // below the range
+  for (int i = 0; i < 100; ++i) {
+    if (s < lo) s = lo;
+    if (s > hi) s = hi;
+    double lp;
+    double l = ln_igamma(a, std::exp(s), !lower, &lp);
+    double g = lower ? l - target : target - l;  // increases with s
+    if (g == 0) break;
+    if (g < 0) lo = s; else hi = s;
+    double ls = (lp > -1e308 && l > -1e308) ? lp - l : -1e308;  // never -oo - -oo
+    double slope = std::exp(ls < 700 ? ls : 700);
+    double next;
+    if (slope > 0 && std::fabs(g) < 50 * slope) {
+      next = s - g / slope;
+    } else if (slope > 0 && std::fabs(g) < 1e300) {
+      next = s + (g < 0 ? 50 : -50);  // a step of at most e^50 in x
+    } else {
+      next = 0.5 * (lo + hi);
+    }
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    double step = next - s;
+    s = next;
+    if (std::fabs(step) <= 1e-15 * (std::fabs(s) > 1 ? std::fabs(s) : 1.0) || hi - lo < 1e-15)
+      break;
+  }
+  if (s >= 709.0) return INFPATTERN;
+  return 2 * std::exp(s);
+}
+
+double INVCHISQ(double P, double V) {
+  if (P == 0) return NEGINFPATTERN;
+  if (P == 1) return INFPATTERN;
+  CHECKPROB(P, "INVCHISQ argument");
+  return invchisq_pq(P, 1 - P, V);
 }
 
 // I0(x) e^-x for x >= 0: the power series below 30, the asymptotic series
@@ -443,26 +515,59 @@ double VONMISESCDF(double T, double K) {
   return result;
 }
 
-// An infinite T (the sentinel) would overflow T^2: x is 1 there.
-double STUDENTT(double T, double DF) {
-  CHECKGE0(DF, "df (arg2) in STUDENTT");
-  double x = std::fabs(T) < 1e150 ? T * T / (DF + T * T) : 1;
-  double I = IBETA(x, 0.5, DF / 2);
-  return T < 0 ? 1 - (1 - I) / 2 : 1 - (1 + I) / 2;
+namespace {
+
+// ln(1 + e^v) without overflow.
+inline double log1pexp(double v) { return v > 35 ? v + std::log1p(std::exp(-v)) : std::log1p(std::exp(v)); }
+
+// ln y and ln(1 - y) for y = 1/(1 + r), r = e^lr >= 0 given as r itself where it
+// is an ordinary double (r_ok) and as its logarithm lr otherwise.
+inline void ratio_logs(double r, bool r_ok, double lr, double& ly, double& l1y) {
+  if (r_ok) {
+    ly = -std::log1p(r);
+    l1y = masked_ln(r) + ly;
+  } else {
+    ly = -log1pexp(lr);
+    l1y = lr + ly;
+  }
 }
 
-// An infinite F (the sentinel) would overflow DF1 F: x is 0 there.
+}  // namespace
+
+// P(|t| > |T|) = I_y(DF/2, 1/2) with y = 1/(1 + T^2/DF); the upper tail for
+// T > 0 is half of it, taken directly, not as 1 minus the lower side. ln y
+// and ln(1 - y) come from log1p(T^2/DF), or from logarithms where T^2/DF is
+// not a double (T = 1e200 has y = 1e-400 and a tail of 1e-201 at DF = 1).
+double STUDENTT(double T, double DF) {
+  CHECKGE0(DF, "df (arg2) in STUDENTT");
+  if (T == 0) return 0.5;
+  double at = std::fabs(T), tt = at < 1e150 ? T * T : 1e300;
+  bool ok = tt < 1e300 && (DF >= 1 || tt < DF * 1e300) && DF > 0;
+  double r = ok ? tt / DF : 0;
+  double ly, l1y;
+  ratio_logs(r, ok, 2 * masked_ln(at) - masked_ln(DF), ly, l1y);
+  double half = 0.5 * ibeta_logs(ly, l1y, DF / 2, 0.5, false, false);
+  return T > 0 ? half : 1 - half;
+}
+
+// P(F > F) = I_y(DF2/2, DF1/2) with y = 1/(1 + DF1 F/DF2), its complement
+// beside it, both from logarithms where DF1 F/DF2 leaves the double range.
 double FDIST(double F, double DF1, double DF2) {
   CHECKGE0(F, "f-value (arg1) of FDIST");
   CHECKGE0(DF1, "df1 (arg2) in FDIST");
   CHECKGE0(DF2, "df2 (arg3) in FDIST");
-  double x = (DF1 > 1 && F > 1e300 / DF1) || F > 1e300 ? 0 : DF2 / (DF2 + DF1 * F);
-  double I = IBETA(x, DF2 / 2, DF1 / 2);
-  return I > 1 ? 2 - I : I;
+  if (F == 0) return 1;
+  bool ok = F < 1e300 / (DF1 > 1 ? DF1 : 1) && DF2 > 0 &&
+            (DF2 >= 1 || DF1 * F < DF2 * 1e300);
+  double r = ok ? DF1 * F / DF2 : 0;
+  double ly, l1y;
+  ratio_logs(r, ok, masked_ln(DF1) + masked_ln(F) - masked_ln(DF2), ly, l1y);
+  return ibeta_logs(ly, l1y, DF2 / 2, DF1 / 2, false, false);
 }
 
+// The upper incomplete gamma directly: a p-value of 1e-300 keeps its digits.
 double CHISQ(double X, double DF) {
   CHECKGE0(X, "X^2 (arg 1) of CHISQ");
   CHECKGE0(DF, "df (arg2) in CHISQ");
-  return 1 - IGAMMA(DF / 2, X / 2);
+  return IGAMMAC(DF / 2, X / 2);
 }

@@ -245,6 +245,42 @@ double GENGUMBEL_PDF(double T, double A, double B, double C, double H);
 double GENGUMBEL_Q(double P, double A, double B, double C);
 double COMPOUNDEXTREME_SDF(double T, double A, double B, double C, double H);
 double COMPOUNDEXTREME_PDF(double T, double A, double B, double C, double H);
+// Their logarithms ln S^H and ln(H f S^(H-1)), formed in logarithms where S
+// or f underflows.
+double GAMMA_LNSDF(double T, double A, double B, double H);
+double GAMMA_LNPDF(double T, double A, double B, double H);
+double SHIFTGAMMA_LNSDF(double T, double A, double B, double C, double H);
+double SHIFTGAMMA_LNPDF(double T, double A, double B, double C, double H);
+double LNGAMMA_LNSDF(double T, double A, double B, double C, double H);
+double LNGAMMA_LNPDF(double T, double A, double B, double C, double H);
+double GENGAMMA_LNSDF(double T, double A, double B, double C, double H);
+double GENGAMMA_LNPDF(double T, double A, double B, double C, double H);
+double INVGAMMA_LNSDF(double T, double A, double B, double H);
+double INVGAMMA_LNPDF(double T, double A, double B, double H);
+double CHISQUARED_LNSDF(double T, double A, double B, double H);
+double CHISQUARED_LNPDF(double T, double A, double B, double H);
+double CHI_LNSDF(double T, double A, double B, double C, double H);
+double CHI_LNPDF(double T, double A, double B, double C, double H);
+double INVCHI_LNSDF(double T, double A, double B, double H);
+double INVCHI_LNPDF(double T, double A, double B, double H);
+double MAXWELL_LNSDF(double T, double A, double B, double H);
+double MAXWELL_LNPDF(double T, double A, double B, double H);
+double STUDENTT_LNSDF(double T, double A, double H);
+double STUDENTT_LNPDF(double T, double A, double H);
+double F_LNSDF(double T, double A, double B, double H);
+double F_LNPDF(double T, double A, double B, double H);
+double BETA_LNSDF(double T, double A, double B, double H);
+double BETA_LNPDF(double T, double A, double B, double H);
+double INVBETA1_LNSDF(double T, double A, double B, double C, double H);
+double INVBETA1_LNPDF(double T, double A, double B, double C, double H);
+double INVBETA2_LNSDF(double T, double A, double B, double C, double H);
+double INVBETA2_LNPDF(double T, double A, double B, double C, double H);
+double SUBBOTIN_LNSDF(double T, double A, double B, double C, double H);
+double SUBBOTIN_LNPDF(double T, double A, double B, double C, double H);
+double GENGUMBEL_LNSDF(double T, double A, double B, double C, double H);
+double GENGUMBEL_LNPDF(double T, double A, double B, double C, double H);
+double COMPOUNDEXTREME_LNSDF(double T, double A, double B, double C, double H);
+double COMPOUNDEXTREME_LNPDF(double T, double A, double B, double C, double H);
 
 // ---- Lifetime and hazard laws (problib_lifetime.cpp) ----
 // X_LNSDF and X_LNPDF: ln(S^H) and ln(H f S^(H-1)) in logarithms, with the

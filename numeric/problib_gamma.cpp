@@ -162,11 +162,27 @@ double log1pmx(double t) {
   return sum;
 }
 
+// ln(x/a) - (x - a)/a for x > 0: log1pmx of t = (x - a)/a, except far below
+// the shape, where t rounds to -1 and log1p(t) would be ln 0: there the
+// logarithm of the ratio is the difference of the logarithms.
+double log1pmx_ratio(double x, double a) {
+  double t = (x - a) / a;
+  if (t < -0.5) return (masked_ln(x) - masked_ln(a)) - t;
+  return log1pmx(t);
+}
+
+// a l for a > 0 where the product may leave the double range (a shape at
+// the infinity sentinel): minus infinity (l < 0 always here) beyond it.
+inline double times(double a, double l) {
+  if (a > 1 && std::fabs(l) > 1e300 / a) return l < 0 ? -__builtin_inf() : __builtin_inf();
+  return a * l;
+}
+
 // The logarithm of e^-x x^a / Gamma(a) for a >= LARGE_SHAPE.
 double large_log_prefactor(double a, double x) {
-  double a2 = a * a;
+  double a2 = a < 1e17 ? a * a : 1e34;  // past 1e17 the remainder is 1/(12 a)
   double stirling = (1.0 / 12 - (1.0 / 360 - 1.0 / (1260 * a2)) / a2) / a;  // lnGamma's remainder
-  return a * log1pmx((x - a) / a) + 0.5 * std::log(a) - LN_SQRT_2PI - stirling;
+  return times(a, log1pmx_ratio(x, a)) + 0.5 * std::log(a) - LN_SQRT_2PI - stirling;
 }
 
 int large_rounds(double a) { return ITMAX + int(20 * std::sqrt(a)); }
@@ -222,7 +238,7 @@ double large_gamcf(double a, double x) {
 // upper: Q; otherwise P = 1 - Q, formed without the subtraction.
 double temme(double a, double x, bool upper) {
   double t = (x - a) / a;
-  double d = -log1pmx(t);  // lambda - 1 - ln lambda >= 0
+  double d = -log1pmx_ratio(x, a);  // lambda - 1 - ln lambda >= 0
   double eta = std::sqrt(2 * (d > 0 ? d : 0));
   if (t < 0) eta = -eta;
   double c0;
@@ -230,7 +246,9 @@ double temme(double a, double x, bool upper) {
     c0 = -1.0 / 3 + eta * (1.0 / 12 + eta * (-2.0 / 135 + eta * (1.0 / 864)));
   else
     c0 = 1 / t - 1 / eta;
-  double r = TRUNCEXP(-a * d) / std::sqrt(2 * PI * a) * c0;
+  // a d beyond 800 (a shape at the infinity sentinel) leaves e^(-a d) at 0
+  // without forming the product.
+  double r = d > 800 / a ? 0 : TRUNCEXP(-a * d) / (std::sqrt(2 * PI) * std::sqrt(a)) * c0;
   double z = eta * std::sqrt(a / 2);
   double q = upper ? 0.5 * std::erfc(z) + r : 0.5 * std::erfc(-z) - r;
   if (q < 0) return 0;
@@ -240,6 +258,7 @@ double temme(double a, double x, bool upper) {
 
 // P(a, x) (upper false) or Q(a, x) (upper true) for a >= LARGE_SHAPE.
 double large_shape(double a, double x, bool upper) {
+  if (!(x > 0)) return upper ? 1 : 0;
   if (a >= TEMME_SHAPE) return temme(a, x, upper);
   if (x < a + 1) {
     double p = large_gser(a, x);
@@ -249,37 +268,291 @@ double large_shape(double a, double x, bool upper) {
   return upper ? q : 1 - q;
 }
 
-// Continued fraction for the incomplete beta function.
-double BETACF(double a, double b, double x) {
-  double am = 1, bm = 1, az = 1;
-  double bz = 1 - (a + b) * x / (a + 1);
-  for (int m = 1; m <= ITMAX; ++m) {
-    double d = m * (b - m) * x / ((a - 1 + 2 * m) * (a + 2 * m));
-    double ap = az + d * am;
-    double bp = bz + d * bm;
-    d = -(a + m) * (a + b + m) * x / ((a + 1 + 2 * m) * (a + 2 * m));
-    double app = ap + d * az;
-    double bpp = bp + d * bz;
-    double aold = az;
-    am = ap / bpp;
-    bm = bp / bpp;
-    az = app / bpp;
-    bz = 1;
-    if (std::fabs(az - aold) < EPS * std::fabs(az)) return az;
-  }
-  stdout_line(BETA_WARNING);
-  return az;
+// Floor of the modified Lentz recurrences below: a partial denominator that
+// comes out as 0 is moved to it instead of being divided by.
+constexpr double FPMIN = 1e-300;
+
+// Rounds of the beta fraction: about sqrt(max(a, b)) are needed near the
+// mean, so large shapes get more than ITMAX.
+// Capped at 10^5 (shapes to 10^8 converge; a shape at the infinity sentinel
+// would ask for 10^154).
+int beta_rounds(double a, double b) {
+  double r = 10 * std::sqrt(a > b ? a : b);
+  return ITMAX + (r < 1e5 ? int(r) : 100000);
 }
 
-// lnGamma(a + b) - lnGamma(a) - lnGamma(b) for a, b > 0, subtracted in the
-// written order where that cannot overflow.
-inline double lnbeta_inv(double a, double b) {
+// Continued fraction for the incomplete beta function (modified Lentz):
+// I_x(a, b) = x^a (1 - x)^b / (a B(a, b)) times its value, for x below the
+// mean; no term overflows for any shape. y = 1 - x: with x near 1 (a large
+// shape) the first denominator 1 - (a + b) x/(a + 1) is formed from it, as
+// (1 - b + (a + b) y)/(a + 1), which does not cancel.
+double BETACF(double a, double b, double x, double y) {
+  double qab = a + b, qap = a + 1, qam = a - 1;
+  double c = 1, d = x > 0.5 ? (1 - b + qab * y) / qap : 1 - qab * x / qap;
+  if (std::fabs(d) < FPMIN) d = FPMIN;
+  d = 1 / d;
+  double h = d;
+  const int rounds = beta_rounds(a, b);
+  const bool huge = a > 1e150 || b > 1e150;
+  for (int m = 1; m <= rounds; ++m) {
+    double m2 = 2.0 * m;
+    // Past shapes of 1e150 as quotients of like sizes: the products of two
+    // shapes would overflow.
+    double aa = huge ? (m * x / (qam + m2)) * ((b - m) / (a + m2))
+                     : m * (b - m) * x / ((qam + m2) * (a + m2));
+    d = 1 + aa * d;
+    if (std::fabs(d) < FPMIN) d = FPMIN;
+    c = 1 + aa / c;
+    if (std::fabs(c) < FPMIN) c = FPMIN;
+    d = 1 / d;
+    h *= d * c;
+    aa = huge ? -((a + m) / (a + m2)) * ((qab + m) * x / (qap + m2))
+              : -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
+    d = 1 + aa * d;
+    if (std::fabs(d) < FPMIN) d = FPMIN;
+    c = 1 + aa / c;
+    if (std::fabs(c) < FPMIN) c = FPMIN;
+    d = 1 / d;
+    double del = d * c;
+    h *= del;
+    if (std::fabs(del - 1) < EPS) return h;
+  }
+  stdout_line(BETA_WARNING);
+  return h;
+}
+
+// Stirling's remainder lnGamma(x) - ((x - 0.5) ln x - x + ln sqrt(2 pi)) for
+// x >= 10, to double precision.
+double stirling_rest(double x) {
+  if (x > 1e17) return (1.0 / 12) / x;
+  double y = 1 / (x * x);
+  return (1.0 / 12 +
+          y * (-1.0 / 360 +
+               y * (1.0 / 1260 +
+                    y * (-1.0 / 1680 + y * (1.0 / 1188 + y * (-691.0 / 360360 + y * (1.0 / 156))))))) /
+         x;
+}
+
+// ln B(a, b) for a, b > 0. With both shapes from 10 on, from Stirling's
+// series with the large terms of the three lnGammas cancelled by hand (they
+// are 10^4 times the result at shapes of 10^4, and their rounding would be
+// the result's error).
+double lnbeta(double a, double b) {
+  double p = a < b ? a : b, q = a < b ? b : a;
+  if (p < 10 && q >= 10) {
+    // lnGamma(q) - lnGamma(p + q) by Stirling's series with its large terms
+    // cancelled by hand (the t density's B(1/2, df/2) at df = 10^6).
+    double corr = stirling_rest(q) - stirling_rest(p + q);
+    return LNGAMMA(p) + corr + p - p * std::log(p + q) + (q - 0.5) * std::log1p(-p / (p + q));
+  }
+  if (p >= 10) {
+    double corr = stirling_rest(p) + stirling_rest(q) - stirling_rest(p + q);
+    double r = p / (p + q);
+    return -0.5 * std::log(q) + LN_SQRT_2PI + corr + (p - 0.5) * std::log(r) + q * std::log1p(-r);
+  }
   double la = LNGAMMA(a), lb = LNGAMMA(b), lab = LNGAMMA(a + b);
-  if (std::fabs(la) < 1e307 && std::fabs(lb) < 1e307) return lab - la - lb;
-  return (lab - la) - lb;
+  if (std::fabs(la) < 1e307 && std::fabs(lb) < 1e307) return la + lb - lab;
+  return (la - lab) + lb;
+}
+
+// ln of x^a y^b / B(a, b), y = 1 - x, from lx = ln x and ly = ln y. With
+// both shapes from 10 on, a ln x and b ln y are 10^6 times ln 0.5 at shapes of 10^6 and their rounding
+// alone would be 1e-10 of the value: there the front is formed around the
+// mean x0 = a/(a + b), where the large terms cancel by hand, from
+// a (ln(x/x0) - (x - x0)/x0) + b (ln(y/y0) - (y - y0)/y0) (the first-order
+// terms are equal and opposite) and Stirling's series.
+inline double ln_beta_front(double x, double y, double lx, double ly, double a, double b) {
+  if (a >= 10 && b >= 10 && x > 0 && y > 0) {
+    double x0 = a / (a + b), y0 = b / (a + b);
+    double rest = stirling_rest(a) + stirling_rest(b) - stirling_rest(a + b);
+    return 0.5 * (std::log(a) + std::log(b) - std::log(a + b)) - LN_SQRT_2PI - rest +
+           a * log1pmx_ratio(x, x0) + b * log1pmx_ratio(y, y0);
+  }
+  return -lnbeta(a, b) + a * lx + b * ly;
+}
+inline double ln_beta_front(double x, double y, double a, double b) {
+  return ln_beta_front(x, y, masked_ln(x), masked_ln(y), a, b);
+}
+
+// ln(1 - e^l) for l < 0, without the cancellation near l = 0.
+inline double ln1m_exp(double l) {
+  if (l > -0.693) return masked_ln(-std::expm1(l));
+  return std::log1p(-std::exp(l));
+}
+
+// The incomplete beta function on the side where its fraction converges:
+// upper false gives I_x(a, b), upper true 1 - I_x(a, b); y = 1 - x as the
+// caller formed it. Below the mean the fraction gives I, else it gives the
+// complement from the mirrored law (I_x(a, b) = 1 - I_y(b, a)), so the small
+// side is never 1 minus a number near 1. log: the logarithm of the value.
+// lx and ly are ln x and ln y, which may lie below the double range (x or y
+// itself 0 then): a t with 1e200 for its T has y = 1e-400.
+double ibeta_side_l(double x, double y, double lx, double ly, double a, double b, bool upper,
+                    bool log) {
+  if (!(lx > -__builtin_inf())) return log ? (upper ? 0.0 : -__builtin_inf()) : (upper ? 1.0 : 0.0);
+  if (!(ly > -__builtin_inf())) return log ? (upper ? -__builtin_inf() : 0.0) : (upper ? 0.0 : 1.0);
+  double lf = ln_beta_front(x, y, lx, ly, a, b);
+  bool direct = x < (a + 1) / (a + b + 2);  // the fraction in x gives I
+  double l = direct ? lf + masked_ln(BETACF(a, b, x, y)) - masked_ln(a)
+                    : lf + masked_ln(BETACF(b, a, y, x)) - masked_ln(b);
+  if (l > 0) l = 0;
+  bool same = direct != upper;  // the fraction gives the side asked for
+  if (log) return same ? l : ln1m_exp(l);
+  if (same) return TRUNCEXP(l);
+  return -std::expm1(l);
+}
+
+double ibeta_side(double x, double y, double a, double b, bool upper, bool log) {
+  if (!(x > 0)) return log ? (upper ? 0.0 : -__builtin_inf()) : (upper ? 1.0 : 0.0);
+  if (!(y > 0)) return log ? (upper ? -__builtin_inf() : 0.0) : (upper ? 0.0 : 1.0);
+  return ibeta_side_l(x, y, masked_ln(x), masked_ln(y), a, b, upper, log);
+}
+
+// ---- lnGamma(1 + a) for small a ----
+// zeta(k) - 1 for k = 2 .. 41.
+constexpr double ZETA_M1[40] = {
+    0.64493406684822643647, 0.20205690315959428540, 0.082323233711138191516,
+    0.036927755143369926331, 0.017343061984449139715, 0.0083492773819228268398,
+    0.0040773561979443393787, 0.0020083928260822144179, 0.00099457512781808533715,
+    0.00049418860411946455870, 0.00024608655330804829864, 0.00012271334757848914675,
+    6.1248135058704829259e-5, 3.0588236307020493552e-5, 1.5282259408651871733e-5,
+    7.6371976378997622736e-6, 3.8172932649998398565e-6, 1.9082127165539389257e-6,
+    9.5396203387279611315e-7, 4.7693298678780646312e-7, 2.3845050272773299000e-7,
+    1.1921992596531107307e-7, 5.9608189051259479612e-8, 2.9803503514652280186e-8,
+    1.4901554828365041235e-8, 7.4507117898354294920e-9, 3.7253340247884570548e-9,
+    1.8626597235130490064e-9, 9.3132743241966818287e-10, 4.6566290650337840730e-10,
+    2.3283118336765054920e-10, 1.1641550172700519776e-10, 5.8207720879027008892e-11,
+    2.9103850444970996869e-11, 1.4551921891041984236e-11, 7.2759598350574810145e-12,
+    3.6379795473786511902e-12, 1.8189896503070659476e-12, 9.0949478402638892825e-13,
+    4.5474737830421540268e-13};
+constexpr double EULER_GAMMA = 0.57721566490153286061;
+
+// lnGamma(1 + a) for 0 <= a < 1 without forming 1 + a, whose rounding is a
+// relative error of 1e-16/a in the result: -ln(1 + a) + (1 - gamma) a +
+// sum (-1)^k (zeta(k) - 1) a^k / k.
+double lngamma1p(double a) {
+  double sum = 0, pk = -a;  // (-a)^(k-1)
+  for (int k = 2; k <= 41; ++k) {
+    pk *= -a;
+    double term = ZETA_M1[k - 2] * pk / k;
+    sum += term;
+    if (std::fabs(term) < 1e-17 * std::fabs(sum)) break;
+  }
+  return -std::log1p(a) + (1 - EULER_GAMMA) * a + sum;
+}
+
+// Q(a, x) for a < 1 and x < a + 1 directly: with x^a/Gamma(1 + a) = e^t,
+// Q = (1 - e^t) - e^t a sum_{n>=1} (-x)^n / (n! (a + n)). For a small Q is
+// of the size of a and 1 - P would keep only its first digits.
+double small_shape_q(double a, double x) {
+  double t = a * masked_ln(x) - lngamma1p(a);
+  double term = 1, sum = 0;
+  for (int n = 1; n <= ITMAX; ++n) {
+    term *= -x / n;
+    double add = term / (a + n);
+    sum += add;
+    if (std::fabs(add) < 1e-17 * std::fabs(sum)) break;
+  }
+  double q = -std::expm1(t) - TRUNCEXP(t) * a * sum;
+  return q < 0 ? 0 : (q > 1 ? 1 : q);
+}
+
+// The series of P(a, x) without its prefactor, x < a + 1.
+double gser_sum(double a, double x) {
+  long double ap = a, del = 1 / (long double)a, sum = del, lx = x;
+  const int rounds = large_rounds(a);
+  for (int n = 1; n <= rounds; ++n) {
+    ap = ap + 1;
+    del = del * lx / ap;
+    sum = sum + del;
+    if (del < sum * 1e-18L) break;
+  }
+  return double(sum);
+}
+
+// The continued fraction of Q(a, x) without its prefactor, x >= a + 1
+// (modified Lentz: no term overflows, even for x near the top of the range).
+double gcf_value(double a, double x) {
+  double b = x + 1 - a, c = 1 / FPMIN, d = 1 / b, h = d;
+  const int rounds = large_rounds(a);
+  for (int i = 1; i <= rounds; ++i) {
+    double an = -i * (i - a);
+    b += 2;
+    d = an * d + b;
+    if (std::fabs(d) < FPMIN) d = FPMIN;
+    c = b + an / c;
+    if (std::fabs(c) < FPMIN) c = FPMIN;
+    d = 1 / d;
+    double del = d * c;
+    h *= del;
+    if (std::fabs(del - 1) < EPS) break;
+  }
+  return h;
+}
+
+// The logarithm of e^-x x^a / Gamma(a), the density of the gamma law times x.
+// From a shape of 10 on, around the shape, where -x and a ln x cancel, with
+// Stirling's series for lnGamma(a) (the densities' logarithms at shapes of
+// 100 to 10^4 keep their digits).
+inline double ln_gamma_front(double a, double x) {
+  if (a >= LARGE_SHAPE) return large_log_prefactor(a, x);
+  if (a >= 10 && x > 0)
+    return times(a, log1pmx_ratio(x, a)) + 0.5 * std::log(a) - LN_SQRT_2PI - stirling_rest(a);
+  return -x + a * masked_ln(x) - LNGAMMA(a);
 }
 
 }  // namespace
+
+// ---- Logarithms of the incomplete gamma function --------------------------
+
+double ln_igamma(double a, double x, bool upper, double* ln_front) {
+  check_shape(a, upper ? "IGAMMAC arg a" : "IGAMMA arg a");
+  if (ln_front) *ln_front = -__builtin_inf();
+  if (std::isnan(x)) return x;
+  if (!(x > 0)) return upper ? 0.0 : -__builtin_inf();
+  if (ISINF(x) || a < NIL_SHAPE) return upper ? -__builtin_inf() : 0.0;
+  double lp = ln_gamma_front(a, x);
+  if (a >= TEMME_SHAPE) {
+    if (ln_front) *ln_front = lp;
+    return masked_ln(temme(a, x, upper));
+  }
+  if (ln_front) *ln_front = lp;
+  if (x < a + 1) {
+    if (upper && a < 1) return masked_ln(small_shape_q(a, x));
+    double l = lp + masked_ln(gser_sum(a, x));
+    if (l > 0) l = 0;
+    return upper ? ln1m_exp(l) : l;
+  }
+  double l = lp + masked_ln(gcf_value(a, x));
+  if (l > 0) l = 0;
+  return upper ? l : ln1m_exp(l);
+}
+
+// ---- Incomplete beta on a given pair x, 1 - x --------------------------------
+
+double ibeta_xy(double x, double y, double a, double b, bool upper) {
+  return ibeta_side(x, y, a, b, upper, false);
+}
+
+double ln_ibeta(double x, double y, double a, double b, bool upper) {
+  return ibeta_side(x, y, a, b, upper, true);
+}
+
+double ibeta_logs(double lx, double ly, double a, double b, bool upper, bool log) {
+  return ibeta_side_l(TRUNCEXP(lx), TRUNCEXP(ly), lx, ly, a, b, upper, log);
+}
+
+double ln_beta(double a, double b) { return lnbeta(a, b); }
+
+double ln_gamma_density_front(double a, double x) { return ln_gamma_front(a, x); }
+
+double ln_beta_density_front(double x, double y, double a, double b) {
+  return ln_beta_front(x, y, a, b);
+}
+
+double ln_beta_density_front(double x, double y, double lx, double ly, double a, double b) {
+  return ln_beta_front(x, y, lx, ly, a, b);
+}
 
 // ---- lnGamma and Gamma ----------------------------------------------------
 
@@ -311,13 +584,17 @@ double GAMMA(double x) {
 
 // ---- Incomplete gamma -----------------------------------------------------
 
+// A probability: the rounding of the prefactor (at a shape of 1e-300 it is
+// e^-690.8 times 1e300) is not let past 1.
+inline double unit(double p) { return p > 1 ? 1 : (p < 0 ? 0 : p); }
+
 double IGAMMA(double a, double x) {
   check_shape(a, "IGAMMA arg a");
   if (ISINF(x)) return 1;
   if (a < NIL_SHAPE) return x > 0 ? 1 : 0;
   if (a >= LARGE_SHAPE) return large_shape(a, x, false);
-  if (x < a + 1) return GSER(a, x);
-  return 1 - GAMCF(a, x);
+  if (x < a + 1) return unit(GSER(a, x));
+  return unit(1 - GAMCF(a, x));
 }
 
 double IGAMMAC(double a, double x) {
@@ -325,8 +602,8 @@ double IGAMMAC(double a, double x) {
   if (ISINF(x)) return 0;
   if (a < NIL_SHAPE) return x > 0 ? 0 : 1;
   if (a >= LARGE_SHAPE) return large_shape(a, x, true);
-  if (x < a + 1) return 1 - GSER(a, x);
-  return GAMCF(a, x);
+  if (x < a + 1) return a < 1 ? small_shape_q(a, x) : unit(1 - GSER(a, x));
+  return unit(GAMCF(a, x));
 }
 
 // x^-a P(a, x). Where x^-a alone would leave the double range the product is
@@ -405,56 +682,136 @@ double IBETA(double x, double a, double b) {
   if (x == 1) return 1;
   if (!(a > 0)) CHECKGT0(a, "IBETA arg a");
   if (!(b > 0)) CHECKGT0(b, "IBETA arg b");
-  double bt = TRUNCEXP(lnbeta_inv(a, b) + a * std::log(x) + b * std::log(1 - x));
-  if (x < (a + 1) / (a + b + 2)) return bt * BETACF(a, b, x) / a;
-  return 1 - bt * BETACF(b, a, 1 - x) / b;
+  return ibeta_side(x, 1 - x, a, b, false, false);
 }
 
-double IBETAC(double x, double a, double b) { return 1 - IBETA(x, a, b); }
+// The complement from the side where it is small, not as 1 - I.
+double IBETAC(double x, double a, double b) {
+  CHECKPROB(x, "IBETA");
+  if (x == 0) return 1;
+  if (x == 1) return 0;
+  if (!(a > 0)) CHECKGT0(a, "IBETA arg a");
+  if (!(b > 0)) CHECKGT0(b, "IBETA arg b");
+  return ibeta_side(x, 1 - x, a, b, true, false);
+}
+
+namespace {
+
+// The root u in [0, 1/2] of I_u(a, b) = r (1 - r = rc, both given exactly by
+// the caller) by Newton's method on the logarithm of the smaller of the two
+// probabilities as a function of ln u, kept inside a bracket (bisection in
+// ln u where a step leaves it). In ln u the tails are nearly straight lines
+// (I ~ u^a), so the steps converge in a few rounds even at r = 1e-300, and
+// the root comes to a relative 1e-14 in u, not to an absolute tolerance.
+// The value is ln u, which may lie below the double range.
+double beta_root(double r, double rc, double a, double b) {
+  const bool lower = r <= rc;
+  const double target = lower ? masked_ln(r) : masked_ln(rc);
+  const double lnb = lnbeta(a, b);
+  // g(s) increases with s = ln u.
+  auto g = [&](double s, double& slope) {
+    double u = TRUNCEXP(s), l1u = std::log1p(-u);
+    double l = ibeta_side_l(u, 1 - u, s, l1u, a, b, !lower, true);
+    double luf = a * s + (b - 1) * l1u - lnb;  // ln(u f(u))
+    double ls = luf - l;
+    slope = TRUNCEXP(ls < 700 ? ls : 700);
+    return lower ? l - target : target - l;
+  };
+  double lo = -1e5, hi = -0.6931471805599453;
+  double slope;
+  if (g(lo, slope) >= 0) return -__builtin_inf();  // below e^-100000: 0
+  // Start from the lower tail's leading term I ~ u^a / (a B(a, b)).
+  double s = (masked_ln(r) + masked_ln(a) + lnb) / a;
+  if (!(s > lo && s < hi)) s = hi - 0.1;
+  for (int i = 0; i < 200; ++i) {
+    double v = g(s, slope);
+    if (v == 0) break;
+    if (v < 0) lo = s; else hi = s;
+    double next = (slope > 0 && std::fabs(v) < 1e3 * slope) ? s - v / slope : 0.5 * (lo + hi);
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    double step = next - s;
+    s = next;
+    if (std::fabs(step) <= 1e-15 * (std::fabs(s) > 1 ? std::fabs(s) : 1.0) || hi - lo < 1e-15)
+      break;
+  }
+  return s;
+}
+
+}  // namespace
+
+// x with I_x(a, b) = p, and *y = 1 - x formed beside it, q = 1 - p. The root
+// is found for whichever of x and 1 - x lies below 1/2 (I_x(a, b) = p is
+// I_(1-x)(b, a) = q), so both come to a relative 1e-14.
+double betainv_pq(double p, double q, double a, double b, double* y, double* lnx, double* lny) {
+  double x, z, lx, lz;
+  if (!(p > 0)) {
+    x = 0, z = 1, lx = -__builtin_inf(), lz = 0;
+  } else if (!(q > 0)) {
+    x = 1, z = 0, lx = 0, lz = -__builtin_inf();
+  } else if (p <= ibeta_side(0.5, 0.5, a, b, false, false)) {
+    lx = beta_root(p, q, a, b);
+    x = TRUNCEXP(lx);
+    z = 1 - x;
+    lz = std::log1p(-x);
+  } else {
+    lz = beta_root(q, p, b, a);
+    z = TRUNCEXP(lz);
+    x = 1 - z;
+    lx = std::log1p(-z);
+  }
+  if (y) *y = z;
+  if (lnx) *lnx = lx;
+  if (lny) *lny = lz;
+  return x;
+}
 
 double BETAINV(double p, double a, double b) {
   CHECKGT0(a, "INVBETA df1 (2nd) parameter");
   CHECKGT0(b, "INVBETA df2 (3rd) parameter");
   CHECKPROB(p, "INVBETA p (1st) parameter");
-  double x = a / (a + b), lo = 0, hi = 1;
-  for (int i = 1; i <= ITMAX; ++i) {
-    double d = IBETA(x, a, b) - p;
-    if (std::fabs(d) <= EPS * MAX(x, 1)) break;
-    if (d > 0) {
-      hi = x;
-      x = (lo + x) / 2;
-    } else if (d < 0) {
-      lo = x;
-      x = (hi + x) / 2;
-    }
-  }
-  return x;
+  return betainv_pq(p, 1 - p, a, b, nullptr);
 }
 
-// The upper-tail point of F(df1, df2); at p = 0 it is INFPATTERN.
+// The upper-tail point of F(df1, df2); at p = 0 it is INFPATTERN. The beta
+// variable x and its complement y come from the root search side by side, so
+// F = df2 x / (df1 y) keeps its digits at both ends.
 double FINV(double p, double df1, double df2) {
   CHECKGE0(df1, "FINV df1 (2nd) parameter");
   CHECKGE0(df2, "FINV df2 (3rd) parameter");
   CHECKPROB(p, "FINV p (1st) parameter");
-  if (p == 0) return INFPATTERN;  // BETAINV(1, ...) stops short of 1
-  double y = BETAINV(1 - p, df1 / 2, df2 / 2);
-  if (y >= 1) return INFPATTERN;
-  return df2 * y / (df1 * (1 - y));
+  if (p == 0) return INFPATTERN;
+  CHECKGT0(df1 / 2, "INVBETA df1 (2nd) parameter");
+  CHECKGT0(df2 / 2, "INVBETA df2 (3rd) parameter");
+  double lx, ly;
+  betainv_pq(1 - p, p, df1 / 2, df2 / 2, nullptr, &lx, &ly);
+  if (!(ly > -__builtin_inf())) return INFPATTERN;
+  double lf = masked_ln(df2) - masked_ln(df1) + lx - ly;
+  if (lf < -745) return 0;
+  if (lf >= LN_DBL_MAX) return INFPATTERN;
+  return TRUNCEXP(lf);
 }
 
 // The upper-tail point of t(df): positive for p below 0.5. At p = 0 and p = 1
-// the sentinels.
+// the sentinels. For t > 0, P(T > t) = I_y(df/2, 1/2) / 2 with y = df/(df + t^2):
+// the root search gives y and x = 1 - y, and t = sqrt(df x / y).
 double STUDENTTINV(double p, double df) {
   CHECKGE0(df, "FINV df1 (2nd) parameter");
   CHECKPROB(p, "FINV p (1st) parameter");
-  // The ends exactly: BETAINV(1, ...) stops short of 1 and would give a
-  // large finite point.
   if (p == 0) return INFPATTERN;
   if (p == 1) return NEGINFPATTERN;
+  CHECKGT0(df / 2, "INVBETA df2 (3rd) parameter");
+  if (p == 0.5) return 0;
   bool below = p < 0.5;
-  if (below) p = 1 - p;
-  double y = BETAINV(2 * p - 1, 0.5, df / 2);
-  double t = (y >= 1) ? INFPATTERN : ESQRT(y * df / (1 - y));
+  double r = below ? p : 1 - p;  // exact for p >= 1/2
+  double lx, ly;
+  betainv_pq(2 * r, 1 - 2 * r, df / 2, 0.5, nullptr, &ly, &lx);
+  double t;
+  if (!(ly > -__builtin_inf()))
+    t = INFPATTERN;
+  else {
+    double lt = 0.5 * (masked_ln(df) + lx - ly);
+    t = lt >= LN_DBL_MAX ? INFPATTERN : TRUNCEXP(lt);
+  }
   return below ? t : -t;
 }
 

@@ -23,10 +23,57 @@ using problib_dist::haz_density;
 static constexpr double LOGBIG = 700.0;
 static inline bool big(double lnfactor) { return std::fabs(lnfactor) > LOGBIG; }
 
+using problib_dist::ln_haz_density;
+using problib_dist::ln_sdf;
+
+namespace {
+
+constexpr double NEG_INF = -__builtin_inf();
+constexpr double LN2 = 0.69314718055994530942;
+
+// n/d for d > 0 where the quotient may leave the double range (a time of
+// 1e300 on a scale of 1e-10): held at the infinity sentinel, which the
+// incomplete gamma functions take as infinite.
+inline double quot(double n, double d) {
+  if (d < 1 && std::fabs(n) > 1e300 * d) return n > 0 ? INFPATTERN : NEGINFPATTERN;
+  return n / d;
+}
+
+// a b for a, b >= 0 without overflow (the sentinel beyond 1e300).
+inline double mul(double a, double b) {
+  if (a > 1 && b > 1e300 / a) return INFPATTERN;
+  return a * b;
+}
+
+// x^2 without overflow (the sentinel beyond 1e150).
+inline double sq(double x) { return std::fabs(x) < 1e150 ? x * x : INFPATTERN; }
+
+// e^l, or the infinity sentinel where it is not a double.
+inline double exp_cap(double l) { return l < 709.0 ? TRUNCEXP(l) : INFPATTERN; }
+
+// The logarithm of a density's value at the end of its support where the
+// value is the sentinel, as the logarithm of the value would give it.
+inline double ln_inf_density() { return masked_ln(INFPATTERN); }
+
+// ln(1 + e^v) without overflow.
+inline double log1pexp(double v) {
+  if (v > 35) return v + std::log1p(TRUNCEXP(-v));
+  return std::log1p(TRUNCEXP(v));
+}
+
+// The shape checks of IBETA, for the beta-based survivals that call the
+// pair form directly.
+inline void beta_shapes(double a, double b) {
+  if (!(a > 0)) CHECKGT0(a, "IBETA arg a");
+  if (!(b > 0)) CHECKGT0(b, "IBETA arg b");
+}
+
+}  // namespace
+
 // ---- Gamma: rate A, shape B ----
 double GAMMA_SDF(double T, double A, double B, double H) {
   if (T <= 0.0) return SDF(1.0, H);
-  return SDF(IGAMMAC(B, A * T), H);
+  return SDF(IGAMMAC(B, mul(A, T)), H);
 }
 
 double GAMMA_PDF(double T, double A, double B, double H) {
@@ -34,32 +81,57 @@ double GAMMA_PDF(double T, double A, double B, double H) {
   if (T == 0.0 && B < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
   else if (T > 0.0) {
-    double lg = LNGAMMA(B), la = B * LOG(A), lt = (B - 1.0) * LOG(T);
-    if (big(A * T + lg) || big(la) || big(lt))
-      f = TRUNCEXP(la + lt - A * T - lg);
+    double lg = LNGAMMA(B), la = B * LOG(A), lt = (B - 1.0) * LOG(T), at = mul(A, T);
+    if (big(at + lg) || big(la) || big(lt))
+      f = TRUNCEXP(ln_gamma_density_front(B, at) - LOG(T));
     else
-      f = PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(A * T + lg);
+      f = PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(at + lg);
   } else if (T == 0.0)
-    f = big(LNGAMMA(B)) ? 0.0 : PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(A * T + LNGAMMA(B));
+    f = B > 1.0 || big(LNGAMMA(B)) ? 0.0 : PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(LNGAMMA(B));
   return haz_density(f, H, [&](double h) { return GAMMA_SDF(T, A, B, h); });
 }
 
-double GAMMA_Q(double P, double A, double B) { return INVCHISQ(P, 2.0 * B) / (2.0 * A); }
+double GAMMA_LNSDF(double T, double A, double B, double H) {
+  if (T <= 0.0) return ln_sdf(0.0, H);
+  return ln_sdf(ln_igamma(B, mul(A, T), true), H);
+}
+
+double GAMMA_LNPDF(double T, double A, double B, double H) {
+  double lf = NEG_INF;
+  if (T == 0.0 && B < 1.0)
+    lf = ln_inf_density();
+  else if (T > 0.0)
+    lf = ln_gamma_density_front(B, mul(A, T)) - LOG(T);
+  else if (T == 0.0 && B == 1.0)
+    lf = LOG(A);
+  return ln_haz_density(lf, H, [&](double h) { return GAMMA_LNSDF(T, A, B, h); });
+}
+
+// At P = 1 the sentinel itself (INVCHISQ's sentinel over 2A would overflow
+// for a small rate), at P = 0 the support's end 0 (INVCHISQ's -oo over 2A is
+// no point of the law).
+double GAMMA_Q(double P, double A, double B) {
+  if (P == 1.0) return INFPATTERN;
+  if (P == 0.0) return 0.0;
+  return INVCHISQ(P, 2.0 * B) / (2.0 * A);
+}
 
 // ---- Shifted gamma: origin A, scale B, shape C ----
 double SHIFTGAMMA_SDF(double T, double A, double B, double C, double H) {
-  double S = (T <= A) ? 1.0 : IGAMMAC(C, (T - A) / B);
+  double S = (T <= A) ? 1.0 : IGAMMAC(C, quot(T - A, B));
   return SDF(S, H);
 }
 
 double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < A)) {
-    double z = (T - A) / B;
+    double z = quot(T - A, B);
     double lg = LNGAMMA(C);
     if (z > 0.0 && (big(lg) || big((C - 1.0) * LOG(z))))
       f = TRUNCEXP((C - 1.0) * LOG(z) - z - LOG(B) - lg);
-    else if (z == 0.0 && big(lg))
+    else if (z == 0.0 && C < 1.0)
+      f = INFPATTERN;  // the density's limit at the origin
+    else if (z == 0.0 && (C > 1.0 || big(lg)))
       f = 0.0;  // a large shape: the density vanishes at the origin
     else
       f = dpow(z, C - 1.0) * TRUNCEXP(-z) / (B * TRUNCEXP(lg));
@@ -67,7 +139,29 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
   return haz_density(f, H, [&](double h) { return SHIFTGAMMA_SDF(T, A, B, C, h); });
 }
 
+double SHIFTGAMMA_LNSDF(double T, double A, double B, double C, double H) {
+  if (T <= A) return ln_sdf(0.0, H);
+  return ln_sdf(ln_igamma(C, quot(T - A, B), true), H);
+}
+
+double SHIFTGAMMA_LNPDF(double T, double A, double B, double C, double H) {
+  double lf = NEG_INF;
+  if (!(T < A)) {
+    double z = quot(T - A, B);
+    if (z > 0.0)
+      lf = ln_gamma_density_front(C, z) - LOG(z) - LOG(B);
+    else if (C < 1.0)
+      lf = ln_inf_density();
+    else if (C == 1.0)
+      lf = -LOG(B);
+  }
+  return ln_haz_density(lf, H, [&](double h) { return SHIFTGAMMA_LNSDF(T, A, B, C, h); });
+}
+
+// The ends as GAMMA_Q's: the origin A at P = 0 (B times -oo would overflow).
 double SHIFTGAMMA_Q(double P, double A, double B, double C) {
+  if (P == 1.0) return INFPATTERN;
+  if (P == 0.0) return A;
   return A + B * INVCHISQ(P, 2.0 * C) / 2.0;
 }
 
@@ -86,80 +180,164 @@ double LNGAMMA_PDF(double T, double A, double B, double C, double H) {
   if (w <= 0.0) return 0.0;
   double lg = LNGAMMA(C);
   double f;
-  if (big(lg) || big((C - 1.0) * LOG(w)) || big(C * LOG(B)))
-    f = TRUNCEXP((C - 1.0) * LOG(w) - w / B - lg - C * LOG(B) - LOG(T));
+  if (big(lg) || big((C - 1.0) * LOG(w)) || big(C * LOG(B)) || T > 1e300)
+    f = TRUNCEXP(ln_gamma_density_front(C, quot(w, B)) - LOG(quot(w, B)) - LOG(B) - LOG(T));
   else
     f = dpow(w, C - 1.0) * TRUNCEXP(-w / B) / (GAMMA(C) * PWR(B, C) * T);
   return haz_density(f, H, [&](double h) { return LNGAMMA_SDF(T, A, B, C, h); });
 }
 
 // ---- Generalised gamma: shape A, scale B, power C ----
+double LNGAMMA_LNSDF(double T, double A, double B, double C, double H) {
+  if (T <= 0.0) return 0.0;
+  double w = LOG(T) - A;
+  if (w <= 0.0) return 0.0;
+  return ln_sdf(ln_igamma(C, quot(w, B), true), H);
+}
+
+double LNGAMMA_LNPDF(double T, double A, double B, double C, double H) {
+  if (T <= 0.0) return NEG_INF;
+  double w = LOG(T) - A;
+  if (w <= 0.0) return NEG_INF;
+  double u = quot(w, B);
+  double lf = ln_gamma_density_front(C, u) - LOG(u) - LOG(B) - LOG(T);
+  return ln_haz_density(lf, H, [&](double h) { return LNGAMMA_LNSDF(T, A, B, C, h); });
+}
+
+// u = (T/B)^C, formed from logarithms where T/B or the power would leave the
+// double range.
+static double gengamma_u(double T, double B, double C) {
+  double r = quot(T, B);
+  if (r < 1e300 && r > 1e-300) {
+    double lu = C * LOG(r);
+    if (std::fabs(lu) < 700.0) return PWR(r, C);
+    return exp_cap(lu);
+  }
+  return exp_cap(C * (LOG(T) - LOG(B)));
+}
+
 double GENGAMMA_SDF(double T, double A, double B, double C, double H) {
-  double S = (T <= 0.0) ? 1.0 : IGAMMAC(A, PWR(T / B, C));
+  double S = (T <= 0.0) ? 1.0 : IGAMMAC(A, gengamma_u(T, B, C));
   return SDF(S, H);
 }
 
 double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
-  if (T > 0.0 && (big(LNGAMMA(A)) || big((A * C - 1.0) * LOG(T)) || big(A * C * LOG(B))))
-    f = TRUNCEXP(LOG(C) + (A * C - 1.0) * LOG(T) - PWR(T / B, C) - LNGAMMA(A) - A * C * LOG(B));
-  else if (T == 0.0 && big(LNGAMMA(A)))
+  if (T > 0.0 && (big(LNGAMMA(A)) || big((A * C - 1.0) * LOG(T)) || big(A * C * LOG(B)) ||
+                   big(C * (LOG(T) - LOG(B))) || big(LOG(C))))
+    f = TRUNCEXP(LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T));
+  else if (T == 0.0 && A * C < 1.0)
+    f = INFPATTERN;  // the density's limit at the origin
+  else if (T == 0.0 && (A * C > 1.0 || big(LNGAMMA(A))))
     f = 0.0;
+  else if (T == 0.0)
+    f = TRUNCEXP(LOG(C) - LNGAMMA(A) - LOG(B));  // A C = 1: C / (Gamma(A) B)
   else if (!(T < 0.0))
     f = C * dpow(T, A * C - 1.0) * TRUNCEXP(-PWR(T / B, C)) / (GAMMA(A) * PWR(B, A * C));
   return haz_density(f, H, [&](double h) { return GENGAMMA_SDF(T, A, B, C, h); });
 }
 
+double GENGAMMA_LNSDF(double T, double A, double B, double C, double H) {
+  if (T <= 0.0) return ln_sdf(0.0, H);
+  return ln_sdf(ln_igamma(A, gengamma_u(T, B, C), true), H);
+}
+
+double GENGAMMA_LNPDF(double T, double A, double B, double C, double H) {
+  double lf = NEG_INF;
+  if (T > 0.0)
+    lf = LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T);
+  else if (T == 0.0 && A * C < 1.0)
+    lf = ln_inf_density();
+  else if (T == 0.0 && A * C == 1.0)
+    lf = LOG(C) - LNGAMMA(A) - LOG(B);
+  return ln_haz_density(lf, H, [&](double h) { return GENGAMMA_LNSDF(T, A, B, C, h); });
+}
+
 double GENGAMMA_Q(double P, double A, double B, double C) {
   if (P == 0.0) return NEGINFPATTERN;
-  return B * PWR(INVCHISQ(P, 2.0 * A) / 2.0, 1.0 / C);
+  if (P == 1.0) return INFPATTERN;
+  double u = INVCHISQ(P, 2.0 * A) / 2.0;
+  double lq = LOG(B) + LOG(u) / C;  // B u^(1/C) may leave the double range
+  if (std::fabs(lq) > 700.0) return lq < 0.0 ? (lq < -745.0 ? 0.0 : TRUNCEXP(lq)) : exp_cap(lq);
+  return B * PWR(u, 1.0 / C);
 }
 
 // ---- Inverted gamma: shape A, scale B ----
 double INVGAMMA_SDF(double T, double A, double B, double H) {
-  double S = (T <= 0.0) ? 1.0 : IGAMMA(A, B / T);
+  double S = (T <= 0.0) ? 1.0 : IGAMMA(A, quot(B, T));
   return SDF(S, H);
 }
 
 double INVGAMMA_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
-    double w = B / T;
+    double w = quot(B, T);
     double lg = LNGAMMA(A), lw = (A + 1.0) * LOG(w);
-    if (big(lg) || big(lw))
-      f = TRUNCEXP(lw - w - lg - LOG(B));
+    if (big(lg) || big(lw) || w > 1e300)
+      f = TRUNCEXP(ln_gamma_density_front(A, w) - LOG(T));
     else
       f = PWR(w, A + 1.0) * TRUNCEXP(-w) / (TRUNCEXP(lg) * B);
   }
   return haz_density(f, H, [&](double h) { return INVGAMMA_SDF(T, A, B, h); });
 }
 
+double INVGAMMA_LNSDF(double T, double A, double B, double H) {
+  if (T <= 0.0) return ln_sdf(0.0, H);
+  return ln_sdf(ln_igamma(A, quot(B, T), false), H);
+}
+
+// f = front(A, B/T) / T with front = e^-w w^A / Gamma(A), w = B/T.
+double INVGAMMA_LNPDF(double T, double A, double B, double H) {
+  double lf = NEG_INF;
+  if (T > 0.0) lf = ln_gamma_density_front(A, quot(B, T)) - LOG(T);
+  return ln_haz_density(lf, H, [&](double h) { return INVGAMMA_LNSDF(T, A, B, h); });
+}
+
+// The upper chi-squared quantile from P itself, not from 1 - P.
 double INVGAMMA_Q(double P, double A, double B) {
   if (P == 0.0) return 0.0;
   if (P == 1.0) return INFPATTERN;
-  return 2.0 * B / INVCHISQ(1.0 - P, 2.0 * A);
+  CHECKPROB(P, "INVCHISQ argument");
+  return quot(2.0 * B, invchisq_pq(1.0 - P, P, 2.0 * A));
 }
 
 // ---- Chi-squared: A degrees of freedom, scale B ----
 double CHISQUARED_SDF(double T, double A, double B, double H) {
-  double S = (T <= 0.0) ? 1.0 : 1.0 - IGAMMA(A / 2.0, T / (2.0 * B));
+  double S = (T <= 0.0) ? 1.0 : IGAMMAC(A / 2.0, quot(0.5 * T, B));
   return SDF(S, H);
 }
 
 double CHISQUARED_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (!(T < 0.0)) {
-    double k = A / 2.0, s = 2.0 * B;
+    double k = A / 2.0, s = B < 1e300 ? 2.0 * B : INFPATTERN;
     if (T == 0.0 && k < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
-    else if (T > 0.0 && (big(LNGAMMA(k)) || big((k - 1.0) * LOG(T)) || big(k * LOG(s))))
-      f = TRUNCEXP((k - 1.0) * LOG(T) - T / s - k * LOG(s) - LNGAMMA(k));
-    else if (T == 0.0 && big(LNGAMMA(k)))
+    else if (T > 0.0 && (B >= 1e300 || big(LNGAMMA(k)) || big((k - 1.0) * LOG(T)) ||
+                         big(k * LOG(s)) || quot(0.5 * T, B) > 1e300))
+      f = TRUNCEXP(ln_gamma_density_front(k, quot(0.5 * T, B)) - LOG(T));
+    else if (T == 0.0 && (B >= 1e300 || big(LNGAMMA(k))))
       f = 0.0;
     else
       f = dpow(T, k - 1.0) * TRUNCEXP(-T / s) / (PWR(s, k) * TRUNCEXP(LNGAMMA(k)));
   }
   return haz_density(f, H, [&](double h) { return CHISQUARED_SDF(T, A, B, h); });
+}
+
+double CHISQUARED_LNSDF(double T, double A, double B, double H) {
+  if (T <= 0.0) return ln_sdf(0.0, H);
+  return ln_sdf(ln_igamma(A / 2.0, quot(0.5 * T, B), true), H);
+}
+
+double CHISQUARED_LNPDF(double T, double A, double B, double H) {
+  double lf = NEG_INF, k = A / 2.0;
+  if (T > 0.0)
+    lf = ln_gamma_density_front(k, quot(0.5 * T, B)) - LOG(T);
+  else if (T == 0.0 && k < 1.0)
+    lf = ln_inf_density();
+  else if (T == 0.0 && k == 1.0)
+    lf = -LOG(2.0 * B);
+  return ln_haz_density(lf, H, [&](double h) { return CHISQUARED_LNSDF(T, A, B, h); });
 }
 
 double CHISQUARED_Q(double P, double A, double B) {
@@ -172,8 +350,8 @@ double CHISQUARED_Q(double P, double A, double B) {
 double CHI_SDF(double T, double A, double B, double C, double H) {
   double S = 1.0;
   if (!(T < A)) {
-    double z = (T - A) / B;
-    S = IGAMMAC(C / 2.0, z * z / 2.0);
+    double z = quot(T - A, B);
+    S = IGAMMAC(C / 2.0, sq(z) / 2.0);
   }
   return SDF(S, H);
 }
@@ -181,16 +359,38 @@ double CHI_SDF(double T, double A, double B, double C, double H) {
 double CHI_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < A)) {
-    double z = (T - A) / B;
+    double z = quot(T - A, B);
     double lg = LNGAMMA(C / 2.0);
-    if (z > 0.0 && (big(lg) || big((C - 1.0) * LOG(z)) || big((1.0 - C / 2.0) * LOG(2.0))))
-      f = TRUNCEXP((C - 1.0) * LOG(z) - z * z / 2.0 + (1.0 - C / 2.0) * LOG(2.0) - LOG(B) - lg);
-    else if (z == 0.0 && big(lg))
+    if (z > 0.0 && (big(lg) || big((C - 1.0) * LOG(z)) || big((1.0 - C / 2.0) * LOG(2.0)) ||
+                    z > 1e150))
+      f = TRUNCEXP(ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B));
+    else if (z == 0.0 && C < 1.0)
+      f = INFPATTERN;  // the density's limit at the origin
+    else if (z == 0.0 && (C > 1.0 || big(lg)))
       f = 0.0;
     else
       f = dpow(z, C - 1.0) * TRUNCEXP(-z * z / 2.0) * PWR(2.0, 1.0 - C / 2.0) / (B * TRUNCEXP(lg));
   }
   return haz_density(f, H, [&](double h) { return CHI_SDF(T, A, B, C, h); });
+}
+
+double CHI_LNSDF(double T, double A, double B, double C, double H) {
+  if (T < A) return ln_sdf(0.0, H);
+  return ln_sdf(ln_igamma(C / 2.0, sq(quot(T - A, B)) / 2.0, true), H);
+}
+
+double CHI_LNPDF(double T, double A, double B, double C, double H) {
+  double lf = NEG_INF;
+  if (!(T < A)) {
+    double z = quot(T - A, B);
+    if (z > 0.0)
+      lf = ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B);
+    else if (C < 1.0)
+      lf = ln_inf_density();
+    else if (C == 1.0)
+      lf = 0.5 * LN2 - 0.5 * LOG(PI) - LOG(B);
+  }
+  return ln_haz_density(lf, H, [&](double h) { return CHI_LNSDF(T, A, B, C, h); });
 }
 
 double CHI_Q(double P, double A, double B, double C) {
@@ -203,8 +403,8 @@ double CHI_Q(double P, double A, double B, double C) {
 double INVCHI_SDF(double T, double A, double B, double H) {
   double S = 1.0;
   if (T > 0.0) {
-    double w = B / T;
-    S = IGAMMA(A / 2.0, w * w / 2.0);
+    double w = quot(B, T);
+    S = IGAMMA(A / 2.0, sq(w) / 2.0);
   }
   return SDF(S, H);
 }
@@ -213,9 +413,10 @@ double INVCHI_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
     double k = A / 2.0;
-    double lg = LNGAMMA(k), lw = (A + 1.0) * LOG(B / T);
-    if (big(lg) || big(lw) || big((1.0 - k) * LOG(2.0)))
-      f = TRUNCEXP(lw - (B * B) / (2.0 * T * T) + (1.0 - k) * LOG(2.0) - LOG(B) - lg);
+    double w = quot(B, T);
+    double lg = LNGAMMA(k), lw = (A + 1.0) * LOG(w);
+    if (big(lg) || big(lw) || big((1.0 - k) * LOG(2.0)) || w > 1e150 || w < 1e-150)
+      f = TRUNCEXP(ln_gamma_density_front(k, sq(w) / 2.0) + LN2 + LOG(w) - LOG(B));
     else
       f = PWR(B / T, A + 1.0) * TRUNCEXP(-(B * B) / (2.0 * T * T)) * PWR(2.0, 1.0 - k) /
           (B * TRUNCEXP(lg));
@@ -223,18 +424,38 @@ double INVCHI_PDF(double T, double A, double B, double H) {
   return haz_density(f, H, [&](double h) { return INVCHI_SDF(T, A, B, h); });
 }
 
+double INVCHI_LNSDF(double T, double A, double B, double H) {
+  if (T <= 0.0) return ln_sdf(0.0, H);
+  return ln_sdf(ln_igamma(A / 2.0, sq(quot(B, T)) / 2.0, false), H);
+}
+
+double INVCHI_LNPDF(double T, double A, double B, double H) {
+  double lf = NEG_INF;
+  if (T > 0.0) {
+    double w = quot(B, T);
+    lf = ln_gamma_density_front(A / 2.0, sq(w) / 2.0) + LN2 + LOG(w) - LOG(B);
+  }
+  return ln_haz_density(lf, H, [&](double h) { return INVCHI_LNSDF(T, A, B, h); });
+}
+
+// The upper chi-squared quantile from P itself, not from 1 - P.
 double INVCHI_Q(double P, double A, double B) {
   if (P == 0.0) return 0.0;
   if (P == 1.0) return INFPATTERN;
-  return B * PWR(INVCHISQ(1.0 - P, A), -0.5);
+  CHECKPROB(P, "INVCHISQ argument");
+  double chi = invchisq_pq(1.0 - P, P, A);
+  if (!(chi > 0.0)) return INFPATTERN;  // a quantile of 0: no degrees of freedom
+  return B * PWR(chi, -0.5);
 }
 
 // ---- Maxwell: origin A, scale B ----
 double MAXWELL_SDF(double T, double A, double B, double H) {
   double S = 1.0;
   if (!(T < A)) {
-    double z = (T - A) / B;
-    S = 1.0 - (ERF(z) - TWODIVSQRT_PI * z * TRUNCEXP(-z * z));
+    // 2 z^2 is chi-squared with 3 degrees of freedom: S = Q(3/2, z^2), taken
+    // directly beyond z = 1, where 1 - (erf(z) - ...) would cancel.
+    double z = quot(T - A, B);
+    S = z > 1.0 ? IGAMMAC(1.5, sq(z)) : 1.0 - (ERF(z) - TWODIVSQRT_PI * z * TRUNCEXP(-z * z));
   }
   return SDF(S, H);
 }
@@ -242,60 +463,167 @@ double MAXWELL_SDF(double T, double A, double B, double H) {
 double MAXWELL_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (!(T < A)) {
-    double z = (T - A) / B;
-    f = FOURDIVSQRT_PI * (z * z) * TRUNCEXP(-z * z) / B;
+    double z = quot(T - A, B);
+    if (z < 1e150) f = FOURDIVSQRT_PI * (z * z) * TRUNCEXP(-z * z) / B;
   }
   return haz_density(f, H, [&](double h) { return MAXWELL_SDF(T, A, B, h); });
 }
 
+double MAXWELL_LNSDF(double T, double A, double B, double H) {
+  if (T < A) return ln_sdf(0.0, H);
+  return ln_sdf(ln_igamma(1.5, sq(quot(T - A, B)), true), H);
+}
+
+double MAXWELL_LNPDF(double T, double A, double B, double H) {
+  double lf = NEG_INF;
+  if (!(T < A)) {
+    double z = quot(T - A, B);
+    if (z > 0.0) lf = LOG(FOURDIVSQRT_PI) + 2.0 * LOG(z) - sq(z) - LOG(B);
+  }
+  return ln_haz_density(lf, H, [&](double h) { return MAXWELL_LNSDF(T, A, B, h); });
+}
+
 double MAXWELL_Q(double P, double A, double B) {
   if (P == 0.0) return A;
+  if (P == 1.0) return INFPATTERN;  // B times the sentinel would overflow
   return A + B * ESQRT(INVCHISQ(P, 3.0) / 2.0);
 }
 
 // ---- Student's t: A degrees of freedom ----
 double STUDENTT_SDF(double T, double A, double H) { return SDF(STUDENTT(T, A), H); }
 
-// Through logarithms: Gamma((A + 1)/2) and the power of the kernel leave the
-// double range for A above about 340 although the density is ordinary there.
+// ln y and ln(1 - y) for y = 1/(1 + r), r = T^2/A or (F) A T/B: from r
+// itself where it is an ordinary double, else from its logarithm lr.
+static void ratio_logs(double r, bool r_ok, double lr, double& ly, double& l1y) {
+  if (r_ok) {
+    ly = -std::log1p(r);
+    l1y = masked_ln(r) + ly;
+  } else {
+    ly = -log1pexp(lr);
+    l1y = lr + ly;
+  }
+}
+
+// The t law's beta variable y = A/(A + T^2) as its two logarithms.
+static void studentt_logs(double T, double A, double& ly, double& l1y) {
+  double at = std::fabs(T), tt = at < 1e150 ? T * T : 1e300;
+  bool ok = tt < 1e300 && (A >= 1.0 || tt < A * 1e300) && A > 0.0;
+  ratio_logs(ok ? tt / A : 0.0, ok, 2.0 * LOG(at) - LOG(A), ly, l1y);
+}
+
+// ln f = ((A + 1)/2) ln y - ln(A)/2 - ln B(1/2, A/2) with y = A/(A + T^2):
+// through logarithms, as Gamma((A + 1)/2) and the power of the kernel leave
+// the double range for A above about 340 although the density is ordinary
+// there; ln y = -log1p(T^2/A) keeps the digits of the body.
+static double studentt_lnf(double T, double A) {
+  double lny, l1y;
+  studentt_logs(T, A, lny, l1y);
+  return 0.5 * (A + 1.0) * lny - 0.5 * LOG(A) - ln_beta(0.5, A / 2.0);
+}
+
 double STUDENTT_PDF(double T, double A, double H) {
-  double lg = LNGAMMA((A + 1.0) / 2.0) - LNGAMMA(A / 2.0) -
-              ((A + 1.0) / 2.0) * LOG(1.0 + T * T / A);
-  double f = TRUNCEXP(lg) / std::sqrt(PI * A);
+  double f = TRUNCEXP(studentt_lnf(T, A));
   return haz_density(f, H, [&](double h) { return STUDENTT_SDF(T, A, h); });
 }
 
+double STUDENTT_LNSDF(double T, double A, double H) {
+  CHECKGE0(A, "df (arg2) in STUDENTT");
+  if (T == 0.0) return ln_sdf(-LN2, H);
+  double ly, l1y;
+  studentt_logs(T, A, ly, l1y);
+  double lnS = T > 0.0 ? ibeta_logs(ly, l1y, A / 2.0, 0.5, false, true) - LN2
+                       : std::log1p(-0.5 * ibeta_logs(ly, l1y, A / 2.0, 0.5, false, false));
+  return ln_sdf(lnS, H);
+}
+
+double STUDENTT_LNPDF(double T, double A, double H) {
+  return ln_haz_density(studentt_lnf(T, A), H, [&](double h) { return STUDENTT_LNSDF(T, A, h); });
+}
+
 // STUDENTTINV takes an upper-tail probability; the quantile is lower-tail.
-double STUDENTT_Q(double P, double A) { return STUDENTTINV(1.0 - P, A); }
+// Below 1/2 by symmetry from P itself, not from 1 - P (P = 1e-10 keeps its
+// digits).
+double STUDENTT_Q(double P, double A) {
+  if (P < 0.5) return -STUDENTTINV(P, A);
+  return STUDENTTINV(1.0 - P, A);
+}
 
 // ---- F: A numerator, B denominator degrees of freedom ----
+// The beta variable x = A T/(B + A T) and its complement y = B/(B + A T),
+// formed side by side (y is not 1 - x, which would lose the upper tail).
+// Also as logarithms lx, ly, which keep y = 1e-400 at T = 1e200.
+static void f_beta_pair(double T, double A, double B, double& x, double& y, double& lx,
+                        double& ly) {
+  double w = T < 1e300 / (A > 1.0 ? A : 1.0) ? quot(A * T, B) : INFPATTERN;
+  bool ok = w < 1e300 && w > 1e-300;
+  ratio_logs(w, ok, LOG(A) + LOG(T) - LOG(B), ly, lx);
+  x = TRUNCEXP(lx);
+  y = TRUNCEXP(ly);
+}
+
 double F_SDF(double T, double A, double B, double H) {
-  double S = (T <= 0.0) ? 1.0 : 1.0 - IBETA(1.0 / (1.0 + B / (A * T)), A / 2.0, B / 2.0);
+  double S = 1.0;
+  if (T > 0.0) {
+    double x, y, lx, ly;
+    f_beta_pair(T, A, B, x, y, lx, ly);
+    beta_shapes(A / 2.0, B / 2.0);
+    S = ibeta_logs(ly, lx, B / 2.0, A / 2.0, false, false);
+  }
   return SDF(S, H);
 }
 
-// Through logarithms for the same reason as the t density.
+// f = x^(A/2) y^(B/2) / (T B(A/2, B/2)), in logarithms (the gammas leave the
+// double range for large degrees of freedom, the powers for large T).
+static double f_lnf(double T, double A, double B) {
+  if (T > 0.0) {
+    double x, y, lx, ly;
+    f_beta_pair(T, A, B, x, y, lx, ly);
+    return ln_beta_density_front(x, y, lx, ly, A / 2.0, B / 2.0) - LOG(T);
+  }
+  if (A < 2.0) return ln_inf_density();  // the density's limit at the origin
+  if (A == 2.0) return 0.0;               // f(0) = 1 for 2 numerator degrees
+  return NEG_INF;
+}
+
 double F_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (!(T < 0.0)) {
-    double lg = LNGAMMA((A + B) / 2.0) - LNGAMMA(A / 2.0) - LNGAMMA(B / 2.0) +
-                (A / 2.0) * LOG(A / B) - ((A + B) / 2.0) * LOG(1.0 + A * T / B);
-    if (T > 0.0)
-      f = TRUNCEXP(lg + ((A - 2.0) / 2.0) * LOG(T));
-    else if (A < 2.0)
-      f = INFPATTERN;  // the density's limit at the origin
+    if (T == 0.0 && A < 2.0)
+      f = INFPATTERN;
     else
-      f = TRUNCEXP(lg) * dpow(0.0, (A - 2.0) / 2.0);
+      f = TRUNCEXP(f_lnf(T, A, B));
   }
   return haz_density(f, H, [&](double h) { return F_SDF(T, A, B, h); });
 }
 
+double F_LNSDF(double T, double A, double B, double H) {
+  if (T <= 0.0) return ln_sdf(0.0, H);
+  double x, y, lx, ly;
+  f_beta_pair(T, A, B, x, y, lx, ly);
+  beta_shapes(A / 2.0, B / 2.0);
+  return ln_sdf(ibeta_logs(ly, lx, B / 2.0, A / 2.0, false, true), H);
+}
+
+double F_LNPDF(double T, double A, double B, double H) {
+  double lf = T < 0.0 ? NEG_INF : f_lnf(T, A, B);
+  return ln_haz_density(lf, H, [&](double h) { return F_LNSDF(T, A, B, h); });
+}
+
+// x and 1 - x from the root search side by side: B x / (A (1 - x)) keeps its
+// digits at both ends.
 double F_Q(double P, double A, double B) {
-  double x = BETAINV(P, A / 2.0, B / 2.0);
-  return B * x / (A * (1.0 - x));
+  CHECKGT0(A / 2.0, "INVBETA df1 (2nd) parameter");
+  CHECKGT0(B / 2.0, "INVBETA df2 (3rd) parameter");
+  CHECKPROB(P, "INVBETA p (1st) parameter");
+  double lx, ly;
+  betainv_pq(P, 1.0 - P, A / 2.0, B / 2.0, nullptr, &lx, &ly);
+  if (!(ly > NEG_INF)) return INFPATTERN;
+  double lf = LOG(B) - LOG(A) + lx - ly;
+  return lf < -745.0 ? 0.0 : exp_cap(lf);
 }
 
 // ---- Beta on [0, 1] ----
+// The survival is the upper incomplete beta directly, not 1 - I.
 double BETA_SDF(double T, double A, double B, double H) {
   double S;
   if (T < 0.0)
@@ -303,10 +631,20 @@ double BETA_SDF(double T, double A, double B, double H) {
   else if (T > 1.0)
     S = 0.0;
   else
-    S = 1.0 - IBETA(T, A, B);
+    S = IBETAC(T, A, B);
   return SDF(S, H);
 }
 
+// ln f = ln(T^A (1 - T)^B / B(A, B)) - ln T - ln(1 - T).
+static double beta_lnf(double T, double A, double B) {
+  if (T < 0.0 || T > 1.0) return NEG_INF;
+  if (T == 0.0) return A < 1.0 ? ln_inf_density() : (A == 1.0 ? -ln_beta(A, B) : NEG_INF);
+  if (T == 1.0) return B < 1.0 ? ln_inf_density() : (B == 1.0 ? -ln_beta(A, B) : NEG_INF);
+  return ln_beta_density_front(T, 1.0 - T, A, B) - LOG(T) - std::log1p(-T);
+}
+
+// With large shapes B(A, B) underflows (0/0 at shapes of 600) and the powers
+// with it: there the density comes from its logarithm.
 double BETA_PDF(double T, double A, double B, double H) {
   double f;
   if (T < 0.0 || T > 1.0)
@@ -315,87 +653,275 @@ double BETA_PDF(double T, double A, double B, double H) {
     f = INFPATTERN;
   else if (T == 1.0 && B < 1.0)
     f = INFPATTERN;
+  else if (A + B > 100.0 || (T > 0.0 && T < 1.0 && (big((A - 1.0) * LOG(T)) ||
+                                                     big((B - 1.0) * std::log1p(-T)))))
+    f = TRUNCEXP(beta_lnf(T, A, B));
   else
     f = dpow(T, A - 1.0) * dpow(1.0 - T, B - 1.0) / BETA(A, B);
   return haz_density(f, H, [&](double h) { return BETA_SDF(T, A, B, h); });
 }
 
+double BETA_LNSDF(double T, double A, double B, double H) {
+  if (T < 0.0) return ln_sdf(0.0, H);
+  if (T > 1.0) return ln_sdf(NEG_INF, H);
+  if (T == 0.0) return ln_sdf(0.0, H);
+  if (T == 1.0) return ln_sdf(NEG_INF, H);
+  beta_shapes(A, B);
+  return ln_sdf(ln_ibeta(T, 1.0 - T, A, B, true), H);
+}
+
+double BETA_LNPDF(double T, double A, double B, double H) {
+  return ln_haz_density(beta_lnf(T, A, B), H, [&](double h) { return BETA_LNSDF(T, A, B, h); });
+}
+
 // ---- Inverted beta with lower bound C: C/T is beta (A, B) ----
+// u = C/T and its complement (T - C)/T side by side.
 double INVBETA1_SDF(double T, double A, double B, double C, double H) {
-  double S = (T < C) ? 1.0 : IBETA(C / T, A, B);
+  double S = 1.0;
+  if (!(T < C)) {
+    beta_shapes(A, B);
+    S = ibeta_xy(C / T, (T - C) / T, A, B, false);
+  }
   return SDF(S, H);
+}
+
+// f = (C/T)^A ((T - C)/T)^(B - 1) / (B(A, B) T).
+static double invbeta1_lnf(double T, double A, double B, double C) {
+  if (T < C) return NEG_INF;
+  if (T == C) return B < 1.0 ? ln_inf_density() : (B == 1.0 ? -ln_beta(A, B) - LOG(C) : NEG_INF);
+  double u = C / T, y = (T - C) / T;
+  return ln_beta_density_front(u, y, A, B) - LOG(y) - LOG(T);
 }
 
 double INVBETA1_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
-  if (!(T < C))
-    f = PWR(C, A) * dpow(T - C, B - 1.0) / (BETA(A, B) * PWR(T, A + B));
+  if (!(T < C)) {
+    double lc = A * LOG(C), lt = (A + B) * LOG(T);
+    if (T == C || big(lc) || big(lt) || big(ln_beta(A, B)) || big((B - 1.0) * LOG(T - C)))
+      f = T == C && B < 1.0 ? INFPATTERN : TRUNCEXP(invbeta1_lnf(T, A, B, C));
+    else
+      f = PWR(C, A) * dpow(T - C, B - 1.0) / (BETA(A, B) * PWR(T, A + B));
+  }
   return haz_density(f, H, [&](double h) { return INVBETA1_SDF(T, A, B, C, h); });
 }
 
+double INVBETA1_LNSDF(double T, double A, double B, double C, double H) {
+  if (T < C) return ln_sdf(0.0, H);
+  beta_shapes(A, B);
+  return ln_sdf(ln_ibeta(C / T, (T - C) / T, A, B, false), H);
+}
+
+double INVBETA1_LNPDF(double T, double A, double B, double C, double H) {
+  return ln_haz_density(invbeta1_lnf(T, A, B, C), H,
+                        [&](double h) { return INVBETA1_LNSDF(T, A, B, C, h); });
+}
+
 // ---- Inverted beta with scale C: T/(T + C) is beta (A, B) ----
+// x = T/(T + C) and y = C/(T + C) side by side; S = I_y(B, A).
+static void invbeta2_pair(double T, double C, double& x, double& y) {
+  if (T < 1e300 && C < 1e300) {
+    x = T / (T + C);
+    y = C / (T + C);
+  } else if (T >= C) {
+    x = 1.0 / (1.0 + C / T);
+    y = (C / T) / (1.0 + C / T);
+  } else {
+    x = (T / C) / (1.0 + T / C);
+    y = 1.0 / (1.0 + T / C);
+  }
+}
+
 double INVBETA2_SDF(double T, double A, double B, double C, double H) {
-  double S = (T < 0.0) ? 1.0 : 1.0 - IBETA(T / (T + C), A, B);
+  double S = 1.0;
+  if (T > 0.0) {
+    double x, y;
+    invbeta2_pair(T, C, x, y);
+    beta_shapes(A, B);
+    S = ibeta_xy(y, x, B, A, false);
+  }
   return SDF(S, H);
+}
+
+// f = x^A y^B / (B(A, B) T).
+static double invbeta2_lnf(double T, double A, double B, double C) {
+  if (T < 0.0) return NEG_INF;
+  if (T == 0.0) return A < 1.0 ? ln_inf_density() : (A == 1.0 ? -ln_beta(A, B) - LOG(C) : NEG_INF);
+  double x, y;
+  invbeta2_pair(T, C, x, y);
+  return ln_beta_density_front(x, y, A, B) - LOG(T);
 }
 
 double INVBETA2_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
-  if (!(T < 0.0))
-    f = PWR(C, B) * dpow(T, A - 1.0) / (BETA(A, B) * PWR(T + C, A + B));
+  if (!(T < 0.0)) {
+    if (T == 0.0 && A < 1.0)
+      f = INFPATTERN;
+    else if (T > 1e300 || C > 1e300 || big(B * LOG(C)) || big((A + B) * LOG(T + C)) ||
+             big(ln_beta(A, B)) || (T > 0.0 && big((A - 1.0) * LOG(T))))
+      f = TRUNCEXP(invbeta2_lnf(T, A, B, C));
+    else
+      f = PWR(C, B) * dpow(T, A - 1.0) / (BETA(A, B) * PWR(T + C, A + B));
+  }
   return haz_density(f, H, [&](double h) { return INVBETA2_SDF(T, A, B, C, h); });
 }
 
+double INVBETA2_LNSDF(double T, double A, double B, double C, double H) {
+  if (T <= 0.0) return ln_sdf(0.0, H);
+  double x, y;
+  invbeta2_pair(T, C, x, y);
+  beta_shapes(A, B);
+  return ln_sdf(ln_ibeta(y, x, B, A, false), H);
+}
+
+double INVBETA2_LNPDF(double T, double A, double B, double C, double H) {
+  return ln_haz_density(invbeta2_lnf(T, A, B, C), H,
+                        [&](double h) { return INVBETA2_LNSDF(T, A, B, C, h); });
+}
+
 // ---- Subbotin's exponential power law: location A, scale B, power C ----
+// u = |z|^C / 2, from logarithms where the power leaves the double range.
+static double subbotin_u(double z, double C) {
+  double az = std::fabs(z);
+  if (az == 0.0) return 0.0;
+  double lu = C * LOG(az);
+  if (std::fabs(lu) < 700.0) return PWR(az, C) / 2.0;
+  return exp_cap(lu - LN2);
+}
+
+// Beyond the location the upper half is Q(1/C, u)/2 directly; below it the
+// survival is 1 - Q/2, which does not cancel.
 double SUBBOTIN_SDF(double T, double A, double B, double C, double H) {
-  double z = (T - A) / B;
-  double S = (1.0 - SGN(T - A) * IGAMMA(1.0 / C, PWR(std::fabs(z), C) / 2.0)) / 2.0;
+  double z = quot(T - A, B);
+  double S;
+  if (z > 0.0)
+    S = IGAMMAC(1.0 / C, subbotin_u(z, C)) / 2.0;
+  else if (z < 0.0)
+    S = 1.0 - IGAMMAC(1.0 / C, subbotin_u(z, C)) / 2.0;
+  else
+    S = 0.5;
   return SDF(S, H);
 }
 
+// ln f = -u - ln B - (1 + 1/C) ln 2 - lnGamma(1 + 1/C): a small power C makes
+// 2^(1 + 1/C) and Gamma(1 + 1/C) leave the double range.
+static double subbotin_lnf(double T, double A, double B, double C) {
+  double z = quot(T - A, B);
+  return -subbotin_u(z, C) - LOG(B) - (1.0 + 1.0 / C) * LN2 - LNGAMMA(1.0 + 1.0 / C);
+}
+
 double SUBBOTIN_PDF(double T, double A, double B, double C, double H) {
-  double z = (T - A) / B;
-  double f = TRUNCEXP(-PWR(std::fabs(z), C) / 2.0) /
-             (B * PWR(2.0, 1.0 + 1.0 / C) * TRUNCEXP(LNGAMMA(1.0 + 1.0 / C)));
+  double f = TRUNCEXP(subbotin_lnf(T, A, B, C));
   return haz_density(f, H, [&](double h) { return SUBBOTIN_SDF(T, A, B, C, h); });
 }
 
+double SUBBOTIN_LNSDF(double T, double A, double B, double C, double H) {
+  double z = quot(T - A, B);
+  double lnS;
+  if (z > 0.0)
+    lnS = ln_igamma(1.0 / C, subbotin_u(z, C), true) - LN2;
+  else if (z < 0.0)
+    lnS = std::log1p(-0.5 * IGAMMAC(1.0 / C, subbotin_u(z, C)));
+  else
+    lnS = -LN2;
+  return ln_sdf(lnS, H);
+}
+
+double SUBBOTIN_LNPDF(double T, double A, double B, double C, double H) {
+  return ln_haz_density(subbotin_lnf(T, A, B, C), H,
+                        [&](double h) { return SUBBOTIN_LNSDF(T, A, B, C, h); });
+}
+
+// |2P - 1| is taken as 1 - 2P or 2P - 1 exactly where it is large, and the
+// quantile from its small complement 2 min(P, 1 - P) where it is near 1.
 double SUBBOTIN_Q(double P, double A, double B, double C) {
   if (P == 0.5) return A;
-  return A + SGN(P - 0.5) * B * PWR(INVCHISQ(std::fabs(2.0 * P - 1.0), 2.0 / C), 1.0 / C);
+  if (P == 0.0) return NEGINFPATTERN;
+  if (P == 1.0) return INFPATTERN;
+  CHECKPROB(P, "INVCHISQ argument");
+  double r = P < 0.5 ? 2.0 * P : 2.0 * (1.0 - P);  // exact
+  double chi = invchisq_pq(1.0 - r, r, 2.0 / C);
+  return A + SGN(P - 0.5) * B * PWR(chi, 1.0 / C);
 }
 
 // ---- Generalised Gumbel: A e^(-T/B) is gamma with shape C ----
+// u = A e^(-T/B), held at the infinity sentinel where it leaves the range.
+static double gengumbel_u(double T, double A, double B) {
+  double w = -quot(T, B);
+  if (w < 700.0) return A * TRUNCEXP(w);
+  return exp_cap(LOG(A) + w);
+}
+
 double GENGUMBEL_SDF(double T, double A, double B, double C, double H) {
-  double w = -T / B;
-  return SDF(IGAMMA(C, A * TRUNCEXP(w)), H);
+  return SDF(IGAMMA(C, gengumbel_u(T, A, B)), H);
 }
 
 double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
-  double w = -T / B;
+  double w = -quot(T, B);
   double lg = LNGAMMA(C);
   double f;
-  if (big(lg) || big(C * LOG(A)) || big(C * w))
-    f = TRUNCEXP(C * LOG(A) + C * w - A * TRUNCEXP(w) - lg - LOG(B));
+  if (big(lg) || big(C * LOG(A)) || big(C * w) || w > 700.0)
+    f = TRUNCEXP(ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B));
   else
     f = PWR(A, C) * TRUNCEXP(C * w) * TRUNCEXP(-A * TRUNCEXP(w)) / (GAMMA(C) * B);
   return haz_density(f, H, [&](double h) { return GENGUMBEL_SDF(T, A, B, C, h); });
 }
 
+double GENGUMBEL_LNSDF(double T, double A, double B, double C, double H) {
+  return ln_sdf(ln_igamma(C, gengumbel_u(T, A, B), false), H);
+}
+
+double GENGUMBEL_LNPDF(double T, double A, double B, double C, double H) {
+  double lf = ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B);
+  return ln_haz_density(lf, H, [&](double h) { return GENGUMBEL_LNSDF(T, A, B, C, h); });
+}
+
+// The upper chi-squared quantile from P itself, not from 1 - P.
 double GENGUMBEL_Q(double P, double A, double B, double C) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
-  return -B * LOG(INVCHISQ(1.0 - P, 2.0 * C) / (2.0 * A));
+  CHECKPROB(P, "INVCHISQ argument");
+  return -B * LOG(invchisq_pq(1.0 - P, P, 2.0 * C) / (2.0 * A));
 }
 
 // ---- Compound extreme value; e = e^(T/B) ----
+// With v = ln(B e / A): S = (1 + e^v)^-C and f = (C/B) e^v (1 + e^v)^(-C-1),
+// in logarithms where e or A^C would leave the double range.
+static double compoundextreme_v(double T, double A, double B) {
+  return LOG(B) + quot(T, B) - LOG(A);
+}
+
 double COMPOUNDEXTREME_SDF(double T, double A, double B, double C, double H) {
-  double e = TRUNCEXP(T / B);
-  return SDF(PWR(A / (A + B * e), C), H);
+  double tb = quot(T, B), v = compoundextreme_v(T, A, B);
+  double S;
+  if (std::fabs(tb) < 700.0 && LOG(A) + log1pexp(v) < 700.0)
+    S = PWR(A / (A + B * TRUNCEXP(tb)), C);
+  else
+    S = TRUNCEXP(-C * log1pexp(v));
+  return SDF(S, H);
+}
+
+static double compoundextreme_lnf(double T, double A, double B, double C) {
+  double v = compoundextreme_v(T, A, B);
+  return LOG(C) - LOG(B) + v - (C + 1.0) * log1pexp(v);
 }
 
 double COMPOUNDEXTREME_PDF(double T, double A, double B, double C, double H) {
-  double e = TRUNCEXP(T / B);
-  double f = C * PWR(A, C) * e * PWR(A + B * e, -C - 1.0);
+  double tb = quot(T, B), v = compoundextreme_v(T, A, B);
+  double f;
+  if (std::fabs(tb) < 700.0 && !big(C * LOG(A)) && !big((C + 1.0) * (LOG(A) + log1pexp(v)))) {
+    double e = TRUNCEXP(tb);
+    f = C * PWR(A, C) * e * PWR(A + B * e, -C - 1.0);
+  } else {
+    f = TRUNCEXP(compoundextreme_lnf(T, A, B, C));
+  }
   return haz_density(f, H, [&](double h) { return COMPOUNDEXTREME_SDF(T, A, B, C, h); });
+}
+
+double COMPOUNDEXTREME_LNSDF(double T, double A, double B, double C, double H) {
+  return ln_sdf(-C * log1pexp(compoundextreme_v(T, A, B)), H);
+}
+
+double COMPOUNDEXTREME_LNPDF(double T, double A, double B, double C, double H) {
+  return ln_haz_density(compoundextreme_lnf(T, A, B, C), H,
+                        [&](double h) { return COMPOUNDEXTREME_LNSDF(T, A, B, C, h); });
 }

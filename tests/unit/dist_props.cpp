@@ -26,8 +26,6 @@
 //     takes min(m, n p) with n p unrounded, while the family's support is
 //     max(0, m - n + s) .. min(m, s) with s = round(n p); the support check
 //     runs only where the two agree.
-//   MAXWELL with a negative origin: the rule [0, +oo) cuts the family's
-//     support [a, +oo); the support check runs for a >= 0 only.
 // The floating-point faults the program traps (invalid, division by zero,
 // overflow) are tested around each call and reported per family instead of
 // ending the binary, so one faulty family does not hide the others.
@@ -216,7 +214,7 @@ const std::vector<Case>& cases() {
       {DF_MAXWELL, {1, 0.5}, {1.2, 1.5, 2}},
       // Origin below 0: the row's rule [0, +oo) cuts the family's support
       // [a, +oo).
-      {DF_MAXWELL, {-0.5, 1}, {0.5, 1}, SKIP_SUPPORT},
+      {DF_MAXWELL, {-0.5, 1}, {-0.3, 0.5, 1}},
       {DF_MIXMAKEHAM, {0.3, 0.1, 0.5, 0.05, 0.2}, {1, 3, 8}},
       {DF_MIXMAKEHAM, {1, 0.1, 0.5, 0.05, 0.2}, {1, 3}},
       {DF_MIXMAKEHAM, {0, 0.1, 0.5, 0.05, 0.2}, {1, 3}},

@@ -210,7 +210,9 @@ const ExpectedRow EXPECTED[] = {
     {DF_MAKEHAM, "MAKEHAM", false, 3, 4, true, C_GEZERO,
      "GEZERO GEZERO NONE HAZ NONE NONE", "LOGLIN LOGLIN LOGLIN UDF UDF UDF",
      "a1 a2 b2 - - -", "HAZARD AGE AGE UNDEF UNDEF UNDEF", false},
-    {DF_MAXWELL, "MAXWELL", false, 2, 4, true, C_GEZERO,
+    // The Maxwell law starts at its origin a (t >= a), as its formula does;
+    // a support of t >= 0 cut it between a negative origin and 0.
+    {DF_MAXWELL, "MAXWELL", false, 2, 4, true, C_SP1A,
      "NONE GEZERO HAZ NONE NONE NONE", "LOGLIN LOGLIN UDF UDF UDF UDF",
      "a b c d e f", "LOCATION SCALE SHAPE UNDEF UNDEF UNDEF", false},
     {DF_MIXMAKEHAM, "MIXMAKEHAM", false, 5, 4, true, C_GEZERO,

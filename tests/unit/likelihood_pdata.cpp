@@ -348,8 +348,9 @@ TEST_F(Likelihood, WorkerTextGoesToStandardOutput) {
   std::string rows;
   for (int i = 1; i <= 200; i++) rows += std::to_string(i % 50 == 0 ? 1 : 0) + "\n";
   read("DATA kw FIELD 1 END", rows);
-  SYM_PTR bb = real("lik_kwb", 100000.0);
-  // Rows with kw = 1 print the beta law's warning.
+  SYM_PTR bb = real("lik_kwb", 1e15);
+  // Rows with kw = 1 print the beta law's warning (its fraction runs out of
+  // rounds at shapes of 1e15).
   FUNC_PTR e = parse("IF kw > 0 THEN 1.0 ELSE 1.0 END");
   e->ARG[2].F = pdf(DF_BETA, {num(0.5), num("inf")}, {param(bb, FORM_REAL), param(bb, FORM_REAL)});
   const std::string report = ::testing::TempDir() + std::to_string(getpid()) + "_lik_report.txt";

@@ -114,20 +114,20 @@ TEST(ProblibGamma, IncompleteGammaSpecialValues) {
   EXPECT_MATH_ERROR(IGAMMAC(-2, 2), "Bad IGAMMAC arg a should be >= 0 but = -2.0E+000");
 }
 
-// After 200 rounds the continued fractions warn with a whole line on standard
-// output and the run goes on with the last estimate. The incomplete gamma
-// functions of large shapes, which ran out of rounds, are now right without
-// a warning (R: pgamma(1e5, 1e5) and the upper tail at 1e5 + 1).
+// After their rounds the continued fractions warn with a whole line on
+// standard output and the run goes on with the last estimate. The incomplete
+// gamma and beta functions of large shapes, which ran out of rounds, are now
+// right without a warning (R: pgamma(1e5, 1e5) and the upper tail at 1e5 + 1;
+// the beta fraction's rounds grow with the square root of the shapes, so
+// I_0.5(1e6, 1e6) is 1/2, where it warned after 200 rounds).
 TEST(ProblibGamma, IterationLimitWarnings) {
-  const std::string beta_warning = "Warning: beta CDF did not converge\n";
   double v = 0;
   EXPECT_EQ(stdout_of([&] { v = IGAMMA(1e5, 1e5); }), "");  // series
   EXPECT_NEAR(v, 0.50042052211036514, 1e-13);
   EXPECT_EQ(stdout_of([&] { v = IGAMMAC(1e5, 1e5 + 1); }), "");  // continued fraction
   EXPECT_NEAR(v, 0.49831792109029277, 1e-13);
-  EXPECT_EQ(stdout_of([&] { v = IBETA(0.5, 1e6, 1e6); }), beta_warning);
-  EXPECT_GE(v, 0);
-  EXPECT_LE(v, 1);
+  EXPECT_EQ(stdout_of([&] { v = IBETA(0.5, 1e6, 1e6); }), "");
+  EXPECT_NEAR(v, 0.5, 1e-12);
   // Converging cases write nothing.
   EXPECT_EQ(stdout_of([&] { v = IGAMMA(300, 310) + IBETA(0.3, 400, 200); }), "");
   // BETAINV stops after 200 rounds without a warning.

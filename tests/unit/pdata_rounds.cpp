@@ -182,7 +182,7 @@ TEST_F(PdataRounds, ChunkTextReadsAsDataUpToTheFirstFailure) {
   std::string rows;
   for (int i = 1; i <= 3000; i++) rows += std::to_string(i) + (i % 50 == 0 ? " 1\n" : " 0\n");
   read("DATA cw FIELD 1 cm FIELD 2 END", rows);
-  SYM_PTR z = real("pr_cz", 0.0), one = real("pr_cone", 1.0), bb = real("pr_cbb", 100000.0);
+  SYM_PTR z = real("pr_cz", 0.0), one = real("pr_cone", 1.0), bb = real("pr_cbb", 1e15);  // shapes past the beta fraction's rounds
   FUNC_PTR e = parse("IF cw > 2699.5 THEN 1.0 ELSE 1.0 END");
   e->ARG[2].F = param(z, FORM_POWER, {{parse("cw - cw"), param(one, FORM_REAL)}});
   FUNC_PTR warn = parse("IF cm > 0 THEN 1.0 ELSE 1.0 END");
