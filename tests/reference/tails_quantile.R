@@ -6,15 +6,7 @@
 # worked out in 256-bit arithmetic (Rmpfr), or, where there is none, the root
 # of the survival found in that arithmetic.
 #
-# Writes two tables: tails_quantile.csv, which the tests read, and
-# pending_tails_quantile.csv, the rows whose accuracy rests on survivals and
-# densities of other family files that are not yet exact in the far tails
-# (the normal's density is cut to 0 beyond |z| = 8 and its survival is
-# 1 - Phi, the beta's upper tail 1 - I, the gamma-frailty density overflows
-# at a shape of 200). The rows of the second are listed, one
-# "family p p1 p2 p3" a line, in pending_tails_quantile.keys; once those
-# families are exact, empty the list and run this script again, and every row
-# moves into the first table.
+# Writes tails_quantile.csv.
 suppressMessages(library(Rmpfr))
 options(digits = 17)
 prec <- 256
@@ -110,7 +102,4 @@ for (p in c(1e-300, 1e-100, 1e-20)) {
 out <- do.call(rbind, rows)
 for (c in c("x", "p1", "p2", "p3", "p4", "p5")) out[[c]] <- as.character(out[[c]])
 out$expected <- sprintf("%.17g", out$expected)
-pending <- if (file.exists("pending_tails_quantile.keys")) readLines("pending_tails_quantile.keys") else character(0)
-key <- paste(out$family, out$x, out$p1, out$p2, out$p3)
-write.csv(out[!(key %in% pending), ], "tails_quantile.csv", row.names = FALSE, quote = FALSE)
-write.csv(out[key %in% pending, ], "pending_tails_quantile.csv", row.names = FALSE, quote = FALSE)
+write.csv(out, "tails_quantile.csv", row.names = FALSE, quote = FALSE)

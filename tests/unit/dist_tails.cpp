@@ -80,6 +80,7 @@ class DistTails : public ::testing::Test {
 
 TEST_F(DistTails, EveryTableRowWithinItsTolerance) {
   const auto tables = tail_tables();
+  ASSERT_FALSE(tables.empty()) << "no tests/reference/tails_*.csv";
   for (const auto& t : tables) {
     const auto rows = num_test::read_csv(t);
     for (const auto& c : rows) {
