@@ -226,4 +226,5 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
 #define ZDF_LN_GAMMAFAM(X)
 
 // problib_lifetime.cpp
-#define ZDF_LN_LIFETIME(X)
+#define ZDF_LN_LIFETIME(X) \
+  X(DF_WEIBULL, WEIBULL, A2)
