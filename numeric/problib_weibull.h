@@ -118,6 +118,28 @@ inline double ln_survival_u(double B, double u) { return -ln_z(B, u); }
 inline double ln_density_u(double lnA, double B, double lnB, double u) {
   return (lnB - lnA) + (B - 1.0) * u - ln_z(B, u);
 }
+// The rows of one evaluation in the log modes: the shape with its
+// logarithm, taken where it is a positive finite number and the multiplier
+// is 1 (elsewhere the rows take the value forms, with their tests).
+struct WEIBULL_LNROWS {
+  double B, lnB;
+  bool prepare(double b, double h) {
+    if (!(b > 0.0 && b < INFPATTERN) || !(h == 1.0)) return false;
+    B = b, lnB = masked_ln(b);
+    return true;
+  }
+  // ln f (exact) or ln S at u = ln T - ln A; false, with nothing
+  // computed, where z = e^(B u) would overflow: there the value forms
+  // (whose power overflows too) take the row.
+  bool row(double lnA, double u, bool exact, double& ll) const {
+    const double w = B * u;
+    if (!(w < 709.78)) return false;
+    const double z = TRUNCEXP(w);
+    ll = exact ? (lnB - lnA) + (B - 1.0) * u - z : -z;
+    return true;
+  }
+};
+
 // u = ln(T/A) for T > 0 finite and A > 0 finite: one logarithm of the
 // ratio where it cannot leave the double range, else the difference.
 inline double ln_ratio(double T, double A) {

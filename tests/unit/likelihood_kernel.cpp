@@ -58,8 +58,14 @@ class Kernel : public Likelihood {
   // The term e over the rows: the kernel's sum, its values in both value
   // modes and the flat operation loop against the tree walk, bit for bit,
   // with the tree walk's guard counts.
+  // A term of a family with log forms: the log mode within 1e-13 of the
+  // tree walk (the total within 1e-13 of the rows' sizes), its guard counts
+  // the same.
   void expect_kernel_equals_tree(const char* what, FUNC_PTR e) {
     DATA_VARS_PTR d = rows();
+    const bool ln = e->FUNC == P_PDF && has_ln_forms(DF_TYPES(e->SUBFUNC));
+    auto same_log = [ln](double a, double b) { return ln ? log_close(a, b) : same_bits(a, b); };
+    double size = 1.0;
     const int32_t n = d->ROWS;
     std::vector<double> want_l(size_t(n) + 1), want_ll(size_t(n) + 1);
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -70,6 +76,7 @@ class Kernel : public Likelihood {
       want_l[size_t(r)] = RFUNC(e);
       want_ll[size_t(r)] = tree_loglik(want_l[size_t(r)]);
       want_total = want_total + want_ll[size_t(r)];
+      size += std::fabs(want_ll[size_t(r)]);
     }
     const int64_t want_floor = lik_guards.floor - before.floor, want_top = lik_guards.top - before.top;
     // The exceptions the matrix probes test (with the traps held off).
@@ -88,10 +95,12 @@ class Kernel : public Likelihood {
     ASSERT_TRUE(ROW_KERNEL(*p, n, nullptr, true, total)) << what << ": no kernel";
     EXPECT_EQ(std::fetestexcept(TRAPPED), want_flags) << what;
     EXPECT_EQ(DATA_IDX, n + 1) << what;
-    EXPECT_TRUE(same_bits(total, want_total)) << what << ": " << total << " " << want_total;
+    EXPECT_TRUE(ln ? log_close(total / size, want_total / size) : same_bits(total, want_total))
+        << what << ": " << total << " " << want_total;
     EXPECT_EQ(lik_guards.floor - before.floor, want_floor) << what;
     EXPECT_EQ(lik_guards.top - before.top, want_top) << what;
 
+    std::vector<double> kernel_ll;
     for (uint8_t mode : {DATF_SUMLL, DATF_SUM}) {
       std::vector<double> out(size_t(n), -7.0);
       DATA_IDX = 1;
@@ -100,17 +109,25 @@ class Kernel : public Likelihood {
       EXPECT_EQ(DATA_IDX, n + 1) << what;
       for (int32_t r = 1; r <= n; r++) {
         const double want = mode == DATF_SUMLL ? want_ll[size_t(r)] : want_l[size_t(r)];
-        EXPECT_TRUE(same_bits(out[size_t(r - 1)], want))
+        EXPECT_TRUE(mode == DATF_SUMLL ? same_log(out[size_t(r - 1)], want)
+                                       : same_bits(out[size_t(r - 1)], want))
             << what << " mode " << int(mode) << " row " << r << ": " << out[size_t(r - 1)] << " "
             << want;
       }
+      if (mode == DATF_SUMLL) kernel_ll = out;
     }
     // A block of the rows (a PDATA worker's) starts at its own first row.
     std::vector<double> block(10, -7.0);
     DATA_IDX = 31;
     (void)data_values_flat(d, *p, DATF_SUMLL, 40, block.data());
     for (int32_t r = 31; r <= 40; r++)
-      EXPECT_TRUE(same_bits(block[size_t(r - 31)], want_ll[size_t(r)])) << what << " block row " << r;
+      EXPECT_TRUE(same_bits(block[size_t(r - 31)], kernel_ll[size_t(r - 1)])) << what << " block row " << r;
+    // So does the general loop's row by row (a row array asked for).
+    for (int32_t r = 1; r <= n; r++) {
+      double l;
+      DATA_IDX = r;
+      EXPECT_TRUE(same_bits(FLAT_ROW_LOG(*p, r, l), kernel_ll[size_t(r - 1)])) << what << " row " << r;
+    }
   }
 };
 
@@ -153,6 +170,16 @@ TEST_F(Kernel, EveryShapeOfAPlainTermEqualsTheTreeWalk) {
       {"arcsine (no parameter; support 0..1) with a multiplier", pdf(DF_ARCSINE, {parse("kt"), parse("ku")}, {}, P(h))},
       {"beta (support 0..1) censored", pdf(DF_BETA, {parse("kt"), close("kc > 1", "ku", "kt")}, {P(c), P(b)})},
       {"logistic, no time at all", pdf(DF_LOGISTIC, {}, {P(m), P(b)})},
+      // A LOGLIN parameter over covariates, fused into the rows: the scale
+      // by its logarithm (ln a + xb), the shape by its value.
+      {"Weibull, its scale LOGLIN in two covariates",
+       pdf(DF_WEIBULL, {parse("kt"), close("kc > 0.5", "kt", "INFINITY")},
+           {param(a, FORM_LOGLIN, {{parse("kx"), P(s2)}, {parse("kc"), P(h)}}), P(b)})},
+      {"Weibull, its scale LOGLIN, intervals", pdf(DF_WEIBULL, {parse("kt"), parse("ku")},
+           {param(a, FORM_LOGLIN, {{parse("kx"), P(c)}}), P(b)})},
+      {"Weibull, its shape LOGLIN in a covariate",
+       pdf(DF_WEIBULL, {parse("kt"), close("kc > 0.5", "kt", "INFINITY")},
+           {P(a), param(b, FORM_LOGLIN, {{parse("kx"), P(s2)}})})},
   };
   for (const CASE& k : cases) expect_kernel_equals_tree(k.what, k.e);
   // A parameter that is not a number raises the invalid operation: with the
@@ -183,7 +210,9 @@ TEST_F(Kernel, OtherProgramsHaveNone) {
       pdf(DF_POISSON, {parse("new_kc")}, {param(b, FORM_REAL)}),
       pdf(DF_UNIFORM, {parse("new_kx")}, {}),
       pdf(DF_WEIBULL, {parse("old_kv")}, {param(a, FORM_REAL), param(b, FORM_REAL)}),
-      pdf(DF_WEIBULL, {parse("new_kt")}, {param(a, FORM_LOGLIN, {{parse("new_kx"), param(b, FORM_REAL)}}), param(b, FORM_REAL)}),
+      // Two parameters over covariates, a covariate that is an expression.
+      pdf(DF_WEIBULL, {parse("new_kt")}, {param(a, FORM_LOGLIN, {{parse("new_kx"), param(b, FORM_REAL)}}), param(b, FORM_LOGLIN, {{parse("new_kx"), param(b, FORM_REAL)}})}),
+      pdf(DF_WEIBULL, {parse("new_kt")}, {param(a, FORM_LOGLIN, {{parse("new_kx * 2"), param(b, FORM_REAL)}}), param(b, FORM_REAL)}),
   };
   for (FUNC_PTR e : none) {
     ROW_PROGRAM* p = COMPILE_ROW(e, d->ROWS);
@@ -238,12 +267,14 @@ TEST_F(Kernel, DataPartsWithAndWithoutTheKernelEqualTheTreeWalk) {
       lik_guard_counts gt, gk;
       const double want = run(tree, il_tree, fq_tree, gt);
       const double got = run(data_part(row, DATF_SUMLL), il, fq, gk);
-      EXPECT_TRUE(same_bits(got, want)) << freq << arrays << ": " << got << " " << want;
+      // The Weibull takes its log forms: the tree walk's logarithms of its
+      // values agree to 1e-13.
+      EXPECT_TRUE(log_close(got / d->ROWS, want / d->ROWS)) << freq << arrays << ": " << got << " " << want;
       EXPECT_EQ(gk.floor, gt.floor) << freq << arrays;
       EXPECT_EQ(gk.top, gt.top) << freq << arrays;
       EXPECT_GT(gt.top, 0);
       EXPECT_GT(gt.floor, 0);
-      EXPECT_EQ(std::memcmp(il.data(), il_tree.data(), il.size() * sizeof(double)), 0);
+      for (size_t r = 0; r < il.size(); r++) EXPECT_TRUE(log_close(il[r], il_tree[r])) << r;
       EXPECT_EQ(std::memcmp(fq.data(), fq_tree.data(), fq.size() * sizeof(double)), 0);
     }
   }
@@ -268,11 +299,18 @@ TEST_F(Kernel, AFaultInsideTheKernelIsTheTreeWalks) {
     const char* text;
     const char* row;
   };
+  SYM_PTR cb = real("ker_tcb", 0.3);
   for (const CASE& k : {CASE{a, b, "floating-point", "at row 17\n"},
                         CASE{a, nan, "invalid", "at row 1\n"},
-                        CASE{nan, b2, "invalid", "at row 1\n"}}) {
+                        CASE{nan, b2, "invalid", "at row 1\n"},
+                        // An infinite covariate (1e308 at row 21) makes the
+                        // scale's e^xb overflow there.
+                        CASE{a, b2, "floating-point", "at row 21\n"}}) {
+    FUNC_PTR scale = k.text[0] == 'f' && k.shape == b2
+                         ? param(k.scale, FORM_LOGLIN, {{parse("kt"), param(cb, FORM_REAL)}})
+                         : param(k.scale, FORM_REAL);
     FUNC_PTR row = pdf(DF_WEIBULL, {parse("kt"), parse("IF kc > 0.5 THEN kt ELSE INFINITY END")},
-                       {param(k.scale, FORM_REAL), param(k.shape, FORM_REAL)});
+                       {scale, param(k.shape, FORM_REAL)});
     ROW_PROGRAM* p = COMPILE_ROW(row, d->ROWS);
     ASSERT_NE(p, nullptr);
     double total = 0.0;
