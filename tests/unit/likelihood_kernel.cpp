@@ -10,6 +10,7 @@
 // text; PDATA's narrow workers, which write their rows through it, equal
 // DATA.
 #include "tests/unit/likelihood_fixture.h"
+#include "estimate/likelihood_exp.h"
 
 #include <cmath>
 #include <limits>
@@ -380,3 +381,73 @@ TEST_F(Kernel, NarrowPdataEqualsData) {
 }
 
 }  // namespace
+
+// The kernel keeps ln t of a time column between evaluations: rows
+// assigned between two evaluations, and a new data set read after them, are
+// read again (against the tree walk, which reads every row afresh; a stale
+// logarithm would be far off). A LOGLIN scale over a covariate too.
+TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
+  source("ker_cnoop = 0");
+  var("ker_cnoop", S_REAL_);
+  STATEMENT_PTR h = nullptr, tail = nullptr;
+  GET_A_STATEMENT(h, tail);
+  SYM_PTR a = real("ker_ca", 1.1), b = real("ker_cb", 0.9), c = real("ker_cc", 0.2);
+  for (int set = 0; set < 2; set++) {
+    // A new data set, its columns named afresh (their storage may be the
+    // old set's again).
+    const std::string t = "kct" + std::to_string(set), cc = "kcc" + std::to_string(set),
+                      x = "kcx" + std::to_string(set);
+    DATA_VARS_PTR d = read("DATA " + t + " FIELD 1 " + cc + " FIELD 2 " + x + " FIELD 3 END",
+                           censored_rows(600 + 50 * set));
+    for (FUNC_PTR scale : {param(a, FORM_REAL), param(a, FORM_LOGLIN, {{parse(x), param(c, FORM_REAL)}})}) {
+      FUNC_PTR row = pdf(DF_WEIBULL, {parse(t), parse("IF " + cc + " > 0 THEN INFINITY ELSE " + t + " END")},
+                         {scale, param(b, FORM_REAL)});
+      double* col = static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P(t.c_str())));
+      for (int round = 0; round < 3; round++) {
+        FUNC_PTR tree = data_part(row, DATF_SUMLL);
+        tree->ARG[1].S = h;
+        const double want = RFUNC(tree);
+        const double got = RFUNC(data_part(row, DATF_SUMLL));
+        EXPECT_TRUE(log_close(got / d->ROWS, want / d->ROWS)) << set << round << ": " << got << " " << want;
+        col[round * 7 + 3] *= 1.5;
+        col[d->ROWS - 1] = 0.25 + round;
+      }
+    }
+  }
+}
+
+// The kernels' own exponential: within 1 ulp of the library's over the
+// range it takes (a dense sweep and its ends, the reduction's boundaries at
+// odd multiples of ln 2 / 2), 0 below it, the same bits for a value
+// whichever lane or block position it has.
+TEST(KernelExp, WithinOneUlpOfTheLibrarysOverItsRange) {
+  auto ord = [](double x) {
+    int64_t i;
+    std::memcpy(&i, &x, sizeof i);
+    return i;
+  };
+  std::vector<double> x;
+  for (int i = 0; i <= 200000; i++) x.push_back(-708.0 + 1417.0 * i / 200000.0 + 1e-7 * (i % 13));
+  for (double v : {0.0, -0.0, 1e-300, -1e-300, 1e-17, -1e-17, 0.5, -0.5, 1.0, 709.0, -708.0})
+    x.push_back(v);
+  for (int k = -1021; k <= 1021; k += 7) {
+    const double h = (k + 0.5) * 0.6931471805599453;
+    x.push_back(std::nextafter(h, -1e9)), x.push_back(h), x.push_back(std::nextafter(h, 1e9));
+  }
+  if (x.size() % 2) x.push_back(0.0);
+  std::vector<double> z(x.size());
+  lik_exp::exp_rows(x.data(), z.data(), int(x.size()));
+  int64_t worst = 0;
+  for (size_t i = 0; i < x.size(); i++) {
+    if (x[i] > 709.0 || x[i] < -708.0) continue;
+    worst = std::max<int64_t>(worst, std::llabs(ord(z[i]) - ord(std::exp(x[i]))));
+    double one[2] = {x[i], 0.0}, got[2];
+    lik_exp::exp_rows(one, got, 1);
+    EXPECT_TRUE(same_bits(got[0], z[i])) << x[i];
+  }
+  EXPECT_LE(worst, 1);
+  double low[2] = {-708.5, -1e300}, zl[2];
+  lik_exp::exp_rows(low, zl, 2);
+  EXPECT_EQ(zl[0], 0.0);
+  EXPECT_EQ(zl[1], 0.0);
+}
