@@ -11,6 +11,11 @@
 // DATA.
 #include "tests/unit/likelihood_fixture.h"
 #include "estimate/likelihood_exp.h"
+#include "tests/unit/num_csv.h"
+
+#include <dirent.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -450,4 +455,101 @@ TEST(KernelExp, WithinOneUlpOfTheLibrarysOverItsRange) {
   lik_exp::exp_rows(low, zl, 2);
   EXPECT_EQ(zl[0], 0.0);
   EXPECT_EQ(zl[1], 0.0);
+}
+
+// Every family with log forms of its own (ZAV_DF_LN_LIST, so a family
+// listed later is covered too): its compiled rows' logarithms within 1e-13
+// of the tree walk's (the logarithm of the value), row by row and in total,
+// with the same guard counts, at the parameter sets and times of its tails
+// table (tests/reference/tails_*.csv) whose logarithm lies in the body
+// (between -40 and -0.001, where the value forms keep their digits): an
+// lnf row an exact observation, an lnS row a right-censored one.
+TEST_F(Kernel, EveryFamilyWithLogFormsIsWithin1e13OfTheTreeWalk) {
+  std::vector<DF_TYPES> codes;
+#define KER_TEST_LN_CODE(code, fam, shape) codes.push_back(code);
+  ZAV_DF_LN_LIST(KER_TEST_LN_CODE)
+#undef KER_TEST_LN_CODE
+  ASSERT_FALSE(codes.empty());
+  // The tables' rows of the log forms.
+  std::vector<std::vector<std::string>> table;
+  {
+    const std::string dir = std::string(ZAV_SOURCE_DIR) + "/tests/reference";
+    if (DIR* dd = opendir(dir.c_str())) {
+      while (dirent* e = readdir(dd)) {
+        const std::string n = e->d_name;
+        if (n.rfind("tails_", 0) == 0 && n.size() > 4 && n.substr(n.size() - 4) == ".csv")
+          for (auto& c : num_test::read_csv(n))
+            if (c.size() >= 10 && (c[1] == "lnf" || c[1] == "lnS")) table.push_back(c);
+      }
+      closedir(dd);
+    }
+  }
+  const int N = 48;
+  std::string text;
+  for (int i = 1; i <= N; i++) text += "1 " + std::to_string(i % 2) + "\n";
+  DATA_VARS_PTR d = read("DATA lnk_t FIELD 1 lnk_c FIELD 2 END", text);
+  double* t = static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P("lnk_t")));
+  double* c = static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P("lnk_c")));
+  source("lnk_noop = 0");
+  var("lnk_noop", S_REAL_);
+  STATEMENT_PTR h = nullptr, tail = nullptr;
+  GET_A_STATEMENT(h, tail);
+  SYM_PTR p[6] = {nullptr};
+  for (int j = 1; j <= 5; j++) p[j] = real(("lnk_p" + std::to_string(j)).c_str(), 1.0);
+  for (DF_TYPES code : codes) {
+    const DF_INFO_REC& info = DF_INFO[code];
+    // The parameter sets of the family's body rows, each with its rows.
+    std::vector<std::pair<std::string, std::vector<std::pair<double, bool>>>> sets;
+    for (const auto& r : table) {
+      if (r[0] != info.NAME) continue;
+      const double want = std::stod(r[8]);
+      if (!(want > -40.0 && want < -1e-3)) continue;
+      const std::string key = r[3] + "," + r[4] + "," + r[5] + "," + r[6] + "," + r[7];
+      auto it = std::find_if(sets.begin(), sets.end(), [&](const auto& s) { return s.first == key; });
+      if (it == sets.end()) sets.push_back({key, {}}), it = sets.end() - 1;
+      it->second.push_back({std::stod(r[2]), r[1] == "lnf"});
+    }
+    if (sets.empty()) {
+      ADD_FAILURE() << info.NAME << " has log forms but no body rows in a tails table";
+      continue;
+    }
+    std::vector<FUNC_PTR> params;
+    for (int j = 1; j <= info.N; j++) params.push_back(param(p[j], FORM_REAL));
+    FUNC_PTR row = pdf(code, {parse("lnk_t"), parse("IF lnk_c > 0.5 THEN lnk_t ELSE INFINITY END")}, params);
+    for (const auto& [key, xs] : sets) {
+      std::vector<double> pv;
+      for (size_t a = 0, b; a < key.size(); a = b + 1) {
+        b = key.find(',', a);
+        if (b == std::string::npos) b = key.size();
+        pv.push_back(std::stod(key.substr(a, b - a)));
+      }
+      for (int j = 1; j <= 5; j++) PUT_R_VALUE(p[j], 1, pv[size_t(j - 1)]);
+      for (int i = 0; i < N; i++) {
+        t[i] = xs[size_t(i) % xs.size()].first;
+        c[i] = xs[size_t(i) % xs.size()].second ? 1.0 : 0.0;
+      }
+      std::vector<double> il_tree(N + 1), il(N + 1);
+      lik_guard_counts g0 = lik_guards;
+      d->ILIK = il_tree.data();
+      FUNC_PTR tree = data_part(row, DATF_SUMLL);
+      tree->ARG[1].S = h;
+      const double want = RFUNC(tree);
+      lik_guard_counts g1 = lik_guards;
+      d->ILIK = il.data();
+      (void)RFUNC(data_part(row, DATF_SUMLL));
+      d->ILIK = nullptr;
+      lik_guard_counts g2 = lik_guards;
+      const double got = RFUNC(data_part(row, DATF_SUMLL));
+      double size = 0.0;
+      for (int r = 1; r <= N; r++) {
+        size += std::fabs(il_tree[size_t(r)]);
+        EXPECT_TRUE(log_close(il[size_t(r)], il_tree[size_t(r)]))
+            << info.NAME << " (" << key << ") row " << r << " t " << t[r - 1] << ": "
+            << il[size_t(r)] << " " << il_tree[size_t(r)];
+      }
+      EXPECT_TRUE(log_close(got / size, want / size)) << info.NAME << " (" << key << ")";
+      EXPECT_EQ(g2.floor - g1.floor, g1.floor - g0.floor) << info.NAME;
+      EXPECT_EQ(g2.top - g1.top, g1.top - g0.top) << info.NAME;
+    }
+  }
 }
