@@ -17,10 +17,16 @@
 // takes only the chosen branch (a branch never taken raises no error), so
 // values and errors are the tree walk's bit for bit.
 //
-// A program that is one plain term over full columns (the common fit) also
-// gets a row kernel: a loop of its family's own over rows first..last,
-// summing the rows' guarded logarithms or writing each row's value
-// (ROW_KERNEL, below).
+// A program that is one plain term over full columns (the common fit),
+// with at most one LOGLIN parameter over covariates before it, also gets a
+// row kernel: a loop of its family's own over rows first..last, summing the
+// rows' guarded logarithms or writing each row's value (ROW_KERNEL,
+// below). In the log mode a family with log forms (ZAV_DF_LN_LIST) gives
+// its rows' logarithms from them, within 1e-13 of the tree walk's
+// logarithm of the value rather than its bits; every path of the log mode
+// over a compiled program (the kernel over many rows, PDATA's blocks, the
+// general loop row by row through FLAT_ROW_LOG) takes the same kernel, so
+// DATA and PDATA stay equal bit for bit.
 //
 // Callers: data_rows (DATA, and PDATA's workers); PDATA_FUNC, which sends
 // the registers to the workers it keeps between evaluations. Nothing here
