@@ -39,7 +39,6 @@
 
 #include "estimate/estimate.h"
 #include "estimate/likelihood.h"
-#include "estimate/likelihood_exp.h"
 #include "estimate/pdfs.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
@@ -816,89 +815,6 @@ inline double term_loop_ln(const TERM_KERNEL& k, int32_t first, int32_t last, do
   return total;
 }
 
-// The log modes of a family with a prepared form, its rows in blocks so
-// that the exponentials run in vector registers (likelihood_exp.h): a pass
-// over a block's rows gives each one's kind (exact, censored, or the value
-// forms'), its e^ argument w = B u and the rest of its ln f; the
-// exponentials of the block follow in one loop; a last pass adds each
-// row's guarded logarithm in row order, running the rows of the value
-// forms there, in order, so a fault they raise is raised at its row. The
-// first pass raises none: it takes a fused covariate below 1e150 in size
-// only (the coefficients too, checked before), so no product overflows,
-// and the shape below 1e300, so w does not; z above 709 (w >= 709) is the
-// value forms' row. The rows' logarithms are those of term_loop_ln but for
-// z, whose error is below 1 ulp, and are the same in every build and for
-// every block of the rows.
-constexpr int LN_BLOCK = 256;
-
-template <class FAM>
-bool ln_blocks_fit(const TERM_KERNEL& k, const typename FAM::ln_prepared& w) {
-  if (!(w.B < 1e300)) return false;
-  for (int j = 0; j < k.ncov; j++)
-    if (k.cov_b[j].m != 0 || !__builtin_isless(__builtin_fabs(*k.cov_b[j].p), 1e150)) return false;
-  return true;
-}
-
-template <KERNEL_MODE MODE, class FAM, class PDF, class SDF>
-double term_blocks_ln(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
-                      PARAM_ARRAY_TYPE& P, const typename FAM::ln_prepared& wp, double lnp,
-                      PDF&& pdf, SDF&& sdf) {
-  const ln_guards guard;
-  const double B = wp.B, B1 = wp.B - 1.0, lnB = wp.lnB;
-  double total = 0.0;
-  if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
-  const size_t begin = size_t(first - 1), end = size_t(last);
-  const double* lt = nullptr;
-  if (k.x1.m != 0 && last - first + 1 >= LN_CACHE_ROWS) lt = ln_times.get(k.x1.p, begin, end);
-  alignas(16) double wv[LN_BLOCK], zv[LN_BLOCK], lin[LN_BLOCK];
-  uint8_t kind[LN_BLOCK];  // 0 the value forms' row, 1 exact, 2 censored
-  for (size_t b0 = begin; b0 < end; b0 += LN_BLOCK) {
-    const int n = int(std::min<size_t>(LN_BLOCK, end - b0));
-    for (int j = 0; j < n; j++) {
-      const size_t i = b0 + size_t(j);
-      const double t1 = kernel_at(k.x1, i), t2 = close_time(k, i);
-      bool ok = ln_row(k, t1, t2);
-      double lnA = lnp;
-      if (k.cov_slot) {
-        double xb = 0.0;
-        for (int c = 0; c < k.ncov; c++) {
-          const double x = kernel_at(k.cov_x[c], i);
-          ok &= __builtin_isless(__builtin_fabs(x), 1e150);
-          xb = (ok ? x : 0.0) * *k.cov_b[c].p + xb;
-        }
-        ok &= __builtin_isless(__builtin_fabs(xb), 700.0);
-        lnA = ok ? lnp + xb : 0.0;
-      }
-      const double u = ok ? (lt ? lt[i] : masked_ln(t1)) - lnA : 0.0;
-      const double w = B * u;
-      ok &= __builtin_isless(w, 709.0);
-      wv[j] = ok ? w : 0.0;
-      lin[j] = ok ? (lnB - lnA) + B1 * u : 0.0;
-      kind[j] = uint8_t(ok ? (t1 == t2 ? 1 : 2) : 0);
-    }
-    if (n & 1) wv[n] = 0.0;
-    lik_exp::exp_rows(wv, zv, n);
-    for (int j = 0; j < n; j++) {
-      const size_t i = b0 + size_t(j);
-      const int32_t r = int32_t(i + 1);
-      double ll;
-      if (kind[j] == 0) [[unlikely]] {
-        DATA_IDX = r;
-        if (k.cov_slot) P[k.cov_slot] = fused_value(k, i, fused_sum(k, i));
-        ll = give_loglik(term_value(k, kernel_at(k.x1, i), close_time(k, i), pdf, sdf), DATF_SUMLL,
-                         nullptr);
-      } else {
-        ll = guard(kind[j] == 1 ? lin[j] - zv[j] : -zv[j]);
-      }
-      if constexpr (MODE == KM_SUM) total = total + ll;
-      else *out++ = ll;
-      if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
-    }
-  }
-  DATA_IDX = last + 1;
-  return total;
-}
-
 // The log forms of a family with a prepared form, from the logarithm of
 // its parameter LN_SLOT (ln A, its fused covariate sum added per row).
 template <class FAM>
@@ -961,8 +877,6 @@ double term_rows_in(const TERM_KERNEL& k, int32_t first, int32_t last, double* o
     const bool base = (k.cov_slot == 0 || k.cov_slot == FAM::LN_SLOT) && k.cov_p.m == 0 &&
                       p > 0.0 && p < INFPATTERN && all_numbers<FAM::NP>(P, haz);
     if (!k.varying && base && FAM::ln_prepare(w, P, haz)) {
-      if (ln_blocks_fit<FAM>(k, w))
-        return term_blocks_ln<MODE, FAM>(k, first, last, out, P, w, masked_ln(p), pdf, sdf);
       ln_prepared_rows<FAM> ln{w, k, masked_ln(p)};
       return term_loop_ln<MODE>(k, first, last, out, P, ln, pdf, sdf);
     }

@@ -10,7 +10,6 @@
 // text; PDATA's narrow workers, which write their rows through it, equal
 // DATA.
 #include "tests/unit/likelihood_fixture.h"
-#include "estimate/likelihood_exp.h"
 #include "tests/unit/num_csv.h"
 
 #include <dirent.h>
@@ -419,42 +418,6 @@ TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
       }
     }
   }
-}
-
-// The kernels' own exponential: within 1 ulp of the library's over the
-// range it takes (a dense sweep and its ends, the reduction's boundaries at
-// odd multiples of ln 2 / 2), 0 below it, the same bits for a value
-// whichever lane or block position it has.
-TEST(KernelExp, WithinOneUlpOfTheLibrarysOverItsRange) {
-  auto ord = [](double x) {
-    int64_t i;
-    std::memcpy(&i, &x, sizeof i);
-    return i;
-  };
-  std::vector<double> x;
-  for (int i = 0; i <= 200000; i++) x.push_back(-708.0 + 1417.0 * i / 200000.0 + 1e-7 * (i % 13));
-  for (double v : {0.0, -0.0, 1e-300, -1e-300, 1e-17, -1e-17, 0.5, -0.5, 1.0, 709.0, -708.0})
-    x.push_back(v);
-  for (int k = -1021; k <= 1021; k += 7) {
-    const double h = (k + 0.5) * 0.6931471805599453;
-    x.push_back(std::nextafter(h, -1e9)), x.push_back(h), x.push_back(std::nextafter(h, 1e9));
-  }
-  if (x.size() % 2) x.push_back(0.0);
-  std::vector<double> z(x.size());
-  lik_exp::exp_rows(x.data(), z.data(), int(x.size()));
-  int64_t worst = 0;
-  for (size_t i = 0; i < x.size(); i++) {
-    if (x[i] > 709.0 || x[i] < -708.0) continue;
-    worst = std::max<int64_t>(worst, std::llabs(ord(z[i]) - ord(std::exp(x[i]))));
-    double one[2] = {x[i], 0.0}, got[2];
-    lik_exp::exp_rows(one, got, 1);
-    EXPECT_TRUE(same_bits(got[0], z[i])) << x[i];
-  }
-  EXPECT_LE(worst, 1);
-  double low[2] = {-708.5, -1e300}, zl[2];
-  lik_exp::exp_rows(low, zl, 2);
-  EXPECT_EQ(zl[0], 0.0);
-  EXPECT_EQ(zl[1], 0.0);
 }
 
 // Every family with log forms of its own (ZAV_DF_LN_LIST, so a family
