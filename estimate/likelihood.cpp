@@ -185,6 +185,22 @@ inline double eval_row(DATA_VARS_TYPE* d, V&& value, STATEMENT_PTR spre, STATEME
   return w;
 }
 
+// eval_row in the log mode DATF_SUMLL by a flat program: the row's guarded
+// logarithm from FLAT_ROW_LOG.
+template <bool COMBINE = true>
+inline double eval_row_ln(DATA_VARS_TYPE* d, ROW_PROGRAM& flat, uint8_t mode, double& total,
+                          double& ll_out, double& l_out) {
+  const int32_t r = DATA_IDX;
+  const double w = d->FREQDAT ? GET_R_VALUE(d->FREQDAT, POSINT(r)) : 1.0;
+  double l = 1.0, ll;
+  if (w > 0.0) ll = FLAT_ROW_LOG(flat, r, l);
+  else ll = give_loglik(l, mode, d->ILIK);
+  if constexpr (COMBINE) combine_loglik(ll, l, total, w, mode, d->ILIK, r);
+  ll_out = ll;
+  l_out = l;
+  return w;
+}
+
 template <bool COMBINE = true>
 inline double eval_row(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR spre, STATEMENT_PTR spost,
                        uint8_t mode, double& total, double& ll_out, double& l_out) {
@@ -221,8 +237,8 @@ double sumll_rows_flat(ROW_PROGRAM& flat, int32_t last) {
   if (ROW_KERNEL(flat, last, nullptr, true, total)) return total;
   for (int32_t r = DATA_IDX; r <= last; r++) {
     DATA_IDX = r;
-    const double l = FLAT_ROW_VALUE(flat, r);
-    total = total + give_loglik(l, DATF_SUMLL, nullptr);
+    double l;
+    total = total + FLAT_ROW_LOG(flat, r, l);
     // An end signal ends a long evaluation within a few thousand rows.
     if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
   }
@@ -249,9 +265,11 @@ double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
     const int32_t r = DATA_IDX;
     double ll, l;
     const double w =
-        flat ? eval_row<COMBINE>(d, [flat, r] { return FLAT_ROW_VALUE(*flat, r); }, nullptr,
-                                 nullptr, mode, total, ll, l)
-             : eval_row<COMBINE>(d, F, SPRE, SPOST, mode, total, ll, l);
+        !flat ? eval_row<COMBINE>(d, F, SPRE, SPOST, mode, total, ll, l)
+        : mode == DATF_SUMLL
+            ? eval_row_ln<COMBINE>(d, *flat, mode, total, ll, l)
+            : eval_row<COMBINE>(d, [flat, r] { return FLAT_ROW_VALUE(*flat, r); }, nullptr,
+                                nullptr, mode, total, ll, l);
     if (d->FREQ) d->FREQ[r] = w;
     if (!COMBINE) sink(r, ll, l, w);
     if (DEBUG >= 8) [[unlikely]]

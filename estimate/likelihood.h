@@ -226,6 +226,11 @@ double PDF_TERM(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, const DF_CV_ARR
 struct ROW_PROGRAM;
 ROW_PROGRAM* COMPILE_ROW(FUNC_PTR F, int32_t last);
 double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r);
+// Row r's guarded logarithm in the log mode DATF_SUMLL, with its likelihood
+// in l (for the traces): where the program's kernel takes its family's log
+// forms, that kernel's over this row (the bits of its runs over many rows),
+// else give_loglik of FLAT_ROW_VALUE.
+double FLAT_ROW_LOG(ROW_PROGRAM& p, int32_t r, double& l);
 // The program's registers, n of them: all of its state but its shape. A
 // PDATA worker kept across evaluations receives them per evaluation.
 double* ROW_REGISTERS(ROW_PROGRAM& p, size_t& n);

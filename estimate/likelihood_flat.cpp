@@ -17,15 +17,23 @@
 // takes only the chosen branch (a branch never taken raises no error), so
 // values and errors are the tree walk's bit for bit.
 //
-// A program that is one plain term over full columns (the common fit) also
-// gets a row kernel: a loop of its family's own over rows first..last,
-// summing the rows' guarded logarithms or writing each row's value
-// (ROW_KERNEL, below).
+// A program that is one plain term over full columns (the common fit),
+// with at most one LOGLIN parameter over covariates before it, also gets a
+// row kernel: a loop of its family's own over rows first..last, summing the
+// rows' guarded logarithms or writing each row's value (ROW_KERNEL,
+// below). In the log mode a family with log forms (ZAV_DF_LN_LIST) gives
+// its rows' logarithms from them, within 1e-13 of the tree walk's
+// logarithm of the value rather than its bits; every path of the log mode
+// over a compiled program (the kernel over many rows, PDATA's blocks, the
+// general loop row by row through FLAT_ROW_LOG) takes the same kernel, so
+// DATA and PDATA stay equal bit for bit.
 //
 // Callers: data_rows (DATA, and PDATA's workers); PDATA_FUNC, which sends
 // the registers to the workers it keeps between evaluations. Nothing here
 // allocates once the scratch program has grown to the expression's size.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -111,6 +119,8 @@ struct KERNEL_VALUE {
 };
 
 struct TERM_KERNEL;
+// The covariates of a parameter the row kernels take into their rows.
+constexpr int MAX_FUSED_COVARS = 8;
 // The rows first..last of a program that is one plain term: the sum of the
 // rows' guarded logarithms (out nil), or each row's guarded logarithm (log)
 // or value into out[row - first].
@@ -134,6 +144,14 @@ struct TERM_KERNEL {
   bool c_lt, c_eq;
   bool varying;  // a parameter or the multiplier is a column
   double min_t, max_t;
+  // A parameter of the LOGLIN form over covariates, fused into the rows:
+  // P[cov_slot] = cov_p e^(xb), xb = x1 b1 + ... summed pair by pair as
+  // XFORM_PARAM sums them; the log modes take its logarithm ln cov_p + xb
+  // where the family takes a logarithm of that parameter. cov_slot 0: none.
+  int cov_slot = 0;
+  int ncov = 0;
+  bool ln = false;  // the family's log forms serve the log modes
+  KERNEL_VALUE cov_p, cov_x[MAX_FUSED_COVARS], cov_b[MAX_FUSED_COVARS];
 };
 
 constexpr uint32_t MAX_REGISTERS = 65535;
@@ -561,23 +579,100 @@ struct family_call;
 #define ZDF_KERNEL_FAM_KII(code, fam, shape)
 ZAV_DF_LIST(ZDF_KERNEL_FAM)
 
-// What a kernel runs for a family: its calls, and for a family with a form
-// prepared for the rows of one evaluation (parameters that hold through
-// them) that form, whose prepare says whether it takes these parameters.
+// The log forms of a family of ZAV_DF_LN_LIST (X_LNPDF, X_LNSDF), for the
+// kernels' log modes; has is false for the others, whose rows take the
+// logarithm of their value.
 template <DF_TYPES C>
-struct family_rows : family_call<C> {};
+struct family_ln {
+  static constexpr bool has = false;
+};
+#define ZDF_KERNEL_LN(code, fam, shape) ZDF_KERNEL_LN_##shape(code, fam, shape)
+#define ZDF_KERNEL_LN_A(code, fam, shape)                                   \
+  template <>                                                             \
+  struct family_ln<code> {                                                \
+    static constexpr bool has = true;                                     \
+    static double lnpdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+      return fam##_LNPDF ZDF_ARGS_##shape;                                \
+    }                                                                     \
+    static double lnsdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+      return fam##_LNSDF ZDF_ARGS_##shape;                                \
+    }                                                                     \
+  };
+#define ZDF_KERNEL_LN_A0 ZDF_KERNEL_LN_A
+#define ZDF_KERNEL_LN_A1 ZDF_KERNEL_LN_A
+#define ZDF_KERNEL_LN_A2 ZDF_KERNEL_LN_A
+#define ZDF_KERNEL_LN_A3 ZDF_KERNEL_LN_A
+#define ZDF_KERNEL_LN_A5 ZDF_KERNEL_LN_A
+#define ZDF_KERNEL_LN_B1(code, fam, shape)  // counts: no plain term
+#define ZDF_KERNEL_LN_K1(code, fam, shape)
+#define ZDF_KERNEL_LN_K2(code, fam, shape)
+#define ZDF_KERNEL_LN_KI(code, fam, shape)
+#define ZDF_KERNEL_LN_KIR(code, fam, shape)
+#define ZDF_KERNEL_LN_KII(code, fam, shape)
+ZAV_DF_LN_LIST(ZDF_KERNEL_LN)
+
+// What a kernel runs for a family: its calls, its log forms, and for a
+// family with a form prepared for the rows of one evaluation (parameters
+// that hold through them) that form, whose prepare says whether it takes
+// these parameters; LN_SLOT names the parameter whose logarithm its log
+// form takes (a LOGLIN form over covariates gives it as ln p + xb).
+template <DF_TYPES C>
+struct family_rows : family_call<C>, family_ln<C> {};
 
 template <>
-struct family_rows<DF_WEIBULL> : family_call<DF_WEIBULL> {
+struct family_rows<DF_WEIBULL> : family_call<DF_WEIBULL>, family_ln<DF_WEIBULL> {
   using prepared = problib_weibull::WEIBULL_ROWS;
   static bool prepare(prepared& w, const PARAM_ARRAY_TYPE& P, double haz) {
     return w.prepare(P[1], P[2], haz);
+  }
+  using ln_prepared = problib_weibull::WEIBULL_LNROWS;
+  static constexpr int LN_SLOT = 1;  // the scale
+  static bool ln_prepare(ln_prepared& w, const PARAM_ARRAY_TYPE& P, double haz) {
+    return w.prepare(P[2], haz);
   }
 };
 
 // What a kernel does with a row's likelihood: adds its guarded logarithm
 // to the total, or writes it (or the likelihood itself) to the row's place.
 enum KERNEL_MODE : uint8_t { KM_SUM, KM_LOG, KM_VALUE };
+
+// The fused parameter's value at row i, as XFORM_PARAM and APPLY_FORM give
+// it: the pairs summed in order, then p e^xb (p itself where xb is 0).
+inline double fused_sum(const TERM_KERNEL& k, size_t i) {
+  double xb = 0.0;
+  for (int j = 0; j < k.ncov; j++) xb = kernel_at(k.cov_x[j], i) * kernel_at(k.cov_b[j], i) + xb;
+  return xb;
+}
+inline double fused_value(const TERM_KERNEL& k, size_t i, double xb) {
+  return APPLY_FORM(FORM_LOGLIN, kernel_at(k.cov_p, i), xb);
+}
+
+// The close time of row i, every shape of it a select (build_kernel): two
+// quiet comparisons, a <= b being a < b or a = b.
+inline double close_time(const TERM_KERNEL& k, size_t i) {
+  const double a = kernel_at(k.sa, i), b = kernel_at(k.sb, i);
+  const bool c = (__builtin_isless(a, b) & k.c_lt) | ((a == b) & k.c_eq);
+  return c ? kernel_at(k.st, i) : kernel_at(k.sf, i);
+}
+
+// run_term's steps on the value forms: the row's likelihood.
+template <class PDF, class SDF>
+inline double term_value(const TERM_KERNEL& k, double t1, double t2, PDF&& pdf, SDF&& sdf) {
+  double l;
+  if (t1 == t2) {
+    if (t1 < k.min_t || t1 > k.max_t || __builtin_islessequal(t1, NEGINFPATTERN) ||
+        __builtin_isgreaterequal(t1, INFPATTERN))
+      l = 0.0;
+    else
+      l = pdf(t1);
+  } else {
+    if (t1 < k.min_t || __builtin_islessequal(t1, NEGINFPATTERN)) l = 1.0;
+    else if (t1 > k.max_t || __builtin_isgreaterequal(t1, INFPATTERN)) l = 0.0;
+    else l = sdf(t1);
+    if (t2 > t1 && t2 < k.max_t && !__builtin_isgreaterequal(t2, INFPATTERN)) l -= sdf(t2);
+  }
+  return l;
+}
 
 // The loop of a kernel, with the term's density and survival at a time
 // (pdf, sdf) of the parameters P and multiplier haz, which it reads again
@@ -597,29 +692,13 @@ inline double term_loop(const TERM_KERNEL& k, int32_t first, int32_t last, doubl
     const int32_t r = int32_t(i + 1);
     DATA_IDX = r;
     const double t1 = kernel_at(k.x1, i);
-    // The close time, every shape of it a select (build_kernel): two quiet
-    // comparisons, a <= b being a < b or a = b.
-    const double a = kernel_at(k.sa, i), b = kernel_at(k.sb, i);
-    const bool c = (__builtin_isless(a, b) & k.c_lt) | ((a == b) & k.c_eq);
-    const double t2 = c ? kernel_at(k.st, i) : kernel_at(k.sf, i);
+    const double t2 = close_time(k, i);
     if (k.varying) [[unlikely]] {
       for (int j = 1; j <= NP; j++) P[j] = kernel_at(k.p[j], i);
       haz = kernel_at(k.haz, i);
     }
-    // run_term's steps.
-    double l;
-    if (t1 == t2) {
-      if (t1 < k.min_t || t1 > k.max_t || __builtin_islessequal(t1, NEGINFPATTERN) ||
-          __builtin_isgreaterequal(t1, INFPATTERN))
-        l = 0.0;
-      else
-        l = pdf(t1);
-    } else {
-      if (t1 < k.min_t || __builtin_islessequal(t1, NEGINFPATTERN)) l = 1.0;
-      else if (t1 > k.max_t || __builtin_isgreaterequal(t1, INFPATTERN)) l = 0.0;
-      else l = sdf(t1);
-      if (t2 > t1 && t2 < k.max_t && !__builtin_isgreaterequal(t2, INFPATTERN)) l -= sdf(t2);
-    }
+    if (k.cov_slot) P[k.cov_slot] = fused_value(k, i, fused_sum(k, i));
+    const double l = term_value(k, t1, t2, pdf, sdf);
     if constexpr (MODE == KM_SUM) total = total + give_loglik(l, DATF_SUMLL, nullptr);
     else if constexpr (MODE == KM_LOG) *out++ = give_loglik(l, DATF_SUMLL, nullptr);
     else *out++ = l;
@@ -630,6 +709,160 @@ inline double term_loop(const TERM_KERNEL& k, int32_t first, int32_t last, doubl
   return total;
 }
 
+// ---- the log modes
+//
+// Where the family has log forms, a row of an exact time or a right-
+// censored one (no interval, no window: the plain term's only two others)
+// at a time inside the support, finite and above 0, takes its logarithm
+// from them: ln f or ln S, never the value first. Its guards compare in
+// logarithms: at or below ln SMALLEST_LIKELIHOOD (a NaN too) it counts as
+// SMALLEST_LLIKELIHOOD, at or above ln LARGEST_LIKELIHOOD as
+// LARGEST_LLIKELIHOOD. Every other row (an interval, a time at an end or
+// outside the support, a fused parameter whose covariate sum passes 700 in
+// size or is not a number) is the value form's, guarded as give_loglik
+// guards it: so those rows keep their faults and messages, at their row.
+
+// The guards' bounds in logarithms, taken once per kernel run.
+struct ln_guards {
+  double lo, hi;
+  ln_guards() : lo(masked_ln(SMALLEST_LIKELIHOOD)), hi(masked_ln(LARGEST_LIKELIHOOD)) {}
+  double operator()(double ll) const {
+    if (__builtin_isnan(ll) || !(ll > lo)) [[unlikely]] {
+      lik_guards.floor++;
+      return SMALLEST_LLIKELIHOOD;
+    }
+    if (ll >= hi) [[unlikely]] {
+      lik_guards.top++;
+      return LARGEST_LLIKELIHOOD;
+    }
+    return ll;
+  }
+};
+
+// Whether row (t1, t2) takes the log forms: an exact or right-censored
+// observation at a time inside the support, above 0 and finite.
+// Quiet comparisons: a time that is not a number raises nothing here; the
+// value forms' row raises it where it raised it before.
+inline bool ln_row(const TERM_KERNEL& k, double t1, double t2) {
+  const bool inside = __builtin_isgreater(t1, 0.0) & __builtin_isgreaterequal(t1, k.min_t) &
+                      __builtin_islessequal(t1, k.max_t) & __builtin_isless(t1, INFPATTERN);
+  const bool interval = __builtin_isgreater(t2, t1) & __builtin_isless(t2, k.max_t) &
+                        !__builtin_isgreaterequal(t2, INFPATTERN);
+  return inside && !interval;
+}
+
+// ln t of a time column, kept from one evaluation to the next while the
+// column's rows are unchanged: each row's logarithm is kept beside a copy
+// of the row it was taken of, and a row whose bits differ from its copy
+// (a statement assigned to the column, a new data set came) is taken
+// again, so any block of rows (a PDATA worker's chunks move between rounds)
+// reads the logarithms of what the column holds now, at the cost of a
+// comparison per row. Grown to the rows asked for, once per data set.
+struct ln_column_cache {
+  const double* src = nullptr;
+  std::vector<uint64_t> copy;  // the bits of the row each logarithm was taken of
+  std::vector<double> ln;      // ln[i] = masked_ln(the row whose bits are copy[i])
+  // ln of col[i] at index i of the result, for i in [from, to).
+  const double* get(const double* col, size_t from, size_t to) {
+    if (src != col) copy.clear(), ln.clear(), src = col;
+    if (copy.size() < to) copy.resize(to, 0x3ff0000000000000ull), ln.resize(to, 0.0);  // 1.0, ln 1
+    for (size_t i = from; i < to; i++) {
+      uint64_t b;
+      std::memcpy(&b, col + i, sizeof b);
+      if (b != copy[i]) [[unlikely]]
+        copy[i] = b, ln[i] = masked_ln(col[i]);
+    }
+    return ln.data();
+  }
+};
+ln_column_cache ln_times;
+constexpr int32_t LN_CACHE_ROWS = 256;
+
+// The loop of the log modes. LN gives the rows' logarithms from the
+// family's log forms: ready(i) says row i may take them (a fused sum small
+// enough, computed there), row(t, lt, exact, ll) gives ln f or ln S at t
+// (lt = ln t) and says whether it could (false where the value forms would
+// overflow on the way: the row is theirs, and so is the fault), value(i)
+// the fused parameter's value for a row that is not; pdf and sdf are the
+// value forms of the other rows.
+template <KERNEL_MODE MODE, class LN, class PDF, class SDF>
+inline double term_loop_ln(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
+                           PARAM_ARRAY_TYPE& P, LN& ln, PDF&& pdf, SDF&& sdf) {
+  const ln_guards guard;
+  double total = 0.0;
+  if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
+  const size_t begin = size_t(first - 1), end = size_t(last);
+  // ln t per row: kept for a time column over many rows, else taken here.
+  const double* lt = nullptr;
+  if (k.x1.m != 0 && last - first + 1 >= LN_CACHE_ROWS) lt = ln_times.get(k.x1.p, begin, end);
+  for (size_t i = begin; i < end; i++) {
+    const int32_t r = int32_t(i + 1);
+    DATA_IDX = r;
+    const double t1 = kernel_at(k.x1, i);
+    const double t2 = close_time(k, i);
+    double ll;
+    if (!(ln_row(k, t1, t2) && ln.ready(i) && ln.row(t1, lt ? lt[i] : masked_ln(t1), t1 == t2, ll)))
+        [[unlikely]] {
+      if (k.cov_slot) P[k.cov_slot] = ln.value(i);
+      ll = give_loglik(term_value(k, t1, t2, pdf, sdf), DATF_SUMLL, nullptr);
+    } else {
+      ll = guard(ll);
+    }
+    if constexpr (MODE == KM_SUM) total = total + ll;
+    else *out++ = ll;
+    if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
+  }
+  DATA_IDX = last + 1;
+  return total;
+}
+
+// The log forms of a family with a prepared form, from the logarithm of
+// its parameter LN_SLOT (ln A, its fused covariate sum added per row).
+template <class FAM>
+struct ln_prepared_rows {
+  const typename FAM::ln_prepared& w;
+  const TERM_KERNEL& k;
+  double lnp;  // ln of the parameter, or of the fused one's base
+  double xb = 0.0, lnA = 0.0;
+  bool ready(size_t i) {
+    if (k.cov_slot == 0) {
+      lnA = lnp;
+      return true;
+    }
+    xb = fused_sum(k, i);
+    lnA = lnp + xb;
+    return __builtin_isless(__builtin_fabs(xb), 700.0);
+  }
+  // (The sum again: a row that is not an exact or censored one inside the
+  // support never reached ready.)
+  double value(size_t i) const { return fused_value(k, i, fused_sum(k, i)); }
+  bool row(double, double lt, bool exact, double& ll) const {
+    return w.row(lnA, lt - lnA, exact, ll);
+  }
+};
+// Those of a family without one: its _LNPDF and _LNSDF at the parameters.
+template <class FAM>
+struct ln_plain_rows {
+  const PARAM_ARRAY_TYPE& P;
+  double haz;
+  bool ready(size_t) const { return true; }
+  double value(size_t) const { return 0.0; }  // no fused parameter
+  bool row(double t, double, bool exact, double& ll) const {
+    ll = exact ? FAM::lnpdf(t, P, haz) : FAM::lnsdf(t, P, haz);
+    return true;
+  }
+};
+
+// Whether every parameter and the multiplier is a number: the log forms
+// are taken only then (a NaN's tests raise the invalid operation, which the
+// value forms raise at the row that meets them).
+template <int NP>
+inline bool all_numbers(const PARAM_ARRAY_TYPE& P, double haz) {
+  for (int j = 1; j <= NP; j++)
+    if (__builtin_isnan(P[j])) return false;
+  return !__builtin_isnan(haz);
+}
+
 template <class FAM, KERNEL_MODE MODE>
 double term_rows_in(const TERM_KERNEL& k, int32_t first, int32_t last, double* out) {
   // The parameters and the multiplier as the loop starts.
@@ -637,9 +870,26 @@ double term_rows_in(const TERM_KERNEL& k, int32_t first, int32_t last, double* o
   const size_t i0 = size_t(first - 1);
   for (int j = 1; j <= FAM::NP; j++) P[j] = kernel_at(k.p[j], i0);
   double haz = kernel_at(k.haz, i0);
+  auto pdf = [&P, &haz](double t) { return FAM::pdf(t, P, haz); };
+  auto sdf = [&P, &haz](double t) { return FAM::sdf(t, P, haz); };
+  if constexpr (MODE != KM_VALUE && requires { typename FAM::ln_prepared; }) {
+    typename FAM::ln_prepared w;
+    const double p = k.cov_slot ? kernel_at(k.cov_p, i0) : P[FAM::LN_SLOT];
+    const bool base = (k.cov_slot == 0 || k.cov_slot == FAM::LN_SLOT) && k.cov_p.m == 0 &&
+                      p > 0.0 && p < INFPATTERN && all_numbers<FAM::NP>(P, haz);
+    if (!k.varying && base && FAM::ln_prepare(w, P, haz)) {
+      ln_prepared_rows<FAM> ln{w, k, masked_ln(p)};
+      return term_loop_ln<MODE>(k, first, last, out, P, ln, pdf, sdf);
+    }
+  } else if constexpr (MODE != KM_VALUE && FAM::has) {
+    if (!k.varying && k.cov_slot == 0 && all_numbers<FAM::NP>(P, haz)) {
+      ln_plain_rows<FAM> ln{P, haz};
+      return term_loop_ln<MODE>(k, first, last, out, P, ln, pdf, sdf);
+    }
+  }
   if constexpr (requires { typename FAM::prepared; }) {
     typename FAM::prepared w;
-    if (!k.varying && FAM::prepare(w, P, haz)) {
+    if (!k.varying && k.cov_slot == 0 && FAM::prepare(w, P, haz)) {
       // The prepared values are read from w where they are used: the
       // compiler is told w may change in the calls, so it saves none of
       // them in registers across the library calls (a reload each, not a
@@ -650,9 +900,7 @@ double term_rows_in(const TERM_KERNEL& k, int32_t first, int32_t last, double* o
           [&w](double t) { return w.sdf(t); });
     }
   }
-  return term_loop<MODE, FAM::NP>(
-      k, first, last, out, P, haz, [&P, &haz](double t) { return FAM::pdf(t, P, haz); },
-      [&P, &haz](double t) { return FAM::sdf(t, P, haz); });
+  return term_loop<MODE, FAM::NP>(k, first, last, out, P, haz, pdf, sdf);
 }
 
 template <class FAM>
@@ -685,13 +933,28 @@ TERM_ROWS_FN term_rows_for(DF_TYPES code) {
   }
 }
 
+#define ZDF_KERNEL_HAS_LN(code, fam, shape) \
+  case code: return true;
+// Whether a family's kernel takes its log forms in the log modes.
+bool family_has_ln(DF_TYPES code) {
+  switch (code) {
+    ZAV_DF_LN_LIST(ZDF_KERNEL_HAS_LN)
+    default: return false;
+  }
+}
+
 // The kernel of a program that is one plain term whose columns hold every
-// row of the loop (none read by the length rule, none of integers).
+// row of the loop (none read by the length rule, none of integers), with
+// before it at most the close time's select and one parameter of the
+// LOGLIN form over covariates (its pairs' sums, then the form), which the
+// kernel fuses into its rows.
 void build_kernel(ROW_PROGRAM& p) {
   TERM_KERNEL& k = p.kernel;
   k = TERM_KERNEL{};
-  if (!p.single_term || !p.reals.empty() || !p.ints.empty()) return;
-  const ROW_PDF& t = p.pdfs[0];
+  if (!p.reals.empty() || !p.ints.empty() || p.ops.empty()) return;
+  const ROW_OP& last_op = p.ops.back();
+  if (last_op.op != RO_TERM || last_op.dst != p.result) return;
+  ROW_PDF t = p.pdfs[last_op.aux];
   const TERM_ROWS_FN rows = term_rows_for(t.code);
   if (rows == nullptr) return;
   auto value = [&p](uint16_t g) {
@@ -699,6 +962,42 @@ void build_kernel(ROW_PROGRAM& p) {
       if (c.reg == g) return KERNEL_VALUE{static_cast<const double*>(c.p), ~size_t(0)};
     return KERNEL_VALUE{&p.reg[g], 0};
   };
+  // The operations before the term: a select giving its close time, the
+  // pairs of one LOGLIN parameter, its form.
+  size_t i = 0;
+  const size_t n = p.ops.size() - 1;
+  if (i < n && p.ops[i].op == RO_SELECT && !t.select && t.nv == 2 && p.ops[i].dst == t.x[2]) {
+    const ROW_OP& o = p.ops[i++];
+    t.select = true;
+    t.sel_code = o.code, t.sel_a = o.a, t.sel_b = o.b;
+    t.sel_t = uint16_t(o.aux), t.sel_f = uint16_t(o.form);
+  }
+  uint16_t sum = 0;
+  while (i < n && p.ops[i].op == RO_MULADD && p.ops[i].aux == sum && k.ncov < MAX_FUSED_COVARS) {
+    const ROW_OP& o = p.ops[i++];
+    k.cov_x[k.ncov] = value(o.a), k.cov_b[k.ncov] = value(o.b);
+    k.ncov++;
+    sum = o.dst;
+  }
+  if (k.ncov > 0) {
+    if (i >= n || p.ops[i].op != RO_FORM || p.ops[i].form != FORM_LOGLIN || p.ops[i].b != sum) return;
+    const ROW_OP& o = p.ops[i++];
+    for (int j = 1; j <= t.np; j++)
+      if (t.p[j] == o.dst) {
+        if (k.cov_slot) return;  // the form's value read twice
+        k.cov_slot = j;
+      }
+    // The form's value read as a time, the multiplier or by the select:
+    // the rows keep it to the operation loop.
+    if (k.cov_slot == 0 || t.haz == o.dst) return;
+    for (uint16_t x : t.x)
+      if (x == o.dst) return;
+    if (t.select && (t.sel_a == o.dst || t.sel_b == o.dst || t.sel_t == o.dst || t.sel_f == o.dst))
+      return;
+    k.cov_p = value(o.a);
+    k.p[k.cov_slot] = value(0);  // the rows set it
+  }
+  if (i != n) return;
   k.x1 = value(t.x[1]);
   k.sa = k.sb = value(0);  // 0 = 0: the select's true value
   k.c_eq = true, k.c_lt = false;
@@ -717,11 +1016,13 @@ void build_kernel(ROW_PROGRAM& p) {
     }
     k.sa = value(a), k.sb = value(b), k.st = value(vt), k.sf = value(vf);
   }
-  for (int j = 1; j <= t.np; j++) k.p[j] = value(t.p[j]), k.varying |= k.p[j].m != 0;
+  for (int j = 1; j <= t.np; j++)
+    if (j != k.cov_slot) k.p[j] = value(t.p[j]), k.varying |= k.p[j].m != 0;
   k.haz = value(t.haz);
   k.varying |= k.haz.m != 0;
   k.min_t = t.min_t;
   k.max_t = t.max_t;
+  k.ln = family_has_ln(t.code);
   k.rows = rows;
 }
 
@@ -779,6 +1080,20 @@ double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r) {
     }
   }
   return R[p.result];
+}
+
+double FLAT_ROW_LOG(ROW_PROGRAM& p, int32_t r, double& l) {
+  if (p.kernel.ln && r >= 1 && r <= p.last) {
+    // The kernel over this row alone: the bits its runs over many give.
+    double ll;
+    DATA_IDX = r;
+    (void)p.kernel.rows(p.kernel, r, r, &ll, true);
+    DATA_IDX = r;
+    l = ll < 709.0 ? TRUNCEXP(ll) : INFPATTERN;
+    return ll;
+  }
+  l = FLAT_ROW_VALUE(p, r);
+  return give_loglik(l, DATF_SUMLL, nullptr);
 }
 
 bool ROW_KERNEL(ROW_PROGRAM& p, int32_t last, double* out, bool log, double& total) {

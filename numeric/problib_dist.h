@@ -345,6 +345,8 @@ double PARETO_Q(double P, double A, double B);
 double WEIBULL_SDF(double T, double A, double B, double H);
 double WEIBULL_PDF(double T, double A, double B, double H);
 double WEIBULL_Q(double P, double A, double B);
+double WEIBULL_LNSDF(double T, double A, double B, double H);
+double WEIBULL_LNPDF(double T, double A, double B, double H);
 double SHIFTWEIBULL_SDF(double T, double A, double B, double C, double H);
 double SHIFTWEIBULL_PDF(double T, double A, double B, double C, double H);
 double SHIFTWEIBULL_LNSDF(double T, double A, double B, double C, double H);

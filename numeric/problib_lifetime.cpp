@@ -710,6 +710,26 @@ double WEIBULL_PDF(double T, double A, double B, double H) {
   return haz_density(f, H, [&](double h) { return WEIBULL_SDF(T, A, B, h); });
 }
 
+// ln S^H and ln(H f S^(H-1)) in logarithms (problib_weibull.h's log forms).
+// At T = 0 and below they are the logarithms of the values there (S = 1;
+// f = 0, or the density's limit B / A at shape 1, or the infinity
+// sentinel below shape 1); an infinite T (the sentinel too) has S = 0.
+double WEIBULL_LNSDF(double T, double A, double B, double H) {
+  double lnS;
+  if (!(T > 0.0)) lnS = 0.0;
+  else if (T >= INFPATTERN) lnS = -__builtin_inf();
+  else lnS = problib_weibull::ln_survival_u(B, problib_weibull::ln_ratio(T, A));
+  return problib_dist::ln_sdf(lnS, H);
+}
+
+double WEIBULL_LNPDF(double T, double A, double B, double H) {
+  double lnf;
+  if (T < 0.0 || T >= INFPATTERN) lnf = -__builtin_inf();
+  else if (T == 0.0) lnf = B < 1.0 ? masked_ln(INFPATTERN) : B == 1.0 ? -masked_ln(A) : -__builtin_inf();
+  else lnf = problib_weibull::ln_density_u(masked_ln(A), B, masked_ln(B), problib_weibull::ln_ratio(T, A));
+  return problib_dist::ln_haz_density(lnf, H, [&](double h) { return WEIBULL_LNSDF(T, A, B, h); });
+}
+
 double WEIBULL_Q(double P, double A, double B) {
   if (P == 1.0) return INFPATTERN;
   return weibull_type_q(P, A, B);

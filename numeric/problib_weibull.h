@@ -7,6 +7,9 @@
 // order, so the results are the same bits, and a fault a row raises is
 // raised at that row.
 //
+// The log forms (ln S, ln f from ln(T/A), below) serve WEIBULL_LNSDF and
+// WEIBULL_LNPDF and the likelihood's rows in the log modes.
+//
 // Callers: problib_lifetime.cpp, estimate/likelihood_flat.cpp.
 #pragma once
 #include <cstdint>
@@ -97,5 +100,51 @@ struct WEIBULL_ROWS {
     return survival(T, A, B, [this] { return b_by_log; });
   }
 };
+
+// ---- The log forms
+// With u = ln(T/A) and z = (T/A)^B = e^(B u): ln S = -z and
+// ln f = ln B - ln A + (B - 1) u - z, one exponential and no logarithm of
+// a value that may underflow. z is held at infinity where B u passes the
+// largest exponent (ln S is then below the double range), so nothing
+// overflows. The likelihood's rows give ln A from the scale's form (ln a +
+// the covariates' sum) and ln T from the data, and call these directly.
+inline double ln_z(double B, double u) {
+  const double w = B * u;
+  return w < 709.78 ? TRUNCEXP(w) : __builtin_inf();
+}
+// ln S at T > 0 finite from u = ln T - ln A.
+inline double ln_survival_u(double B, double u) { return -ln_z(B, u); }
+// ln f at T > 0 finite from u, ln A and ln B.
+inline double ln_density_u(double lnA, double B, double lnB, double u) {
+  return (lnB - lnA) + (B - 1.0) * u - ln_z(B, u);
+}
+// The rows of one evaluation in the log modes: the shape with its
+// logarithm, taken where it is a positive finite number and the multiplier
+// is 1 (elsewhere the rows take the value forms, with their tests).
+struct WEIBULL_LNROWS {
+  double B, lnB;
+  bool prepare(double b, double h) {
+    if (!(b > 0.0 && b < INFPATTERN) || !(h == 1.0)) return false;
+    B = b, lnB = masked_ln(b);
+    return true;
+  }
+  // ln f (exact) or ln S at u = ln T - ln A; false, with nothing
+  // computed, where z = e^(B u) would overflow: there the value forms
+  // (whose power overflows too) take the row.
+  bool row(double lnA, double u, bool exact, double& ll) const {
+    const double w = B * u;
+    if (!(w < 709.78)) return false;
+    const double z = TRUNCEXP(w);
+    ll = exact ? (lnB - lnA) + (B - 1.0) * u - z : -z;
+    return true;
+  }
+};
+
+// u = ln(T/A) for T > 0 finite and A > 0 finite: one logarithm of the
+// ratio where it cannot leave the double range, else the difference.
+inline double ln_ratio(double T, double A) {
+  if (T > 1e-150 && T < 1e150 && A > 1e-150 && A < 1e150) return masked_ln(T / A);
+  return masked_ln(T) - masked_ln(A);
+}
 
 }  // namespace problib_weibull

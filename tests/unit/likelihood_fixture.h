@@ -116,6 +116,25 @@ inline std::pair<int, std::string> captured(const std::function<void()>& fn,
 // The bits of a double, so that NaNs compare too.
 inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Whether a family takes its log forms in the log modes (ZAV_DF_LN_LIST):
+// its compiled rows' logarithms are then within 1e-13 of the tree walk's
+// (the logarithm of its value), no longer its bits.
+#define LIK_TEST_HAS_LN(code, fam, shape) \
+  case code: return true;
+inline bool has_ln_forms(DF_TYPES c) {
+  switch (c) {
+    ZAV_DF_LN_LIST(LIK_TEST_HAS_LN)
+    default: return false;
+  }
+}
+#undef LIK_TEST_HAS_LN
+// a within rel of b (relative, absolute below 1 in size), or the same bits.
+inline bool log_close(double a, double b, double rel = 1e-13) {
+  if (same_bits(a, b)) return true;
+  return std::isfinite(a) && std::isfinite(b) &&
+         std::fabs(a - b) <= rel * std::max(1.0, std::fabs(b));
+}
+
 class Likelihood : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

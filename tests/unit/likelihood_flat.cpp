@@ -187,6 +187,12 @@ TEST_F(Likelihood, FlatDataLoopsEqualTheTreeWalk) {
     const double want = RFUNC(tree);
     d->ILIK = il.data();
     const double got = RFUNC(data_part(row, mode));
+    // The log mode of a family with log forms: within 1e-13, not the bits.
+    if (mode == DATF_SUMLL) {
+      EXPECT_TRUE(log_close(got / 300, want / 300)) << int(mode) << ": " << got << " " << want;
+      for (int r = 1; r <= 300; r++) EXPECT_TRUE(log_close(il[size_t(r)], il0[size_t(r)])) << r;
+      continue;
+    }
     EXPECT_TRUE(same_bits(got, want)) << int(mode) << ": " << got << " " << want;
     EXPECT_EQ(std::memcmp(il.data() + 1, il0.data() + 1, 300 * sizeof(double)), 0) << int(mode);
   }

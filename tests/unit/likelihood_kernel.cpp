@@ -10,6 +10,11 @@
 // text; PDATA's narrow workers, which write their rows through it, equal
 // DATA.
 #include "tests/unit/likelihood_fixture.h"
+#include "tests/unit/num_csv.h"
+
+#include <dirent.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -58,8 +63,14 @@ class Kernel : public Likelihood {
   // The term e over the rows: the kernel's sum, its values in both value
   // modes and the flat operation loop against the tree walk, bit for bit,
   // with the tree walk's guard counts.
+  // A term of a family with log forms: the log mode within 1e-13 of the
+  // tree walk (the total within 1e-13 of the rows' sizes), its guard counts
+  // the same.
   void expect_kernel_equals_tree(const char* what, FUNC_PTR e) {
     DATA_VARS_PTR d = rows();
+    const bool ln = e->FUNC == P_PDF && has_ln_forms(DF_TYPES(e->SUBFUNC));
+    auto same_log = [ln](double a, double b) { return ln ? log_close(a, b) : same_bits(a, b); };
+    double size = 1.0;
     const int32_t n = d->ROWS;
     std::vector<double> want_l(size_t(n) + 1), want_ll(size_t(n) + 1);
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -70,6 +81,7 @@ class Kernel : public Likelihood {
       want_l[size_t(r)] = RFUNC(e);
       want_ll[size_t(r)] = tree_loglik(want_l[size_t(r)]);
       want_total = want_total + want_ll[size_t(r)];
+      size += std::fabs(want_ll[size_t(r)]);
     }
     const int64_t want_floor = lik_guards.floor - before.floor, want_top = lik_guards.top - before.top;
     // The exceptions the matrix probes test (with the traps held off).
@@ -88,10 +100,12 @@ class Kernel : public Likelihood {
     ASSERT_TRUE(ROW_KERNEL(*p, n, nullptr, true, total)) << what << ": no kernel";
     EXPECT_EQ(std::fetestexcept(TRAPPED), want_flags) << what;
     EXPECT_EQ(DATA_IDX, n + 1) << what;
-    EXPECT_TRUE(same_bits(total, want_total)) << what << ": " << total << " " << want_total;
+    EXPECT_TRUE(ln ? log_close(total / size, want_total / size) : same_bits(total, want_total))
+        << what << ": " << total << " " << want_total;
     EXPECT_EQ(lik_guards.floor - before.floor, want_floor) << what;
     EXPECT_EQ(lik_guards.top - before.top, want_top) << what;
 
+    std::vector<double> kernel_ll;
     for (uint8_t mode : {DATF_SUMLL, DATF_SUM}) {
       std::vector<double> out(size_t(n), -7.0);
       DATA_IDX = 1;
@@ -100,17 +114,25 @@ class Kernel : public Likelihood {
       EXPECT_EQ(DATA_IDX, n + 1) << what;
       for (int32_t r = 1; r <= n; r++) {
         const double want = mode == DATF_SUMLL ? want_ll[size_t(r)] : want_l[size_t(r)];
-        EXPECT_TRUE(same_bits(out[size_t(r - 1)], want))
+        EXPECT_TRUE(mode == DATF_SUMLL ? same_log(out[size_t(r - 1)], want)
+                                       : same_bits(out[size_t(r - 1)], want))
             << what << " mode " << int(mode) << " row " << r << ": " << out[size_t(r - 1)] << " "
             << want;
       }
+      if (mode == DATF_SUMLL) kernel_ll = out;
     }
     // A block of the rows (a PDATA worker's) starts at its own first row.
     std::vector<double> block(10, -7.0);
     DATA_IDX = 31;
     (void)data_values_flat(d, *p, DATF_SUMLL, 40, block.data());
     for (int32_t r = 31; r <= 40; r++)
-      EXPECT_TRUE(same_bits(block[size_t(r - 31)], want_ll[size_t(r)])) << what << " block row " << r;
+      EXPECT_TRUE(same_bits(block[size_t(r - 31)], kernel_ll[size_t(r - 1)])) << what << " block row " << r;
+    // So does the general loop's row by row (a row array asked for).
+    for (int32_t r = 1; r <= n; r++) {
+      double l;
+      DATA_IDX = r;
+      EXPECT_TRUE(same_bits(FLAT_ROW_LOG(*p, r, l), kernel_ll[size_t(r - 1)])) << what << " row " << r;
+    }
   }
 };
 
@@ -153,6 +175,16 @@ TEST_F(Kernel, EveryShapeOfAPlainTermEqualsTheTreeWalk) {
       {"arcsine (no parameter; support 0..1) with a multiplier", pdf(DF_ARCSINE, {parse("kt"), parse("ku")}, {}, P(h))},
       {"beta (support 0..1) censored", pdf(DF_BETA, {parse("kt"), close("kc > 1", "ku", "kt")}, {P(c), P(b)})},
       {"logistic, no time at all", pdf(DF_LOGISTIC, {}, {P(m), P(b)})},
+      // A LOGLIN parameter over covariates, fused into the rows: the scale
+      // by its logarithm (ln a + xb), the shape by its value.
+      {"Weibull, its scale LOGLIN in two covariates",
+       pdf(DF_WEIBULL, {parse("kt"), close("kc > 0.5", "kt", "INFINITY")},
+           {param(a, FORM_LOGLIN, {{parse("kx"), P(s2)}, {parse("kc"), P(h)}}), P(b)})},
+      {"Weibull, its scale LOGLIN, intervals", pdf(DF_WEIBULL, {parse("kt"), parse("ku")},
+           {param(a, FORM_LOGLIN, {{parse("kx"), P(c)}}), P(b)})},
+      {"Weibull, its shape LOGLIN in a covariate",
+       pdf(DF_WEIBULL, {parse("kt"), close("kc > 0.5", "kt", "INFINITY")},
+           {P(a), param(b, FORM_LOGLIN, {{parse("kx"), P(s2)}})})},
   };
   for (const CASE& k : cases) expect_kernel_equals_tree(k.what, k.e);
   // A parameter that is not a number raises the invalid operation: with the
@@ -183,7 +215,9 @@ TEST_F(Kernel, OtherProgramsHaveNone) {
       pdf(DF_POISSON, {parse("new_kc")}, {param(b, FORM_REAL)}),
       pdf(DF_UNIFORM, {parse("new_kx")}, {}),
       pdf(DF_WEIBULL, {parse("old_kv")}, {param(a, FORM_REAL), param(b, FORM_REAL)}),
-      pdf(DF_WEIBULL, {parse("new_kt")}, {param(a, FORM_LOGLIN, {{parse("new_kx"), param(b, FORM_REAL)}}), param(b, FORM_REAL)}),
+      // Two parameters over covariates, a covariate that is an expression.
+      pdf(DF_WEIBULL, {parse("new_kt")}, {param(a, FORM_LOGLIN, {{parse("new_kx"), param(b, FORM_REAL)}}), param(b, FORM_LOGLIN, {{parse("new_kx"), param(b, FORM_REAL)}})}),
+      pdf(DF_WEIBULL, {parse("new_kt")}, {param(a, FORM_LOGLIN, {{parse("new_kx * 2"), param(b, FORM_REAL)}}), param(b, FORM_REAL)}),
   };
   for (FUNC_PTR e : none) {
     ROW_PROGRAM* p = COMPILE_ROW(e, d->ROWS);
@@ -238,12 +272,14 @@ TEST_F(Kernel, DataPartsWithAndWithoutTheKernelEqualTheTreeWalk) {
       lik_guard_counts gt, gk;
       const double want = run(tree, il_tree, fq_tree, gt);
       const double got = run(data_part(row, DATF_SUMLL), il, fq, gk);
-      EXPECT_TRUE(same_bits(got, want)) << freq << arrays << ": " << got << " " << want;
+      // The Weibull takes its log forms: the tree walk's logarithms of its
+      // values agree to 1e-13.
+      EXPECT_TRUE(log_close(got / d->ROWS, want / d->ROWS)) << freq << arrays << ": " << got << " " << want;
       EXPECT_EQ(gk.floor, gt.floor) << freq << arrays;
       EXPECT_EQ(gk.top, gt.top) << freq << arrays;
       EXPECT_GT(gt.top, 0);
       EXPECT_GT(gt.floor, 0);
-      EXPECT_EQ(std::memcmp(il.data(), il_tree.data(), il.size() * sizeof(double)), 0);
+      for (size_t r = 0; r < il.size(); r++) EXPECT_TRUE(log_close(il[r], il_tree[r])) << r;
       EXPECT_EQ(std::memcmp(fq.data(), fq_tree.data(), fq.size() * sizeof(double)), 0);
     }
   }
@@ -268,11 +304,18 @@ TEST_F(Kernel, AFaultInsideTheKernelIsTheTreeWalks) {
     const char* text;
     const char* row;
   };
+  SYM_PTR cb = real("ker_tcb", 0.3);
   for (const CASE& k : {CASE{a, b, "floating-point", "at row 17\n"},
                         CASE{a, nan, "invalid", "at row 1\n"},
-                        CASE{nan, b2, "invalid", "at row 1\n"}}) {
+                        CASE{nan, b2, "invalid", "at row 1\n"},
+                        // An infinite covariate (1e308 at row 21) makes the
+                        // scale's e^xb overflow there.
+                        CASE{a, b2, "floating-point", "at row 21\n"}}) {
+    FUNC_PTR scale = k.text[0] == 'f' && k.shape == b2
+                         ? param(k.scale, FORM_LOGLIN, {{parse("kt"), param(cb, FORM_REAL)}})
+                         : param(k.scale, FORM_REAL);
     FUNC_PTR row = pdf(DF_WEIBULL, {parse("kt"), parse("IF kc > 0.5 THEN kt ELSE INFINITY END")},
-                       {param(k.scale, FORM_REAL), param(k.shape, FORM_REAL)});
+                       {scale, param(k.shape, FORM_REAL)});
     ROW_PROGRAM* p = COMPILE_ROW(row, d->ROWS);
     ASSERT_NE(p, nullptr);
     double total = 0.0;
@@ -342,3 +385,134 @@ TEST_F(Kernel, NarrowPdataEqualsData) {
 }
 
 }  // namespace
+
+// The kernel keeps ln t of a time column between evaluations: rows
+// assigned between two evaluations, and a new data set read after them, are
+// read again (against the tree walk, which reads every row afresh; a stale
+// logarithm would be far off). A LOGLIN scale over a covariate too.
+TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
+  source("ker_cnoop = 0");
+  var("ker_cnoop", S_REAL_);
+  STATEMENT_PTR h = nullptr, tail = nullptr;
+  GET_A_STATEMENT(h, tail);
+  SYM_PTR a = real("ker_ca", 1.1), b = real("ker_cb", 0.9), c = real("ker_cc", 0.2);
+  for (int set = 0; set < 2; set++) {
+    // A new data set, its columns named afresh (their storage may be the
+    // old set's again).
+    const std::string t = "kct" + std::to_string(set), cc = "kcc" + std::to_string(set),
+                      x = "kcx" + std::to_string(set);
+    DATA_VARS_PTR d = read("DATA " + t + " FIELD 1 " + cc + " FIELD 2 " + x + " FIELD 3 END",
+                           censored_rows(600 + 50 * set));
+    for (FUNC_PTR scale : {param(a, FORM_REAL), param(a, FORM_LOGLIN, {{parse(x), param(c, FORM_REAL)}})}) {
+      FUNC_PTR row = pdf(DF_WEIBULL, {parse(t), parse("IF " + cc + " > 0 THEN INFINITY ELSE " + t + " END")},
+                         {scale, param(b, FORM_REAL)});
+      double* col = static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P(t.c_str())));
+      for (int round = 0; round < 3; round++) {
+        FUNC_PTR tree = data_part(row, DATF_SUMLL);
+        tree->ARG[1].S = h;
+        const double want = RFUNC(tree);
+        const double got = RFUNC(data_part(row, DATF_SUMLL));
+        EXPECT_TRUE(log_close(got / d->ROWS, want / d->ROWS)) << set << round << ": " << got << " " << want;
+        col[round * 7 + 3] *= 1.5;
+        col[d->ROWS - 1] = 0.25 + round;
+      }
+    }
+  }
+}
+
+// Every family with log forms of its own (ZAV_DF_LN_LIST, so a family
+// listed later is covered too): its compiled rows' logarithms within 1e-13
+// of the tree walk's (the logarithm of the value), row by row and in total,
+// with the same guard counts, at the parameter sets and times of its tails
+// table (tests/reference/tails_*.csv) whose logarithm lies in the body
+// (between -40 and -0.001, where the value forms keep their digits): an
+// lnf row an exact observation, an lnS row a right-censored one.
+TEST_F(Kernel, EveryFamilyWithLogFormsIsWithin1e13OfTheTreeWalk) {
+  std::vector<DF_TYPES> codes;
+#define KER_TEST_LN_CODE(code, fam, shape) codes.push_back(code);
+  ZAV_DF_LN_LIST(KER_TEST_LN_CODE)
+#undef KER_TEST_LN_CODE
+  ASSERT_FALSE(codes.empty());
+  // The tables' rows of the log forms.
+  std::vector<std::vector<std::string>> table;
+  {
+    const std::string dir = std::string(ZAV_SOURCE_DIR) + "/tests/reference";
+    if (DIR* dd = opendir(dir.c_str())) {
+      while (dirent* e = readdir(dd)) {
+        const std::string n = e->d_name;
+        if (n.rfind("tails_", 0) == 0 && n.size() > 4 && n.substr(n.size() - 4) == ".csv")
+          for (auto& c : num_test::read_csv(n))
+            if (c.size() >= 10 && (c[1] == "lnf" || c[1] == "lnS")) table.push_back(c);
+      }
+      closedir(dd);
+    }
+  }
+  const int N = 48;
+  std::string text;
+  for (int i = 1; i <= N; i++) text += "1 " + std::to_string(i % 2) + "\n";
+  DATA_VARS_PTR d = read("DATA lnk_t FIELD 1 lnk_c FIELD 2 END", text);
+  double* t = static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P("lnk_t")));
+  double* c = static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P("lnk_c")));
+  source("lnk_noop = 0");
+  var("lnk_noop", S_REAL_);
+  STATEMENT_PTR h = nullptr, tail = nullptr;
+  GET_A_STATEMENT(h, tail);
+  SYM_PTR p[6] = {nullptr};
+  for (int j = 1; j <= 5; j++) p[j] = real(("lnk_p" + std::to_string(j)).c_str(), 1.0);
+  for (DF_TYPES code : codes) {
+    const DF_INFO_REC& info = DF_INFO[code];
+    // The parameter sets of the family's body rows, each with its rows.
+    std::vector<std::pair<std::string, std::vector<std::pair<double, bool>>>> sets;
+    for (const auto& r : table) {
+      if (r[0] != info.NAME) continue;
+      const double want = std::stod(r[8]);
+      if (!(want > -40.0 && want < -1e-3)) continue;
+      const std::string key = r[3] + "," + r[4] + "," + r[5] + "," + r[6] + "," + r[7];
+      auto it = std::find_if(sets.begin(), sets.end(), [&](const auto& s) { return s.first == key; });
+      if (it == sets.end()) sets.push_back({key, {}}), it = sets.end() - 1;
+      it->second.push_back({std::stod(r[2]), r[1] == "lnf"});
+    }
+    if (sets.empty()) {
+      ADD_FAILURE() << info.NAME << " has log forms but no body rows in a tails table";
+      continue;
+    }
+    std::vector<FUNC_PTR> params;
+    for (int j = 1; j <= info.N; j++) params.push_back(param(p[j], FORM_REAL));
+    FUNC_PTR row = pdf(code, {parse("lnk_t"), parse("IF lnk_c > 0.5 THEN lnk_t ELSE INFINITY END")}, params);
+    for (const auto& [key, xs] : sets) {
+      std::vector<double> pv;
+      for (size_t a = 0, b; a < key.size(); a = b + 1) {
+        b = key.find(',', a);
+        if (b == std::string::npos) b = key.size();
+        pv.push_back(std::stod(key.substr(a, b - a)));
+      }
+      for (int j = 1; j <= 5; j++) PUT_R_VALUE(p[j], 1, pv[size_t(j - 1)]);
+      for (int i = 0; i < N; i++) {
+        t[i] = xs[size_t(i) % xs.size()].first;
+        c[i] = xs[size_t(i) % xs.size()].second ? 1.0 : 0.0;
+      }
+      std::vector<double> il_tree(N + 1), il(N + 1);
+      lik_guard_counts g0 = lik_guards;
+      d->ILIK = il_tree.data();
+      FUNC_PTR tree = data_part(row, DATF_SUMLL);
+      tree->ARG[1].S = h;
+      const double want = RFUNC(tree);
+      lik_guard_counts g1 = lik_guards;
+      d->ILIK = il.data();
+      (void)RFUNC(data_part(row, DATF_SUMLL));
+      d->ILIK = nullptr;
+      lik_guard_counts g2 = lik_guards;
+      const double got = RFUNC(data_part(row, DATF_SUMLL));
+      double size = 0.0;
+      for (int r = 1; r <= N; r++) {
+        size += std::fabs(il_tree[size_t(r)]);
+        EXPECT_TRUE(log_close(il[size_t(r)], il_tree[size_t(r)]))
+            << info.NAME << " (" << key << ") row " << r << " t " << t[r - 1] << ": "
+            << il[size_t(r)] << " " << il_tree[size_t(r)];
+      }
+      EXPECT_TRUE(log_close(got / size, want / size)) << info.NAME << " (" << key << ")";
+      EXPECT_EQ(g2.floor - g1.floor, g1.floor - g0.floor) << info.NAME;
+      EXPECT_EQ(g2.top - g1.top, g1.top - g0.top) << info.NAME;
+    }
+  }
+}
