@@ -27,12 +27,13 @@ inline double capped_exp(double x) { return x < 709.78 ? TRUNCEXP(x) : 1.7976931
 // itself: H f S^(H-1), the survival raised to H - 1 taken from the family's
 // own survival function (s_pow(h) = S^h), which is called only when H is
 // not 1. Every family's density ends here.
-// A density at the sentinel (the limit at a pole, where S is 1) stays
-// there instead of being multiplied past the top of the range.
+// A density at the sentinel (the limit at a pole, where S is 1) under a
+// multiplier above 1 stays there instead of being multiplied past the top
+// of the range.
 template <class SURV>
 inline double haz_density(double f, double H, SURV s_pow) {
   if (H == 1.0) return f;
-  if (f >= INFPATTERN) return INFPATTERN;
+  if (H > 1.0 && f >= INFPATTERN) return INFPATTERN;
   return s_pow(H - 1.0) * (f * H);
 }
 
