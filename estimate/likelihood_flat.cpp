@@ -605,6 +605,7 @@ struct family_ln {
 #define ZDF_KERNEL_LN_A5 ZDF_KERNEL_LN_A
 #define ZDF_KERNEL_LN_B1(code, fam, shape)  // counts: no plain term
 #define ZDF_KERNEL_LN_K1(code, fam, shape)
+#define ZDF_KERNEL_LN_KD1(code, fam, shape)
 #define ZDF_KERNEL_LN_K2(code, fam, shape)
 #define ZDF_KERNEL_LN_KI(code, fam, shape)
 #define ZDF_KERNEL_LN_KIR(code, fam, shape)

@@ -24,8 +24,14 @@ cumhaz <- function(p) -log1p(-m(p))
 levels <- c(1e-300, 1e-100, 1e-15, 1e-10, 1e-3, 0.3, 0.5, 0.9, 1 - 1e-10, 1 - 1e-15)
 
 # ---- GAUSSIAN (the normal law through the root search): mean, sd ----
+# Near the middle a survival of about 1/2 resolves x only to a few units of
+# 1e-16 sd, so a quantile far smaller than its sd (7 with an sd of 1e10) is
+# held to that, not to 1e-10 of itself.
 for (par in list(c(0, 1), c(7, 1e10), c(-3, 1e-10), c(1e5, 2)))
-  for (p in levels) add("GAUSSIAN", p, par, qnorm(p, par[1], par[2]))
+  for (p in levels) {
+    q <- qnorm(p, par[1], par[2])
+    add("GAUSSIAN", p, par, q, rtol = max(1e-10, 4e-16 * par[2] / abs(q)))
+  }
 
 # ---- LNNORMAL: meanlog, sdlog ----
 for (par in list(c(0, 1), c(3, 0.01), c(-20, 4)))
