@@ -75,24 +75,34 @@ bool chain_goes_round(int32_t K) {
          visible("METHOD1") != nullptr;
 }
 
-// The optimisers by method name, compared exactly.
+// The optimisers by method name, compared exactly, with the update of the
+// conjugate gradients that the name selects.
 struct method_entry {
   const char* name;
-  void (*routine)(ZAV_OPTIMISER_ARGS);
+  void (*routine)(const optimiser_input&, optimiser_result&);
+  cg_variant variant;
 };
 constexpr method_entry METHODS[] = {
-    {"POWELL", DO_DIRECT},      {"DIRECT", DO_DIRECT},  {"CGRADIENT1", C_GRADIENT},
-    {"CGRADIENT2", C_GRADIENT}, {"SIMPLEX", DO_SIMPLEX}, {"ANNEALING", DO_SIMANN},
+    {"POWELL", direct_search, CG_NONE},
+    {"DIRECT", direct_search, CG_NONE},
+    {"CGRADIENT1", conjugate_gradients, CG_FLETCHER_REEVES},
+    {"CGRADIENT2", conjugate_gradients, CG_POLAK_RIBIERE},
+    {"SIMPLEX", downhill_simplex, CG_NONE},
+    {"ANNEALING", annealing, CG_NONE},
 };
 
-void run_optimiser(const MSTRING& method, int32_t secs, int32_t day, MODEL_PTR M) {
+const method_entry* find_method(std::string_view method) {
   for (const method_entry& e : METHODS)
-    if (method.view() == std::string_view(e.name)) {
-      e.routine(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, LOGLIK, DELTA_LL, ITERATIONS, EVALS,
-                secs, day, CONVERGE_FLAG, M);
-      return;
-    }
-  FATALERROR(E_RUN, MSTRING("Unimplemented or unknown METHOD: ") + method);
+    if (method == std::string_view(e.name)) return &e;
+  return nullptr;
+}
+
+void run_optimiser(const MSTRING& method, int32_t secs, int32_t day, MODEL_PTR M) {
+  const method_entry* e = find_method(method.view());
+  if (e == nullptr) FATALERROR(E_RUN, MSTRING("Unimplemented or unknown METHOD: ") + method);
+  const optimiser_input in{FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, secs, day, M, e->variant};
+  optimiser_result out{LOGLIK, DELTA_LL, ITERATIONS, EVALS, CONVERGE_FLAG};
+  e->routine(in, out);
 }
 
 // The matrix block of one information method: standard errors and the
@@ -181,6 +191,17 @@ void GETSTARTTIME(int32_t& SECONDS, int32_t& DAY) {
   bool ok = true;
   DAY = DMY2NDAYS(d, mo, y, ok);
   SECONDS = TIME2SECONDS(h, mi, s);
+}
+
+// The specified entry of the conjugate gradients: Fletcher-Reeves when the
+// setting METHOD is "CGRADIENT1" (compared whole), Polak-Ribiere otherwise.
+// A model run goes through the method table instead, whose row names the update.
+void C_GRADIENT(ZAV_OPTIMISER_ARGS) {
+  const bool method1 = GET_INTERNAL_S("METHOD").view() == std::string_view("CGRADIENT1");
+  const optimiser_input in{N,   START, MIN, MAX, P, SECONDS, DAY,
+                           M,   method1 ? CG_FLETCHER_REEVES : CG_POLAK_RIBIERE};
+  optimiser_result out{LL, DEL, ITER, EVALS, ZFLAG};
+  conjugate_gradients(in, out);
 }
 
 void DOMODEL(MODEL_PTR M) {
@@ -436,15 +457,12 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
   // The chain's evaluations tell which guards decide the estimates.
   guard_watch guards;
   GUARD_WATCH_BEGIN(guards, M, FREE_PARAMS, M->P);
-  // A looping chain goes round again only while its rounds still gain: a
-  // round whose steps all stop on a limit (each optimiser resets its
-  // counters, so the next round meets the same limit) and whose best
-  // objective is not lower by more than EPSILON than the best before the
-  // round ends the chain, with the last step's stop code.
+  // A looping chain goes round again only while its rounds still gain
+  // (chain_round_gained and stop_ends_chain, beside the stop rules).
   double best = INFPATTERN, best_before_round = INFPATTERN;
   for (int32_t k = 1;; ++k) {
     if (method_loop && chain_goes_round(k)) {
-      if (!(best < best_before_round - STOPEPS)) break;
+      if (!chain_round_gained(best, best_before_round)) break;
       best_before_round = best;
     }
     if (SETMETHOD(k, M->START, M->P, FREE_PARAMS)) break;
@@ -455,11 +473,7 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
       PRINT_LIKELIHOOD_REPORT(LOGLIK, DELTA_LL, FREE_PARAMS, ITERATIONS, EVALS, secs, day, CONVERGE_FLAG);
     if (CONVERGE_FLAG == ZSTAT_CONVERGED) break;
     best = std::min(best, LOGLIK);
-    // A looping chain ends on the stops that no further step can lift: time,
-    // the termination file, a start out of range, a bad temperature.
-    if (method_loop && (CONVERGE_FLAG == ZSTAT_MAXTIME || CONVERGE_FLAG == ZSTAT_TERMFILE ||
-                        CONVERGE_FLAG == ZSTAT_OUTOFBOUNDS || CONVERGE_FLAG == ZSTAT_BADTEMP))
-      break;
+    if (method_loop && stop_ends_chain(CONVERGE_FLAG)) break;
   }
   GUARD_WATCH_END(guards);
   PRINT_GUARD_REPORT(GUARD_COUNTS_HERE(guards), guards, M);
