@@ -123,15 +123,12 @@ void CI_STAT_REPORT(CI_STAT STAT, const char* MSG, int32_t PDIM, double P1, doub
 }
 
 void COMPUTE_CIS(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY CI_UP,
-                 NP_PWORK_ARRAY CI_LO, double LLIK, int32_t NDIM, int32_t& EVALS, MODEL_PTR M) {
+                 NP_PWORK_ARRAY CI_LO, double LLIK, int32_t NDIM, int32_t& EVALS, MODEL_PTR M,
+                 const run_options& O) {
   EVALS = 0;
-  double chisq = GET_INTERNAL_R("CI_CHISQ");
-  double delta = GET_INTERNAL_R("CI_LIMIT_DELTA");
-  // A rise of 0 or less has no limits: every search would end at the bound
-  // and report it as the limit.
-  if (!__builtin_isgreater(chisq, 0.0))
-    FATALERROR(E_RUN, MSTRING("CI_CHISQ must be greater than 0 for confidence limits, it is ") +
-                          REALSTRING(chisq, 10, 5));
+  const double chisq = O.ci_chisq;
+  const double delta = O.ci_limit_delta;
+  check_ci_options(O);
   check_param_count(NDIM, "COMPUTE_CIS");
   double target;
   {

@@ -106,19 +106,23 @@ void run_optimiser(const MSTRING& method, int32_t secs, int32_t day, MODEL_PTR M
 }
 
 // The matrix block of one information method: standard errors and the
-// reports that belong to the matrix.
-void matrix_reports(MODEL_PTR M) {
+// reports that belong to the matrix. The distribution tables evaluate the
+// model's terms, so the options are read again after each of them.
+void matrix_reports(MODEL_PTR M, run_options& O) {
   COPY_SESQS(NOTSING, FREE_PARAMS, M->VCV_MAT, M->SESQ);
   // An unavailable matrix (its probes met an undefined likelihood) shows
   // its sentinels: standard errors +oo, not the 0 of a singular matrix.
   const bool shown = NOTSING || VCV_UNAVAILABLE();
-  if (GET_INTERNAL_B("PRINT_SE"))
-    PRINT_SE_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, VCV_EVALS, M->SESQ, shown, M);
-  if (GET_INTERNAL_B("PRINT_VCV")) PRINT_VAR_COVAR(M->VCV_MAT, FREE_PARAMS, shown);
-  if (GET_INTERNAL_B("PRINT_DISTS"))
-    PRINT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, FREE_PARAMS, NOTSING);
-  if (GET_INTERNAL_B("PLOT_DISTS"))
-    PLOT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, FREE_PARAMS, NOTSING);
+  if (O.print_se) PRINT_SE_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, VCV_EVALS, M->SESQ, shown, M, O);
+  if (O.print_vcv) PRINT_VAR_COVAR(M->VCV_MAT, FREE_PARAMS, shown, O);
+  if (O.print_dists) {
+    PRINT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, FREE_PARAMS, NOTSING, O);
+    read_run_options(O, RO_REPORTS);
+  }
+  if (O.plot_dists) {
+    PLOT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, FREE_PARAMS, NOTSING, O);
+    read_run_options(O, RO_REPORTS);
+  }
 }
 
 // The run state a model run keeps in settings: the counters, the objective,
@@ -447,13 +451,16 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
     if (VERBOSE) console_line(MSTRING("Start file is ") + STARTNAME);
   }
   if (READSTARTFILE) READ_START_FILE(FREE_PARAMS, M->START);
-  if (GET_INTERNAL_B("PRINT_FREE_PARAMS"))
+  // The search options, once the start values are in place.
+  run_options opts{};
+  read_run_options(opts, RO_SEARCH);
+  if (opts.print_free_params)
     PRINT_FREEPARARRAYS(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, M->CI_UP, M->CI_LO, M->SESQ);
   CHECK_START_RANGE(FREE_PARAMS, M->START, M->MIN, M->MAX, M);
   VCV_RUN_BEGIN(M, RUN);  // a floating-point fault from here on names the run
 
-  const bool print_info = GET_INTERNAL_B("PRINT_INFO");
-  const bool method_loop = GET_INTERNAL_B("METHOD_LOOP");
+  const bool print_info = opts.print_info;
+  const bool method_loop = opts.method_loop;
   // The chain's evaluations tell which guards decide the estimates.
   guard_watch guards;
   GUARD_WATCH_BEGIN(guards, M, FREE_PARAMS, M->P);
@@ -476,28 +483,33 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
     if (method_loop && stop_ends_chain(CONVERGE_FLAG)) break;
   }
   GUARD_WATCH_END(guards);
-  PRINT_GUARD_REPORT(GUARD_COUNTS_HERE(guards), guards, M);
+  // The report options after the chain, and again after each computation
+  // that evaluates the model: its PREITER and POSTITER blocks may set them.
+  read_run_options(opts, RO_REPORTS);
+  PRINT_GUARD_REPORT(GUARD_COUNTS_HERE(guards), guards, M, opts);
 
-  if (GET_INTERNAL_B("PRINT_PARAMS")) PRINT_BLANK_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, M);
-  if (GET_INTERNAL_B("PRINT_VCV") || GET_INTERNAL_B("PRINT_SE") || AIC_SELECT || AICC_SELECT ||
-      BIC_SELECT) {
-    if (GET_INTERNAL_B("INFO_METHOD1")) {
+  if (opts.print_params) PRINT_BLANK_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, M, opts);
+  if (opts.print_vcv || opts.print_se || AIC_SELECT || AICC_SELECT || BIC_SELECT) {
+    if (opts.info_method1) {
       if (VERBOSE) console_line("Computing covariance matrix");
       NOTSING = COMPUTE_V_COV(FREE_PARAMS, M->VCV_MAT, M->P, M->MIN, M->MAX, VCV_EVALS, M);
-      matrix_reports(M);
+      read_run_options(opts, RO_REPORTS);
+      matrix_reports(M, opts);
     }
-    if (GET_INTERNAL_B("INFO_METHOD2")) {
+    if (opts.info_method2) {
       if (VERBOSE) console_line("Computing alternative covariance matrix");
       NOTSING = COMPUTE_V_COV2(FREE_PARAMS, M->VCV_MAT, M->P, VCV_EVALS, M);
-      matrix_reports(M);
+      read_run_options(opts, RO_REPORTS);
+      matrix_reports(M, opts);
     }
   }
-  if (GET_INTERNAL_B("PRINT_CI")) {
+  if (opts.print_ci) {
     if (VERBOSE) console_line("Computing likelihood confidence intervals");
-    COMPUTE_CIS(M->P, M->MIN, M->MAX, M->CI_UP, M->CI_LO, LOGLIK, FREE_PARAMS, CI_EVALS, M);
-    PRINT_CI_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, CI_EVALS, M);
+    COMPUTE_CIS(M->P, M->MIN, M->MAX, M->CI_UP, M->CI_LO, LOGLIK, FREE_PARAMS, CI_EVALS, M, opts);
+    read_run_options(opts, RO_REPORTS);
+    PRINT_CI_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, CI_EVALS, M, opts);
   }
-  if (GET_INTERNAL_B("PRINT_LLIKS")) PRINTLLIK(FREE_PARAMS, M->P, M);
+  if (opts.print_lliks) PRINTLLIK(FREE_PARAMS, M->P, M);
   if (XSURF > 0) PLOTSURF(FREE_PARAMS, M->P, M, XSURF, YSURF, SLINE);
   VCV_RUN_END();
   LIK_MEMO_END();

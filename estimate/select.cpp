@@ -52,11 +52,11 @@ SYM_PTR needed_result(std::string_view name, int32_t model, int32_t run) {
   return s;
 }
 
-// The sample size of AICC and BIC. Both are read through their symbols:
-// TOTAL_OBS is bound to the counter of the newest data set.
+// The sample size of AICC and BIC: IC_SAMPLE_SIZE when above 0, else
+// TOTAL_OBS, read through its symbol, which is bound to the counter of the
+// newest data set.
 double sample_size() {
-  double n = GET_INTERNAL_R("IC_SAMPLE_SIZE");
-  return n > 0 ? n : double(GET_INTERNAL_I("TOTAL_OBS"));
+  return IC_SAMPLE_SIZE > 0 ? IC_SAMPLE_SIZE : double(GET_INTERNAL_I("TOTAL_OBS"));
 }
 
 // penalty - 2 lnL, saturating at the sentinels for a log-likelihood at (or
@@ -175,7 +175,7 @@ void GET_PARAM_INFO(int32_t MODEL, int32_t RUN, uint8_t IC, int16_t J, bool& PRE
   if (SYM_PTR s = find_result(result_name(NAME + ".SE", MODEL, RUN))) SE = GET_R_VALUE(s, 1);
 }
 
-void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
+void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC, const run_options& O) {
   MSTRING name = IC_STRING(IC);
   double n = sample_size();
   report_line();
@@ -238,7 +238,7 @@ void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
   report_line("Bayesian Model Average estimates");
   report_line("Param       Param Best model   Best model   BMA          BMA          Number");
   report_line("   #         name estimate     SE           estimate     SE           averaged");
-  int32_t sig = GET_INTERNAL_I("MIN_SIGNIFICANT");
+  const int32_t sig = O.min_significant;
   for (int j = 1; j <= np; ++j) {
     // The runs that estimated j, weighted against the best of them.
     bool have = false;
@@ -288,8 +288,9 @@ void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
   }
 }
 
-void IC_REPORTS(int32_t MODEL, int32_t NRUNS) {
-  if (GET_INTERNAL_B("AIC_SELECT")) IC_REPORT(MODEL, NRUNS, IC_AIC);
-  if (GET_INTERNAL_B("AICC_SELECT")) IC_REPORT(MODEL, NRUNS, IC_AICC);
-  if (GET_INTERNAL_B("BIC_SELECT")) IC_REPORT(MODEL, NRUNS, IC_BIC);
+// The switches are read through their globals, as the model runner reads them.
+void IC_REPORTS(int32_t MODEL, int32_t NRUNS, const run_options& O) {
+  if (AIC_SELECT) IC_REPORT(MODEL, NRUNS, IC_AIC, O);
+  if (AICC_SELECT) IC_REPORT(MODEL, NRUNS, IC_AICC, O);
+  if (BIC_SELECT) IC_REPORT(MODEL, NRUNS, IC_BIC, O);
 }
