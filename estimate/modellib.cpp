@@ -125,6 +125,20 @@ void matrix_reports(MODEL_PTR M, run_options& O) {
   }
 }
 
+// The run's seven work arrays, each beside the parameter's symbol its
+// entries point at (value, .START, .LOW, .HIGH, .UCI, .LCI, .VAR).
+struct work_array {
+  NP_PWORK_ARRAY MODEL_TYPE::*array;
+  SYM_PTR MODEL_PARAM_TYPE::*symbol;
+};
+constexpr work_array WORK_ARRAYS[] = {
+    {&MODEL_TYPE::START, &MODEL_PARAM_TYPE::START}, {&MODEL_TYPE::MIN, &MODEL_PARAM_TYPE::MIN},
+    {&MODEL_TYPE::MAX, &MODEL_PARAM_TYPE::MAX},     {&MODEL_TYPE::P, &MODEL_PARAM_TYPE::P},
+    {&MODEL_TYPE::CI_UP, &MODEL_PARAM_TYPE::CI_UP}, {&MODEL_TYPE::CI_LO, &MODEL_PARAM_TYPE::CI_LO},
+    {&MODEL_TYPE::SESQ, &MODEL_PARAM_TYPE::SESQ},
+};
+constexpr size_t N_WORK_ARRAYS = sizeof WORK_ARRAYS / sizeof WORK_ARRAYS[0];
+
 // The run state a model run keeps in settings: the counters, the objective,
 // the stop code, the matrix flag, the start-file name, the chain step's
 // settings and the model's work arrays. A MODEL run inside another run (its
@@ -138,7 +152,7 @@ struct run_state {
   MSTRING startname, method;
   MODEL_PTR m;
   REAL_A_PTR vcv;
-  NP_PWORK_ARRAY start, min, max, p, ci_up, ci_lo, sesq;
+  NP_PWORK_ARRAY arrays[N_WORK_ARRAYS];  // in WORK_ARRAYS' order
 };
 
 // One list of the state's fields for both ways: save copies each live
@@ -165,13 +179,7 @@ void carry_run_state(run_state& s, bool save) {
   carry(STARTNAME, s.startname, save);
   MODEL_PTR m = s.m;
   carry(m->VCV_MAT, s.vcv, save);
-  carry(m->START, s.start, save);
-  carry(m->MIN, s.min, save);
-  carry(m->MAX, s.max, save);
-  carry(m->P, s.p, save);
-  carry(m->CI_UP, s.ci_up, save);
-  carry(m->CI_LO, s.ci_lo, save);
-  carry(m->SESQ, s.sesq, save);
+  for (size_t i = 0; i < N_WORK_ARRAYS; ++i) carry(m->*WORK_ARRAYS[i].array, s.arrays[i], save);
 }
 
 run_state save_run_state(MODEL_PTR m) {
@@ -296,19 +304,13 @@ bool SETMETHOD(int32_t& K, NP_PWORK_ARRAY START, NP_PWORK_ARRAY P, int32_t N) {
 void DIMENSION_OBJECTS(MODEL_PTR M) {
   FREE_PARAMS = run_free_params(M);
   M->VCV_MAT = nullptr;
-  M->START = M->MIN = M->MAX = M->P = M->CI_UP = M->CI_LO = M->SESQ = nullptr;
+  for (const work_array& w : WORK_ARRAYS) M->*w.array = nullptr;
   if (FREE_PARAMS <= 0) return;
   if (FREE_PARAMS > MAX_PARAMS)
     FATALERROR(E_RUN, MSTRING("Too many free parameters: ") + INT2STR(FREE_PARAMS, 1) + " (at most " +
                           INT2STR(MAX_PARAMS, 1) + ")");
   const size_t n1 = size_t(FREE_PARAMS) + 1;
-  M->START = new double*[n1]();
-  M->MIN = new double*[n1]();
-  M->MAX = new double*[n1]();
-  M->P = new double*[n1]();
-  M->CI_UP = new double*[n1]();
-  M->CI_LO = new double*[n1]();
-  M->SESQ = new double*[n1]();
+  for (const work_array& w : WORK_ARRAYS) M->*w.array = new double*[n1]();
   const size_t nn = size_t(FREE_PARAMS) * size_t(FREE_PARAMS);
   M->VCV_MAT = new double[nn + 1];
   M->VCV_MAT[0] = 0;
@@ -334,27 +336,17 @@ void SETUP_OBJECTS(MODEL_PTR M) {
     PUT_R_VALUE(par->P, 1, GET_R_VALUE(par->START, 1));
     PUT_R_VALUE(par->CI_UP, 1, GET_R_VALUE(par->MAX, 1));
     PUT_R_VALUE(par->CI_LO, 1, GET_R_VALUE(par->MIN, 1));
-    M->START[k] = real_storage(par->START);
-    M->MIN[k] = real_storage(par->MIN);
-    M->MAX[k] = real_storage(par->MAX);
-    M->P[k] = real_storage(par->P);
-    M->SESQ[k] = real_storage(par->SESQ);
-    M->CI_UP[k] = real_storage(par->CI_UP);
-    M->CI_LO[k] = real_storage(par->CI_LO);
+    for (const work_array& w : WORK_ARRAYS) (M->*w.array)[k] = real_storage(par->*w.symbol);
   }
 }
 
 void DISPOSE_OF_OBJECTS(MODEL_PTR M) {
-  delete[] M->START;
-  delete[] M->MIN;
-  delete[] M->MAX;
-  delete[] M->P;
-  delete[] M->CI_UP;
-  delete[] M->CI_LO;
-  delete[] M->SESQ;
+  for (const work_array& w : WORK_ARRAYS) {
+    delete[] (M->*w.array);
+    M->*w.array = nullptr;
+  }
   delete[] M->VCV_MAT;
   M->VCV_MAT = nullptr;
-  M->START = M->MIN = M->MAX = M->P = M->CI_UP = M->CI_LO = M->SESQ = nullptr;
 }
 
 namespace {
@@ -401,7 +393,7 @@ void COPY_SESQS(bool INVERTED, int32_t N, REAL_A_PTR VCV_MAT, NP_PWORK_ARRAY SES
 }
 
 void COPY_OBJECTS(int32_t RUN, int32_t N, MODEL_PTR M, bool INVERTED) {
-  MSTRING suffix = MSTRING(".") + INT2STR(M->NUMB, 1) + "." + INT2STR(RUN, 1);
+  const MSTRING suffix = run_result_suffix(M->NUMB, RUN);
   int32_t k = 0;
   for (int32_t i = 1; i <= M->NPARAM && k < N; ++i) {
     MODEL_PARAM_PTR par = M->PARAMS[i];
@@ -414,9 +406,9 @@ void COPY_OBJECTS(int32_t RUN, int32_t N, MODEL_PTR M, bool INVERTED) {
     const double value[RUN_PARAM_RESULTS] = {
         *M->P[k],     *M->MIN[k],   *M->MAX[k], *M->START[k],
         *M->CI_UP[k], *M->CI_LO[k], !INVERTED ? 0.0 : var >= 0 ? ESQRT(var) : INFPATTERN};
-    for (int j = 0; j < RUN_PARAM_RESULTS; ++j) put_result(name + RUN_PARAM_SUFFIX[j] + suffix, value[j]);
+    for (int j = 0; j < RUN_PARAM_RESULTS; ++j) put_result(param_result_name(name, j, suffix), value[j]);
   }
-  if (SYM_PTR vcv = visible((MSTRING("VCV") + suffix).view())) {
+  if (SYM_PTR vcv = visible(vcv_result_name(suffix).view())) {
     POSINT nn = POSINT(N) * POSINT(N);
     if (nn > SYMSIZE(vcv)) nn = SYMSIZE(vcv);
     for (POSINT i = 1; i <= nn; ++i) PUT_R_VALUE(vcv, i, M->VCV_MAT[i]);
@@ -426,7 +418,7 @@ void COPY_OBJECTS(int32_t RUN, int32_t N, MODEL_PTR M, bool INVERTED) {
                                      double(ITERATIONS), double(EVALS),  double(VCV_EVALS),
                                      double(CI_EVALS),   NOTSING ? 1.0 : 0.0,
                                      double(CONVERGE_FLAG)};
-  for (int j = 0; j < RUN_RESULTS; ++j) put_result(MSTRING(RUN_RESULT[j].NAME) + suffix, value[j]);
+  for (int j = 0; j < RUN_RESULTS; ++j) put_result(run_result_name(j, suffix), value[j]);
 }
 
 void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t SLINE,
