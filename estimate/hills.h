@@ -5,9 +5,15 @@
 //   the progress lines, Brent's one-dimensional search along an axis or a
 //   direction, and DO_DIRECT (METHOD "DIRECT" and "POWELL": sweeps of axis
 //   searches).
-// - hills_cg.cpp: C_GRADIENT (Fletcher-Reeves and Polak-Ribiere conjugate
-//   gradients) and DO_SIMPLEX (Nelder-Mead downhill simplex).
+// - hills_cg.cpp: the Fletcher-Reeves and Polak-Ribiere conjugate gradients
+//   (behind C_GRADIENT) and DO_SIMPLEX (Nelder-Mead downhill simplex).
 // - hills_sa.cpp: DO_SIMANN (simulated annealing after Corana et al.).
+//
+// Each optimiser works on an input record (the work arrays, the clock, the
+// model, the update of the conjugate gradients) and a result record; the
+// specified entries with their positional arguments are thin wrappers, and
+// the model runner calls the record forms through its method table. Every
+// iteration ends in end_of_iteration.
 //
 // Every optimiser minimises FUNC (minus the log-likelihood of the current
 // model) by moving the free parameters' own symbols through the run's work

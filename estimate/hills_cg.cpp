@@ -1,5 +1,6 @@
-// hills, conjugate gradients and the simplex: C_GRADIENT (METHOD
-// "CGRADIENT1", Fletcher-Reeves, and "CGRADIENT2", Polak-Ribiere) after
+// hills, conjugate gradients and the simplex: conjugate_gradients (METHOD
+// "CGRADIENT1", Fletcher-Reeves, and "CGRADIENT2", Polak-Ribiere, the update
+// named by the method row; the entry C_GRADIENT is in estimate/modellib.cpp) after
 // Numerical Recipes' frprmn, its line searches by LINEAR_MINIMIZE and its
 // gradients by CALCFG of the variance module, with the components that
 // point out through the bound a parameter sits on set to 0; DO_SIMPLEX (METHOD "SIMPLEX"),

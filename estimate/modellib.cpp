@@ -5,7 +5,10 @@
 // symbols the likelihood expression reads. Symbols a run looks up by name
 // (METHODk and its limits, the per-run result symbols) are searched from the
 // model's own table outwards, so a MODEL inside a procedure sees the
-// procedure's declarations.
+// procedure's declarations. The settings a run reads for its chain and its
+// reports come in one record (estimate/run_options.h). The entry C_GRADIENT
+// of the conjugate gradients is here, beside the method table whose rows
+// name its update.
 #include "estimate/modellib.h"
 
 #include <unistd.h>
