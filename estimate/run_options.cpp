@@ -32,6 +32,8 @@ void read_run_options(run_options& O, run_options_part PART) {
       O.dist_t_n = GET_INTERNAL_I("DIST_T_N");
       O.ci_chisq = GET_INTERNAL_R("CI_CHISQ");
       O.ci_limit_delta = GET_INTERNAL_R("CI_LIMIT_DELTA");
+      O.ci_converge = GET_INTERNAL_R("CI_CONVERGE");
+      O.ci_maxits = GET_INTERNAL_I("CI_MAXITS");
       return;
   }
 }

@@ -32,6 +32,8 @@ struct run_options {
   int32_t dist_t_n;                 // DIST_T_N: its points
   double ci_chisq;                  // CI_CHISQ: the rise of -lnL at a limit
   double ci_limit_delta;            // CI_LIMIT_DELTA: the limit search's distance from a bound
+  double ci_converge;               // CI_CONVERGE: a limit search's tolerance
+  int32_t ci_maxits;                // CI_MAXITS: its most iterations
 };
 
 enum run_options_part : uint8_t { RO_SEARCH, RO_REPORTS };
