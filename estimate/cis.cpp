@@ -69,10 +69,10 @@ void bracket_outwards(double& A, double& B, double& FA, double& FB, CRIT& crit) 
 }  // namespace
 
 double FIND95(double A, double B, double FA, double TARGET, int32_t DIM, NP_PWORK_ARRAY P,
-              int32_t NDIM, int32_t& EVALS, CI_STAT& STAT, MODEL_PTR M) {
-  double conv = GET_INTERNAL_R("CI_CONVERGE");
+              int32_t NDIM, int32_t& EVALS, CI_STAT& STAT, MODEL_PTR M, const run_options& O) {
+  double conv = O.ci_converge;
   double converge = __builtin_isgreater(conv, MACHINEEPSILON) ? conv : MACHINEEPSILON;
-  int32_t maxiter = GET_INTERNAL_I("CI_MAXITS");
+  int32_t maxiter = O.ci_maxits;
   // C(v) = 2 (TARGET - objective at v): positive inside the interval. The
   // first evaluation is the one at the bound.
   // A trial inside the bracket runs with the traps held: one whose
@@ -107,14 +107,15 @@ double FIND95(double A, double B, double FA, double TARGET, int32_t DIM, NP_PWOR
   return illinois_bracketed(A, B, FA, FB, converge, maxiter, crit, poll, STAT);
 }
 
-void CI_STAT_REPORT(CI_STAT STAT, const char* MSG, int32_t PDIM, double P1, double P2) {
+void CI_STAT_REPORT(CI_STAT STAT, const char* MSG, int32_t PDIM, double P1, double P2,
+                    const run_options& O) {
   MSTRING s;
   if (STAT == CI_NOTBOUND) {
     s = MSTRING("Warning: ") + MSG + " Interval for param " + INT2STR(PDIM, 1) + " not bound between " +
         REALSTRING(P1, 10, 4) + " and " + REALSTRING(P2, 10, 4);
   } else if (STAT == CI_MAXITS_STAT) {
     s = MSTRING("Warning: ") + MSG + " Interval for param " + INT2STR(PDIM, 1) + " did not converge to " +
-        REALSTRING(GET_INTERNAL_R("CI_CONVERGE"), 10, 3) + " in " + INT2STR(GET_INTERNAL_I("CI_MAXITS"), 1) +
+        REALSTRING(O.ci_converge, 10, 3) + " in " + INT2STR(O.ci_maxits, 1) +
         " iterations";
   } else {
     return;
@@ -123,15 +124,12 @@ void CI_STAT_REPORT(CI_STAT STAT, const char* MSG, int32_t PDIM, double P1, doub
 }
 
 void COMPUTE_CIS(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY CI_UP,
-                 NP_PWORK_ARRAY CI_LO, double LLIK, int32_t NDIM, int32_t& EVALS, MODEL_PTR M) {
+                 NP_PWORK_ARRAY CI_LO, double LLIK, int32_t NDIM, int32_t& EVALS, MODEL_PTR M,
+                 const run_options& O) {
   EVALS = 0;
-  double chisq = GET_INTERNAL_R("CI_CHISQ");
-  double delta = GET_INTERNAL_R("CI_LIMIT_DELTA");
-  // A rise of 0 or less has no limits: every search would end at the bound
-  // and report it as the limit.
-  if (!__builtin_isgreater(chisq, 0.0))
-    FATALERROR(E_RUN, MSTRING("CI_CHISQ must be greater than 0 for confidence limits, it is ") +
-                          REALSTRING(chisq, 10, 5));
+  const double chisq = O.ci_chisq;
+  const double delta = O.ci_limit_delta;
+  check_ci_options(O);
   check_param_count(NDIM, "COMPUTE_CIS");
   double target;
   {
@@ -139,6 +137,9 @@ void COMPUTE_CIS(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PW
     target = LLIK + chisq;
   }
   CI_STAT stat = CI_SEARCHING;
+  // Each search and its warning read CI_CONVERGE and CI_MAXITS as they are
+  // then (their options left to the default): the evaluations of the
+  // searches before may have changed them.
   for (int32_t x = 1; x <= NDIM; x++) {
     double p = *P[x];
     // Upper limit. A bound at (or within CI_LIMIT_DELTA of) the estimate

@@ -17,6 +17,7 @@
 #include "front/init_zav.h"
 #include "front/init_zav_df.h"
 #include "front/model.h"
+#include "estimate/run_options.h"
 #include "numeric/mstring.h"
 
 using REAL_A_PTR = double*;
@@ -94,24 +95,33 @@ void GIVEDISTINFO(double T, FUNC_PTR F, REAL_A_PTR V_CV_MAT, NP_PWORK_ARRAY P, i
                   double& SEHT);
 double SETRANSFORM(FUNC_PTR F);
 void COMPUTE_CIS(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY CI_UP,
-                 NP_PWORK_ARRAY CI_LO, double LLIK, int32_t NDIM, int32_t& EVALS, MODEL_PTR M);
+                 NP_PWORK_ARRAY CI_LO, double LLIK, int32_t NDIM, int32_t& EVALS, MODEL_PTR M,
+                 const run_options& O = report_options_now());
 
 // ---------------------------------------------------------------- reports
+// The reports, the limits, the selection and the plots take the run's
+// options (run_options.h); left out, the settings as they are at the call.
 void PRINT_BASIC_INFO();
 void PRINT_LIKELIHOOD_REPORT(double& LL, double& DEL, int32_t FREEP, int32_t ITER, int32_t EVALS,
                              int32_t SECONDS, int32_t DAY, int32_t ZFLAG);
-void PRINT_BLANK_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, MODEL_PTR M);
+void PRINT_BLANK_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, MODEL_PTR M,
+                        const run_options& O = report_options_now());
 void PRINT_SE_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, int32_t VCVEVALS,
-                     NP_PWORK_ARRAY SESQ, bool INVERTED, MODEL_PTR M);
-void PRINT_CI_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, int32_t CIEVALS, MODEL_PTR M);
-void PRINT_VAR_COVAR(REAL_A_PTR VCV_MAT, int32_t N, bool INVERTED);
+                     NP_PWORK_ARRAY SESQ, bool INVERTED, MODEL_PTR M,
+                     const run_options& O = report_options_now());
+void PRINT_CI_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, int32_t CIEVALS, MODEL_PTR M,
+                     const run_options& O = report_options_now());
+void PRINT_VAR_COVAR(REAL_A_PTR VCV_MAT, int32_t N, bool INVERTED,
+                     const run_options& O = report_options_now());
 void PRINT_FREEPARARRAYS(int32_t N, NP_PWORK_ARRAY START, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX,
                          NP_PWORK_ARRAY P, NP_PWORK_ARRAY CI_UP, NP_PWORK_ARRAY CI_LO,
                          NP_PWORK_ARRAY SESQ);
-void IC_REPORTS(int32_t MODEL, int32_t NRUNS);
+void IC_REPORTS(int32_t MODEL, int32_t NRUNS, const run_options& O = report_options_now());
 
 // ---------------------------------------------------------------- plots
 void PRINTLLIK(int32_t N, NP_PWORK_ARRAY P, MODEL_PTR M);
-void PRINT_DISTRIBUTIONS(FUNC_PTR F, REAL_A_PTR VCV, NP_PWORK_ARRAY P, int32_t N, bool INVERTED);
-void PLOT_DISTRIBUTIONS(FUNC_PTR F, REAL_A_PTR VCV, NP_PWORK_ARRAY P, int32_t N, bool INVERTED);
+void PRINT_DISTRIBUTIONS(FUNC_PTR F, REAL_A_PTR VCV, NP_PWORK_ARRAY P, int32_t N, bool INVERTED,
+                         const run_options& O = report_options_now());
+void PLOT_DISTRIBUTIONS(FUNC_PTR F, REAL_A_PTR VCV, NP_PWORK_ARRAY P, int32_t N, bool INVERTED,
+                        const run_options& O = report_options_now());
 void PLOTSURF(int32_t N, NP_PWORK_ARRAY P, MODEL_PTR M, int32_t XSURF, int32_t YSURF, int32_t SLINE);

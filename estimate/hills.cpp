@@ -68,6 +68,21 @@ constexpr stop_rule STOP_RULES[] = {iteration_limit, evaluation_limit, time_limi
 
 }  // namespace
 
+// The rule of a looping chain (METHOD_LOOP), beside the stop rules of one
+// step. A round whose steps all stop on a limit (each optimiser resets its
+// counters, so the next round meets the same limit) and whose best objective
+// is not lower by more than EPSILON than the best before the round ends the
+// chain, with the last step's stop code.
+bool chain_round_gained(double best, double best_before_round) {
+  return best < best_before_round - STOPEPS;
+}
+// The stops that no further step can lift end a looping chain: time, the
+// termination file, a start out of range, a bad temperature.
+bool stop_ends_chain(int32_t zflag) {
+  return zflag == ZSTAT_MAXTIME || zflag == ZSTAT_TERMFILE || zflag == ZSTAT_OUTOFBOUNDS ||
+         zflag == ZSTAT_BADTEMP;
+}
+
 // The limits first, in STOP_RULES' order; when none holds, ZFLAG keeps what
 // the optimiser set just before (ZSTAT_CONVERGED when change_converged held),
 // so a limit reached in the iteration that converged replaces that code.
@@ -259,25 +274,32 @@ void axis_window(double& lo, double& hi, double p) {
 
 }  // namespace
 
-void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
-  ZFLAG = ZSTAT_NOTDONE;
-  EVALS = 0;
-  ITER = 0;
-  DEL = 0;
+void direct_search(const optimiser_input& in, optimiser_result& out) {
+  const int32_t N = in.n;
+  NP_PWORK_ARRAY P = in.p;
+  out.zflag = ZSTAT_NOTDONE;
+  out.evals = 0;
+  out.iter = 0;
+  out.del = 0;
   std::vector<int32_t> dims(size_t(N) + 1);
   std::vector<double> dll(size_t(N) + 1);
-  for (int32_t k = 1; k <= N; ++k) *P[k] = *START[k];
+  for (int32_t k = 1; k <= N; ++k) *P[k] = *in.start[k];
   int32_t last = -1;
   if (N == 0) {
-    LL = objective(N, P, EVALS, M);
-    ZFLAG = ZSTAT_CONVERGED;
+    out.ll = objective(N, P, out.evals, in.m);
+    out.zflag = ZSTAT_CONVERGED;
     return;
   }
+  // The inspector is polled after each axis search, not at the iteration's end.
+  auto converged = [&] {
+    if (change_converged(out.del) && out.iter >= MINIMUM_ITS) out.zflag = ZSTAT_CONVERGED;
+    return false;
+  };
   do {
-    ++ITER;
-    double old = LL;
+    ++out.iter;
+    double old = out.ll;
     double tol = STOPEPS;
-    if (MINIMUM_ITS > 0 && ITER <= MINIMUM_ITS)
+    if (MINIMUM_ITS > 0 && out.iter <= MINIMUM_ITS)
       tol = std::pow(10.0, double(std::min(MINIMUM_ITS - 1, 300))) * STOPEPS;
     double btol = std::max(MACHINEEPSILON, tol / (N + 1));
     ORDER_DIMS(dims.data(), dll.data(), last, N);
@@ -285,16 +307,19 @@ void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
       int32_t j = dims[size_t(i)];
       last = j;
       if (DEBUG > 10) console_line(INT2STR(i, 1) + " Dim " + INT2STR(j, 1) + " of " + INT2STR(N, 1));
-      dll[size_t(j)] = LL;
-      double lo = *MIN[j], hi = *MAX[j];
+      dll[size_t(j)] = out.ll;
+      double lo = *in.min[j], hi = *in.max[j];
       axis_window(lo, hi, *P[j]);
-      LL = BRENT(lo, *P[j], hi, btol, *P[j], P, nullptr, nullptr, j, N, EVALS, MAXEVALS, M);
-      dll[size_t(j)] -= LL;
-      if (key_poll()) INSPECTOR((MSTRING("In direct iteration ") + INT2STR(ITER, 1)).view());
+      out.ll = BRENT(lo, *P[j], hi, btol, *P[j], P, nullptr, nullptr, j, N, out.evals, MAXEVALS, in.m);
+      dll[size_t(j)] -= out.ll;
+      poll_inspector([&] { return MSTRING("In direct iteration ") + INT2STR(out.iter, 1); });
     }
-    DEL = std::fabs(old - LL);
-    if (DOPRINT(ITER)) PARTIALOUTPUT(P, N, EVALS, ITER, LL, DEL);
-    if (change_converged(DEL) && ITER >= MINIMUM_ITS) ZFLAG = ZSTAT_CONVERGED;
-    IS_DONE(M, ITER, EVALS, SECONDS, DAY, ZFLAG);
-  } while (ZFLAG == ZSTAT_NOTDONE);
+    out.del = std::fabs(old - out.ll);
+  } while (!end_of_iteration(in, out, {true, out.ll, out.del, out.iter, nullptr}, converged));
+}
+
+void DO_DIRECT(ZAV_OPTIMISER_ARGS) {
+  const optimiser_input in{N, START, MIN, MAX, P, SECONDS, DAY, M, CG_NONE};
+  optimiser_result out{LL, DEL, ITER, EVALS, ZFLAG};
+  direct_search(in, out);
 }

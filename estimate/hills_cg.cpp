@@ -1,5 +1,6 @@
-// hills, conjugate gradients and the simplex: C_GRADIENT (METHOD
-// "CGRADIENT1", Fletcher-Reeves, and "CGRADIENT2", Polak-Ribiere) after
+// hills, conjugate gradients and the simplex: conjugate_gradients (METHOD
+// "CGRADIENT1", Fletcher-Reeves, and "CGRADIENT2", Polak-Ribiere, the update
+// named by the method row; the entry C_GRADIENT is in estimate/modellib.cpp) after
 // Numerical Recipes' frprmn, its line searches by LINEAR_MINIMIZE and its
 // gradients by CALCFG of the variance module, with the components that
 // point out through the bound a parameter sits on set to 0; DO_SIMPLEX (METHOD "SIMPLEX"),
@@ -61,89 +62,97 @@ void project_gradient(REAL_A_PTR XI, int32_t N, NP_PWORK_ARRAY P, NP_PWORK_ARRAY
 
 }  // namespace
 
-void C_GRAD(int32_t N, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY P, REAL_A_PTR SAVE,
-            double& LL, double& DEL, int32_t& ITER, int32_t& EVALS_, int32_t SECONDS, int32_t DAY,
-            int32_t& ZFLAG, bool& METHOD1, REAL_A_PTR G, REAL_A_PTR H, REAL_A_PTR XI, MODEL_PTR M) {
-  LL = 0;
-  if (N == 0) {
-    LL = objective(N, P, EVALS_, M);
-    DEL = 0;
-    ZFLAG = ZSTAT_CONVERGED;
-    return;
-  }
-  double fp = 0;
-  CALCFG(N, P, MIN, MAX, XI, fp, EVALS_, M);
-  project_gradient(XI, N, P, MIN, MAX);
-  for (int32_t k = 1; k <= N; ++k) {
+namespace {
+
+// The gradient at the current point into XI (its components that point out
+// through a bound set to 0) and the objective there into fp.
+void gradient_here(const optimiser_input& in, optimiser_result& out, REAL_A_PTR XI, double& fp) {
+  CALCFG(in.n, in.p, in.min, in.max, XI, fp, out.evals, in.m);
+  project_gradient(XI, in.n, in.p, in.min, in.max);
+}
+
+// Restart from the gradient: the next search goes along minus the gradient
+// at the current point, and the conjugate direction starts there too.
+void restart_from_gradient(const optimiser_input& in, optimiser_result& out, REAL_A_PTR G,
+                           REAL_A_PTR H, REAL_A_PTR XI, double& fp) {
+  gradient_here(in, out, XI, fp);
+  for (int32_t k = 1; k <= in.n; ++k) {
     G[k] = -XI[k];
     H[k] = G[k];
     XI[k] = H[k];
   }
+}
+
+}  // namespace
+
+void C_GRAD(const optimiser_input& in, optimiser_result& out, REAL_A_PTR SAVE, REAL_A_PTR G,
+            REAL_A_PTR H, REAL_A_PTR XI) {
+  const int32_t N = in.n;
+  NP_PWORK_ARRAY P = in.p;
+  const bool fletcher_reeves = in.variant == CG_FLETCHER_REEVES;
+  out.ll = 0;
+  if (N == 0) {
+    out.ll = objective(N, P, out.evals, in.m);
+    out.del = 0;
+    out.zflag = ZSTAT_CONVERGED;
+    return;
+  }
+  double fp = 0;
+  restart_from_gradient(in, out, G, H, XI, fp);
   bool steepest = true;  // the search direction is minus the gradient
-  for (;;) {
-    ++ITER;
-    LINEAR_MINIMIZE(P, MIN, MAX, SAVE, XI, N, LL, EVALS_, MAXEVALS, M);
-    DEL = std::fabs(LL - fp);
-    if (DOPRINT(ITER)) PARTIALOUTPUT(P, N, EVALS_, ITER, LL, DEL);
-    if (change_converged(DEL)) {
+  // After the progress line: the convergence test and the next direction.
+  auto next_direction = [&] {
+    if (change_converged(out.del)) {
       // A conjugate direction can be all but orthogonal to the gradient, so a
       // search along it that gains nothing is no proof of a minimum: the
       // method converges only when a search along minus the gradient gains
       // nothing too, and restarts from the gradient otherwise.
       if (steepest) {
-        ZFLAG = ZSTAT_CONVERGED;
-        return;
+        out.zflag = ZSTAT_CONVERGED;
+        return true;
       }
-      CALCFG(N, P, MIN, MAX, XI, fp, EVALS_, M);
-      project_gradient(XI, N, P, MIN, MAX);
-      for (int32_t k = 1; k <= N; ++k) {
-        G[k] = -XI[k];
-        H[k] = G[k];
-        XI[k] = H[k];
-      }
+      restart_from_gradient(in, out, G, H, XI, fp);
       steepest = true;
-      IS_DONE(M, ITER, EVALS_, SECONDS, DAY, ZFLAG);
-      if (ZFLAG != ZSTAT_NOTDONE) return;
-      if (key_poll()) INSPECTOR((MSTRING("In cgradient iteration ") + INT2STR(ITER, 1)).view());
-      continue;
+      return false;
     }
     steepest = false;
-    CALCFG(N, P, MIN, MAX, XI, fp, EVALS_, M);
-    project_gradient(XI, N, P, MIN, MAX);
+    gradient_here(in, out, XI, fp);
     double gg = 0, dgg = 0;
     for (int32_t k = 1; k <= N; ++k) {
       gg += G[k] * G[k];
-      dgg += METHOD1 ? XI[k] * XI[k] : (XI[k] + G[k]) * XI[k];
+      dgg += fletcher_reeves ? XI[k] * XI[k] : (XI[k] + G[k]) * XI[k];
     }
     if (gg == 0) {
-      ZFLAG = ZSTAT_CONVERGED;
-      return;
+      out.zflag = ZSTAT_CONVERGED;
+      return true;
     }
     for (int32_t k = 1; k <= N; ++k) {
       G[k] = -XI[k];
       H[k] = G[k] + (dgg / gg) * H[k];
     }
-    keep_in_box(H, N, P, MIN, MAX);
+    keep_in_box(H, N, P, in.min, in.max);
     for (int32_t k = 1; k <= N; ++k) XI[k] = H[k];
-    IS_DONE(M, ITER, EVALS_, SECONDS, DAY, ZFLAG);
-    if (ZFLAG != ZSTAT_NOTDONE) return;
-    if (key_poll()) INSPECTOR((MSTRING("In cgradient iteration ") + INT2STR(ITER, 1)).view());
-  }
+    return false;
+  };
+  do {
+    ++out.iter;
+    LINEAR_MINIMIZE(P, in.min, in.max, SAVE, XI, N, out.ll, out.evals, MAXEVALS, in.m);
+    out.del = std::fabs(out.ll - fp);
+  } while (!end_of_iteration(in, out, {true, out.ll, out.del, out.iter, "In cgradient iteration "},
+                             next_direction));
 }
 
-void C_GRADIENT(ZAV_OPTIMISER_ARGS) {
-  (void)START;
+void conjugate_gradients(const optimiser_input& in, optimiser_result& out) {
+  const int32_t N = in.n;
   std::vector<double> g(size_t(N) + 1), h(size_t(N) + 1), xi(size_t(N) + 1), save(size_t(N) + 1);
-  bool method1 = GET_INTERNAL_S("METHOD").view() == std::string_view("CGRADIENT1");
   for (int32_t k = 1; k <= N; ++k) {
-    *P[k] = *START[k];
+    *in.p[k] = *in.start[k];
     g[size_t(k)] = 1;
   }
-  ITER = 0;
-  EVALS = 0;
-  ZFLAG = ZSTAT_NOTDONE;
-  C_GRAD(N, MIN, MAX, P, save.data(), LL, DEL, ITER, EVALS, SECONDS, DAY, ZFLAG, method1, g.data(),
-         h.data(), xi.data(), M);
+  out.iter = 0;
+  out.evals = 0;
+  out.zflag = ZSTAT_NOTDONE;
+  C_GRAD(in, out, save.data(), g.data(), h.data(), xi.data());
 }
 
 void COMPUTE_PSUM(REAL_A_PTR P_MAT, REAL_A_PTR PSUM, int32_t N) {
@@ -179,9 +188,13 @@ double AMOTRY(REAL_A_PTR PTRY, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_
   return ytry;
 }
 
-void SIMPLEX(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, REAL_A_PTR P_MAT,
-             REAL_A_PTR Y, int32_t N, double& DEL, int32_t& ITER, int32_t& EVALS_, int32_t SECONDS,
-             int32_t DAY, int32_t& ZFLAG, MODEL_PTR M) {
+void SIMPLEX(const optimiser_input& in, optimiser_result& out, REAL_A_PTR P_MAT, REAL_A_PTR Y) {
+  const int32_t N = in.n;
+  NP_PWORK_ARRAY P = in.p, MIN = in.min, MAX = in.max;
+  const MODEL_PTR M = in.m;
+  int32_t& ITER = out.iter;
+  int32_t& EVALS_ = out.evals;
+  double& DEL = out.del;
   std::vector<double> psum(size_t(N) + 1), ptry(size_t(N) + 1);
   ITER = 0;
   EVALS_ = 0;
@@ -205,10 +218,12 @@ void SIMPLEX(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, REAL_A_PT
       }
     }
     DEL = std::fabs(Y[ihi] - Y[ilo]);
-    if (DOPRINT(ITER)) PARTIALOUTPUT(P, N, EVALS_, ITER, Y[ihi], DEL);
-    if (change_converged(DEL)) ZFLAG = ZSTAT_CONVERGED;
-    IS_DONE(M, ITER, EVALS_, SECONDS, DAY, ZFLAG);
-    if (ZFLAG != ZSTAT_NOTDONE) return;
+    auto converged = [&] {
+      if (change_converged(DEL)) out.zflag = ZSTAT_CONVERGED;
+      return false;
+    };
+    // The inspector is polled after the moves, below, as before the ranking.
+    if (end_of_iteration(in, out, {true, Y[ihi], DEL, ITER, nullptr}, converged)) return;
     ++ITER;
     double ytry = AMOTRY(ptry.data(), MIN, MAX, P, P_MAT, Y, psum.data(), N, ihi, EVALS_,
                          -SIMPLEX_ALPHA, M);
@@ -238,11 +253,19 @@ void SIMPLEX(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, REAL_A_PT
                           real_fixed_text(pm(P_MAT, N, k, ihi), 8, 8)).view());
       TF_WRITELN(OUTPUT);
     }
-    if (key_poll()) INSPECTOR((MSTRING("In simplex iteration ") + INT2STR(ITER, 1)).view());
+    poll_inspector([&] { return MSTRING("In simplex iteration ") + INT2STR(ITER, 1); });
   }
 }
 
-void DO_SIMPLEX(ZAV_OPTIMISER_ARGS) {
+void downhill_simplex(const optimiser_input& in, optimiser_result& out) {
+  const int32_t N = in.n;
+  NP_PWORK_ARRAY START = in.start, MIN = in.min, MAX = in.max, P = in.p;
+  const MODEL_PTR M = in.m;
+  double& LL = out.ll;
+  double& DEL = out.del;
+  int32_t& ITER = out.iter;
+  int32_t& EVALS = out.evals;
+  int32_t& ZFLAG = out.zflag;
   ZFLAG = ZSTAT_NOTDONE;
   EVALS = 0;
   ITER = 0;
@@ -263,7 +286,7 @@ void DO_SIMPLEX(ZAV_OPTIMISER_ARGS) {
     for (int32_t i = 1; i <= N; ++i) *P[i] = pm(p_mat.data(), N, i, j);
     y[size_t(j)] = objective(N, P, EVALS, M);
   }
-  SIMPLEX(P, MIN, MAX, p_mat.data(), y.data(), N, DEL, ITER, EVALS, SECONDS, DAY, ZFLAG, M);
+  SIMPLEX(in, out, p_mat.data(), y.data());
   if (DEBUG > 19) {
     for (int32_t j = 1; j <= N + 1; ++j) {
       WRITELN_FILE(FOUT, (MSTRING("y, ylik ") + INT2STR(j, 2) + " " +
@@ -278,4 +301,10 @@ void DO_SIMPLEX(ZAV_OPTIMISER_ARGS) {
     if (y[size_t(j)] <= y[size_t(best)]) best = j;
   for (int32_t i = 1; i <= N; ++i) *P[i] = pm(p_mat.data(), N, i, best);
   LL = y[size_t(best)];
+}
+
+void DO_SIMPLEX(ZAV_OPTIMISER_ARGS) {
+  const optimiser_input in{N, START, MIN, MAX, P, SECONDS, DAY, M, CG_NONE};
+  optimiser_result out{LL, DEL, ITER, EVALS, ZFLAG};
+  downhill_simplex(in, out);
 }

@@ -91,8 +91,13 @@ double uniform_in(double low, double high) {
 
 // The search proper. Returns with ZFLAG set; the current point is in s.x,
 // the best in s.pbest, FOPT the best log-likelihood.
-void SA(sa_state& s, double& FOPT, double& DEL, int32_t& ITER, int32_t& EVALS_, int32_t SECONDS,
-        int32_t DAY, int32_t& ZFLAG, MODEL_PTR M) {
+void SA(sa_state& s, const optimiser_input& in, optimiser_result& out) {
+  double& FOPT = out.ll;
+  double& DEL = out.del;
+  int32_t& ITER = out.iter;
+  int32_t& EVALS_ = out.evals;
+  int32_t& ZFLAG = out.zflag;
+  const MODEL_PTR M = in.m;
   const int32_t n = s.n;
   const int32_t ns = std::max<int32_t>(SA_ADJ_CYCLES, 1);
   const int32_t nt = SA_STEPS;
@@ -136,8 +141,8 @@ void SA(sa_state& s, double& FOPT, double& DEL, int32_t& ITER, int32_t& EVALS_, 
           if (DEBUG > 2) PRT4(s, f, fp);
           // Inside a temperature the iteration limit counts the temperatures
           // already finished, so MAXITER = 1 ends at the end of the first.
-          IS_DONE(M, ITER - 1, EVALS_, SECONDS, DAY, ZFLAG);
-          if (ZFLAG != ZSTAT_NOTDONE) return;
+          // The inspector is polled after the move is taken or refused, below.
+          if (end_of_iteration(in, out, {false, 0, 0, ITER - 1, nullptr}, no_own_test)) return;
           if (fp >= f) {
             s.x = s.xp;
             ++s.nacc;
@@ -166,9 +171,10 @@ void SA(sa_state& s, double& FOPT, double& DEL, int32_t& ITER, int32_t& EVALS_, 
               if (DEBUG > 2) console_line(MSTRING("Downhill point rejected: ") + rs(fp));
             }
           }
-          if (key_poll())
-            INSPECTOR((MSTRING("In SA. Dim.") + INT2STR(h, 1) + " cycle " + INT2STR(j, 1) + " step " +
-                       INT2STR(m, 1) + " iteration " + INT2STR(ITER, 1)).view());
+          poll_inspector([&] {
+            return MSTRING("In SA. Dim.") + INT2STR(h, 1) + " cycle " + INT2STR(j, 1) + " step " +
+                   INT2STR(m, 1) + " iteration " + INT2STR(ITER, 1);
+          });
         }
       }
       // Step lengths towards an acceptance ratio between LB and 1 - LB.
@@ -192,17 +198,19 @@ void SA(sa_state& s, double& FOPT, double& DEL, int32_t& ITER, int32_t& EVALS_, 
     }
     s.fstar[1] = f;
     DEL = FOPT - f;
+    // The temperature's own progress block, then the stop test over the
+    // last temperatures.
     if (DOPRINT(ITER)) PRT9(s, ITER, EVALS_, FOPT, DEL, nnew, nup, ndown, nrej, lnobds);
-    bool quit = change_converged(DEL);
-    for (int32_t i = 1; quit && i <= neps; ++i)
-      if (!change_converged(std::fabs(f - s.fstar[size_t(i)]))) quit = false;
-    if (quit) {
+    auto quit = [&] {
+      bool q = change_converged(DEL);
+      for (int32_t i = 1; q && i <= neps; ++i)
+        if (!change_converged(std::fabs(f - s.fstar[size_t(i)]))) q = false;
+      if (!q) return false;
       s.x = s.pbest;
       ZFLAG = ZSTAT_CONVERGED;
-      return;
-    }
-    IS_DONE(M, ITER, EVALS_, SECONDS, DAY, ZFLAG);
-    if (ZFLAG != ZSTAT_NOTDONE) return;
+      return true;
+    };
+    if (end_of_iteration(in, out, {false, 0, 0, ITER, nullptr}, quit)) return;
     s.t = rt * s.t;
     for (int32_t i = neps; i >= 2; --i) s.fstar[size_t(i)] = s.fstar[size_t(i - 1)];
     f = FOPT;
@@ -221,7 +229,14 @@ constexpr int32_t SA_MAX_EPS_NUMBER = 10000;
 // The current point is kept in an array of its own and written back to the
 // start slots when the search ends, so that a later chain step, whose start
 // slots are the parameters themselves, keeps current and trial points apart.
-void DO_SIMANN(ZAV_OPTIMISER_ARGS) {
+void annealing(const optimiser_input& in, optimiser_result& out) {
+  const int32_t N = in.n;
+  NP_PWORK_ARRAY START = in.start, MIN = in.min, MAX = in.max, P = in.p;
+  double& LL = out.ll;
+  double& DEL = out.del;
+  int32_t& ITER = out.iter;
+  int32_t& EVALS = out.evals;
+  int32_t& ZFLAG = out.zflag;
   if (SA_EPS_NUMBER > SA_MAX_EPS_NUMBER)
     FATALERROR(E_RUN, MSTRING("SA_EPS_NUMBER may compare at most ") + INT2STR(SA_MAX_EPS_NUMBER, 1) +
                           " temperatures");
@@ -268,7 +283,7 @@ void DO_SIMANN(ZAV_OPTIMISER_ARGS) {
     console_line(MSTRING("RANDOMSEED: ") + INT2STR(RANDSEED, 1));
   }
   s.t = SA_TEMPERATURE;
-  SA(s, LL, DEL, ITER, EVALS, SECONDS, DAY, ZFLAG, M);
+  SA(s, in, out);
   for (int32_t k = 1; k <= N; ++k) *START[k] = s.x[size_t(k)];
   for (int32_t k = 1; k <= N; ++k) *P[k] = s.pbest[size_t(k)];
   LL = -LL;
@@ -285,4 +300,10 @@ void DO_SIMANN(ZAV_OPTIMISER_ARGS) {
              "  Out of bounds: " + INT2STR(s.nobds, 1));
     console_line(ZSTAT_STR[ZFLAG]);
   }
+}
+
+void DO_SIMANN(ZAV_OPTIMISER_ARGS) {
+  const optimiser_input in{N, START, MIN, MAX, P, SECONDS, DAY, M, CG_NONE};
+  optimiser_result out{LL, DEL, ITER, EVALS, ZFLAG};
+  annealing(in, out);
 }

@@ -61,15 +61,14 @@ struct dist_grid {
   double t(int32_t i) const { return t0 + double(i - 1) * (t1 - t0) / double(n - 1); }
 };
 
-dist_grid read_grid() {
+dist_grid read_grid(const run_options& O) {
+  check_dist_options(O);
   dist_grid g;
-  g.t0 = GET_INTERNAL_R("DIST_T_START");
-  g.t1 = GET_INTERNAL_R("DIST_T_END");
-  g.n = GET_INTERNAL_I("DIST_T_N");
-  g.sig = GET_INTERNAL_I("MIN_SIGNIFICANT");
+  g.t0 = O.dist_t_start;
+  g.t1 = O.dist_t_end;
+  g.n = O.dist_t_n;
+  g.sig = O.min_significant;
   g.err_c = DIST_T_ERR;
-  // The time step divides by n - 1.
-  if (g.n < 2) run_error(MSTRING("DIST_T_N must be at least 2.  Found ") + DECIMAL_STR(g.n));
   return g;
 }
 
@@ -243,13 +242,15 @@ void PRINTLLIK(int32_t N, NP_PWORK_ARRAY P, MODEL_PTR M) {
   }
 }
 
-void PRINT_DISTRIBUTIONS(FUNC_PTR F, REAL_A_PTR VCV, NP_PWORK_ARRAY P, int32_t N, bool INVERTED) {
-  dist_grid g = read_grid();
+void PRINT_DISTRIBUTIONS(FUNC_PTR F, REAL_A_PTR VCV, NP_PWORK_ARRAY P, int32_t N, bool INVERTED,
+                         const run_options& O) {
+  dist_grid g = read_grid(O);
   print_tables(F, VCV, P, N, INVERTED, g);
 }
 
-void PLOT_DISTRIBUTIONS(FUNC_PTR F, REAL_A_PTR VCV, NP_PWORK_ARRAY P, int32_t N, bool INVERTED) {
-  dist_grid g = read_grid();
+void PLOT_DISTRIBUTIONS(FUNC_PTR F, REAL_A_PTR VCV, NP_PWORK_ARRAY P, int32_t N, bool INVERTED,
+                        const run_options& O) {
+  dist_grid g = read_grid(O);
   // The preamble once per call: the next panel inside a MULTIPLOT, PLOTINIT
   // outside any PLOT.
   if (CURMPLOT != nullptr) PRINTMPLOTSTUFF();

@@ -5,7 +5,10 @@
 // symbols the likelihood expression reads. Symbols a run looks up by name
 // (METHODk and its limits, the per-run result symbols) are searched from the
 // model's own table outwards, so a MODEL inside a procedure sees the
-// procedure's declarations.
+// procedure's declarations. The settings a run reads for its chain and its
+// reports come in one record (estimate/run_options.h). The entry C_GRADIENT
+// of the conjugate gradients is here, beside the method table whose rows
+// name its update.
 #include "estimate/modellib.h"
 
 #include <unistd.h>
@@ -75,41 +78,69 @@ bool chain_goes_round(int32_t K) {
          visible("METHOD1") != nullptr;
 }
 
-// The optimisers by method name, compared exactly.
+// The optimisers by method name, compared exactly, with the update of the
+// conjugate gradients that the name selects.
 struct method_entry {
   const char* name;
-  void (*routine)(ZAV_OPTIMISER_ARGS);
+  void (*routine)(const optimiser_input&, optimiser_result&);
+  cg_variant variant;
 };
 constexpr method_entry METHODS[] = {
-    {"POWELL", DO_DIRECT},      {"DIRECT", DO_DIRECT},  {"CGRADIENT1", C_GRADIENT},
-    {"CGRADIENT2", C_GRADIENT}, {"SIMPLEX", DO_SIMPLEX}, {"ANNEALING", DO_SIMANN},
+    {"POWELL", direct_search, CG_NONE},
+    {"DIRECT", direct_search, CG_NONE},
+    {"CGRADIENT1", conjugate_gradients, CG_FLETCHER_REEVES},
+    {"CGRADIENT2", conjugate_gradients, CG_POLAK_RIBIERE},
+    {"SIMPLEX", downhill_simplex, CG_NONE},
+    {"ANNEALING", annealing, CG_NONE},
 };
 
-void run_optimiser(const MSTRING& method, int32_t secs, int32_t day, MODEL_PTR M) {
+const method_entry* find_method(std::string_view method) {
   for (const method_entry& e : METHODS)
-    if (method.view() == std::string_view(e.name)) {
-      e.routine(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, LOGLIK, DELTA_LL, ITERATIONS, EVALS,
-                secs, day, CONVERGE_FLAG, M);
-      return;
-    }
-  FATALERROR(E_RUN, MSTRING("Unimplemented or unknown METHOD: ") + method);
+    if (method == std::string_view(e.name)) return &e;
+  return nullptr;
+}
+
+void run_optimiser(const MSTRING& method, int32_t secs, int32_t day, MODEL_PTR M) {
+  const method_entry* e = find_method(method.view());
+  if (e == nullptr) FATALERROR(E_RUN, MSTRING("Unimplemented or unknown METHOD: ") + method);
+  const optimiser_input in{FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, secs, day, M, e->variant};
+  optimiser_result out{LOGLIK, DELTA_LL, ITERATIONS, EVALS, CONVERGE_FLAG};
+  e->routine(in, out);
 }
 
 // The matrix block of one information method: standard errors and the
-// reports that belong to the matrix.
-void matrix_reports(MODEL_PTR M) {
+// reports that belong to the matrix. The distribution tables evaluate the
+// model's terms, so the options are read again after each of them.
+void matrix_reports(MODEL_PTR M, run_options& O) {
   COPY_SESQS(NOTSING, FREE_PARAMS, M->VCV_MAT, M->SESQ);
   // An unavailable matrix (its probes met an undefined likelihood) shows
   // its sentinels: standard errors +oo, not the 0 of a singular matrix.
   const bool shown = NOTSING || VCV_UNAVAILABLE();
-  if (GET_INTERNAL_B("PRINT_SE"))
-    PRINT_SE_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, VCV_EVALS, M->SESQ, shown, M);
-  if (GET_INTERNAL_B("PRINT_VCV")) PRINT_VAR_COVAR(M->VCV_MAT, FREE_PARAMS, shown);
-  if (GET_INTERNAL_B("PRINT_DISTS"))
-    PRINT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, FREE_PARAMS, NOTSING);
-  if (GET_INTERNAL_B("PLOT_DISTS"))
-    PLOT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, FREE_PARAMS, NOTSING);
+  if (O.print_se) PRINT_SE_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, VCV_EVALS, M->SESQ, shown, M, O);
+  if (O.print_vcv) PRINT_VAR_COVAR(M->VCV_MAT, FREE_PARAMS, shown, O);
+  if (O.print_dists) {
+    PRINT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, FREE_PARAMS, NOTSING, O);
+    read_run_options(O, RO_REPORTS);
+  }
+  if (O.plot_dists) {
+    PLOT_DISTRIBUTIONS(M->FUNC, M->VCV_MAT, M->P, FREE_PARAMS, NOTSING, O);
+    read_run_options(O, RO_REPORTS);
+  }
 }
+
+// The run's seven work arrays, each beside the parameter's symbol its
+// entries point at (value, .START, .LOW, .HIGH, .UCI, .LCI, .VAR).
+struct work_array {
+  NP_PWORK_ARRAY MODEL_TYPE::*array;
+  SYM_PTR MODEL_PARAM_TYPE::*symbol;
+};
+constexpr work_array WORK_ARRAYS[] = {
+    {&MODEL_TYPE::START, &MODEL_PARAM_TYPE::START}, {&MODEL_TYPE::MIN, &MODEL_PARAM_TYPE::MIN},
+    {&MODEL_TYPE::MAX, &MODEL_PARAM_TYPE::MAX},     {&MODEL_TYPE::P, &MODEL_PARAM_TYPE::P},
+    {&MODEL_TYPE::CI_UP, &MODEL_PARAM_TYPE::CI_UP}, {&MODEL_TYPE::CI_LO, &MODEL_PARAM_TYPE::CI_LO},
+    {&MODEL_TYPE::SESQ, &MODEL_PARAM_TYPE::SESQ},
+};
+constexpr size_t N_WORK_ARRAYS = sizeof WORK_ARRAYS / sizeof WORK_ARRAYS[0];
 
 // The run state a model run keeps in settings: the counters, the objective,
 // the stop code, the matrix flag, the start-file name, the chain step's
@@ -124,7 +155,7 @@ struct run_state {
   MSTRING startname, method;
   MODEL_PTR m;
   REAL_A_PTR vcv;
-  NP_PWORK_ARRAY start, min, max, p, ci_up, ci_lo, sesq;
+  NP_PWORK_ARRAY arrays[N_WORK_ARRAYS];  // in WORK_ARRAYS' order
 };
 
 // One list of the state's fields for both ways: save copies each live
@@ -151,13 +182,7 @@ void carry_run_state(run_state& s, bool save) {
   carry(STARTNAME, s.startname, save);
   MODEL_PTR m = s.m;
   carry(m->VCV_MAT, s.vcv, save);
-  carry(m->START, s.start, save);
-  carry(m->MIN, s.min, save);
-  carry(m->MAX, s.max, save);
-  carry(m->P, s.p, save);
-  carry(m->CI_UP, s.ci_up, save);
-  carry(m->CI_LO, s.ci_lo, save);
-  carry(m->SESQ, s.sesq, save);
+  for (size_t i = 0; i < N_WORK_ARRAYS; ++i) carry(m->*WORK_ARRAYS[i].array, s.arrays[i], save);
 }
 
 run_state save_run_state(MODEL_PTR m) {
@@ -181,6 +206,17 @@ void GETSTARTTIME(int32_t& SECONDS, int32_t& DAY) {
   bool ok = true;
   DAY = DMY2NDAYS(d, mo, y, ok);
   SECONDS = TIME2SECONDS(h, mi, s);
+}
+
+// The specified entry of the conjugate gradients: Fletcher-Reeves when the
+// setting METHOD is "CGRADIENT1" (compared whole), Polak-Ribiere otherwise.
+// A model run goes through the method table instead, whose row names the update.
+void C_GRADIENT(ZAV_OPTIMISER_ARGS) {
+  const bool method1 = GET_INTERNAL_S("METHOD").view() == std::string_view("CGRADIENT1");
+  const optimiser_input in{N,   START, MIN, MAX, P, SECONDS, DAY,
+                           M,   method1 ? CG_FLETCHER_REEVES : CG_POLAK_RIBIERE};
+  optimiser_result out{LL, DEL, ITER, EVALS, ZFLAG};
+  conjugate_gradients(in, out);
 }
 
 void DOMODEL(MODEL_PTR M) {
@@ -271,19 +307,13 @@ bool SETMETHOD(int32_t& K, NP_PWORK_ARRAY START, NP_PWORK_ARRAY P, int32_t N) {
 void DIMENSION_OBJECTS(MODEL_PTR M) {
   FREE_PARAMS = run_free_params(M);
   M->VCV_MAT = nullptr;
-  M->START = M->MIN = M->MAX = M->P = M->CI_UP = M->CI_LO = M->SESQ = nullptr;
+  for (const work_array& w : WORK_ARRAYS) M->*w.array = nullptr;
   if (FREE_PARAMS <= 0) return;
   if (FREE_PARAMS > MAX_PARAMS)
     FATALERROR(E_RUN, MSTRING("Too many free parameters: ") + INT2STR(FREE_PARAMS, 1) + " (at most " +
                           INT2STR(MAX_PARAMS, 1) + ")");
   const size_t n1 = size_t(FREE_PARAMS) + 1;
-  M->START = new double*[n1]();
-  M->MIN = new double*[n1]();
-  M->MAX = new double*[n1]();
-  M->P = new double*[n1]();
-  M->CI_UP = new double*[n1]();
-  M->CI_LO = new double*[n1]();
-  M->SESQ = new double*[n1]();
+  for (const work_array& w : WORK_ARRAYS) M->*w.array = new double*[n1]();
   const size_t nn = size_t(FREE_PARAMS) * size_t(FREE_PARAMS);
   M->VCV_MAT = new double[nn + 1];
   M->VCV_MAT[0] = 0;
@@ -309,27 +339,17 @@ void SETUP_OBJECTS(MODEL_PTR M) {
     PUT_R_VALUE(par->P, 1, GET_R_VALUE(par->START, 1));
     PUT_R_VALUE(par->CI_UP, 1, GET_R_VALUE(par->MAX, 1));
     PUT_R_VALUE(par->CI_LO, 1, GET_R_VALUE(par->MIN, 1));
-    M->START[k] = real_storage(par->START);
-    M->MIN[k] = real_storage(par->MIN);
-    M->MAX[k] = real_storage(par->MAX);
-    M->P[k] = real_storage(par->P);
-    M->SESQ[k] = real_storage(par->SESQ);
-    M->CI_UP[k] = real_storage(par->CI_UP);
-    M->CI_LO[k] = real_storage(par->CI_LO);
+    for (const work_array& w : WORK_ARRAYS) (M->*w.array)[k] = real_storage(par->*w.symbol);
   }
 }
 
 void DISPOSE_OF_OBJECTS(MODEL_PTR M) {
-  delete[] M->START;
-  delete[] M->MIN;
-  delete[] M->MAX;
-  delete[] M->P;
-  delete[] M->CI_UP;
-  delete[] M->CI_LO;
-  delete[] M->SESQ;
+  for (const work_array& w : WORK_ARRAYS) {
+    delete[] (M->*w.array);
+    M->*w.array = nullptr;
+  }
   delete[] M->VCV_MAT;
   M->VCV_MAT = nullptr;
-  M->START = M->MIN = M->MAX = M->P = M->CI_UP = M->CI_LO = M->SESQ = nullptr;
 }
 
 namespace {
@@ -376,7 +396,7 @@ void COPY_SESQS(bool INVERTED, int32_t N, REAL_A_PTR VCV_MAT, NP_PWORK_ARRAY SES
 }
 
 void COPY_OBJECTS(int32_t RUN, int32_t N, MODEL_PTR M, bool INVERTED) {
-  MSTRING suffix = MSTRING(".") + INT2STR(M->NUMB, 1) + "." + INT2STR(RUN, 1);
+  const MSTRING suffix = run_result_suffix(M->NUMB, RUN);
   int32_t k = 0;
   for (int32_t i = 1; i <= M->NPARAM && k < N; ++i) {
     MODEL_PARAM_PTR par = M->PARAMS[i];
@@ -389,9 +409,9 @@ void COPY_OBJECTS(int32_t RUN, int32_t N, MODEL_PTR M, bool INVERTED) {
     const double value[RUN_PARAM_RESULTS] = {
         *M->P[k],     *M->MIN[k],   *M->MAX[k], *M->START[k],
         *M->CI_UP[k], *M->CI_LO[k], !INVERTED ? 0.0 : var >= 0 ? ESQRT(var) : INFPATTERN};
-    for (int j = 0; j < RUN_PARAM_RESULTS; ++j) put_result(name + RUN_PARAM_SUFFIX[j] + suffix, value[j]);
+    for (int j = 0; j < RUN_PARAM_RESULTS; ++j) put_result(param_result_name(name, j, suffix), value[j]);
   }
-  if (SYM_PTR vcv = visible((MSTRING("VCV") + suffix).view())) {
+  if (SYM_PTR vcv = visible(vcv_result_name(suffix).view())) {
     POSINT nn = POSINT(N) * POSINT(N);
     if (nn > SYMSIZE(vcv)) nn = SYMSIZE(vcv);
     for (POSINT i = 1; i <= nn; ++i) PUT_R_VALUE(vcv, i, M->VCV_MAT[i]);
@@ -401,7 +421,7 @@ void COPY_OBJECTS(int32_t RUN, int32_t N, MODEL_PTR M, bool INVERTED) {
                                      double(ITERATIONS), double(EVALS),  double(VCV_EVALS),
                                      double(CI_EVALS),   NOTSING ? 1.0 : 0.0,
                                      double(CONVERGE_FLAG)};
-  for (int j = 0; j < RUN_RESULTS; ++j) put_result(MSTRING(RUN_RESULT[j].NAME) + suffix, value[j]);
+  for (int j = 0; j < RUN_RESULTS; ++j) put_result(run_result_name(j, suffix), value[j]);
 }
 
 void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t SLINE,
@@ -426,25 +446,25 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
     if (VERBOSE) console_line(MSTRING("Start file is ") + STARTNAME);
   }
   if (READSTARTFILE) READ_START_FILE(FREE_PARAMS, M->START);
-  if (GET_INTERNAL_B("PRINT_FREE_PARAMS"))
+  // The search options, once the start values are in place.
+  run_options opts{};
+  read_run_options(opts, RO_SEARCH);
+  if (opts.print_free_params)
     PRINT_FREEPARARRAYS(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, M->CI_UP, M->CI_LO, M->SESQ);
   CHECK_START_RANGE(FREE_PARAMS, M->START, M->MIN, M->MAX, M);
   VCV_RUN_BEGIN(M, RUN);  // a floating-point fault from here on names the run
 
-  const bool print_info = GET_INTERNAL_B("PRINT_INFO");
-  const bool method_loop = GET_INTERNAL_B("METHOD_LOOP");
+  const bool print_info = opts.print_info;
+  const bool method_loop = opts.method_loop;
   // The chain's evaluations tell which guards decide the estimates.
   guard_watch guards;
   GUARD_WATCH_BEGIN(guards, M, FREE_PARAMS, M->P);
-  // A looping chain goes round again only while its rounds still gain: a
-  // round whose steps all stop on a limit (each optimiser resets its
-  // counters, so the next round meets the same limit) and whose best
-  // objective is not lower by more than EPSILON than the best before the
-  // round ends the chain, with the last step's stop code.
+  // A looping chain goes round again only while its rounds still gain
+  // (chain_round_gained and stop_ends_chain, beside the stop rules).
   double best = INFPATTERN, best_before_round = INFPATTERN;
   for (int32_t k = 1;; ++k) {
     if (method_loop && chain_goes_round(k)) {
-      if (!(best < best_before_round - STOPEPS)) break;
+      if (!chain_round_gained(best, best_before_round)) break;
       best_before_round = best;
     }
     if (SETMETHOD(k, M->START, M->P, FREE_PARAMS)) break;
@@ -455,35 +475,36 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
       PRINT_LIKELIHOOD_REPORT(LOGLIK, DELTA_LL, FREE_PARAMS, ITERATIONS, EVALS, secs, day, CONVERGE_FLAG);
     if (CONVERGE_FLAG == ZSTAT_CONVERGED) break;
     best = std::min(best, LOGLIK);
-    // A looping chain ends on the stops that no further step can lift: time,
-    // the termination file, a start out of range, a bad temperature.
-    if (method_loop && (CONVERGE_FLAG == ZSTAT_MAXTIME || CONVERGE_FLAG == ZSTAT_TERMFILE ||
-                        CONVERGE_FLAG == ZSTAT_OUTOFBOUNDS || CONVERGE_FLAG == ZSTAT_BADTEMP))
-      break;
+    if (method_loop && stop_ends_chain(CONVERGE_FLAG)) break;
   }
   GUARD_WATCH_END(guards);
-  PRINT_GUARD_REPORT(GUARD_COUNTS_HERE(guards), guards, M);
+  // The report options after the chain, and again after each computation
+  // that evaluates the model: its PREITER and POSTITER blocks may set them.
+  read_run_options(opts, RO_REPORTS);
+  PRINT_GUARD_REPORT(GUARD_COUNTS_HERE(guards), guards, M, opts);
 
-  if (GET_INTERNAL_B("PRINT_PARAMS")) PRINT_BLANK_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, M);
-  if (GET_INTERNAL_B("PRINT_VCV") || GET_INTERNAL_B("PRINT_SE") || AIC_SELECT || AICC_SELECT ||
-      BIC_SELECT) {
-    if (GET_INTERNAL_B("INFO_METHOD1")) {
+  if (opts.print_params) PRINT_BLANK_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, M, opts);
+  if (opts.print_vcv || opts.print_se || AIC_SELECT || AICC_SELECT || BIC_SELECT) {
+    if (opts.info_method1) {
       if (VERBOSE) console_line("Computing covariance matrix");
       NOTSING = COMPUTE_V_COV(FREE_PARAMS, M->VCV_MAT, M->P, M->MIN, M->MAX, VCV_EVALS, M);
-      matrix_reports(M);
+      read_run_options(opts, RO_REPORTS);
+      matrix_reports(M, opts);
     }
-    if (GET_INTERNAL_B("INFO_METHOD2")) {
+    if (opts.info_method2) {
       if (VERBOSE) console_line("Computing alternative covariance matrix");
       NOTSING = COMPUTE_V_COV2(FREE_PARAMS, M->VCV_MAT, M->P, VCV_EVALS, M);
-      matrix_reports(M);
+      read_run_options(opts, RO_REPORTS);
+      matrix_reports(M, opts);
     }
   }
-  if (GET_INTERNAL_B("PRINT_CI")) {
+  if (opts.print_ci) {
     if (VERBOSE) console_line("Computing likelihood confidence intervals");
-    COMPUTE_CIS(M->P, M->MIN, M->MAX, M->CI_UP, M->CI_LO, LOGLIK, FREE_PARAMS, CI_EVALS, M);
-    PRINT_CI_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, CI_EVALS, M);
+    COMPUTE_CIS(M->P, M->MIN, M->MAX, M->CI_UP, M->CI_LO, LOGLIK, FREE_PARAMS, CI_EVALS, M, opts);
+    read_run_options(opts, RO_REPORTS);
+    PRINT_CI_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, CI_EVALS, M, opts);
   }
-  if (GET_INTERNAL_B("PRINT_LLIKS")) PRINTLLIK(FREE_PARAMS, M->P, M);
+  if (opts.print_lliks) PRINTLLIK(FREE_PARAMS, M->P, M);
   if (XSURF > 0) PLOTSURF(FREE_PARAMS, M->P, M, XSURF, YSURF, SLINE);
   VCV_RUN_END();
   LIK_MEMO_END();

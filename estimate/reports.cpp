@@ -32,10 +32,6 @@ double sym_real_or_zero(SYM_PTR s) {
 // The value a work-array entry points at; 0 for a missing entry.
 double entry(NP_PWORK_ARRAY a, int32_t k) { return (a && a[k]) ? *a[k] : 0; }
 
-// Settings are read through their symbols at the moment a report runs.
-int32_t significant() { return GET_INTERNAL_I("MIN_SIGNIFICANT"); }
-bool print_reduced() { return GET_INTERNAL_B("PRINT_REDUCED"); }
-
 // The standard error from a variance symbol: its square root when the matrix
 // was inverted, else 0. A negative variance has no square root: NaN, which
 // prints as "NaN" and carries into the t value.
@@ -135,17 +131,16 @@ double report_t_value_short(double EST, double TEST, double SE) {
 
 // ---------------------------------------------------------------- settings and likelihood
 
+// The limits are read through their globals, as the optimisers read them.
 void PRINT_BASIC_INFO() {
   report_line();
   MSTRING line = MSTRING("METHOD = ");
   report_write(line);
   report_write(GET_INTERNAL_S("METHOD"));
-  line = MSTRING("  MAXITER = ") + DECIMAL_STR(GET_INTERNAL_I("MAXITER")) + "  MAXEVALS = " +
-         DECIMAL_STR(GET_INTERNAL_I("MAXEVALS"));
-  int32_t maxtime = GET_INTERNAL_I("MAXTIME");
-  if (maxtime >= 1) line += MSTRING(" MAXTIME = ") + DECIMAL_STR(maxtime);
+  line = MSTRING("  MAXITER = ") + DECIMAL_STR(MAXITER) + "  MAXEVALS = " + DECIMAL_STR(MAXEVALS);
+  if (MAXTIME >= 1) line += MSTRING(" MAXTIME = ") + DECIMAL_STR(MAXTIME);
   report_line(line);
-  report_line(MSTRING("Convergence at EPSILON = ") + REALSTRING(GET_INTERNAL_R("EPSILON"), 12, 1));
+  report_line(MSTRING("Convergence at EPSILON = ") + REALSTRING(STOPEPS, 12, 1));
 }
 
 void PRINT_LIKELIHOOD_REPORT(double& LL, double& DEL, int32_t FREEP, int32_t ITER, int32_t EVALS,
@@ -175,12 +170,14 @@ MSTRING counted(int64_t n, const char* one, const char* many) {
 // A setting's value in the warnings: three decimals, no leading blanks.
 MSTRING setting_number(double v) { return REALSTRING(v, 0, -3); }
 // A parameter's value as the estimate tables write it, without blanks.
-MSTRING param_number(double v) { return TRIM(REALSTRING(v, 14, significant())); }
+MSTRING param_number(double v, int32_t sig) { return TRIM(REALSTRING(v, 14, sig)); }
 
 }  // namespace
 
-void PRINT_GUARD_REPORT(const lik_guard_counts& AT, const guard_watch& W, MODEL_PTR M) {
+void PRINT_GUARD_REPORT(const lik_guard_counts& AT, const guard_watch& W, MODEL_PTR M,
+                        const run_options& O) {
   if (!any_guard(AT)) return;
+  const int32_t sig = O.min_significant;
   report_write("Warning: at the estimates ");
   // One clause a guard that fired: the count, where the rows were, what
   // they count as and, for the log guards, the value they take.
@@ -220,7 +217,7 @@ void PRINT_GUARD_REPORT(const lik_guard_counts& AT, const guard_watch& W, MODEL_
       report_write(k == 0 ? " " : ", ");
       report_write(SYMNAME(par->P));
       report_write(" = ");
-      report_write(param_number(W.start_p[size_t(k)]));
+      report_write(param_number(W.start_p[size_t(k)], sig));
       ++k;
     }
     report_line("; give START values where the data have probability");
@@ -236,9 +233,9 @@ void WRITE_FUNC_INFO(int16_t N) {
 
 // ---------------------------------------------------------------- rows
 
-void PRINT_BLANK_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS) {
+void PRINT_BLANK_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, bool REDUCED) {
   if (CLASS != PARAM_FREE) {
-    if (print_reduced()) reduced_row(SIG, P, FORM);
+    if (REDUCED) reduced_row(SIG, P, FORM);
     return;
   }
   row_start(SIG, P, FORM);
@@ -246,9 +243,9 @@ void PRINT_BLANK_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS
 }
 
 void PRINT_SE_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, double TEST,
-                   SYM_PTR SESQ, bool INVERTED) {
+                   SYM_PTR SESQ, bool INVERTED, bool REDUCED) {
   if (CLASS != PARAM_FREE) {
-    if (print_reduced()) reduced_row(SIG, P, FORM);
+    if (REDUCED) reduced_row(SIG, P, FORM);
     return;
   }
   double est = sym_real_or_zero(P);
@@ -259,9 +256,9 @@ void PRINT_SE_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, d
 }
 
 void PRINT_CI_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, SYM_PTR CI_UP,
-                   SYM_PTR CI_LO) {
+                   SYM_PTR CI_LO, bool REDUCED) {
   if (CLASS != PARAM_FREE) {
-    if (print_reduced()) reduced_row(SIG, P, FORM);
+    if (REDUCED) reduced_row(SIG, P, FORM);
     return;
   }
   row_start(SIG, P, FORM);
@@ -269,16 +266,16 @@ void PRINT_CI_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, S
         REALSTRING(sym_real_or_zero(CI_UP), 14, SIG));
 }
 
-void PRINT_BLANK_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS) {
-  if (CLASS != PARAM_FREE && !print_reduced()) return;
+void PRINT_BLANK_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, bool REDUCED) {
+  if (CLASS != PARAM_FREE && !REDUCED) return;
   field(sym_real_or_zero(P), 14, SIG);
 }
 
 void PRINT_SE_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, double TEST, SYM_PTR SESQ,
-                         bool INVERTED) {
+                         bool INVERTED, bool REDUCED) {
   double est = sym_real_or_zero(P);
   if (CLASS != PARAM_FREE) {
-    if (!print_reduced()) return;
+    if (!REDUCED) return;
     field(est, 14, SIG);
     report_write("0 0 ");
     return;
@@ -289,10 +286,11 @@ void PRINT_SE_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, double TEST,
   field(report_t_value_short(est, TEST, se), 13, SIG);
 }
 
-void PRINT_CI_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, SYM_PTR CI_UP, SYM_PTR CI_LO) {
+void PRINT_CI_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, SYM_PTR CI_UP, SYM_PTR CI_LO,
+                         bool REDUCED) {
   double est = sym_real_or_zero(P);
   if (CLASS != PARAM_FREE) {
-    if (!print_reduced()) return;
+    if (!REDUCED) return;
     for (int i = 0; i < 3; ++i) field(est, 14, SIG);
     return;
   }
@@ -303,98 +301,102 @@ void PRINT_CI_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, SYM_PTR CI_U
 
 // ---------------------------------------------------------------- tables
 
-void PRINT_BLANK_FUNCS(MODEL_PTR M) {
+void PRINT_BLANK_FUNCS(MODEL_PTR M, const run_options& O) {
   if (!have_params(M)) return;
-  int32_t sig = significant();
+  const int32_t sig = O.min_significant;
   for (int i = 1; i <= M->NPARAM; ++i) {
     MODEL_PARAM_PTR p = M->PARAMS[i];
-    PRINT_BLANK_LINE(sig, p->P, p->FORM, p->CLASS);
+    PRINT_BLANK_LINE(sig, p->P, p->FORM, p->CLASS, O.print_reduced);
     flush_out();
   }
 }
 
-void PRINT_SE_FUNCS(MODEL_PTR M, bool INVERTED) {
+void PRINT_SE_FUNCS(MODEL_PTR M, bool INVERTED, const run_options& O) {
   if (!have_params(M)) return;
-  int32_t sig = significant();
+  const int32_t sig = O.min_significant;
   for (int i = 1; i <= M->NPARAM; ++i) {
     MODEL_PARAM_PTR p = M->PARAMS[i];
-    PRINT_SE_LINE(sig, p->P, p->FORM, p->CLASS, sym_real_or_zero(p->TESTS), p->SESQ, INVERTED);
+    PRINT_SE_LINE(sig, p->P, p->FORM, p->CLASS, sym_real_or_zero(p->TESTS), p->SESQ, INVERTED,
+                  O.print_reduced);
     flush_out();
   }
 }
 
-void PRINT_CI_FUNCS(MODEL_PTR M) {
+void PRINT_CI_FUNCS(MODEL_PTR M, const run_options& O) {
   if (!have_params(M)) return;
-  int32_t sig = significant();
+  const int32_t sig = O.min_significant;
   for (int i = 1; i <= M->NPARAM; ++i) {
     MODEL_PARAM_PTR p = M->PARAMS[i];
-    PRINT_CI_LINE(sig, p->P, p->FORM, p->CLASS, p->CI_UP, p->CI_LO);
+    PRINT_CI_LINE(sig, p->P, p->FORM, p->CLASS, p->CI_UP, p->CI_LO, O.print_reduced);
     flush_out();
   }
 }
 
-void PRINT_BLANK_FUNCS_SHORT(MODEL_PTR M) {
+void PRINT_BLANK_FUNCS_SHORT(MODEL_PTR M, const run_options& O) {
   if (!have_params(M)) return;
-  int32_t sig = significant();
-  for (int i = 1; i <= M->NPARAM; ++i) PRINT_BLANK_LINE_SHORT(sig, M->PARAMS[i]->P, M->PARAMS[i]->CLASS);
+  const int32_t sig = O.min_significant;
+  for (int i = 1; i <= M->NPARAM; ++i)
+    PRINT_BLANK_LINE_SHORT(sig, M->PARAMS[i]->P, M->PARAMS[i]->CLASS, O.print_reduced);
 }
 
-void PRINT_SE_FUNCS_SHORT(MODEL_PTR M, bool INVERTED) {
+void PRINT_SE_FUNCS_SHORT(MODEL_PTR M, bool INVERTED, const run_options& O) {
   if (!have_params(M)) return;
-  int32_t sig = significant();
+  const int32_t sig = O.min_significant;
   for (int i = 1; i <= M->NPARAM; ++i) {
     MODEL_PARAM_PTR p = M->PARAMS[i];
-    PRINT_SE_LINE_SHORT(sig, p->P, p->CLASS, sym_real_or_zero(p->TESTS), p->SESQ, INVERTED);
+    PRINT_SE_LINE_SHORT(sig, p->P, p->CLASS, sym_real_or_zero(p->TESTS), p->SESQ, INVERTED,
+                        O.print_reduced);
   }
 }
 
-void PRINT_CI_FUNCS_SHORT(MODEL_PTR M) {
+void PRINT_CI_FUNCS_SHORT(MODEL_PTR M, const run_options& O) {
   if (!have_params(M)) return;
-  int32_t sig = significant();
+  const int32_t sig = O.min_significant;
   for (int i = 1; i <= M->NPARAM; ++i) {
     MODEL_PARAM_PTR p = M->PARAMS[i];
-    PRINT_CI_LINE_SHORT(sig, p->P, p->CLASS, p->CI_UP, p->CI_LO);
+    PRINT_CI_LINE_SHORT(sig, p->P, p->CLASS, p->CI_UP, p->CI_LO, O.print_reduced);
   }
 }
 
 // ---------------------------------------------------------------- reports
 
-void PRINT_BLANK_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, MODEL_PTR M) {
-  if (GET_INTERNAL_B("PRINT_SHORT")) {
+void PRINT_BLANK_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, MODEL_PTR M,
+                        const run_options& O) {
+  if (O.print_short) {
     short_start(LL, ITER, EVALS);
-    PRINT_BLANK_FUNCS_SHORT(M);
+    PRINT_BLANK_FUNCS_SHORT(M, O);
     report_line();
     return;
   }
   long_start("Results.  (", EVALS, FREEP, "         Name Form       Estimate");
-  PRINT_BLANK_FUNCS(M);
+  PRINT_BLANK_FUNCS(M, O);
 }
 
 void PRINT_SE_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, int32_t VCVEVALS,
-                     NP_PWORK_ARRAY SESQ, bool INVERTED, MODEL_PTR M) {
+                     NP_PWORK_ARRAY SESQ, bool INVERTED, MODEL_PTR M, const run_options& O) {
   (void)SESQ;  // the rows read each parameter's own variance symbol
-  if (GET_INTERNAL_B("PRINT_SHORT")) {
+  if (O.print_short) {
     short_start(LL, ITER, EVALS);
-    PRINT_SE_FUNCS_SHORT(M, INVERTED);
+    PRINT_SE_FUNCS_SHORT(M, INVERTED, O);
     report_line();
     return;
   }
   long_start("Results with estimated standard errors.  (", VCVEVALS, FREEP,
              "         Name Form       Estimate         Std Error          t        against");
-  PRINT_SE_FUNCS(M, INVERTED);
+  PRINT_SE_FUNCS(M, INVERTED, O);
 }
 
 void PRINT_CI_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, int32_t CIEVALS,
-                     MODEL_PTR M) {
-  if (GET_INTERNAL_B("PRINT_SHORT")) {
+                     MODEL_PTR M, const run_options& O) {
+  if (O.print_short) {
     short_start(LL, ITER, EVALS);
-    PRINT_CI_FUNCS_SHORT(M);
+    PRINT_CI_FUNCS_SHORT(M, O);
     report_line();
     return;
   }
   long_start("Likelihood CI Results:  (", CIEVALS, FREEP,
              "         Name Form       Estimate          Lower CI          Upper CI");
-  PRINT_CI_FUNCS(M);
+  PRINT_CI_FUNCS(M, O);
   report_line();
 }
 
@@ -402,7 +404,7 @@ void PRINT_CI_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, int3
 
 // VCV_WIDTH below 1 counts as 1: one value per line. A run without free
 // parameters has no matrix: one line says so.
-void PRINT_VAR_COVAR(REAL_A_PTR VCV_MAT, int32_t N, bool INVERTED) {
+void PRINT_VAR_COVAR(REAL_A_PTR VCV_MAT, int32_t N, bool INVERTED, const run_options& O) {
   report_line();
   report_line("Variance/covariance matrix: ");
   if (N < 1) {
@@ -413,9 +415,9 @@ void PRINT_VAR_COVAR(REAL_A_PTR VCV_MAT, int32_t N, bool INVERTED) {
     report_line("\tThe Matrix was singular");
     return;
   }
-  int32_t per_line = GET_INTERNAL_I("VCV_WIDTH");
+  int32_t per_line = O.vcv_width;
   if (per_line < 1) per_line = 1;
-  int32_t sig = significant();
+  const int32_t sig = O.min_significant;
   for (int32_t i = 1; i <= N; ++i) {
     for (int32_t j = 1; j <= N; ++j) {
       MSTRING s;

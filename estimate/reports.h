@@ -29,7 +29,8 @@
 // run's watch), a second line gives the values it was made at (M's free
 // parameters in order).
 // Nothing when no guard fired.
-void PRINT_GUARD_REPORT(const lik_guard_counts& AT, const guard_watch& W, MODEL_PTR M);
+void PRINT_GUARD_REPORT(const lik_guard_counts& AT, const guard_watch& W, MODEL_PTR M,
+                        const run_options& O = report_options_now());
 
 // "Solution with N free parameter", plural from 2 on.
 void WRITE_FUNC_INFO(int16_t N);
@@ -37,25 +38,27 @@ void WRITE_FUNC_INFO(int16_t N);
 // The rows of every parameter of M in PARAMS order (nothing for a model
 // without parameters); the long forms one line each, the one-line forms the
 // fields of one line, without its line end.
-void PRINT_BLANK_FUNCS(MODEL_PTR M);
-void PRINT_SE_FUNCS(MODEL_PTR M, bool INVERTED);
-void PRINT_CI_FUNCS(MODEL_PTR M);
-void PRINT_BLANK_FUNCS_SHORT(MODEL_PTR M);
-void PRINT_SE_FUNCS_SHORT(MODEL_PTR M, bool INVERTED);
-void PRINT_CI_FUNCS_SHORT(MODEL_PTR M);
+void PRINT_BLANK_FUNCS(MODEL_PTR M, const run_options& O);
+void PRINT_SE_FUNCS(MODEL_PTR M, bool INVERTED, const run_options& O);
+void PRINT_CI_FUNCS(MODEL_PTR M, const run_options& O);
+void PRINT_BLANK_FUNCS_SHORT(MODEL_PTR M, const run_options& O);
+void PRINT_SE_FUNCS_SHORT(MODEL_PTR M, bool INVERTED, const run_options& O);
+void PRINT_CI_FUNCS_SHORT(MODEL_PTR M, const run_options& O);
 
 // One parameter's row or fields. SIG is the decimals argument of every
 // estimate column, P the parameter's symbol, TEST the value its t value is
-// taken against, SESQ its variance symbol, CI_UP and CI_LO its limits.
-void PRINT_BLANK_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS);
+// taken against, SESQ its variance symbol, CI_UP and CI_LO its limits;
+// REDUCED (PRINT_REDUCED) writes the rows of parameters that are not free.
+void PRINT_BLANK_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, bool REDUCED);
 void PRINT_SE_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, double TEST,
-                   SYM_PTR SESQ, bool INVERTED);
+                   SYM_PTR SESQ, bool INVERTED, bool REDUCED);
 void PRINT_CI_LINE(int32_t SIG, SYM_PTR P, FORM_TYPES FORM, PARAM_CLASS CLASS, SYM_PTR CI_UP,
-                   SYM_PTR CI_LO);
-void PRINT_BLANK_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS);
+                   SYM_PTR CI_LO, bool REDUCED);
+void PRINT_BLANK_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, bool REDUCED);
 void PRINT_SE_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, double TEST, SYM_PTR SESQ,
-                         bool INVERTED);
-void PRINT_CI_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, SYM_PTR CI_UP, SYM_PTR CI_LO);
+                         bool INVERTED, bool REDUCED);
+void PRINT_CI_LINE_SHORT(int32_t SIG, SYM_PTR P, PARAM_CLASS CLASS, SYM_PTR CI_UP, SYM_PTR CI_LO,
+                         bool REDUCED);
 
 // The t value of the long SE row: the infinity sentinel for a zero standard
 // error, 0 for an infinite one, else (EST - TEST) / SE, saturating at the
@@ -82,7 +85,7 @@ MSTRING IC_STRING(uint8_t IC);
 // per-row likelihood table.
 double ic_value(uint8_t ic, double n, double lnl, int32_t k, bool& undefined);
 // The selection table and the averaging table of one criterion.
-void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC);
+void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC, const run_options& O = report_options_now());
 // Reads the log-likelihood and the free-parameter count of the run and
 // computes the criterion with sample size N. An undefined AICC
 // (N - K - 1 = 0) or BIC (N = 0) is the infinity sentinel.

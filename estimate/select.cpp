@@ -29,10 +29,6 @@ namespace {
 // Fixed notation: width w, d decimals (REALSTRING with negative decimals).
 MSTRING fixed(double x, int32_t w, int32_t d) { return REALSTRING(x, w, -d); }
 
-// Name + "." + model + "." + run.
-MSTRING result_name(std::string_view name, int32_t model, int32_t run) {
-  return MSTRING(name) + "." + DECIMAL_STR(model) + "." + DECIMAL_STR(run);
-}
 
 // A per-run result symbol with storage: looked up from the current model's
 // table outwards, then from the current scope; nil when there is none.
@@ -45,18 +41,18 @@ SYM_PTR find_result(const MSTRING& name) {
   return s;
 }
 // A result every run has: a missing one is the caller's error.
-SYM_PTR needed_result(std::string_view name, int32_t model, int32_t run) {
-  MSTRING n = result_name(name, model, run);
+SYM_PTR needed_result(RUN_RESULT_SLOT slot, int32_t model, int32_t run) {
+  MSTRING n = run_result_name(slot, run_result_suffix(model, run));
   SYM_PTR s = find_result(n);
   if (!s) FATALERROR(E_RUN, MSTRING("Model selection: no result ") + n);
   return s;
 }
 
-// The sample size of AICC and BIC. Both are read through their symbols:
-// TOTAL_OBS is bound to the counter of the newest data set.
+// The sample size of AICC and BIC: IC_SAMPLE_SIZE when above 0, else
+// TOTAL_OBS, read through its symbol, which is bound to the counter of the
+// newest data set.
 double sample_size() {
-  double n = GET_INTERNAL_R("IC_SAMPLE_SIZE");
-  return n > 0 ? n : double(GET_INTERNAL_I("TOTAL_OBS"));
+  return IC_SAMPLE_SIZE > 0 ? IC_SAMPLE_SIZE : double(GET_INTERNAL_I("TOTAL_OBS"));
 }
 
 // penalty - 2 lnL, saturating at the sentinels for a log-likelihood at (or
@@ -108,8 +104,8 @@ int model_params() { return (CURM && CURM->PARAMS) ? CURM->NPARAM : 0; }
 // CALC_IC with the flag of an undefined criterion.
 void run_ic(int32_t model, int32_t run, uint8_t ic, double n, double& value, double& lnl, int32_t& k,
             bool& undefined) {
-  SYM_PTR ll = needed_result("LOGLIKELIHOOD", model, run);
-  SYM_PTR fp = needed_result("FREE_PARAMS", model, run);
+  SYM_PTR ll = needed_result(RR_LOGLIKELIHOOD, model, run);
+  SYM_PTR fp = needed_result(RR_FREE_PARAMS, model, run);
   lnl = GET_R_VALUE(ll, 1);
   if (fp->STYPE == S_INTEGER) {
     k = GET_I_VALUE(fp, 1);
@@ -168,14 +164,15 @@ void GET_PARAM_INFO(int32_t MODEL, int32_t RUN, uint8_t IC, int16_t J, bool& PRE
   NAME = MSTRING();
   if (J < 1 || J > model_params()) return;
   NAME = MSTRING(param_name(J));
-  SYM_PTR e = find_result(result_name(NAME, MODEL, RUN));
+  const MSTRING suffix = run_result_suffix(MODEL, RUN);
+  SYM_PTR e = find_result(param_result_name(NAME, RP_ESTIMATE, suffix));
   if (!e) return;
   PRESENT = true;
   EST = GET_R_VALUE(e, 1);
-  if (SYM_PTR s = find_result(result_name(NAME + ".SE", MODEL, RUN))) SE = GET_R_VALUE(s, 1);
+  if (SYM_PTR s = find_result(param_result_name(NAME, RP_SE, suffix))) SE = GET_R_VALUE(s, 1);
 }
 
-void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
+void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC, const run_options& O) {
   MSTRING name = IC_STRING(IC);
   double n = sample_size();
   report_line();
@@ -207,7 +204,20 @@ void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
   double sum = 0;
   for (int32_t r = 1; r <= runs; ++r) sum += std::exp(-half_delta(ics[r], best_ic));
 
+  // Every run's estimates and standard errors, read back once.
   int np = model_params();
+  struct param_result {
+    bool present;
+    double est, se;
+  };
+  std::vector<param_result> results(size_t(runs + 1) * size_t(np + 1));
+  auto at = [&](int32_t r, int j) -> param_result& { return results[size_t(r) * size_t(np + 1) + size_t(j)]; };
+  for (int32_t r = 1; r <= runs; ++r)
+    for (int j = 1; j <= np; ++j) {
+      param_result& pr = at(r, j);
+      MSTRING pn;
+      GET_PARAM_INFO(MODEL, r, IC, int16_t(j), pr.present, pr.est, pr.se, pn);
+    }
   if (runs == 0) report_line("No runs to rank");
   else
     report_line(MSTRING("Best model is number ") + DECIMAL_STR(best) + " with " + name + " = " +
@@ -224,13 +234,8 @@ void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
                    fixed(delta, 8, 2) + " " + fixed(std::exp(-h) / sum, 6, 3) + " " + fixed(odds, 10, 2) +
                    (r == best ? " *" : "  ");
     report_write(line);
-    for (int j = 1; j <= np; ++j) {
-      bool present;
-      double est, se;
-      MSTRING pn;
-      GET_PARAM_INFO(MODEL, r, IC, int16_t(j), present, est, se, pn);
-      if (present) report_write(MSTRING(" ") + DECIMAL_STR(j));
-    }
+    for (int j = 1; j <= np; ++j)
+      if (at(r, j).present) report_write(MSTRING(" ") + DECIMAL_STR(j));
     report_line();
   }
 
@@ -238,58 +243,44 @@ void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC) {
   report_line("Bayesian Model Average estimates");
   report_line("Param       Param Best model   Best model   BMA          BMA          Number");
   report_line("   #         name estimate     SE           estimate     SE           averaged");
-  int32_t sig = GET_INTERNAL_I("MIN_SIGNIFICANT");
+  const int32_t sig = O.min_significant;
   for (int j = 1; j <= np; ++j) {
     // The runs that estimated j, weighted against the best of them.
     bool have = false;
     double least = 0;
     int32_t count = 0;
     for (int32_t r = 1; r <= runs; ++r) {
-      bool present;
-      double est, se;
-      MSTRING pn;
-      GET_PARAM_INFO(MODEL, r, IC, int16_t(j), present, est, se, pn);
-      if (!present) continue;
+      if (!at(r, j).present) continue;
       ++count;
       if (takes_over(have, ics[r], least)) least = ics[r];
       have = true;
     }
     double w = 0, avg = 0, avg_se = 0;
-    for (int32_t r = 1; r <= runs; ++r) {
-      bool present;
-      double est, se;
-      MSTRING pn;
-      GET_PARAM_INFO(MODEL, r, IC, int16_t(j), present, est, se, pn);
-      if (present) w += std::exp(-half_delta(ics[r], least));
-    }
+    for (int32_t r = 1; r <= runs; ++r)
+      if (at(r, j).present) w += std::exp(-half_delta(ics[r], least));
     for (int pass = 0; pass < 2 && count > 0; ++pass)
       for (int32_t r = 1; r <= runs; ++r) {
-        bool present;
-        double est, se;
-        MSTRING pn;
-        GET_PARAM_INFO(MODEL, r, IC, int16_t(j), present, est, se, pn);
-        if (!present) continue;
+        const param_result& pr = at(r, j);
+        if (!pr.present) continue;
         double wr = std::exp(-half_delta(ics[r], least)) / w;
-        if (pass == 0) avg += wr * est;
-        else avg_se += wr * uncond_term(est, avg, se);
+        if (pass == 0) avg += wr * pr.est;
+        else avg_se += wr * uncond_term(pr.est, avg, pr.se);
       }
 
     report_write(INT2STR(j, 4) + " ");
     right(param_name(j), 12);
     report_write(" ");
-    bool present = false;
-    double est = 0, se = 0;
-    MSTRING pn;
-    if (best > 0) GET_PARAM_INFO(MODEL, best, IC, int16_t(j), present, est, se, pn);
-    if (present) report_write(REALSTRING(est, 11, sig) + "  " + REALSTRING(se, 11, sig) + "  ");
+    if (best > 0 && at(best, j).present)
+      report_write(REALSTRING(at(best, j).est, 11, sig) + "  " + REALSTRING(at(best, j).se, 11, sig) + "  ");
     else report_write("                          ");
     report_line(REALSTRING(avg, 11, sig) + "  " + REALSTRING(avg_se, 11, sig) + "  " +
                 INT2STR(count, 4));
   }
 }
 
-void IC_REPORTS(int32_t MODEL, int32_t NRUNS) {
-  if (GET_INTERNAL_B("AIC_SELECT")) IC_REPORT(MODEL, NRUNS, IC_AIC);
-  if (GET_INTERNAL_B("AICC_SELECT")) IC_REPORT(MODEL, NRUNS, IC_AICC);
-  if (GET_INTERNAL_B("BIC_SELECT")) IC_REPORT(MODEL, NRUNS, IC_BIC);
+// The switches are read through their globals, as the model runner reads them.
+void IC_REPORTS(int32_t MODEL, int32_t NRUNS, const run_options& O) {
+  if (AIC_SELECT) IC_REPORT(MODEL, NRUNS, IC_AIC, O);
+  if (AICC_SELECT) IC_REPORT(MODEL, NRUNS, IC_AICC, O);
+  if (BIC_SELECT) IC_REPORT(MODEL, NRUNS, IC_BIC, O);
 }

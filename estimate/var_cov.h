@@ -91,11 +91,16 @@ double SXORFX(double TIME, FUNC_PTR F, bool FXFLAG, bool SXFLAG);
 enum CI_STAT : uint8_t { CI_SEARCHING = 0, CI_MAXITS_STAT = 2, CI_CONVERGED = 5, CI_NOTBOUND = 6 };
 
 // The root of the criterion between A (the estimate) and B (the search
-// bound), FA being its value at A.
+// bound), FA being its value at A. CI_CONVERGE and CI_MAXITS from O, which
+// COMPUTE_CIS leaves to be read at each search: the evaluations between two
+// searches may change them.
 double FIND95(double A, double B, double FA, double TARGET, int32_t DIM, NP_PWORK_ARRAY P,
-              int32_t NDIM, int32_t& EVALS, CI_STAT& STAT, MODEL_PTR M);
-// The warning of a failed limit search (nothing for the other statuses).
-void CI_STAT_REPORT(CI_STAT STAT, const char* MSG, int32_t PDIM, double P1, double P2);
+              int32_t NDIM, int32_t& EVALS, CI_STAT& STAT, MODEL_PTR M,
+              const run_options& O = report_options_now());
+// The warning of a failed limit search (nothing for the other statuses),
+// naming CI_CONVERGE and CI_MAXITS of O.
+void CI_STAT_REPORT(CI_STAT STAT, const char* MSG, int32_t PDIM, double P1, double P2,
+                    const run_options& O = report_options_now());
 
 
 // ---------------------------------------------------------------- helpers

@@ -14,6 +14,7 @@
 #include "front/init_zav.h"
 #include "front/init_zav_forms.h"
 #include "front/symbolt.h"
+#include "numeric/strlib.h"
 
 // The capacity of the run work arrays: at most this many free parameters.
 constexpr int MAX_PARAMS = 6000;
@@ -112,3 +113,22 @@ constexpr RUN_RESULT_INFO RUN_RESULT[RUN_RESULTS] = {
     {"LOGLIKELIHOOD", S_REAL_}, {"FREE_PARAMS", S_INTEGER}, {"DELTA_LL", S_REAL_},
     {"ITERATIONS", S_INTEGER},  {"EVALS", S_INTEGER},       {"VCV_EVALS", S_INTEGER},
     {"CI_EVALS", S_INTEGER},    {"INVERT_FLAG", S_BOOL},    {"CONVERGE_FLAG", S_INTEGER}};
+// The slots of the two tables by name, for the code that reads or fills one.
+enum RUN_PARAM_SLOT : uint8_t { RP_ESTIMATE, RP_LOW, RP_HIGH, RP_START, RP_UCI, RP_LCI, RP_SE };
+enum RUN_RESULT_SLOT : uint8_t {
+  RR_LOGLIKELIHOOD, RR_FREE_PARAMS, RR_DELTA_LL, RR_ITERATIONS, RR_EVALS,
+  RR_VCV_EVALS,     RR_CI_EVALS,    RR_INVERT_FLAG, RR_CONVERGE_FLAG
+};
+// The names of a run's result symbols, built in one place for the parser
+// that declares them, the model runner that fills them and the selection
+// that reads them back: SUFFIX is run_result_suffix(model, run).
+inline MSTRING run_result_suffix(int32_t MODEL, int32_t RUN) {
+  return MSTRING(".") + DECIMAL_STR(MODEL) + "." + DECIMAL_STR(RUN);
+}
+inline MSTRING param_result_name(const MSTRING& PARAM, int SLOT, const MSTRING& SUFFIX) {
+  return PARAM + RUN_PARAM_SUFFIX[SLOT] + SUFFIX;
+}
+inline MSTRING run_result_name(int SLOT, const MSTRING& SUFFIX) {
+  return MSTRING(RUN_RESULT[SLOT].NAME) + SUFFIX;
+}
+inline MSTRING vcv_result_name(const MSTRING& SUFFIX) { return MSTRING("VCV") + SUFFIX; }

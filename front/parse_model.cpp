@@ -328,7 +328,7 @@ void MAKE_MODEL_VARS(MODEL_PTR M) {
   parse_trace("Creating model variables");
   for (RUNLIST_PTR rl = M->RUNLIST; rl != nullptr; rl = rl->NEXT) {
     SEMI_REDUCE_PARAMS(M, rl->REDUC);
-    MSTRING suffix = MSTRING(".") + DECIMAL_STR(M->NUMB) + "." + DECIMAL_STR(rl->NUMB);
+    const MSTRING suffix = run_result_suffix(M->NUMB, rl->NUMB);
     int32_t n = 0;
     for (int32_t i = 1; i <= M->NPARAM; i++)
       if (M->PARAMS[i]->CLASS == PARAM_FREE) n++;
@@ -341,11 +341,12 @@ void MAKE_MODEL_VARS(MODEL_PTR M) {
       MODEL_PARAM_PTR p = M->PARAMS[i];
       if (p->CLASS != PARAM_FREE) continue;
       MSTRING name = SYMNAME(p->P);
-      for (const char* result : RUN_PARAM_SUFFIX) local_real(name + result + suffix);
+      for (int slot = 0; slot < RUN_PARAM_RESULTS; ++slot) local_real(param_result_name(name, slot, suffix));
     }
     rl->FREEP = n;
-    for (const RUN_RESULT_INFO& r : RUN_RESULT) local_scalar(MSTRING(r.NAME) + suffix, r.TYPE);
-    MAKE_R_MAT((MSTRING("VCV") + suffix).view(), n, n);
+    for (int slot = 0; slot < RUN_RESULTS; ++slot)
+      local_scalar(run_result_name(slot, suffix), RUN_RESULT[slot].TYPE);
+    MAKE_R_MAT(vcv_result_name(suffix).view(), n, n);
     SEMI_RESET_PARAMS(M);
   }
   parse_trace("Created model variables");

@@ -1,0 +1,59 @@
+// run_options: the one routine that reads a run's settings by name, and
+// their checks (see run_options.h).
+#include "estimate/run_options.h"
+
+#include "front/symbolt.h"
+#include "numeric/mstring.h"
+#include "numeric/strlib.h"
+
+void read_run_options(run_options& O, run_options_part PART) {
+  switch (PART) {
+    case RO_SEARCH:
+      O.print_info = GET_INTERNAL_B("PRINT_INFO");
+      O.method_loop = GET_INTERNAL_B("METHOD_LOOP");
+      O.print_free_params = GET_INTERNAL_B("PRINT_FREE_PARAMS");
+      return;
+    case RO_REPORTS:
+      O.print_params = GET_INTERNAL_B("PRINT_PARAMS");
+      O.print_se = GET_INTERNAL_B("PRINT_SE");
+      O.print_vcv = GET_INTERNAL_B("PRINT_VCV");
+      O.print_ci = GET_INTERNAL_B("PRINT_CI");
+      O.print_lliks = GET_INTERNAL_B("PRINT_LLIKS");
+      O.print_dists = GET_INTERNAL_B("PRINT_DISTS");
+      O.plot_dists = GET_INTERNAL_B("PLOT_DISTS");
+      O.info_method1 = GET_INTERNAL_B("INFO_METHOD1");
+      O.info_method2 = GET_INTERNAL_B("INFO_METHOD2");
+      O.print_short = GET_INTERNAL_B("PRINT_SHORT");
+      O.print_reduced = GET_INTERNAL_B("PRINT_REDUCED");
+      O.min_significant = GET_INTERNAL_I("MIN_SIGNIFICANT");
+      O.vcv_width = GET_INTERNAL_I("VCV_WIDTH");
+      O.dist_t_start = GET_INTERNAL_R("DIST_T_START");
+      O.dist_t_end = GET_INTERNAL_R("DIST_T_END");
+      O.dist_t_n = GET_INTERNAL_I("DIST_T_N");
+      O.ci_chisq = GET_INTERNAL_R("CI_CHISQ");
+      O.ci_limit_delta = GET_INTERNAL_R("CI_LIMIT_DELTA");
+      O.ci_converge = GET_INTERNAL_R("CI_CONVERGE");
+      O.ci_maxits = GET_INTERNAL_I("CI_MAXITS");
+      return;
+  }
+}
+
+run_options report_options_now() {
+  run_options o{};
+  read_run_options(o, RO_REPORTS);
+  return o;
+}
+
+// A rise of 0 or less has no limits: every search would end at the bound
+// and report it as the limit.
+void check_ci_options(const run_options& O) {
+  if (!__builtin_isgreater(O.ci_chisq, 0.0))
+    FATALERROR(E_RUN, MSTRING("CI_CHISQ must be greater than 0 for confidence limits, it is ") +
+                          REALSTRING(O.ci_chisq, 10, 5));
+}
+
+// The time step divides by n - 1.
+void check_dist_options(const run_options& O) {
+  if (O.dist_t_n < 2)
+    FATALERROR(E_RUN, MSTRING("DIST_T_N must be at least 2.  Found ") + DECIMAL_STR(O.dist_t_n));
+}
