@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "numeric/problib.h"
+#include "numeric/problib_dist_local.h"
 #include "numeric/stdout_line.h"
 
 namespace {
@@ -515,24 +516,7 @@ double VONMISESCDF(double T, double K) {
   return result;
 }
 
-namespace {
-
-// ln(1 + e^v) without overflow.
-inline double log1pexp(double v) { return v > 35 ? v + std::log1p(std::exp(-v)) : std::log1p(std::exp(v)); }
-
-// ln y and ln(1 - y) for y = 1/(1 + r), r = e^lr >= 0 given as r itself where it
-// is an ordinary double (r_ok) and as its logarithm lr otherwise.
-inline void ratio_logs(double r, bool r_ok, double lr, double& ly, double& l1y) {
-  if (r_ok) {
-    ly = -std::log1p(r);
-    l1y = masked_ln(r) + ly;
-  } else {
-    ly = -log1pexp(lr);
-    l1y = lr + ly;
-  }
-}
-
-}  // namespace
+using problib_dist::ratio_logs;
 
 // P(|t| > |T|) = I_y(DF/2, 1/2) with y = 1/(1 + T^2/DF); the upper tail for
 // T > 0 is half of it, taken directly, not as 1 minus the lower side. ln y

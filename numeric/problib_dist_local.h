@@ -2,6 +2,8 @@
 // of problib (problib_discrete.cpp ... problib_lifetime.cpp) and by nothing
 // else.
 #pragma once
+#include <cmath>
+
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/problib_dist.h"
@@ -59,6 +61,26 @@ inline double ln_haz_density(double lnf, double H, LN_SURV ln_s_pow) {
   if (a == -__builtin_inf() || b == -__builtin_inf()) return -__builtin_inf();
   if (0.5 * a + 0.5 * b < -0.5 * 1.7976931348623157e308) return -__builtin_inf();
   return a + b;
+}
+
+
+// ln(1 + e^v) without overflow.
+inline double log1pexp(double v) {
+  if (v > 35) return v + std::log1p(TRUNCEXP(-v));
+  return std::log1p(TRUNCEXP(v));
+}
+
+// ln y and ln(1 - y) for y = 1/(1 + r), r = e^lr >= 0 (the t law's T^2/A,
+// the F law's A T/B) given as r itself where it is an ordinary double (r_ok)
+// and as its logarithm lr otherwise.
+inline void ratio_logs(double r, bool r_ok, double lr, double& ly, double& l1y) {
+  if (r_ok) {
+    ly = -std::log1p(r);
+    l1y = masked_ln(r) + ly;
+  } else {
+    ly = -log1pexp(lr);
+    l1y = lr + ly;
+  }
 }
 
 }  // namespace problib_dist

@@ -25,6 +25,8 @@ static inline bool big(double lnfactor) { return std::fabs(lnfactor) > LOGBIG; }
 
 using problib_dist::ln_haz_density;
 using problib_dist::ln_sdf;
+using problib_dist::log1pexp;
+using problib_dist::ratio_logs;
 
 namespace {
 
@@ -54,12 +56,6 @@ inline double exp_cap(double l) { return l < 709.0 ? TRUNCEXP(l) : INFPATTERN; }
 // The logarithm of a density's value at the end of its support where the
 // value is the sentinel, as the logarithm of the value would give it.
 inline double ln_inf_density() { return masked_ln(INFPATTERN); }
-
-// ln(1 + e^v) without overflow.
-inline double log1pexp(double v) {
-  if (v > 35) return v + std::log1p(TRUNCEXP(-v));
-  return std::log1p(TRUNCEXP(v));
-}
 
 // The shape checks of IBETA, for the beta-based survivals that call the
 // pair form directly.
@@ -492,17 +488,6 @@ double MAXWELL_Q(double P, double A, double B) {
 // ---- Student's t: A degrees of freedom ----
 double STUDENTT_SDF(double T, double A, double H) { return SDF(STUDENTT(T, A), H); }
 
-// ln y and ln(1 - y) for y = 1/(1 + r), r = T^2/A or (F) A T/B: from r
-// itself where it is an ordinary double, else from its logarithm lr.
-static void ratio_logs(double r, bool r_ok, double lr, double& ly, double& l1y) {
-  if (r_ok) {
-    ly = -std::log1p(r);
-    l1y = masked_ln(r) + ly;
-  } else {
-    ly = -log1pexp(lr);
-    l1y = lr + ly;
-  }
-}
 
 // The t law's beta variable y = A/(A + T^2) as its two logarithms.
 static void studentt_logs(double T, double A, double& ly, double& l1y) {
