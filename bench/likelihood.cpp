@@ -24,6 +24,7 @@
 
 #include "estimate/estimate.h"
 #include "estimate/likelihood.h"
+#include "estimate/likelihood_memo.h"
 #include "front/hardware.h"
 #include "front/init_zav.h"
 #include "front/parse.h"
@@ -189,29 +190,37 @@ int main(int argc, char** argv) {
               double(allocs) / (21.0 * rows));
 
   // PDATA over the 100,000 rows, per evaluation: inside a session (a fit's
-  // rounds, the scale moved between them) and outside one (a program's own
-  // loop), five runs of 40 evaluations, the best and the range.
+  // rounds, the scale moved between them), inside a model run (a session
+  // where the data cannot change unless the memo forgets: the scale takes a
+  // new value each evaluation, so none is remembered) and outside one (a
+  // program's own loop), five runs of 40 evaluations, the best and the range.
   {
     FUNC_PTR pdata100 = weibull_data(param(a, FORM_REAL), param(b, FORM_REAL), P_PDATA);
-    for (bool session : {true, false}) {
+    MODEL_TYPE no_blocks{};
+    for (int where : {0, 1, 2}) {
+      const bool session = where < 2, run = where == 1;
       double best = 1e300, worst = 0;
       bool same = true;
-      for (int run = 0; run < 5; run++) {
+      for (int round = 0; round < 5; round++) {
         if (session) PDATA_SESSION_BEGIN();
+        if (run) LIK_MEMO_BEGIN(&no_blocks);
         long dummy = 0;
         int k = 0;
         const double ns = time_per_row(40, rows, dummy, [&] {
-          PUT_R_VALUE(a, 1, 2.6 + 1e-9 * (k++ % 2));
+          PUT_R_VALUE(a, 1, 2.6 + 1e-9 * (run ? k++ : k++ % 2));
           sink = RFUNC(pdata100);
         });
         same = same && RFUNC(pdata100) == RFUNC(plain);
+        if (run) LIK_MEMO_END();
         if (session) PDATA_SESSION_END();
         best = std::min(best, ns * rows / 1000.0), worst = std::max(worst, ns * rows / 1000.0);
       }
       PUT_R_VALUE(a, 1, 2.6);
-      std::printf("%-44s %10.1f us/eval  (range %.1f-%.1f; DATA %.1f us/eval%s)\n",
-                  session ? "likelihood_pdata_100k_session" : "likelihood_pdata_100k_loop", best,
-                  best, worst, zav_ns * rows / 1000.0, same ? "" : ", VALUES DIFFER");
+      const char* name = run       ? "likelihood_pdata_100k_run"
+                         : session ? "likelihood_pdata_100k_session"
+                                   : "likelihood_pdata_100k_loop";
+      std::printf("%-44s %10.1f us/eval  (range %.1f-%.1f; DATA %.1f us/eval%s)\n", name, best, best,
+                  worst, zav_ns * rows / 1000.0, same ? "" : ", VALUES DIFFER");
     }
   }
 

@@ -64,8 +64,9 @@ struct PDATA_SESSION {
   PDATA_SESSION(const PDATA_SESSION&) = delete;
   PDATA_SESSION& operator=(const PDATA_SESSION&) = delete;
 };
-// The workers PDATA has started (the tests count them).
-extern int64_t pdata_forks;
+// The workers PDATA has started and the digests of the data columns its
+// kept workers' rounds took (the tests count them).
+extern int64_t pdata_forks, pdata_digests;
 
 // ---------------------------------------------------------------- guard counts
 

@@ -42,6 +42,7 @@ struct memo_state {
   bool on = false;
   bool busy = false;  // an evaluation is being remembered (PDATA may run DATA inside)
   int next = 0;
+  uint64_t epoch = 1;  // moved by every forget (each begin and end forgets)
   memo_slot slot[SLOTS];
 };
 memo_state memo;
@@ -80,7 +81,10 @@ bool may_assign(FUNC_PTR f) {
 void LIK_MEMO_FORGET() {
   for (memo_slot& s : memo.slot) s.used = false;
   memo.next = 0;
+  memo.epoch++;
 }
+
+uint64_t LIK_DATA_EPOCH() { return memo.on ? memo.epoch : 0; }
 
 void LIK_MEMO_BEGIN(MODEL_PTR M) {
   outer_on.push_back(memo.on);

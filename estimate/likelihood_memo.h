@@ -36,6 +36,13 @@ void LIK_MEMO_BEGIN(MODEL_PTR M);
 void LIK_MEMO_END();
 // Something the rows read may have changed.
 void LIK_MEMO_FORGET();
+// Inside a run whose evaluations are remembered the data cannot change
+// except where the memo is told to forget: a number that changes with
+// every run's begin and end and every forget, so that two evaluations
+// that see the same one (never 0) see the same data values. 0 where the
+// data may change at any time (outside such a run). PDATA's kept workers
+// compare it in place of reading every row.
+uint64_t LIK_DATA_EPOCH();
 
 // A data part's evaluation as the memo sees it: find() before its rows
 // run; on a hit the evaluation is done (total set, its effects applied),

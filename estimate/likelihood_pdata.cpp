@@ -18,7 +18,10 @@
 // shape and the data columns it reads, one record (kept_state) compares:
 // the shape by its digest, the columns by a digest of their contents that
 // the parent takes while the workers run; a change voids the round, and
-// workers are forked again for it. So no statement, assignment or new data
+// workers are forked again for it. Inside a model run whose evaluations the
+// memo may keep, the data change only where the memo is told to forget
+// (likelihood_memo.h's data epoch): while the epoch holds, the digest taken
+// earlier in it stands and no row is read again. So no statement, assignment or new data
 // set needs to tell PDATA anything. Inside a model run (the runner opens a
 // session around each run) kept workers start at the first evaluation;
 // outside, at the second evaluation in a row of the same part with the
@@ -87,7 +90,7 @@ int32_t pdata_workers = 0;
 int32_t pdata_min_rows = 500000;
 int32_t pdata_min_rows_kept = 10000;
 int32_t pdata_min_rows_first_kept = 500000;
-int64_t pdata_forks = 0;
+int64_t pdata_forks = 0, pdata_digests = 0;
 int32_t pdata_judge_rounds = 8;
 double pdata_keep_margin = 1.0;
 
@@ -161,6 +164,7 @@ struct kept_state {
   POOL_MAP map;
   pool_key key{};        // what the running workers were started for
   uint64_t copied = 0;   // the digest of the data columns they copied when forked
+  uint64_t epoch = 0;    // the data epoch the digest was last taken in (0: none)
   double seq = 0.0;      // the last evaluation's number
   int32_t session_depth = 0;
   pool_key outside_last{};  // outside a session: the previous evaluation's key
@@ -504,7 +508,14 @@ WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_sec
   const double t0 = seconds_now();
   run_rows(plan, kept.map.p, 1, plan.own);
   own_secs = seconds_now() - t0;
-  const uint64_t now = columns_digest(plan);
+  // Within one data epoch of a run the columns are as the last digest
+  // found them; per-row arrays (a FREQ among the columns) are written by
+  // every evaluation, so with them the digest is taken again.
+  const uint64_t epoch = LIK_DATA_EPOCH();
+  const bool same_data =
+      !fresh && epoch != 0 && epoch == kept.epoch && !plan.d->ILIK && !plan.d->FREQ;
+  if (!same_data) pdata_digests++;
+  const uint64_t now = same_data ? kept.copied : columns_digest(plan);
   digest_secs = seconds_now() - t0 - own_secs;
   if (!fresh && now != kept.copied) {
     fresh = true;
@@ -514,6 +525,7 @@ WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_sec
     }
   }
   kept.copied = now;
+  kept.epoch = epoch;
   return &kept.pool;
 }
 

@@ -8,6 +8,8 @@
 
 #include <signal.h>
 
+#include "estimate/likelihood_memo.h"
+
 namespace {
 
 using likelihood_test::captured;
@@ -181,6 +183,66 @@ TEST_F(PdataKept, ChangesBetweenEvaluationsAreFollowed) {
   PDATA_SESSION_END();
   SMALLEST_LIKELIHOOD = small;
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
+}
+
+// A statement that assigns a data value between two evaluations: outside
+// a run the kept workers' digest finds it; inside a model run whose
+// evaluations are remembered the rows are read once for the digest and the
+// data epoch stands for it after, until something forgets (the inspector's
+// assignment does), when the digest is taken again and finds the change.
+TEST_F(PdataKept, AStatementAssigningADataValueIsFollowed) {
+  read("DATA et FIELD 1 ec FIELD 2 END", rows(2400, false));
+  SYM_PTR a = real("pk_ea", 2.6), b = real("pk_eb", 1.4);
+  FUNC_PTR row = weibull_row(a, b, "et", "ec");
+  FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
+  FUNC_PTR serial = zav_test::data_node(row, DATF_SUMLL, P_DATA);
+  auto statement = [](const char* text) {
+    source(text);
+    STATEMENT_PTR h = nullptr, t = nullptr;
+    GET_A_STATEMENT(h, t);
+    return h;
+  };
+  // A data variable names its value at the current row.
+  STATEMENT_PTR assign = statement("et = et + 0.25");
+  auto run_assign = [&] {
+    DATA_IDX = 1777;
+    RUN_STATEMENTS(assign, false);
+  };
+  pdata_workers = 4;
+  auto expect_data = [&](const char* what) {
+    const double got = RFUNC(part);
+    const double want = RFUNC(serial);
+    EXPECT_TRUE(same_bits(got, want)) << what << ": " << got << " " << want;
+    return got;
+  };
+  {
+    PDATA_SESSION session;
+    const double before = expect_data("outside a run, before");
+    const int64_t forks = pdata_forks;
+    run_assign();
+    EXPECT_FALSE(same_bits(expect_data("outside a run, assigned"), before));
+    EXPECT_EQ(pdata_forks - forks, 4) << "the workers copied the old value";
+  }
+  MODEL_TYPE plain{};
+  PDATA_SESSION session;
+  LIK_MEMO_BEGIN(&plain);
+  (void)expect_data("in a run, first");
+  const int64_t digests = pdata_digests, forks = pdata_forks;
+  for (int i = 1; i <= 5; i++) {
+    PUT_R_VALUE(a, 1, 2.6 + 0.01 * i);
+    (void)expect_data("in a run, the epoch holds");
+  }
+  EXPECT_EQ(pdata_digests, digests) << "the rows were read again for the digest";
+  EXPECT_EQ(pdata_forks, forks);
+  PUT_R_VALUE(a, 1, 2.5);
+  const double before = expect_data("in a run, before the assignment");
+  run_assign();
+  LIK_MEMO_FORGET();
+  PUT_R_VALUE(a, 1, 2.5);
+  EXPECT_FALSE(same_bits(expect_data("in a run, assigned"), before));
+  EXPECT_EQ(pdata_digests - digests, 1);
+  EXPECT_EQ(pdata_forks - forks, 4) << "the workers copied the old value";
+  LIK_MEMO_END();
 }
 
 // A data set read again between two evaluations, with other values under
