@@ -47,7 +47,36 @@ static constexpr double BV_CUT = 40.0;
 // integral over sqrt(1 - r^2), whose leading singular part is taken in closed
 // form and the smooth rest by the rule. Every exponent is formed whole
 // before exp, since its parts can overflow where the product cannot.
+// The same for r < 0 and h, k > 0 far enough out that Phi(-h) Phi(-k) and
+// the angle integral cancel: the integral over x > h of phi(x) times the
+// conditional upper tail of y, in logarithms, on five panels of the rule
+// across the span where the integrand falls by e^-50 (its logarithm is
+// concave, falling at least at its slope at h).
+static double upper_orthant_apart(double h, double k, double r) {
+  if (k > h) {
+    double t = h;
+    h = k;
+    k = t;
+  }
+  double s = std::sqrt((1.0 - r) * (1.0 + r));
+  double z = (k - r * h) / s;
+  double lam = h - r * z / s;
+  double w = 50.0 / (lam > 1.0 ? lam : 1.0);
+  if (w > 12.0) w = 12.0;
+  double pw = w / 5.0, sum = 0.0;
+  for (int p = 0; p < 5; ++p) {
+    for (int i = 0; i < 10; ++i) {
+      for (int sgn = -1; sgn <= 1; sgn += 2) {
+        double x = h + (p + (sgn * GL_X[i] + 1.0) / 2.0) * pw;
+        sum += GL_W[i] * std::exp(problib_dist::norm_lnphi(x) + problib_dist::norm_lnq((k - r * x) / s));
+      }
+    }
+  }
+  return sum * pw / 2.0;
+}
+
 static double upper_orthant(double h, double k, double r) {
+  if (r < 0.0 && h > 0.0 && k > 0.0 && h + k > 4.0) return upper_orthant_apart(h, k, r);
   double hk = h * k;
   double sum = 0.0;
   if (std::fabs(r) < 0.925) {

@@ -55,11 +55,13 @@ for (r in rs) {
   # with means and deviations across the range
   add(3 - 1e-10, 3 + 2e-10, -5e9, 1e10, 3, 1e-10, 0, 1e10, r, rtol = 0)
   # tails: small rectangles keep their relative digits
-  add(5, 6, 5.5, 7, 0, 1, 0, 1, r, rtol = 1e-10)
-  add(8, Inf, 8.5, Inf, 0, 1, 0, 1, r, rtol = 1e-10)
-  add(-Inf, -9, -Inf, -10, 0, 1, 0, 1, r, rtol = 1e-10)
-  add(-1, 1, 7, 8, 0, 1, 0, 1, r, rtol = 1e-10)
-  add(6, Inf, -Inf, -6, 0, 1, 0, 1, r, rtol = 1e-10)
+  add(5, 6, 5.5, 7, 0, 1, 0, 1, r, atol = 0, rtol = 1e-10)
+  add(8, Inf, 8.5, Inf, 0, 1, 0, 1, r, atol = 0, rtol = 1e-10)
+  add(-Inf, -9, -Inf, -10, 0, 1, 0, 1, r, atol = 0, rtol = 1e-10)
+  add(6, Inf, -Inf, -6, 0, 1, 0, 1, r, atol = 0, rtol = 1e-10)
+  # a box across x's body but far out in y is a difference of orthants of
+  # 1e-12 to 1e-25: held to its absolute digits only
+  add(-1, 1, 7, 8, 0, 1, 0, 1, r)
 }
 
 writeLines(c("fn,x1,y1,x2,y2,mx,sx,my,sy,r,expected,atol,rtol", rows), "dist_bivnorm_tails.csv")
