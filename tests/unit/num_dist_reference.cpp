@@ -192,4 +192,22 @@ TEST_F(DistReference, BivariateRectanglesToRounding) {
   }
 }
 
+// Every rectangle, with sides from the sentinels through far tails, and
+// correlations up to 1e-10 from +-1: a probability in [0, 1], without a
+// trap (this file runs with the invalid, divide and overflow traps on).
+TEST_F(DistReference, BivariateRectanglesStayProbabilities) {
+  const double sides[] = {NEGINFPATTERN, -60, -38, -8.5, -1, 0, 0.3, 7, 39, 60, INFPATTERN};
+  const double rs[] = {-1 + 1e-10, -0.97, -0.6, 0, 0.2, 0.93, 1 - 1e-10};
+  for (double r : rs)
+    for (double x1 : sides)
+      for (double x2 : sides)
+        for (double y1 : sides)
+          for (double y2 : sides) {
+            if (!(x1 < x2 && y1 < y2)) continue;
+            double p = BIV_NORMAL_RECT(x1, y1, x2, y2, 0.5, 2, -1, 0.5, r);
+            EXPECT_TRUE(p >= 0.0 && p <= 1.0) << x1 << " " << x2 << " " << y1 << " " << y2 << " r=" << r
+                                              << ": " << p;
+          }
+}
+
 }  // namespace
