@@ -239,7 +239,9 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
   X(DF_LOGISTIC, LOGISTIC, A2)                       \
   X(DF_LOWMAX, LOWMAX, A3)                           \
   X(DF_POWERFUNCTION, POWERFUNCTION, A3)             \
-  X(DF_REVPOWERFUNCTION, REVPOWERFUNCTION, A3)
+  X(DF_REVPOWERFUNCTION, REVPOWERFUNCTION, A3)       \
+  X(DF_RINGINGEXP0, RINGINGEXP0, A3)                 \
+  X(DF_RINGINGEXP180, RINGINGEXP180, A3)
 
 // problib_normal.cpp
 #define ZDF_LN_NORMAL(X)                         \

@@ -145,60 +145,142 @@ double UNIFORM_SDF(double T, double A, double B, double H) {
     S = 1.0;
   else if (T > B)
     S = 0.0;
-  else
+  else if (T - A <= B - T)
     S = 1.0 - (T - A) / (B - A);
-  return SDF(S, H);
+  else  // the upper half from the distance to B, which is exact near it
+    S = (B - T) / (B - A);
+  return SDF(S < 0.0 ? 0.0 : (S > 1.0 ? 1.0 : S), H);
 }
 
 double UNIFORM_PDF(double T, double A, double B, double H) {
   uniform_bounds(A, B);
-  double f = (T < A || T > B) ? 0.0 : 1.0 / (B - A);
+  double f = 0.0;
+  if (!(T < A || T > B)) f = 1.0 / (B - A);
   return haz_density(f, H, [&](double h) { return UNIFORM_SDF(T, A, B, h); });
 }
 
 // ---- Ringing exponentials (origin A, scale B, ringing C) ----
+// S = e^-z g(z) with g from the sine and cosine of r z, r = sqrt(C/2). g is
+// written as a sum of squares, (s + r c)^2/C + (1 + s^2)/2 for the 180 law
+// and ((c - r s)^2 + r^2 (1 + c^2))/(1 + C) for the 0 law (the same numbers
+// as the closed forms, since C = 2 r^2), so that no term cancels where C is
+// small. Past z = 700 e^-z leaves the double range while g (up to 1/C) may
+// not: S and f are then formed from their logarithms. A ringing C that is
+// not positive takes the law's limit at C -> 0 (e^-z (1 + z + z^2/2) and
+// e^-z), where the closed forms would divide by zero.
+namespace {
+constexpr double RING_Z_LOG = 700.0;
+
+struct ringing {
+  double z, s, c, r;
+};
+
+inline ringing ringing_at(double T, double A, double B, double C) {
+  ringing g;
+  g.z = zscore(T, A, B);
+  g.r = C > 0.0 ? ESQRT(C / 2.0) : 0.0;
+  g.s = std::sin(g.r * g.z);
+  g.c = std::cos(g.r * g.z);
+  return g;
+}
+
+// ln S where T >= A.
+inline double ring180_ln_s(const ringing& g, double C) {
+  if (!(C > 0.0)) return -g.z + std::log1p(g.z + g.z * g.z / 2.0);
+  double u = g.s + g.r * g.c;
+  return -g.z + masked_ln(u * u / C + (1.0 + g.s * g.s) / 2.0);
+}
+
+inline double ring0_ln_s(const ringing& g, double C) {
+  if (!(C > 0.0)) return -g.z;
+  double u = g.c - g.r * g.s;
+  return -g.z + masked_ln((u * u + g.r * g.r * (1.0 + g.c * g.c)) / (1.0 + C));
+}
+
+// ln f where T >= A (T > A for the 0 law).
+inline double ring180_ln_f(const ringing& g, double B, double C) {
+  if (!(C > 0.0)) return -g.z + 2.0 * masked_ln(g.z) - LN_2 - masked_ln(B);
+  return -g.z + std::log1p(1.0 / (2.0 * C)) + 2.0 * masked_ln(std::fabs(g.s)) + LN_2 - masked_ln(B);
+}
+
+inline double ring0_ln_f(const ringing& g, double B, double C) {
+  if (!(C > 0.0)) return -g.z - masked_ln(B);
+  return -g.z + masked_ln((1.0 + 2.0 * C) / (1.0 + C)) + 2.0 * masked_ln(std::fabs(g.c)) - masked_ln(B);
+}
+}  // namespace
+
 double RINGINGEXP180_SDF(double T, double A, double B, double C, double H) {
   double S = 1.0;
   if (!(T < A)) {
-    double z = (T - A) / B;
-    double r = ESQRT(C / 2.0);
-    double sn = std::sin(r * z);
-    S = TRUNCEXP(-z) * (C + sn * sn + r * std::sin(z * ESQRT(2.0 * C))) / C;
+    ringing g = ringing_at(T, A, B, C);
+    if (g.z > RING_Z_LOG || !(C > 0.0)) {
+      S = std::exp(ring180_ln_s(g, C));
+    } else {
+      double u = g.s + g.r * g.c;
+      S = TRUNCEXP(-g.z) * (u * u / C + (1.0 + g.s * g.s) / 2.0);
+    }
   }
-  return SDF(S, H);
+  return SDF(S > 1.0 ? 1.0 : S, H);
 }
 
 double RINGINGEXP180_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < A)) {
-    double z = (T - A) / B;
-    double r = ESQRT(C / 2.0);
-    double sn = std::sin(r * z);
-    f = TRUNCEXP(-z) * (1.0 + 1.0 / (2.0 * C)) * (sn * sn) * 2.0 / B;
+    ringing g = ringing_at(T, A, B, C);
+    if (g.z > RING_Z_LOG || !(C > 0.0) || B < 1e-290)
+      f = exp_density(ring180_ln_f(g, B, C));
+    else
+      f = TRUNCEXP(-g.z) * (1.0 + 1.0 / (2.0 * C)) * (g.s * g.s) * 2.0 / B;
   }
   return haz_density(f, H, [&](double h) { return RINGINGEXP180_SDF(T, A, B, C, h); });
+}
+
+double RINGINGEXP180_LNSDF(double T, double A, double B, double C, double H) {
+  if (T < A) return 0.0;
+  double lnS = ring180_ln_s(ringing_at(T, A, B, C), C);
+  return ln_sdf(lnS > 0.0 ? 0.0 : lnS, H);
+}
+
+double RINGINGEXP180_LNPDF(double T, double A, double B, double C, double H) {
+  double lnf = T < A ? NEG_INF : ring180_ln_f(ringing_at(T, A, B, C), B, C);
+  return ln_haz_density(lnf, H, [&](double h) { return RINGINGEXP180_LNSDF(T, A, B, C, h); });
 }
 
 double RINGINGEXP0_SDF(double T, double A, double B, double C, double H) {
   double S = 1.0;
   if (!(T < A)) {
-    double z = (T - A) / B;
-    double r = ESQRT(C / 2.0);
-    double cs = std::cos(r * z);
-    S = TRUNCEXP(-z) * (cs * cs + C - r * std::sin(z * ESQRT(2.0 * C))) / (1.0 + C);
+    ringing g = ringing_at(T, A, B, C);
+    if (g.z > RING_Z_LOG || !(C > 0.0)) {
+      S = std::exp(ring0_ln_s(g, C));
+    } else {
+      double u = g.c - g.r * g.s;
+      S = TRUNCEXP(-g.z) * (u * u + g.r * g.r * (1.0 + g.c * g.c)) / (1.0 + C);
+    }
   }
-  return SDF(S, H);
+  return SDF(S > 1.0 ? 1.0 : S, H);
 }
 
 double RINGINGEXP0_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (T > A) {
-    double z = (T - A) / B;
-    double r = ESQRT(C / 2.0);
-    double cs = std::cos(r * z);
-    f = TRUNCEXP(-z) * ((1.0 + 2.0 * C) / (1.0 + C)) * (cs * cs) / B;
+    ringing g = ringing_at(T, A, B, C);
+    if (g.z > RING_Z_LOG || !(C > 0.0) || B < 1e-290)
+      f = exp_density(ring0_ln_f(g, B, C));
+    else
+      f = TRUNCEXP(-g.z) * ((1.0 + 2.0 * C) / (1.0 + C)) * (g.c * g.c) / B;
   }
   return haz_density(f, H, [&](double h) { return RINGINGEXP0_SDF(T, A, B, C, h); });
+}
+
+double RINGINGEXP0_LNSDF(double T, double A, double B, double C, double H) {
+  if (T < A) return 0.0;
+  double lnS = ring0_ln_s(ringing_at(T, A, B, C), C);
+  return ln_sdf(lnS > 0.0 ? 0.0 : lnS, H);
+}
+
+double RINGINGEXP0_LNPDF(double T, double A, double B, double C, double H) {
+  double lnf = T > A ? ring0_ln_f(ringing_at(T, A, B, C), B, C) : NEG_INF;
+  return ln_haz_density(lnf, H, [&](double h) { return RINGINGEXP0_LNSDF(T, A, B, C, h); });
 }
 
 // ---- Hyperbolic secant ----

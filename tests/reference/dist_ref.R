@@ -9,8 +9,8 @@
 # Hart (~1e-15 absolute, so a survival formed as 1 - Phi is good to ~1e-15
 # absolute only), the AS 70 inverse normal (~1e-8), the AS 91 chi-squared
 # quantile (stops at a relative change of 5e-7), the continued fractions of
-# the incomplete gamma and beta (1e-14 relative), the 15-point bivariate rule
-# (a few units in 1e-7).
+# the incomplete gamma and beta (1e-14 relative), the bivariate normal
+# (to the 1e-13 the integration here reaches).
 
 rows <- list()
 add <- function(fn, x, a = 0, b = 0, c = 0, expected, rtol, atol = 0) {
@@ -248,7 +248,7 @@ badd <- function(fn, x1, y1, x2, y2, mx, sx, my, sy, r, expected, atol) {
 }
 for (r in c(-0.9, -0.5, 0, 0.3, 0.5, 0.8, 0.95)) {
   for (xy in list(c(0, 0), c(1, 1), c(-1.5, 0.7), c(2, -0.3), c(-2, -2.5), c(3, 2))) {
-    badd("BI_VAR_ZNORMAL", xy[1], xy[2], 0, 0, 0, 1, 0, 1, r, phi2(xy[1], xy[2], r), 1e-6)
+    badd("BI_VAR_ZNORMAL", xy[1], xy[2], 0, 0, 0, 1, 0, 1, r, phi2(xy[1], xy[2], r), 2e-13)
   }
 }
 # rectangles: "I" stands for the sentinel, written by the test as INFPATTERN
@@ -263,7 +263,7 @@ cases <- list(
 for (r in c(-0.6, 0, 0.7)) {
   for (cs in cases) {
     badd("BIV_NORMAL_RECT", cs[1], cs[2], cs[3], cs[4], 0.3, 1.5, -0.2, 0.8, r,
-         rect(cs[1], cs[2], cs[3], cs[4], 0.3, 1.5, -0.2, 0.8, r), 2e-6)
+         rect(cs[1], cs[2], cs[3], cs[4], 0.3, 1.5, -0.2, 0.8, r), 4e-13)
   }
 }
 b <- do.call(rbind, brows)

@@ -114,9 +114,10 @@ TEST_F(DistEdges, BivariateNormal) {
   };
   check({
       {"whole plane", BIV_NORMAL_RECT(N, N, I, I, 1, 2, 3, 4, 0.5), 1, 0},
-      {"Phi2(0, 0; 0)", BI_VAR_ZNORMAL(0, 0, 0), 0.2499999, 2e-7},
-      {"Phi2(0, 0; 0.5)", BI_VAR_ZNORMAL(0, 0, 0.5), 0.3333331, 2e-7},
-      {"Phi2(1, 1; 0.3)", BI_VAR_ZNORMAL(1, 1, 0.3), 0.72814733, 2e-7},
+      // 1/4 + asin(r)/(2 pi) at the origin; R's mvtnorm at (1, 1)
+      {"Phi2(0, 0; 0)", BI_VAR_ZNORMAL(0, 0, 0), 0.25, 1e-15},
+      {"Phi2(0, 0; 0.5)", BI_VAR_ZNORMAL(0, 0, 0.5), 1.0 / 3.0, 1e-15},
+      {"Phi2(1, 1; 0.3)", BI_VAR_ZNORMAL(1, 1, 0.3), 0.72814734065268971, 1e-15},
       {"quadrant = Phi2", BIV_NORMAL_RECT(N, N, 0.7, -0.4, 0, 1, 0, 1, 0.6), BI_VAR_ZNORMAL(0.7, -0.4, 0.6), 0},
       {"a bound beyond 45 deviations is 45", BIV_NORMAL_RECT(N, N, 50, 1, 0, 1, 0, 1, 0.3), BI_VAR_ZNORMAL(45, 1, 0.3), 0},
       // a segment: the density of the exact coordinate times the

@@ -176,4 +176,38 @@ TEST_F(DistReference, BivariateNormalMatchesIntegration) {
   }
 }
 
+// Rectangles in the body to an absolute 1e-14, and small ones far in the
+// tails to a relative 1e-10, for correlations up to 1 - 1e-6 in size.
+TEST_F(DistReference, BivariateRectanglesToRounding) {
+  auto rows = read_csv("dist_bivnorm_tails.csv");
+  ASSERT_GT(rows.size(), 100u) << "dist_bivnorm_tails.csv missing or short";
+  for (const auto& r : rows) {
+    ASSERT_EQ(r.size(), 13u);
+    double v[9];
+    for (int i = 0; i < 9; ++i) v[i] = num(r[1 + i]);
+    double want = num(r[10]), tol = num(r[11]) + num(r[12]) * std::fabs(want);
+    double got = BIV_NORMAL_RECT(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+    EXPECT_NEAR(got, want, tol) << r[1] << " " << r[2] << " " << r[3] << " " << r[4] << " r=" << r[9];
+    EXPECT_TRUE(got >= 0.0 && got <= 1.0) << got;
+  }
+}
+
+// Every rectangle, with sides from the sentinels through far tails, and
+// correlations up to 1e-10 from +-1: a probability in [0, 1], without a
+// trap (this file runs with the invalid, divide and overflow traps on).
+TEST_F(DistReference, BivariateRectanglesStayProbabilities) {
+  const double sides[] = {NEGINFPATTERN, -60, -38, -8.5, -1, 0, 0.3, 7, 39, 60, INFPATTERN};
+  const double rs[] = {-1 + 1e-10, -0.97, -0.6, 0, 0.2, 0.93, 1 - 1e-10};
+  for (double r : rs)
+    for (double x1 : sides)
+      for (double x2 : sides)
+        for (double y1 : sides)
+          for (double y2 : sides) {
+            if (!(x1 < x2 && y1 < y2)) continue;
+            double p = BIV_NORMAL_RECT(x1, y1, x2, y2, 0.5, 2, -1, 0.5, r);
+            EXPECT_TRUE(p >= 0.0 && p <= 1.0) << x1 << " " << x2 << " " << y1 << " " << y2 << " r=" << r
+                                              << ": " << p;
+          }
+}
+
 }  // namespace
