@@ -1,12 +1,17 @@
 // What the benchmark programs share: a count of every heap allocation of the
 // process (malloc, calloc and realloc pass through here, so a benchmark can
-// show that its timed loop allocates nothing), and pointing the parser at a
-// program text. Included by one file per benchmark program.
+// show that its timed loop allocates nothing), pointing the parser at a
+// program text, reading a data file made in memory, and the time of a loop
+// per row. Included by one file per benchmark program.
 #pragma once
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "front/parse.h"
+#include "front/parse_data.h"
+#include "front/symbolt.h"
+#include "interp/datalib.h"
 #include "numeric/mstring.h"
 
 extern "C" void* __libc_malloc(size_t);
@@ -25,4 +30,31 @@ inline void bench_source(const char* name, const std::string& text) {
   CLOSEPARSEFILES();
   RESET_READER();
   PUSHPARSEFILE(MSTRING(name));
+}
+
+// Writes text to the data file name and reads it into a data set with the
+// DATA statement stmt, parsed from the scratch program prog.
+inline void bench_read_data(const char* prog, const char* name, const std::string& text,
+                            const std::string& stmt) {
+  FILE* f = std::fopen(name, "wb");
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  bench_source(prog, stmt);
+  STATEMENT_PTR head = nullptr, tail = nullptr;
+  DATA_STATEMENT(head, tail);
+  SET_INTERNAL_S("DATAFILENAME", name, SPSET(SP_STATIC));
+  READDATA(head->D);
+}
+
+// The time of f per row in nanoseconds, over reps calls after one to warm
+// up, and the heap allocations those calls made.
+template <typename F>
+double time_per_row(int reps, int rows, long& allocs, F&& f) {
+  f();  // warm up
+  long a0 = allocations;
+  auto start = std::chrono::steady_clock::now();
+  for (int r = 0; r < reps; r++) f();
+  auto stop = std::chrono::steady_clock::now();
+  allocs = allocations - a0;
+  return std::chrono::duration<double, std::nano>(stop - start).count() / double(reps) / rows;
 }

@@ -75,27 +75,10 @@ void read_rows(int n) {
     std::snprintf(b, sizeof b, "%.5f %d %.5f %g %.5f\n", std::min(t, c), t <= c ? 1 : 0, x1, x2, x3);
     text += b;
   }
-  const char* name = "/tmp/zav_bench_covar_row.txt";
-  FILE* f = std::fopen(name, "wb");
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
-  source("DATA t FIELD 1 d FIELD 2 x1 FIELD 3 x2 FIELD 4 x3 FIELD 5 END");
-  STATEMENT_PTR head = nullptr, tail = nullptr;
-  DATA_STATEMENT(head, tail);
-  SET_INTERNAL_S("DATAFILENAME", name, SPSET(SP_STATIC));
-  READDATA(head->D);
+  bench_read_data("/tmp/zav_bench_covar_row.zav", "/tmp/zav_bench_covar_row.txt", text,
+                  "DATA t FIELD 1 d FIELD 2 x1 FIELD 3 x2 FIELD 4 x3 FIELD 5 END");
 }
 
-template <typename F>
-double time_per_row(int reps, int rows, long& allocs, F&& f) {
-  f();  // warm up
-  long a0 = allocations;
-  auto start = std::chrono::steady_clock::now();
-  for (int r = 0; r < reps; r++) f();
-  auto stop = std::chrono::steady_clock::now();
-  allocs = allocations - a0;
-  return std::chrono::duration<double, std::nano>(stop - start).count() / double(reps) / rows;
-}
 
 }  // namespace
 

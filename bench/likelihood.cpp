@@ -79,27 +79,9 @@ void read_rows(int n, const char* stmt) {
                   std::cos(i * 0.37), u - 0.5);
     text += b;
   }
-  const char* name = "/tmp/zav_bench_likelihood.txt";
-  FILE* f = std::fopen(name, "wb");
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
-  source(stmt);
-  STATEMENT_PTR head = nullptr, tail = nullptr;
-  DATA_STATEMENT(head, tail);
-  SET_INTERNAL_S("DATAFILENAME", name, SPSET(SP_STATIC));
-  READDATA(head->D);
+  bench_read_data("/tmp/zav_bench_likelihood.zav", "/tmp/zav_bench_likelihood.txt", text, stmt);
 }
 
-template <typename F>
-double time_per_row(int reps, int rows, long& allocs, F&& f) {
-  f();  // warm up
-  long a0 = allocations;
-  auto start = std::chrono::steady_clock::now();
-  for (int r = 0; r < reps; r++) f();
-  auto stop = std::chrono::steady_clock::now();
-  allocs = allocations - a0;
-  return std::chrono::duration<double, std::nano>(stop - start).count() / double(reps) / rows;
-}
 
 }  // namespace
 
