@@ -32,6 +32,21 @@ inline void bench_source(const char* name, const std::string& text) {
   PUSHPARSEFILE(MSTRING(name));
 }
 
+// The expression of text, parsed from the scratch program prog.
+inline FUNC_PTR bench_parse(const char* prog, const std::string& text) {
+  bench_source(prog, text);
+  FUNC_PTR f = nullptr;
+  PARSE_EXPR(f);
+  return f;
+}
+
+// A static real symbol of that name holding v.
+inline SYM_PTR bench_real(const char* name, double v) {
+  SYM_PTR s = DIMENSIONP(name, S_REAL_, nullptr, SPSET(SP_STATIC));
+  PUT_R_VALUE(s, 1, v);
+  return s;
+}
+
 // Writes text to the data file name and reads it into a data set with the
 // DATA statement stmt, parsed from the scratch program prog.
 inline void bench_read_data(const char* prog, const char* name, const std::string& text,

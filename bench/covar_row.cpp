@@ -34,20 +34,9 @@ namespace {
 
 volatile double sink;
 
-void source(const std::string& text) { bench_source("/tmp/zav_bench_covar_row.zav", text); }
 
-FUNC_PTR parse(const std::string& text) {
-  source(text);
-  FUNC_PTR f = nullptr;
-  PARSE_EXPR(f);
-  return f;
-}
-
-SYM_PTR real(const char* name, double v) {
-  SYM_PTR s = DIMENSIONP(name, S_REAL_, nullptr, SPSET(SP_STATIC));
-  PUT_R_VALUE(s, 1, v);
-  return s;
-}
+FUNC_PTR parse(const std::string& text) { return bench_parse("/tmp/zav_bench_covar_row.zav", text); }
+SYM_PTR real(const char* name, double v) { return bench_real(name, v); }
 
 // splitmix64: a fixed-seed generator whose draws are the same on every build.
 uint64_t state = 20261217;

@@ -43,20 +43,9 @@ namespace {
 
 volatile double sink;
 
-void source(const std::string& text) { bench_source("/tmp/zav_bench_likelihood.zav", text); }
 
-FUNC_PTR parse(const std::string& text) {
-  source(text);
-  FUNC_PTR f = nullptr;
-  PARSE_EXPR(f);
-  return f;
-}
-
-SYM_PTR real(const char* name, double v) {
-  SYM_PTR s = DIMENSIONP(name, S_REAL_, nullptr, SPSET(SP_STATIC));
-  PUT_R_VALUE(s, 1, v);
-  return s;
-}
+FUNC_PTR parse(const std::string& text) { return bench_parse("/tmp/zav_bench_likelihood.zav", text); }
+SYM_PTR real(const char* name, double v) { return bench_real(name, v); }
 
 FUNC_PTR param(SYM_PTR p, int form, const std::vector<std::pair<FUNC_PTR, FUNC_PTR>>& covars = {}) {
   return zav_test::param_node(p, form, covars, "bench");

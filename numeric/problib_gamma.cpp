@@ -187,13 +187,10 @@ double large_log_prefactor(double a, double x) {
 
 int large_rounds(double a) { return ITMAX + int(20 * std::sqrt(a)); }
 
-// P(a, x) by the series, x < a + 1, a >= LARGE_SHAPE.
-double large_gser(double a, double x) {
-  if (x <= 0) return 0;
-  double lp = large_log_prefactor(a, x);
-  if (lp < -746) return 0;
-  // In long double: the thousands of products of the terms would otherwise
-  // carry their rounding (n units of 1e-16) into the sum.
+// The series of P(a, x) without its prefactor, x < a + 1. In long double:
+// the thousands of products of the terms would otherwise carry their
+// rounding (n units of 1e-16) into the sum.
+double gser_sum(double a, double x) {
   long double ap = a, del = 1 / (long double)a, sum = del, lx = x;
   const int rounds = large_rounds(a);
   for (int n = 1; n <= rounds; ++n) {
@@ -202,7 +199,15 @@ double large_gser(double a, double x) {
     sum = sum + del;
     if (del < sum * 1e-18L) break;
   }
-  return double(sum) * TRUNCEXP(lp);
+  return double(sum);
+}
+
+// P(a, x) by the series, x < a + 1, a >= LARGE_SHAPE.
+double large_gser(double a, double x) {
+  if (x <= 0) return 0;
+  double lp = large_log_prefactor(a, x);
+  if (lp < -746) return 0;
+  return gser_sum(a, x) * TRUNCEXP(lp);
 }
 
 // Q(a, x) by the continued fraction, x >= a + 1, a >= LARGE_SHAPE.
@@ -455,19 +460,6 @@ double small_shape_q(double a, double x) {
   }
   double q = -std::expm1(t) - TRUNCEXP(t) * a * sum;
   return q < 0 ? 0 : (q > 1 ? 1 : q);
-}
-
-// The series of P(a, x) without its prefactor, x < a + 1.
-double gser_sum(double a, double x) {
-  long double ap = a, del = 1 / (long double)a, sum = del, lx = x;
-  const int rounds = large_rounds(a);
-  for (int n = 1; n <= rounds; ++n) {
-    ap = ap + 1;
-    del = del * lx / ap;
-    sum = sum + del;
-    if (del < sum * 1e-18L) break;
-  }
-  return double(sum);
 }
 
 // The continued fraction of Q(a, x) without its prefactor, x >= a + 1
