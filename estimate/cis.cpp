@@ -12,8 +12,8 @@
 #include "front/hardware.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
-#include "numeric/stdout_line.h"
 #include "numeric/strlib.h"
 
 namespace {
@@ -111,16 +111,16 @@ void CI_STAT_REPORT(CI_STAT STAT, const char* MSG, int32_t PDIM, double P1, doub
                     const run_options& O) {
   MSTRING s;
   if (STAT == CI_NOTBOUND) {
-    s = MSTRING("Warning: ") + MSG + " Interval for param " + INT2STR(PDIM, 1) + " not bound between " +
+    s = MSTRING(MSG) + " Interval for param " + INT2STR(PDIM, 1) + " not bound between " +
         REALSTRING(P1, 10, 4) + " and " + REALSTRING(P2, 10, 4);
   } else if (STAT == CI_MAXITS_STAT) {
-    s = MSTRING("Warning: ") + MSG + " Interval for param " + INT2STR(PDIM, 1) + " did not converge to " +
+    s = MSTRING(MSG) + " Interval for param " + INT2STR(PDIM, 1) + " did not converge to " +
         REALSTRING(O.ci_converge, 10, 3) + " in " + INT2STR(O.ci_maxits, 1) +
         " iterations";
   } else {
     return;
   }
-  stdout_line(s);
+  warning_line(s, CONSOLE_PAST_OUTPUT);
 }
 
 void COMPUTE_CIS(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY CI_UP,

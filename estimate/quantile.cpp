@@ -348,7 +348,7 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
   const double search_tol = own_tol ? tol : 1e-14 * std::fabs(b - a);
   auto step = [] { poll_inspector("Solvequantile"); };
   brent_zero_result r = brent_zero(g, a, ga, b, gb, search_tol, maxiter, step);
-  if (!r.converged) warning_line("Warning: solvequantile reached max iterations");
+  if (!r.converged) warning_line("solvequantile reached max iterations");
   return r.x;
 }
 

@@ -178,7 +178,8 @@ void PRINT_GUARD_REPORT(const lik_guard_counts& AT, const guard_watch& W, MODEL_
                         const run_options& O) {
   if (!any_guard(AT)) return;
   const int32_t sig = O.min_significant;
-  report_write("Warning: at the estimates ");
+  report_write(WARNING_PREFIX);
+  report_write("at the estimates ");
   // One clause a guard that fired: the count, where the rows were, what
   // they count as and, for the log guards, the value they take.
   const char* sep = "";
@@ -208,7 +209,8 @@ void PRINT_GUARD_REPORT(const lik_guard_counts& AT, const guard_watch& W, MODEL_
   // estimates: it had nothing to climb. Say where it began.
   const lik_guard_counts& s0 = W.at_start;
   if (W.started && s0.rows > 0 && s0.floor >= s0.rows && AT.rows > 0 && AT.floor >= AT.rows) {
-    report_write("Warning: the data are impossible where the search began: every row's likelihood is on "
+    report_write(WARNING_PREFIX);
+    report_write("the data are impossible where the search began: every row's likelihood is on "
         "the floor at the first values tried,");
     int32_t k = 0;
     for (int32_t i = 1; M && i <= M->NPARAM && k < W.n; ++i) {

@@ -21,7 +21,7 @@
 #include "front/symbolt.h"
 #include "interp/datalib.h"
 #include "numeric/mathlib.h"
-#include "numeric/stdout_line.h"
+#include "numeric/console.h"
 #include "numeric/strlib.h"
 
 namespace {
@@ -148,7 +148,7 @@ bool matrix_unavailable(REAL_A_PTR V, int32_t N, MODEL_PTR M, int32_t k, const c
   int64_t nn = int64_t(N) * N;
   for (int64_t i = 1; i <= nn; i++) V[i] = INFPATTERN;
   unavailable = true;
-  MSTRING s = MSTRING("Warning: ") + why;
+  MSTRING s(why);
   if (k > 0) {
     s = s + " of parameter " + DECIMAL_STR(k);
     MSTRING name = free_param_name(M, k);
@@ -157,7 +157,7 @@ bool matrix_unavailable(REAL_A_PTR V, int32_t N, MODEL_PTR M, int32_t k, const c
     s += " at the estimates";
   }
   s += ": the variance/covariance matrix is unavailable";
-  stdout_line(s);
+  warning_line(s, CONSOLE_PAST_OUTPUT);
   return false;
 }
 
@@ -490,7 +490,7 @@ bool INVERT(REAL_A_PTR CV, int32_t N) {
   int64_t nn = int64_t(N) * N;
   for (int64_t k = 1; k <= nn; k++) {
     if (!std::isfinite(CV[k])) {
-      stdout_line("Warning: the matrix has elements that are not finite numbers; it cannot be inverted");
+      warning_line("the matrix has elements that are not finite numbers; it cannot be inverted", CONSOLE_PAST_OUTPUT);
       return false;
     }
   }
@@ -517,7 +517,7 @@ bool INVERT(REAL_A_PTR CV, int32_t N) {
     }
     if (r == 0) break;
     if (big == 0) {
-      stdout_line("Warning: the matrix is singular");
+      warning_line("the matrix is singular", CONSOLE_PAST_OUTPUT);
       return false;
     }
     pivoted[c] = 1;
@@ -549,7 +549,7 @@ bool INVERT(REAL_A_PTR CV, int32_t N) {
   }
   for (int64_t k = 1; k <= nn; k++) {
     if (!std::isfinite(CV[k])) {
-      stdout_line("Warning: the matrix is singular");
+      warning_line("the matrix is singular", CONSOLE_PAST_OUTPUT);
       return false;
     }
   }

@@ -19,7 +19,7 @@
 #include "interp/datalib.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
-#include "numeric/stdout_line.h"
+#include "numeric/console.h"
 #include "numeric/strlib.h"
 
 namespace {
@@ -62,7 +62,7 @@ void warn_once(REAL_A_PTR V, int32_t what, const MSTRING& text) {
   if (V == WARNED_MAT && what == WARNED_WHAT) return;
   WARNED_MAT = V;
   WARNED_WHAT = what;
-  stdout_line(text);
+  warning_line(text, CONSOLE_PAST_OUTPUT);
 }
 
 // The difference step of parameter i, or 0 (with the warning) when its
@@ -70,13 +70,13 @@ void warn_once(REAL_A_PTR V, int32_t what, const MSTRING& text) {
 double delta_step(REAL_A_PTR V, int32_t n, int32_t i) {
   double var = mat(V, n, i, i);
   if (!(__builtin_isgreater(var, 0.0) && std::isfinite(var))) {
-    warn_once(V, i, MSTRING("Warning: the variance of param ") + INT2STR(i, 1) +
+    warn_once(V, i, MSTRING("the variance of param ") + INT2STR(i, 1) +
                         " is not a positive number; delta-method standard errors are infinite");
     return 0;
   }
   double dx = ESQRT(var) * DIST_DX_SCALE;
   if (dx == 0 || !std::isfinite(dx)) {
-    warn_once(V, 0, "Warning: DIST_DX_SCALE gives no difference step; delta-method standard errors are infinite");
+    warn_once(V, 0, "DIST_DX_SCALE gives no difference step; delta-method standard errors are infinite");
     return 0;
   }
   return dx;
@@ -96,7 +96,7 @@ double delta_se(REAL_A_PTR V, int32_t n, const double* D) {
     }
   }
   if (!(std::isfinite(s) && s >= 0)) {
-    warn_once(V, -2, "Warning: the delta-method variance is negative or not a number; the standard error is infinite");
+    warn_once(V, -2, "the delta-method variance is negative or not a number; the standard error is infinite");
     return INFPATTERN;
   }
   double se = ESQRT(s) * DIST_T_ERR;

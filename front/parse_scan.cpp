@@ -16,6 +16,7 @@
 #include "front/init_zav_forms.h"
 #include "front/init_zav_ifn.h"
 #include "interp/files.h"
+#include "numeric/console.h"
 #include "numeric/strlib.h"
 #include "numeric/zavend.h"
 
@@ -126,9 +127,8 @@ void read_next_line() {
     // The whole argument: a text longer than 255 characters is not cut.
     std::string_view line = PARAMTEXT(COMMANDLINEEXE);
     if (VERBOSE) {
-      std::fputs("Doing: ", stdout);
-      std::fwrite(line.data(), 1, line.size(), stdout);
-      std::fputc('\n', stdout);
+      stdout_write("Doing: ");
+      stdout_line(line);
     }
     BUF.append(line.data(), line.size());
     BUF.push_back(ENDOFFILE);
@@ -160,9 +160,6 @@ void read_next_line() {
   CURCHAR = buf_at(1);
 }
 
-void write_text(const MSTRING& s) { std::fwrite(s.c_str(), 1, s.length(), stdout); }
-void write_line(const MSTRING& s) { write_text(s); std::fputc('\n', stdout); }
-
 // The common end of both syntax-error reporters.
 [[noreturn]] void end_syntax_error(const YY_REC& tok) {
   if (COMMANDLINEEXE == 0) CLOSEPARSEFILES();
@@ -183,8 +180,8 @@ void line_too_long() {
   at.FNAME = FHEAD->NAME;
   at.LINENUM = FHEAD->LINE + 1;
   at.COLUMN = 1;
-  write_line(MSTRING("Program line longer than ") + INT2STR(int32_t(MAX_LINE), 1) + " characters");
-  write_line(MSTRING(" line ") + INT2STR(at.LINENUM, 1) + " in file " + at.FNAME);
+  stdout_line(MSTRING("Program line longer than ") + INT2STR(int32_t(MAX_LINE), 1) + " characters");
+  stdout_line(MSTRING(" line ") + INT2STR(at.LINENUM, 1) + " in file " + at.FNAME);
   end_syntax_error(at);
 }
 
@@ -192,8 +189,7 @@ void line_too_long() {
 
 void parse_trace(std::string_view line) {
   if (!DEBUG_P) return;
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
+  stdout_line(line);
 }
 
 void RESET_READER() {
@@ -219,7 +215,7 @@ void PUSHPARSEFILE(const MSTRING& NAME) {
   if (!EXISTS(cand.view())) cand = FINDBYPATH(cand.view(), INCLUDEPATH.view());
   if (!EXISTS(cand.view())) cand = FINDBYPATH(cand.view(), GETENVZAV("ZAVLIBS").view());
   node->NAME = cand;
-  if (DEBUG_P || PARSEONLY) write_line(MSTRING("Reading from ") + FEXPANDZAV(cand.view()));
+  if (DEBUG_P || PARSEONLY) stdout_line(MSTRING("Reading from ") + FEXPANDZAV(cand.view()));
   node->LINE = 0;
   node->COL = 0;
   if (COMMANDLINEEXE == 0) FILE_STUFF(node->F, cand.view(), FS_OPENREAD, true);
@@ -279,8 +275,8 @@ void GETCH() {
     }
   }
   if (DEBUG_E) {
-    std::fputc(CURCHAR, stdout);
-    if (CURCHAR == CR) std::fputc('\n', stdout);
+    stdout_write(std::string_view(&CURCHAR, 1));
+    if (CURCHAR == CR) stdout_write("\n");
   }
 }
 
@@ -462,7 +458,7 @@ void GETTOKEN() {
     else if (kind == IS_COMPLEX) t.STATE = _CXNUMB;
   }
   if (DEBUG_P && FHEAD != nullptr) {
-    write_line(MSTRING("Token ") + RESERVE[STATE] + " l:" + INT2STR(FHEAD->LINE, 1) + " c:" +
+    stdout_line(MSTRING("Token ") + RESERVE[STATE] + " l:" + INT2STR(FHEAD->LINE, 1) + " c:" +
                INT2STR(YYCOLUMN, 1) + " ->" + t.TEXT + "<-");
   }
 }
@@ -565,10 +561,10 @@ void INITPARSER() {
 // ---------------------------------------------------------------- errors
 
 void SYNTAXERROR(const MSTRING& MSG) {
-  write_line(MSG);
-  if (is_eof_text(CURTOK.TEXT)) write_line(" Error found at end of file");
-  else write_line(MSTRING(" Error found while parsing \"") + CURTOK.TEXT + "\"");
-  write_line(MSTRING(" line ") + INT2STR(CURTOK.LINENUM, 1) + " column " +
+  stdout_line(MSG);
+  if (is_eof_text(CURTOK.TEXT)) stdout_line(" Error found at end of file");
+  else stdout_line(MSTRING(" Error found while parsing \"") + CURTOK.TEXT + "\"");
+  stdout_line(MSTRING(" line ") + INT2STR(CURTOK.LINENUM, 1) + " column " +
              INT2STR(CURTOK.COLUMN, 1) + " in file " + CURTOK.FNAME);
   end_syntax_error(CURTOK);
 }
@@ -613,26 +609,26 @@ bool name_like_keyword(const YY_REC& tok) {
 
 void BADSYNTAX_NOTE(const YY_REC& TOK, const STATE_SET& EXPECTED, const char* NOTE) {
   YY_REC tok = TOK;  // TOK may be CURTOK itself, which closing sources leaves alone
-  write_line(MSTRING("Error: bad syntax, line ") + INT2STR(tok.LINENUM, 1) + " column " +
+  stdout_line(MSTRING("Error: bad syntax, line ") + INT2STR(tok.LINENUM, 1) + " column " +
              INT2STR(tok.COLUMN, 1) + " file " + tok.FNAME);
-  if (is_eof_text(tok.TEXT)) write_line("Unexpectedly came to end of file");
-  else write_line(MSTRING("The bad token is: ") + tok.TEXT);
-  write_line("One of the following was expected: ");
+  if (is_eof_text(tok.TEXT)) stdout_line("Unexpectedly came to end of file");
+  else stdout_line(MSTRING("The bad token is: ") + tok.TEXT);
+  stdout_line("One of the following was expected: ");
   for (int k = 1; k <= STATE_LAST; k++) {
     if (!EXPECTED.has(k)) continue;
-    write_line(MSTRING("    ") + RESERVE[k]);
+    stdout_line(MSTRING("    ") + RESERVE[k]);
     if (k == _FORMS) {
-      for (int f = FORM_FIRST; f <= FORM_LAST; f++) write_line(MSTRING("       ") + FORM_INFO[f].NAME);
+      for (int f = FORM_FIRST; f <= FORM_LAST; f++) stdout_line(MSTRING("       ") + FORM_INFO[f].NAME);
     }
   }
   // What the list means, after it: a name that is no member of a class
   // asked for, a keyword used as a name, the context's own options.
   if (tok.STATE == _IDENT && !EXPECTED.has(_IDENT)) {
     for (const class_words& c : CLASS_WORDS)
-      if (EXPECTED.has(c.kind)) write_line(MSTRING(RESERVE[c.kind]) + " means " + c.words);
+      if (EXPECTED.has(c.kind)) stdout_line(MSTRING(RESERVE[c.kind]) + " means " + c.words);
   } else if ((EXPECTED.has(_IDENT) || NOTE != nullptr) && name_like_keyword(tok)) {
-    write_line(tok.TEXT + " is a reserved word: it cannot name a variable");
+    stdout_line(tok.TEXT + " is a reserved word: it cannot name a variable");
   }
-  if (NOTE != nullptr) write_line(NOTE);
+  if (NOTE != nullptr) stdout_line(NOTE);
   end_syntax_error(tok);
 }

@@ -5,18 +5,14 @@
 // their value list and restore it).
 #include "front/pdump.h"
 
-#include <cstdio>
-
 #include "front/init_zav_df.h"
 #include "front/init_zav_forms.h"
 #include "front/init_zav_ifn.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 
 namespace {
-
-void out(const char* s) { std::fputs(s, stdout); }
-void out(const MSTRING& s) { std::fwrite(s.c_str(), 1, s.length(), stdout); }
 
 FUNC_PTR arg(FUNC_PTR f, int i) {
   return (f->ARG != nullptr && i >= 1 && i <= f->NSLOTS) ? f->ARG[i].F : nullptr;
@@ -30,8 +26,8 @@ ASS_PTR slot_assignment(FUNC_PTR f, int i) {
 }
 
 void name_of(FUNC_PTR f) {
-  out(PART_INFO[f->FUNC]);
-  out(" ");
+  stdout_write(PART_INFO[f->FUNC]);
+  stdout_write(" ");
 }
 
 // Distribution terms: the values in parentheses, then the parameters, then
@@ -40,17 +36,17 @@ void dump_term(FUNC_PTR f, int nvalues) {
   int code = f->SUBFUNC;
   if (code < 1 || code >= DF_END) return;
   const DF_INFO_REC& d = DF_INFO[code];
-  out(d.NAME);
-  out("(");
+  stdout_write(d.NAME);
+  stdout_write("(");
   for (int i = 1; i <= nvalues; i++) DUMPEXPR(arg(f, i));
-  out(")");
+  stdout_write(")");
   for (int i = nvalues + 1; i <= nvalues + d.N; i++) {
     DUMPEXPR(arg(f, i));
-    if (i < nvalues + d.N) out(", ");
+    if (i < nvalues + d.N) stdout_write(", ");
   }
   FUNC_PTR hz = arg(f, nvalues + d.N + 1);
   if (d.HASHAZ && hz != nullptr) {
-    out(", HAZARD ");
+    stdout_write(", HAZARD ");
     DUMPEXPR(hz);
   }
 }
@@ -62,56 +58,56 @@ int32_t temp_int(FUNC_PTR f) {
 }  // namespace
 
 void DUMPSYMB(SYM_PTR S) {
-  out(" ");
+  stdout_write(" ");
   if (S != nullptr) {
     MSTRING name = SYMNAME(S);
     if (name.length() > 0 && name[0] == '%') {
       switch (S->STYPE) {
         case S_CHAR: {
           char c = GET_C_VALUE(S, 1);
-          out("'");
-          std::fputc(c, stdout);
-          out("'");
+          stdout_write("'");
+          stdout_write(std::string_view(&c, 1));
+          stdout_write("'");
           break;
         }
-        case S_BOOL: out(BOOLTOSTR(GET_B_VALUE(S, 1))); break;
-        case S_INTEGER: out(INT2STR(GET_I_VALUE(S, 1), 1)); break;
-        case S_REAL_: out(REALSTRING(GET_R_VALUE(S, 1), REALWIDTH, REALDECIMALS)); break;
-        case S_COMPLEX: out(CXSTRING(GET_CX_VALUE(S, 1), REALWIDTH, REALDECIMALS)); break;
-        case S_STRING: out("\""); out(GET_PS_VALUE(S, 1)); out("\""); break;
-        case S_FILE: out("File"); break;
+        case S_BOOL: stdout_write(BOOLTOSTR(GET_B_VALUE(S, 1))); break;
+        case S_INTEGER: stdout_write(INT2STR(GET_I_VALUE(S, 1), 1)); break;
+        case S_REAL_: stdout_write(REALSTRING(GET_R_VALUE(S, 1), REALWIDTH, REALDECIMALS)); break;
+        case S_COMPLEX: stdout_write(CXSTRING(GET_CX_VALUE(S, 1), REALWIDTH, REALDECIMALS)); break;
+        case S_STRING: stdout_write("\""); stdout_write(GET_PS_VALUE(S, 1)); stdout_write("\""); break;
+        case S_FILE: stdout_write("File"); break;
         default: break;
       }
     } else {
-      out(name);
+      stdout_write(name);
     }
   }
-  out(" ");
+  stdout_write(" ");
 }
 
 void DUMPARGLIST(FUNC_PTR F, char OPEN, char CLOSE) {
   if (F->NARGS == 0) return;
-  std::fputc(OPEN, stdout);
+  stdout_write(std::string_view(&OPEN, 1));
   for (int i = 1; i <= F->NARGS; i++) {
     FUNC_PTR a = arg(F, i);
     if (a == nullptr) continue;
     DUMPEXPR(a);
-    if (i < F->NARGS) out(", ");
+    if (i < F->NARGS) stdout_write(", ");
   }
-  std::fputc(CLOSE, stdout);
+  stdout_write(std::string_view(&CLOSE, 1));
 }
 
 void DUMPSUBSYM(FUNC_PTR F) {
   if (F == nullptr) return;
   DUMPSYMB(F->V);
   if (F->V != nullptr && F->V->SUBDEF != nullptr) DUMPARGLIST(F, '[', ']');
-  out(" ");
+  stdout_write(" ");
 }
 
 void DUMPASSIGNLIST(ASS_PTR A) {
   if (A == nullptr) return;
   DUMPSUBSYM(A->SYF);
-  out(" := ");
+  stdout_write(" := ");
   DUMPEXPR(A->FUNC);
 }
 
@@ -119,9 +115,9 @@ void DUMPPARAMLIST(FUNC_PTR F) {
   int32_t n = temp_int(arg(F, 2));
   for (int i = 1; i <= n && 2 * i + 2 <= F->NSLOTS; i++) {
     DUMPEXPR(arg(F, 2 * i + 1));
-    out(" ");
+    stdout_write(" ");
     DUMPEXPR(arg(F, 2 * i + 2));
-    if (i < n) out(", ");
+    if (i < n) stdout_write(", ");
   }
 }
 
@@ -139,64 +135,64 @@ void DUMPEXPR(FUNC_PTR F) {
       DUMPSYMB(F->V);
       break;
     case P_IFN:
-      if (F->SUBFUNC >= 1 && F->SUBFUNC < IFN_END) out(IFN_INFO[F->SUBFUNC].NAME);
-      out(" ");
+      if (F->SUBFUNC >= 1 && F->SUBFUNC < IFN_END) stdout_write(IFN_INFO[F->SUBFUNC].NAME);
+      stdout_write(" ");
       DUMPARGLIST(F, '(', ')');
       break;
     case P_DATA:
     case P_PDATA:
       name_of(F);
       DUMPEXPR(arg(F, 2));
-      out(" END ");
+      stdout_write(" END ");
       break;
     case P_DERIVATIVE:
       name_of(F);
       if (arg(F, 4) != nullptr) {
-        out("(");
+        stdout_write("(");
         DUMPEXPR(arg(F, 4));
-        out(" ) ");
+        stdout_write(" ) ");
       }
       DUMPSYMB(F->V);
-      out("=");
+      stdout_write("=");
       DUMPEXPR(arg(F, 1));
-      out(", ");
+      stdout_write(", ");
       DUMPEXPR(arg(F, 2));
       if (arg(F, 3) != nullptr) {
-        out(", ");
+        stdout_write(", ");
         DUMPEXPR(arg(F, 3));
       }
-      out(" END ");
+      stdout_write(" END ");
       break;
     case P_FINDMIN:
     case P_FINDZERO: {
       // The values are slots 1..n-1; the function is the last slot.
       name_of(F);
       DUMPSYMB(F->V);
-      out("(");
+      stdout_write("(");
       bool first = true;
       for (int i = 1; i < F->NARGS; i++) {
         FUNC_PTR a = arg(F, i);
         if (a == nullptr) continue;
-        if (!first) out(",");
+        if (!first) stdout_write(",");
         DUMPEXPR(a);
         first = false;
       }
-      out(")");
+      stdout_write(")");
       DUMPEXPR(arg(F, F->NARGS));
-      out(" END ");
+      stdout_write(" END ");
       break;
     }
     case P_IF:
       for (int i = 1; i < F->NARGS; i += 2) {
         if (i == 1) name_of(F);
-        else out(" ELSEIF ");
+        else stdout_write(" ELSEIF ");
         DUMPEXPR(arg(F, i));
-        out(" THEN ");
+        stdout_write(" THEN ");
         DUMPEXPR(arg(F, i + 1));
       }
-      out(" ELSE ");
+      stdout_write(" ELSE ");
       DUMPEXPR(arg(F, F->NARGS));
-      out(" END ");
+      stdout_write(" END ");
       break;
     case P_INTEGRATE:
     case P_PRODUCT:
@@ -210,7 +206,7 @@ void DUMPEXPR(FUNC_PTR F) {
         F->NARGS = n;
         DUMPEXPR(arg(F, n));
       }
-      out("END ");
+      stdout_write("END ");
       break;
     }
     case P_LEV:
@@ -218,28 +214,28 @@ void DUMPEXPR(FUNC_PTR F) {
       // Slot 2 holds statements; the row expression is slot 3.
       name_of(F);
       DUMPEXPR(arg(F, 1));
-      out(" THEN ");
+      stdout_write(" THEN ");
       DUMPEXPR(arg(F, 3));
-      out(" END ");
+      stdout_write(" END ");
       break;
     case P_PARAM: {
       // The form is the value of slot 1's temporary.
       name_of(F);
       DUMPSYMB(F->V);
-      out(PART_INFO[F->FUNC]);
-      out(" FORM=");
+      stdout_write(PART_INFO[F->FUNC]);
+      stdout_write(" FORM=");
       int32_t form = temp_int(arg(F, 1));
-      if (form == FORM_HAZARD) out("HAZARD");
-      else if (form >= FORM_FIRST && form <= FORM_LAST) out(FORM_INFO[form].NAME);
-      out(" ");
+      if (form == FORM_HAZARD) stdout_write("HAZARD");
+      else if (form >= FORM_FIRST && form <= FORM_LAST) stdout_write(FORM_INFO[form].NAME);
+      stdout_write(" ");
       DUMPPARAMLIST(F);
-      out(" END ");
+      stdout_write(" END ");
       break;
     }
     case P_PDF:
       name_of(F);
       DUMPPDF(F);
-      out(" END ");
+      stdout_write(" END ");
       break;
     case P_PHAZARD:
     case P_PPDF:
@@ -247,21 +243,21 @@ void DUMPEXPR(FUNC_PTR F) {
     case P_QDF:
       name_of(F);
       DUMPQUANTILE(F);
-      out(" END ");
+      stdout_write(" END ");
       break;
     case P_POSTASSIGN:
       name_of(F);
       DUMPEXPR(arg(F, 1));
-      out(", ");
+      stdout_write(", ");
       DUMPASSIGNLIST(slot_assignment(F, 2));
-      out("END ");
+      stdout_write("END ");
       break;
     case P_PREASSIGN:
       name_of(F);
       DUMPASSIGNLIST(slot_assignment(F, 1));
-      out(", ");
+      stdout_write(", ");
       DUMPEXPR(arg(F, 2));
-      out(" END ");
+      stdout_write(" END ");
       break;
     default:
       break;

@@ -16,13 +16,13 @@
 // each rounded up to 16 bytes. DEACTIVATE frees the texts of string slots and
 // keeps the block on the table's spare list; the next ACTIVATE of the same
 // layout zero-fills and reuses it, so a call per data row allocates nothing.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "front/hardware.h"
 #include "front/symbolt.h"
 #include "front/textfile.h"
+#include "numeric/console.h"
 #include "numeric/strlib.h"
 #include "numeric/zavend.h"
 
@@ -71,12 +71,6 @@ void* zalloc(size_t n) {
   void* p = std::calloc(1, n ? n : 1);
   if (p == nullptr) ZAV_RUNFAULT(FAULT_NO_MEMORY);
   return p;
-}
-
-void out(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); }
-void outln(std::string_view s) {
-  out(s);
-  std::fputc('\n', stdout);
 }
 
 // Never a null data pointer (an empty text views a literal), so the view
@@ -256,7 +250,7 @@ int chain_of(std::string_view n) {
 }
 
 void trace_string_made(std::string_view text) {
-  if (DEBUG_S && !text.empty()) outln(MSTRING("String ") + text + " made.");
+  if (DEBUG_S && !text.empty()) stdout_line(MSTRING("String ") + text + " made.");
 }
 
 void free_spares(TABLE_PTR t) {
@@ -288,11 +282,11 @@ void release_node(AR_STACK_PTR n) {
 // ---------------------------------------------------------------- errors
 
 void FATALERROR(ERR_RANGE kind, std::string_view message) {
-  out("Error (");
-  out(ERR_TYPE_STR[kind <= E_FUNCT ? kind : E_UNKNOWN]);
-  out("): ");
-  outln(message);
-  if (ERR.LINE > 0) outln(MSTRING("Line ") + DECIMAL_STR(ERR.LINE));
+  stdout_write("Error (");
+  stdout_write(ERR_TYPE_STR[kind <= E_FUNCT ? kind : E_UNKNOWN]);
+  stdout_write("): ");
+  stdout_line(message);
+  if (ERR.LINE > 0) stdout_line(MSTRING("Line ") + DECIMAL_STR(ERR.LINE));
   ERRAPP();
   ZAV_END(0);
 }
@@ -395,7 +389,7 @@ void INIT_GLOBAL_TABLE() {
 }
 
 TABLE_PTR PUSH_T(TABLE_PTR enclosing) {
-  if (DEBUG_S) outln("Pushing a symbol table");
+  if (DEBUG_S) stdout_line("Pushing a symbol table");
   TABLE_PTR t = static_cast<TABLE_PTR>(zalloc(sizeof(TABLE_TYPE)));
   t->NEXT = enclosing;
   return t;
@@ -403,7 +397,7 @@ TABLE_PTR PUSH_T(TABLE_PTR enclosing) {
 
 TABLE_PTR POP_T(TABLE_PTR t) {
   if (t == nullptr) FATALERROR(E_SYMBOL, "Panic...disposing of nil table!");
-  if (DEBUG_S) outln("Popping a symbol table");
+  if (DEBUG_S) stdout_line("Popping a symbol table");
   if (t->NEXT == nullptr) FATALERROR(E_SYMBOL, "Panic...trying to pop the last table!");
   return t->NEXT;
 }
@@ -452,7 +446,7 @@ namespace {
 // ADD_SYM_NODE with the name's index hash ih already known.
 SYM_PTR add_node(const STRING_TYPE& name, uint32_t ih) {
   int h = HASH_VALUE(name);
-  if (DEBUG_S) outln(MSTRING("Adding symbol ") + view_of(name) + " hashv= " + DECIMAL_STR(h));
+  if (DEBUG_S) stdout_line(MSTRING("Adding symbol ") + view_of(name) + " hashv= " + DECIMAL_STR(h));
   TABLE_PTR t = TABLE;
   SYM_PTR s = new_record(t);
   s->SNAME = name;
@@ -481,7 +475,7 @@ POSINT COMPUTE_SIZE(SYM_TYPE t, SUBDEF_PTR sub) {
 
 void* CREATE_V_PTR(POSINT n, SYM_TYPE t) {
   if (DEBUG_S)
-    outln(MSTRING("Create ") + SYM_TYPE_STR[t] + "[" + DECIMAL_STR(n) + " x " + DECIMAL_STR(SYM_SIZE[t]) + "]");
+    stdout_line(MSTRING("Create ") + SYM_TYPE_STR[t] + "[" + DECIMAL_STR(n) + " x " + DECIMAL_STR(SYM_SIZE[t]) + "]");
   // A procedure or function keeps its definition pointer in TP itself.
   if (n < 1 || t == S_PROC || t == S_FUNC) return nullptr;
   return zalloc(size_t(n) * size_t(SYM_SIZE[t]));
@@ -536,7 +530,7 @@ SYM_PTR DIMENSION_VAR(const STRING_TYPE& name, SYM_TYPE t, SUBDEF_PTR sub, SPECI
   s->SIZE = (spcl & SPSET(SP_VARPARAM)) ? 0 : COMPUTE_SIZE(t, sub);
   s->SPCL = spcl & ~SPSET(SP_STATIC);
   s->TP = tab;
-  if (DEBUG_S) outln(MSTRING("making variable ") + DECIMAL_STR(n) + " : " + view_of(name));
+  if (DEBUG_S) stdout_line(MSTRING("making variable ") + DECIMAL_STR(n) + " : " + view_of(name));
   if (n + 1 > tab->proto_cap) {
     uint32_t cap = tab->proto_cap ? tab->proto_cap * 2 : 16;
     int32_t* p = static_cast<int32_t*>(zalloc(sizeof(int32_t) * cap));
@@ -607,13 +601,13 @@ namespace {
 // The -ds trace of ACTIVATE and DEACTIVATE, out of line: only built when
 // DEBUG_S is on, and the calls per user-function call keep a small frame.
 [[gnu::cold]] [[gnu::noinline]] void trace_activate(TABLE_PTR t) {
-  outln(MSTRING("Activate ") + DECIMAL_STR(t->AR_SIZE) + " vars");
+  stdout_line(MSTRING("Activate ") + DECIMAL_STR(t->AR_SIZE) + " vars");
 }
 [[gnu::cold]] [[gnu::noinline]] void trace_slots(TABLE_PTR t, uint16_t n) {
-  for (uint16_t i = 1; i <= n; ++i) outln(MSTRING("Var ") + DECIMAL_STR(i) + " size: " + DECIMAL_STR(t->SIZEPROTO[i]));
+  for (uint16_t i = 1; i <= n; ++i) stdout_line(MSTRING("Var ") + DECIMAL_STR(i) + " size: " + DECIMAL_STR(t->SIZEPROTO[i]));
 }
 [[gnu::cold]] [[gnu::noinline]] void trace_free(int64_t size) {
-  outln(MSTRING("Free object[") + DECIMAL_STR(size) + "]");
+  stdout_line(MSTRING("Free object[") + DECIMAL_STR(size) + "]");
 }
 
 // Frees the texts of the STRING slots of record block b (the slots' own
@@ -679,7 +673,7 @@ void ACTIVATE(TABLE_PTR t) {
 }
 
 void DEACTIVATE(TABLE_PTR t) {
-  if (DEBUG_S) outln("Deactivate vars");
+  if (DEBUG_S) stdout_line("Deactivate vars");
   if (t->PREV_AR == nullptr) nil_record_error();
   if (t->ARR) {
     ar_block* b = arr_block(t->ARR);
@@ -703,10 +697,10 @@ void DEACTIVATE(TABLE_PTR t) {
 
 void FREEM(void*& p, POSINT size) {
   if (p == nullptr) {
-    outln(MSTRING("Warning: trying to free nil pointer, size ") + DECIMAL_STR(size));
+    warning_line(MSTRING("trying to free nil pointer, size ") + DECIMAL_STR(size), CONSOLE_PAST_OUTPUT);
     return;
   }
-  if (DEBUG_S) outln(MSTRING("Free object[") + DECIMAL_STR(size) + "]");
+  if (DEBUG_S) stdout_line(MSTRING("Free object[") + DECIMAL_STR(size) + "]");
   std::free(p);
   p = nullptr;
 }

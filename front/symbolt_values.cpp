@@ -6,12 +6,11 @@
 #include <cstring>
 
 #include "front/symbolt.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 
 namespace {
-
-void out(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); }
 
 STRING_TYPE& string_elem(SYM_PTR s, POSINT i) {
   return static_cast<STRING_TYPE*>(GIVE_SYM_PTR(s))[i - 1];
@@ -20,8 +19,8 @@ STRING_TYPE& string_elem(SYM_PTR s, POSINT i) {
 // The by-name lookup writes the trace line of the temporary name it makes.
 SYM_PTR find_setting(std::string_view n) {
   if (DEBUG_S && !n.empty()) {
-    out(MSTRING("String ") + n + " made.");
-    out("\n");
+    stdout_write(MSTRING("String ") + n + " made.");
+    stdout_write("\n");
   }
   return find_in_table(n, root_table(TABLE));
 }
@@ -210,7 +209,7 @@ void DUP_ENTRY(std::string_view from, std::string_view to, SPECIAL_TYPE spcl) {
 
 void DUMP_SYM(SYM_PTR s, bool brief) {
   if (s == nullptr) {
-    out("NIL");
+    stdout_write("NIL");
     return;
   }
   int32_t saved = DATA_IDX;
@@ -223,44 +222,44 @@ void DUMP_SYM(SYM_PTR s, bool brief) {
   if (s->SUBDEF) h += MSTRING(", Dims:") + DECIMAL_STR(s->SUBDEF->NDIMS);
   if (s->SIZE > 1) h += MSTRING("[1..") + DECIMAL_STR(s->SIZE) + "]";
   h += "}";
-  out(h);
+  stdout_write(h);
   if (brief) return;
-  if (s->SIZE > 1) out("\n");
+  if (s->SIZE > 1) stdout_write("\n");
   for (POSINT i = 1; i <= s->SIZE; ++i) {
     DATA_IDX = i;
     MSTRING line(" ");
     if (s->SIZE > 1) line += MSTRING("[") + DECIMAL_STR(i) + "]";
     line += "= ";
-    out(line);
+    stdout_write(line);
     if (GIVE_SYM_PTR(s) == nullptr) {
-      out("nil");
+      stdout_write("nil");
     } else {
       switch (s->STYPE) {
         case S_CHAR: {
           char c = GET_C_VALUE(s, i);
-          out(std::string_view(&c, 1));
+          stdout_write(std::string_view(&c, 1));
           break;
         }
-        case S_BOOL: out(GET_B_VALUE(s, i) ? "TRUE" : "FALSE"); break;
+        case S_BOOL: stdout_write(GET_B_VALUE(s, i) ? "TRUE" : "FALSE"); break;
         case S_POINTER:
-          out(" PTR->");
+          stdout_write(" PTR->");
           DUMP_SYM(GET_P_VALUE(s, i), true);
           break;
-        case S_INTEGER: out(DECIMAL_STR(GET_I_VALUE(s, i))); break;
-        case S_REAL_: out(REALSTRING(GET_R_VALUE(s, i), 13, 4)); break;
+        case S_INTEGER: stdout_write(DECIMAL_STR(GET_I_VALUE(s, i))); break;
+        case S_REAL_: stdout_write(REALSTRING(GET_R_VALUE(s, i), 13, 4)); break;
         case S_COMPLEX: {
           SCOMPLEX z = GET_CX_VALUE(s, i);
-          out(REALSTRING(z.R, 9, 2) + "+" + REALSTRING(z.I, 9, 2) + "i");
+          stdout_write(REALSTRING(z.R, 9, 2) + "+" + REALSTRING(z.I, 9, 2) + "i");
           break;
         }
-        case S_STRING: out(GET_PS_VALUE(s, i)); break;
-        case S_FILE: out("File"); break;
-        case S_FUNC: out("user-defined function"); break;
-        case S_PROC: out("user-defined procedure"); break;
+        case S_STRING: stdout_write(GET_PS_VALUE(s, i)); break;
+        case S_FILE: stdout_write("File"); break;
+        case S_FUNC: stdout_write("user-defined function"); break;
+        case S_PROC: stdout_write("user-defined procedure"); break;
         default: break;
       }
     }
-    out("\n");
+    stdout_write("\n");
   }
   DATA_IDX = saved;
   std::fflush(stdout);
@@ -269,7 +268,7 @@ void DUMP_SYM(SYM_PTR s, bool brief) {
 void DUMP_SYM_TABLE_SEARCH(std::string_view pattern, TABLE_PTR t, bool& stop) {
   MSTRING p = pattern.empty() ? MSTRING() : TOUPPER(MSTRING(pattern));
   for (; t; t = t->NEXT) {
-    if (p.empty()) out("-------- BEGIN TABLE ------------\n");
+    if (p.empty()) stdout_write("-------- BEGIN TABLE ------------\n");
     for (int h = 1; h < HASH_CHAINS; ++h) {
       for (SYM_PTR s = t->SYM[h]; s; s = s->NEXT) {
         if (stop) return;

@@ -8,6 +8,7 @@
 #include "front/textfile.h"
 
 #include "front/hardware.h"
+#include "numeric/console.h"
 #include "numeric/zavend.h"
 
 #include <cerrno>
@@ -330,6 +331,22 @@ int TF_WRITELN(TEXT_FILE& f, std::string_view s) {
   std::FILE* st = stream_of(f);
   return std::putc('\n', st) == EOF ? write_failed(st) : IO_OK;
 }
+
+namespace {
+
+// The console's writer (numeric/console.h): through OUTPUT as TF_WRITE and
+// TF_WRITELN write, or straight to standard output with a failure kept for
+// the shut-down as theirs are.
+int console_writer(CONSOLE_ROUTE to, std::string_view s, bool line_end) {
+  if (to == CONSOLE_VIA_OUTPUT) return line_end ? TF_WRITELN(OUTPUT, s) : TF_WRITE(OUTPUT, s);
+  if (!s.empty() && std::fwrite(s.data(), 1, s.size(), stdout) != s.size()) return write_failed(stdout);
+  if (line_end && std::putc('\n', stdout) == EOF) return write_failed(stdout);
+  return IO_OK;
+}
+
+[[maybe_unused]] const bool console_installed = (SET_CONSOLE_WRITER(console_writer), true);
+
+}  // namespace
 
 bool TF_EOF(TEXT_FILE& f, int* err) {
   std::FILE* s = reader(f, err);

@@ -12,6 +12,7 @@
 #include "front/textfile.h"
 #include "help/help.h"
 #include "interp/files.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 #include "numeric/zavend.h"
@@ -55,9 +56,6 @@ const char* const USAGE_TEXT[] = {
 };
 
 const SPECIAL_TYPE STATIC_SETTING = SPSET(SP_STATIC);
-
-void put(std::string_view s) { TF_WRITE(OUTPUT, s); }
-void put_line(std::string_view s) { TF_WRITELN(OUTPUT, s); }
 
 // The option table: each option and what it does. Options that take the
 // next argument, or all the rest, are handled in the scan itself.
@@ -108,14 +106,14 @@ void number_report(const MSTRING& arg) {
   const NUMBER_READ r = read_number(arg);
   // The quoted argument is written apart from the verdict, so a long
   // argument cannot push the verdict past the 255-character cut.
-  TF_WRITE(OUTPUT, "\"");
-  TF_WRITE(OUTPUT, arg.view());
+  console_write("\"");
+  console_write(arg.view());
   MSTRING line = "\" is ";
   if (!r.ok) line += "bad";
   else if (r.kind == IS_INT) line += MSTRING("integer ") + INT2STR(r.n, 1);
   else if (r.kind == IS_REAL) line += MSTRING("real ") + REALSTRING(r.x, 15, 8);
   else line += MSTRING("complex ") + CXSTRING(r.c, 15, 8);
-  put_line(line);
+  console_line(line);
 }
 
 // The header line from one clock reading.
@@ -127,7 +125,7 @@ void write_header(uint16_t y, uint16_t mo, uint16_t d, uint16_t h, uint16_t mi, 
   line += WEEKDAYNAME(DAY_OF_WEEK(jd));
   line += MSTRING(" ") + INT2STR(d, 1) + " " + MONTHNAME(mo) + " " + INT2STR(y, 1) + " ";
   line += PADINT(h, 2) + ":" + PADINT(mi, 2) + ":" + PADINT(s, 2);
-  put_line(line);
+  console_line(line);
 }
 
 bool zavfile_exists() { return FIND_SYM_P("ZAVFILE") != nullptr; }
@@ -136,7 +134,7 @@ bool zavfile_exists() { return FIND_SYM_P("ZAVFILE") != nullptr; }
 // (or the end of standard input) ends the program.
 void prompt_for_program() {
   for (;;) {
-    put(MSTRING(PROGRAM) + " Program file to run? ");
+    console_write(MSTRING(PROGRAM) + " Program file to run? ");
     TF_FLUSH(OUTPUT);
     MSTRING answer;
     READALINE(answer);
@@ -145,7 +143,7 @@ void prompt_for_program() {
       SET_INTERNAL_S("ZAVFILE", answer, STATIC_SETTING);
       return;
     }
-    put_line(MSTRING("  File ") + answer + " does not exist.  Try again.");
+    console_line(MSTRING("  File ") + answer + " does not exist.  Try again.");
   }
 }
 
@@ -192,13 +190,13 @@ void DO_COMMANDLINE() {
         if (!r.ok || r.kind != IS_INT)
           USAGE(MSTRING("Couldn't set debug level: \"") + next + "\".");
         DEBUG = r.n;
-        if (VERBOSE) put_line(MSTRING("Debug level = ") + INT2STR(DEBUG, 1));
+        if (VERBOSE) console_line(MSTRING("Debug level = ") + INT2STR(DEBUG, 1));
         i += 2;
         continue;
       }
       case OPT_I_PATH:
         INCLUDEPATH = next;
-        if (VERBOSE) put_line(MSTRING("Include path = ") + next);
+        if (VERBOSE) console_line(MSTRING("Include path = ") + next);
         i += 2;
         continue;
       case OPT_HELP:
@@ -213,7 +211,7 @@ void DO_COMMANDLINE() {
         for (int32_t k = i + 1; k <= count; ++k) number_report(PARAMSTR(k));
         ZAV_END(0);
       case OPT_VX:
-        put_line("zav2_2_16");
+        console_line("zav2_2_16");
         TF_FLUSH(OUTPUT);
         ZAV_END(0);
       case OPT_E:
@@ -293,9 +291,9 @@ void CLEANUP() {
 }
 
 void USAGE(std::string_view message) {
-  put_line("");
-  put_line(MSTRING("Error: ") + message);
-  put_line("");
-  for (const char* line : USAGE_TEXT) put_line(line);
+  console_line("");
+  console_line(MSTRING("Error: ") + message);
+  console_line("");
+  for (const char* line : USAGE_TEXT) console_line(line);
   ZAV_END(0);
 }

@@ -12,30 +12,21 @@
 #include "front/hardware.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
+#include "numeric/console.h"
 #include "numeric/strlib.h"
-
-void help_put(std::string_view s) {
-  if (!s.empty()) std::fwrite(s.data(), 1, s.size(), stdout);
-}
-
-void help_line(std::string_view s) {
-  help_put(s);
-  std::fputc('\n', stdout);
-}
 
 namespace {
 
 // The first w characters of name followed by blanks.
 void put_padded(std::string_view name, size_t w) {
   if (name.size() >= w) {
-    help_put(name.substr(0, w));
+    stdout_write(name.substr(0, w));
     return;
   }
-  help_put(name);
-  for (size_t k = name.size(); k < w; ++k) std::fputc(' ', stdout);
+  stdout_write(name);
+  for (size_t k = name.size(); k < w; ++k) stdout_write(" ");
 }
 
-void put_int(int n) { std::fprintf(stdout, "%d", n); }
 
 // One row of the plot-style list: the quoted name and how many CURVE
 // expressions the style takes in 2-D and, where it may, in 3-D.
@@ -44,22 +35,22 @@ void print_with_row(const WITH_INFO_REC& w) {
   q += w.NAME;
   q += "\"";
   put_padded(q.view(), 18);
-  help_put("Uses ");
-  put_int(w.MINE + 2);
+  stdout_write("Uses ");
+  stdout_write(INT2STR(w.MINE + 2, 1));
   if (w.MAXE != w.MINE) {
-    help_put(" to ");
-    put_int(w.MAXE + 2);
+    stdout_write(" to ");
+    stdout_write(INT2STR(w.MAXE + 2, 1));
   }
   if (w.THREEOK) {
-    help_put(" (2d) or ");
-    put_int(w.MINE + 3);
+    stdout_write(" (2d) or ");
+    stdout_write(INT2STR(w.MINE + 3, 1));
     if (w.MAXE != w.MINE) {
-      help_put(" to ");
-      put_int(w.MAXE + 3);
+      stdout_write(" to ");
+      stdout_write(INT2STR(w.MAXE + 3, 1));
     }
-    help_line(" (3d) CURVE exprs");
+    stdout_line(" (3d) CURVE exprs");
   } else {
-    help_line(" CURVE exprs (2d only)");
+    stdout_line(" CURVE exprs (2d only)");
   }
 }
 
@@ -68,26 +59,26 @@ void print_with_row(const WITH_INFO_REC& w) {
 void PRINTPARTS() {
   for (int p = PART_FIRST; p <= PART_LAST; ++p) {
     put_padded(PART_INFO[p], 15);
-    if (p % 5 == 0 && p < PART_LAST) help_line();
+    if (p % 5 == 0 && p < PART_LAST) stdout_line();
   }
 }
 
 void PRINTSTATEMENTS() {
-  help_line();
-  help_line("Help is available for the following statements:");
-  help_line("ASSIGNMENT   BEGIN BREAK  CONTINUE   CURVE  DATA       EXIT   FOR");
-  help_line("FUNCTION     IF    MODEL  MULTIPLOT  PLOT   PROCEDURE");
-  help_line("PROFILEBEGIN PROFILENEXT  REPEAT     WHILE");
-  help_line();
+  stdout_line();
+  stdout_line("Help is available for the following statements:");
+  stdout_line("ASSIGNMENT   BEGIN BREAK  CONTINUE   CURVE  DATA       EXIT   FOR");
+  stdout_line("FUNCTION     IF    MODEL  MULTIPLOT  PLOT   PROCEDURE");
+  stdout_line("PROFILEBEGIN PROFILENEXT  REPEAT     WHILE");
+  stdout_line();
 }
 
 // ---------------------------------------------------------------- generated topics
 
 void help_topic_function() {
-  help_line("function/expressions that return a value are");
-  help_line();
+  stdout_line("function/expressions that return a value are");
+  stdout_line();
   PRINTPARTS();
-  help_line();
+  stdout_line();
 }
 
 void help_topic_with_list() {
@@ -95,41 +86,41 @@ void help_topic_with_list() {
 }
 
 void help_topic_functions() {
-  help_line();
-  help_line("The following simple functions are available:");
-  help_line();
+  stdout_line();
+  stdout_line("The following simple functions are available:");
+  stdout_line();
   for (int k = 1; k < IFN_END; ++k) PRINT_IFN_INFO(k, true);
 }
 
 void help_topic_symbols() { DUMP_SYM_TABLE_SEARCH("", TABLE, USERDEBUG); }
 
 void help_topic_procedures() {
-  help_line();
-  help_line("Help is available on the following procedures:");
-  help_line();
+  stdout_line();
+  stdout_line("Help is available on the following procedures:");
+  stdout_line();
   for (int k = 1; k < IPR_END; ++k) PRINT_IPR_INFO(k, true);
 }
 
 void help_topic_forms() {
-  help_line();
-  help_line("Help is available on the following parameter forms:");
-  help_line();
+  stdout_line();
+  stdout_line("Help is available on the following parameter forms:");
+  stdout_line();
   for (int f = FORM_FIRST; f <= FORM_LAST; ++f) {
     put_padded(FORM_INFO[f].NAME, 15);
-    if (f % 5 == 0) help_line();
+    if (f % 5 == 0) stdout_line();
   }
-  help_line();
+  stdout_line();
 }
 
 void help_topic_pdfs() {
-  help_line("Help is available on the following PDF types:");
+  stdout_line("Help is available on the following PDF types:");
   int listed = 0;
   for (int d = DF_ALPHA; d < DF_END; ++d) {
     if (DF_INFO[d].SECRET) continue;
     put_padded(DF_INFO[d].NAME, 18);
-    if (++listed % 4 == 0) help_line();
+    if (++listed % 4 == 0) stdout_line();
   }
-  help_line();
+  stdout_line();
 }
 
 // ---------------------------------------------------------------- general help
@@ -137,21 +128,21 @@ void help_topic_pdfs() {
 namespace {
 
 void general_help() {
-  help_line();
-  help_line("Type zav -h <keyword> to match keywords exactly.");
-  help_line("Type zav -H <keyword> to match partial keywords.");
-  help_line();
-  help_line(" zav -h ZAV gives a program outline.");
-  help_line(" zav -h PROCEDURES lists procedures.");
-  help_line(" zav -h PDFS lists PDF types.");
-  help_line(" zav -h FORMS lists parameter forms.");
-  help_line(" zav -h HAZARD gives an example of a hazard specification.");
-  help_line(" zav -h SYMBOLS lists pre-defined variables.");
-  help_line(" zav -h NUMBERS lists number formats.");
-  help_line(" zav -h FUNCTIONS lists simple functions,");
-  help_line("Help is available for the following types of functions/expressions:");
+  stdout_line();
+  stdout_line("Type zav -h <keyword> to match keywords exactly.");
+  stdout_line("Type zav -H <keyword> to match partial keywords.");
+  stdout_line();
+  stdout_line(" zav -h ZAV gives a program outline.");
+  stdout_line(" zav -h PROCEDURES lists procedures.");
+  stdout_line(" zav -h PDFS lists PDF types.");
+  stdout_line(" zav -h FORMS lists parameter forms.");
+  stdout_line(" zav -h HAZARD gives an example of a hazard specification.");
+  stdout_line(" zav -h SYMBOLS lists pre-defined variables.");
+  stdout_line(" zav -h NUMBERS lists number formats.");
+  stdout_line(" zav -h FUNCTIONS lists simple functions,");
+  stdout_line("Help is available for the following types of functions/expressions:");
   PRINTPARTS();
-  help_line();
+  stdout_line();
   PRINTSTATEMENTS();
 }
 
@@ -168,7 +159,7 @@ void ZAVHELP(std::string_view keyword, bool partial) {
     const HELP_TOPIC& topic = HELP_TOPICS[t];
     if (matches(topic.NAME) || (topic.NAME2 && matches(topic.NAME2))) {
       if (topic.LINES)
-        for (const char* const* l = topic.LINES; *l; ++l) help_line(*l);
+        for (const char* const* l = topic.LINES; *l; ++l) stdout_line(*l);
       if (topic.PRINT) topic.PRINT();
       found = true;
     }
@@ -206,7 +197,7 @@ void ZAVHELP(std::string_view keyword, bool partial) {
     if (!key.empty()) DUMP_SYM_TABLE_SEARCH(key.view(), TABLE, USERDEBUG);
     found = true;
   } else if (SYM_PTR s = FIND_SYM_P(key.view())) {
-    help_put("Symbol: ");
+    stdout_write("Symbol: ");
     DUMP_SYM(s, false);
     found = true;
   }

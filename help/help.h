@@ -9,7 +9,8 @@
 // topic blocks), help_elements.cpp (intrinsic functions and procedures,
 // parameter forms, expression parts), help_pdfs.cpp (the distribution help
 // and its notes) and help_formulas.cpp (the formula block of every
-// distribution). Everything writes whole lines to standard output.
+// distribution). Everything writes whole lines straight to standard output
+// (stdout_write, stdout_line of numeric/console.h).
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -115,9 +116,3 @@ struct FORMULA_BLOCK {
 const FORMULA_BLOCK* PDF_FORMULAS(DF_TYPES DF);
 // Prints the formula block of DF.
 void PRINT_PDF_FORMULAS(DF_TYPES DF);
-
-// ---------------------------------------------------------------- output
-
-// Writes text, or text and a line end, to standard output.
-void help_put(std::string_view s);
-void help_line(std::string_view s = std::string_view());

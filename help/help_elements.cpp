@@ -3,39 +3,37 @@
 // PROCEDURES lists), the parameter forms and the expression parts, with the
 // text blocks several parts share. Names, argument counts and descriptions
 // come from IFN_INFO, IPR_INFO, FORM_INFO, PART_INFO and DATF_STR.
-#include <cstdio>
-
 #include "front/init_zav_ifn.h"
 #include "help/help.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 
 namespace {
 
-void put_int(int n) { std::fprintf(stdout, "%d", n); }
 
 // The argument pattern of a call: nothing, (x), (x1, x2, ...) for any
 // number, or (x1, ..., xN).
 void put_arguments(int n) {
   if (n == 0) return;
   if (n == 1) {
-    help_put("(x)");
+    stdout_write("(x)");
     return;
   }
   if (n < 0) {
-    help_put("(x1, x2, ...)");
+    stdout_write("(x1, x2, ...)");
     return;
   }
-  help_put("(");
+  stdout_write("(");
   for (int k = 1; k <= n; ++k) {
-    if (k > 1) help_put(", ");
-    help_put("x");
-    put_int(k);
+    if (k > 1) stdout_write(", ");
+    stdout_write("x");
+    stdout_write(INT2STR(k, 1));
   }
-  help_put(")");
+  stdout_write(")");
 }
 
 void put_lines(const char* const* lines) {
-  for (; *lines; ++lines) help_line(*lines);
+  for (; *lines; ++lines) stdout_line(*lines);
 }
 
 // ---------------------------------------------------------------- forms
@@ -292,12 +290,12 @@ void print_part_block(int p) {
   switch (p) {
     case P_IDENT:
     case P_ARRAY:
-      help_line(MSTRING("Information unavailable for ") + PART_INFO[p]);
+      stdout_line(MSTRING("Information unavailable for ") + PART_INFO[p]);
       return;
     case P_UFUNCTION: put_lines(UFUNCTION_LINES); return;
     case P_DATA:
     case P_PDATA:
-      help_line(p == P_DATA ? "DATA  optional_form" : "PDATA optional_form");
+      stdout_line(p == P_DATA ? "DATA  optional_form" : "PDATA optional_form");
       put_lines(DATA_PART_LINES);
       OPTIONAL_DATF(DATF_SUMLL);
       // After the block's sentence and its forms, not between them.
@@ -306,9 +304,9 @@ void print_part_block(int p) {
     case P_DATAARRAY: put_lines(DATAARRAY_LINES); return;
     case P_DERIVATIVE:
       put_lines(DERIVATIVE_LINES);
-      help_line(MSTRING("       otherwise DIFF_DX is used for dx (default:") +
+      stdout_line(MSTRING("       otherwise DIFF_DX is used for dx (default:") +
                 REALSTRING(GET_INTERNAL_R("DIFF_DX"), 10, 1) + ")");
-      help_line(" expr4 (if any) is the order of the derivative to be found.");
+      stdout_line(" expr4 (if any) is the order of the derivative to be found.");
       return;
     case P_FINDMIN: put_lines(FINDMIN_LINES); return;
     case P_FINDZERO: put_lines(FINDZERO_LINES); return;
@@ -317,7 +315,7 @@ void print_part_block(int p) {
     case P_INTEGRATE:
       // The defaults shown are the settings' start values, not their current ones.
       put_lines(INTEGRATE_LINES);
-      help_line(MSTRING(" INTEGRATE_TOL is the convergence criterion (default: ") + REALSTRING(1e-8, 8, 1) +
+      stdout_line(MSTRING(" INTEGRATE_TOL is the convergence criterion (default: ") + REALSTRING(1e-8, 8, 1) +
                 ")");
       return;
     case P_LEV:
@@ -369,79 +367,79 @@ void print_part_block(int p) {
 
 void PRINT_IFN_INFO(int I, bool BRIEF) {
   const IFN_INFO_REC& r = IFN_INFO[I];
-  if (!BRIEF) help_put("Function ");
-  help_put(r.NAME);
+  if (!BRIEF) stdout_write("Function ");
+  stdout_write(r.NAME);
   put_arguments(r.N);
-  if (!BRIEF) help_line();
-  help_put(" returns ");
-  help_line(r.INFO);
+  if (!BRIEF) stdout_line();
+  stdout_write(" returns ");
+  stdout_line(r.INFO);
 }
 
 void PRINT_IPR_INFO(int I, bool BRIEF) {
   const IPR_INFO_REC& r = IPR_INFO[I];
-  if (!BRIEF) help_put("Procedure ");
-  help_put(r.NAME);
+  if (!BRIEF) stdout_write("Procedure ");
+  stdout_write(r.NAME);
   put_arguments(r.N);
-  if (!BRIEF) help_line();
-  help_put(" ");
-  help_line(r.INFO);
+  if (!BRIEF) stdout_line();
+  stdout_write(" ");
+  stdout_line(r.INFO);
 }
 
 void PRINT_FORM_INFO(int F) {
-  help_line();
-  help_put(FORM_INFO[F].NAME);
-  help_line(" transforms parameter p into a new parameter p' as ");
+  stdout_line();
+  stdout_write(FORM_INFO[F].NAME);
+  stdout_line(" transforms parameter p into a new parameter p' as ");
   put_lines(FORM_LINES[F]);
-  if (F != FORM_REAL) help_line("where XB is a vector of covariates and parameters.");
-  help_line();
+  if (F != FORM_REAL) stdout_line("where XB is a vector of covariates and parameters.");
+  stdout_line();
 }
 
 void PRINT_PART_INFO(int P) {
-  help_line();
+  stdout_line();
   print_part_block(P);
-  help_line();
+  stdout_line();
 }
 
 void OPTIONAL_DATF(int D) {
-  help_line("   where optional_form is: FORM = <formtype>");
-  help_line("   <formtype> is one of");
-  help_line("     SUMLL -- Takes the log of the likelihood and sums over the data");
-  help_line("     SUM or SUMMATION -- Sums loglikelihoods over the data");
-  help_line("     PROD or PRODUCT -- Takes the product of likelihoods over the data");
-  help_line(MSTRING("   The default is FORM = ") + DATF_STR[D]);
+  stdout_line("   where optional_form is: FORM = <formtype>");
+  stdout_line("   <formtype> is one of");
+  stdout_line("     SUMLL -- Takes the log of the likelihood and sums over the data");
+  stdout_line("     SUM or SUMMATION -- Sums loglikelihoods over the data");
+  stdout_line("     PROD or PRODUCT -- Takes the product of likelihoods over the data");
+  stdout_line(MSTRING("   The default is FORM = ") + DATF_STR[D]);
 }
 
 void PARAMEXAMPLE1() {
-  help_line();
-  help_line("A NORMAL hazard model is specified:");
-  help_line();
-  help_line("  PDF NORMAL (t1 t2 t3 t4)");
-  help_line("        PARAM mean  LOW=0  HIGH=10  START=2 END");
-  help_line("        PARAM stdev LOW=0.001  HIGH=2  START=1 END");
-  help_line("        HAZARD COVAR age PARAM bage LOW=-1 HIGH=1 START=0 END");
-  help_line("               COVAR sex PARAM bsex LOW=-1 HIGH=1 START=0 END");
-  help_line("  END {pdf}");
+  stdout_line();
+  stdout_line("A NORMAL hazard model is specified:");
+  stdout_line();
+  stdout_line("  PDF NORMAL (t1 t2 t3 t4)");
+  stdout_line("        PARAM mean  LOW=0  HIGH=10  START=2 END");
+  stdout_line("        PARAM stdev LOW=0.001  HIGH=2  START=1 END");
+  stdout_line("        HAZARD COVAR age PARAM bage LOW=-1 HIGH=1 START=0 END");
+  stdout_line("               COVAR sex PARAM bsex LOW=-1 HIGH=1 START=0 END");
+  stdout_line("  END {pdf}");
 }
 
 void PARAMEXAMPLE2() {
-  help_line();
-  help_line("A WEIBULL accelerated failure time model is specified:");
-  help_line();
-  help_line("  PDF WEIBULL (t1 t2 t3 t4)");
-  help_line("        PARAM mean  LOW=0  HIGH=10  START=2 END");
-  help_line("          COVAR age PARAM bage LOW=-1 HIGH=1 START=0 END");
-  help_line("          COVAR sex PARAM bsex LOW=-1 HIGH=1 START=0 END");
-  help_line("        END {param mean}");
-  help_line("        PARAM stdev LOW=0.001  HIGH=2  START=1 END");
-  help_line("  END {pdf}");
+  stdout_line();
+  stdout_line("A WEIBULL accelerated failure time model is specified:");
+  stdout_line();
+  stdout_line("  PDF WEIBULL (t1 t2 t3 t4)");
+  stdout_line("        PARAM mean  LOW=0  HIGH=10  START=2 END");
+  stdout_line("          COVAR age PARAM bage LOW=-1 HIGH=1 START=0 END");
+  stdout_line("          COVAR sex PARAM bsex LOW=-1 HIGH=1 START=0 END");
+  stdout_line("        END {param mean}");
+  stdout_line("        PARAM stdev LOW=0.001  HIGH=2  START=1 END");
+  stdout_line("  END {pdf}");
 }
 
 void QDFINFO() {
-  help_line(" where pdfname is a predefined pdf name");
-  help_line("       q - quantile (0 <= q <= 1)");
-  help_line("       left - optional left truncation point");
-  help_line("       right - optional right truncation point");
-  help_line("       parameters are the intrinsic params for pdf");
-  help_line("         including HAZARD, if allowed");
-  help_line();
+  stdout_line(" where pdfname is a predefined pdf name");
+  stdout_line("       q - quantile (0 <= q <= 1)");
+  stdout_line("       left - optional left truncation point");
+  stdout_line("       right - optional right truncation point");
+  stdout_line("       parameters are the intrinsic params for pdf");
+  stdout_line("         including HAZARD, if allowed");
+  stdout_line();
 }

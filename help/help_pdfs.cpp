@@ -3,15 +3,8 @@
 // its class and constraint, the type's formula block (help_formulas.cpp) and
 // whether covariates may act on the hazard. Also the one-line notes that the
 // formula blocks share.
-#include <cstdio>
-
 #include "help/help.h"
-
-namespace {
-
-void put_int(int n) { std::fprintf(stdout, "%d", n); }
-
-}  // namespace
+#include "numeric/console.h"
 
 void PRINT_CONSTRAINT(PNAME_INFO_PTR NAMES, CONSTRAINT_TYPE C, PNAME_STR X, PCLASS_TYPE CLASS) {
   MSTRING l("  ");
@@ -44,76 +37,76 @@ void PRINT_CONSTRAINT(PNAME_INFO_PTR NAMES, CONSTRAINT_TYPE C, PNAME_STR X, PCLA
     case C_SP11: l += "0 < "; l += X; l += " < 2*pi"; break;
     default: l += "Unknown constraints on "; l += X; break;  // C_SP12 .. C_SP16
   }
-  help_line(l.view());
+  stdout_line(l.view());
 }
 
 void PRINTTIMEINFO(DF_TYPES DF, uint8_t NTIME, bool DISC) {
   const DF_INFO_REC& r = DF_INFO[DF];
   const char* kind = DISC ? "discrete" : "continuous";
   if (NTIME == 4) {
-    help_put("4 ");
-    help_put(kind);
-    help_line(" variables: t(open), t(close), t(left trunc), t(right trunc)");
-    help_line("Exact failure when t(open)=t(close)");
+    stdout_write("4 ");
+    stdout_write(kind);
+    stdout_line(" variables: t(open), t(close), t(left trunc), t(right trunc)");
+    stdout_line("Exact failure when t(open)=t(close)");
   } else if (NTIME == 8) {
-    help_put("8 ");
-    help_put(kind);
-    help_line(" variables: tx(open),   ty(open),   tx(close),  ty(close)");
-    help_line("                        tx(ltrunc), ty(ltrunc), tx(rtrunc), ty(rtrunc)");
+    stdout_write("8 ");
+    stdout_write(kind);
+    stdout_line(" variables: tx(open),   ty(open),   tx(close),  ty(close)");
+    stdout_line("                        tx(ltrunc), ty(ltrunc), tx(rtrunc), ty(rtrunc)");
   } else {
     return;
   }
-  help_put("Range: ");
+  stdout_write("Range: ");
   PRINT_CONSTRAINT(r.P_NAME, r.T_CNS, "t", PC_VARIABLE);
 }
 
 void PRINT_PDF_INFO(DF_TYPES DF) {
   const DF_INFO_REC& r = DF_INFO[DF];
-  help_line();
-  help_put(r.NAME);
-  help_line(" Distribution");
+  stdout_line();
+  stdout_write(r.NAME);
+  stdout_line(" Distribution");
   PRINTTIMEINFO(DF, r.N_TIME, r.IS_DISC);
   if (r.N == 0) {
-    help_line("No intrinsic parameters");
+    stdout_line("No intrinsic parameters");
   } else if (r.N == 1) {
-    help_line("1 intrinsic parameter:");
+    stdout_line("1 intrinsic parameter:");
   } else {
-    put_int(r.N);
-    help_line(" intrinsic parameters:");
+    stdout_write(INT2STR(r.N, 1));
+    stdout_line(" intrinsic parameters:");
   }
   for (int j = 1; j <= r.N; ++j) PRINT_CONSTRAINT(r.P_NAME, r.P_CNS[j], r.P_NAME[j], r.P_CLASS[j]);
   PRINT_PDF_FORMULAS(DF);
-  help_line(r.HASHAZ ? "Covariate effects may be modeled on the hazard"
+  stdout_line(r.HASHAZ ? "Covariate effects may be modeled on the hazard"
                      : "Covariates effects cannot be modeled on the hazard");
-  help_line();
+  stdout_line();
 }
 
 // ---------------------------------------------------------------- notes
 
-void GAMMANOTE() { help_line("   gamma(x) is the gamma function"); }
-void PHINOTE() { help_line("   Phi(x) is the standard cumulative normal function"); }
-void PHINOTE2() { help_line("   phi(x) is the standard normal probability density function"); }
-void ZNOTE() { help_line("   where z = (t - a)/b"); }
-void ZPRIMENOTE() { help_line("   where z = (-t - a)/b"); }
-void DIGAMMANOTE() { help_line("   psi(x) is the digamma function"); }
-void TRIGAMMANOTE() { help_line("   psi'(x) is the trigamma function"); }
-void IGAMMANOTE() { help_line("   igamma(x,y) is the incomplete gamma function"); }
-void IBETANOTE() { help_line("   ibeta(x,y) is the incomplete beta function"); }
-void BETANOTE() { help_line("   BetaF(x,y) is the beta function"); }
+void GAMMANOTE() { stdout_line("   gamma(x) is the gamma function"); }
+void PHINOTE() { stdout_line("   Phi(x) is the standard cumulative normal function"); }
+void PHINOTE2() { stdout_line("   phi(x) is the standard normal probability density function"); }
+void ZNOTE() { stdout_line("   where z = (t - a)/b"); }
+void ZPRIMENOTE() { stdout_line("   where z = (-t - a)/b"); }
+void DIGAMMANOTE() { stdout_line("   psi(x) is the digamma function"); }
+void TRIGAMMANOTE() { stdout_line("   psi'(x) is the trigamma function"); }
+void IGAMMANOTE() { stdout_line("   igamma(x,y) is the incomplete gamma function"); }
+void IBETANOTE() { stdout_line("   ibeta(x,y) is the incomplete beta function"); }
+void BETANOTE() { stdout_line("   BetaF(x,y) is the beta function"); }
 
 void INTNOTE(PNAME_STR name) {
-  help_put("   ");
-  help_put(name);
-  help_line(" is rounded to an integer");
+  stdout_write("   ");
+  stdout_write(name);
+  stdout_line(" is rounded to an integer");
 }
 
 void SILEREXTRAINFO() {
-  help_line("This is the Siler model of mortality");
-  help_line("a1 = constant hazard for young failures");
-  help_line("b1 = age-dependent hazard for young failures");
-  help_line("a2 = constant hazard for young failures");
-  help_line("a3 = constant hazard for senescent failures");
-  help_line("b3 = age-dependent hazard for senescent failures");
+  stdout_line("This is the Siler model of mortality");
+  stdout_line("a1 = constant hazard for young failures");
+  stdout_line("b1 = age-dependent hazard for young failures");
+  stdout_line("a2 = constant hazard for young failures");
+  stdout_line("a3 = constant hazard for senescent failures");
+  stdout_line("b3 = age-dependent hazard for senescent failures");
 }
 
 void PRINT_PDF_FORMULAS(DF_TYPES DF) {
@@ -121,7 +114,7 @@ void PRINT_PDF_FORMULAS(DF_TYPES DF) {
   if (b == nullptr) return;
   for (const FORMULA_LINE* l = b->LINES; l->NOTE != NOTE_TEXT || l->TEXT; ++l) {
     switch (l->NOTE) {
-      case NOTE_TEXT: help_line(l->TEXT); break;
+      case NOTE_TEXT: stdout_line(l->TEXT); break;
       case NOTE_GAMMA: GAMMANOTE(); break;
       case NOTE_PHI: PHINOTE(); break;
       case NOTE_PHI2: PHINOTE2(); break;

@@ -102,7 +102,7 @@ double DO_DERIVATIVE(double* VARIABLE, FUNC_PTR F, double AT, double H, int32_t 
     }
   }
   if (INT_DEBUG)
-    calc_line(std::string(converged ? "DERIVATIVE converged in " : "DERIVATIVE quit in ") +
+    console_line(std::string(converged ? "DERIVATIVE converged in " : "DERIVATIVE quit in ") +
               calc_int(evals) + " evals.");
   return ans;
 }
@@ -139,7 +139,7 @@ double index_loop(int32_t* index, int32_t lo, int32_t hi, double eps, bool all, 
   }
   DATA_IDX = idx;
   if (INT_DEBUG)
-    calc_line(std::string(K == accumulate::sum ? "SUM(" : "PRODUCT(") + calc_int(lo, 5) + " " +
+    console_line(std::string(K == accumulate::sum ? "SUM(" : "PRODUCT(") + calc_int(lo, 5) + " " +
               calc_int(hi, 5) + ")= " + calc_fixed(total, 8, 8));
   return total;
 }
@@ -174,7 +174,7 @@ double SOLVEZERO(double A, double B, double* VARIABLE, FUNC_PTR F, int32_t LIMIT
   double fb = f(B);
   auto step = [] { poll_inspector("Solvevalue"); };
   brent_zero_result r = brent_zero(f, A, fa, B, fb, TOL, LIMIT, step);
-  if (!r.converged) warning_line("Warning: FINDZERO reached max iterations");
+  if (!r.converged) warning_line("FINDZERO reached max iterations");
   return r.x;
 }
 
@@ -189,6 +189,7 @@ double SOLVEMIN(double AX, double BX, double CX, double* VARIABLE, FUNC_PTR F, i
   double x = BX, fx = 0;
   bool converged = brent_search(f, AX, BX, CX, TOL, more, x, fx);
   *VARIABLE = x;
-  if (!converged) warning_line("Warning FINDMIN reached maximum iterations");
+  // This warning has always been written without the colon of the others.
+  if (!converged) console_line("Warning FINDMIN reached maximum iterations");
   return x;
 }

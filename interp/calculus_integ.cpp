@@ -50,8 +50,6 @@ std::string calc_int(int64_t n, int w) {
   return buf;
 }
 
-void calc_line(std::string_view text) { TF_WRITELN(OUTPUT, text); }
-
 namespace {
 
 // The pair of limits as the summary lines write them: "a:5:5 b:5:5".
@@ -112,15 +110,14 @@ double SINTEGRATE(double* VARIABLE, double A, double B, double TOL, FUNC_PTR F) 
     double change = std::fabs(s - os);
     if (change < TOL * std::fabs(os) || change < TOL) {
       if (INT_DEBUG)
-        calc_line("S Integrate(" + limits(A, B) + ")= " + calc_fixed(s, 8, 8) + " its= " +
+        console_line("S Integrate(" + limits(A, B) + ")= " + calc_fixed(s, 8, 8) + " its= " +
                   calc_int(j));
       return s;
     }
     os = s;
     ost = st;
   }
-  warning_line("Warning: " + calc_int(j - 1) + " iterations in S Integrate(" + limits(A, B) +
-            ") =" + calc_fixed(s, 8, 8));
+  warning_line(calc_int(j - 1) + " iterations in S Integrate(" + limits(A, B) + ") =" + calc_fixed(s, 8, 8));
   return s;
 }
 
@@ -145,7 +142,7 @@ inline double end_weight(const double* w, int64_t from_start, int64_t from_end) 
 // The summary line of both formulas.
 void extended_line(const char* name, double a, double b, double r, double sum, double h,
                    int32_t n) {
-  calc_line(std::string(name) + " Integrate(" + limits(a, b) + ")= " + calc_fixed(r, 8, 8) +
+  console_line(std::string(name) + " Integrate(" + limits(a, b) + ")= " + calc_fixed(r, 8, 8) +
             " = " + calc_fixed(sum, 6, 6) + "*" + calc_fixed(h, 6, 6) + " its= " + calc_int(n));
 }
 
@@ -209,7 +206,7 @@ double ROMBERG(double* VARIABLE, double A, double B, double TOL, int32_t NMAX, F
   } while (i < NMAX && err >= TOL);
   const double r = T[i][0];
   if (INT_DEBUG)
-    calc_line("Romberg Integrate(" + limits(A, B) + ")= " + calc_fixed(r, 10, 10) +
+    console_line("Romberg Integrate(" + limits(A, B) + ")= " + calc_fixed(r, 10, 10) +
               " Prec obtained: " + calc_default(err) + " its= " + calc_int(i));
   return r;
 }
@@ -319,9 +316,9 @@ double QUANC8(double* VARIABLE, double A, double B, double TOL, FUNC_PTR F) {
   }
   if (INT_DEBUG) {
     double whole = std::floor(flag);
-    calc_line("Adapt Quad Int(" + limits(A, B) + ")= " + calc_fixed(result, 6, 6) +
+    console_line("Adapt Quad Int(" + limits(A, B) + ")= " + calc_fixed(result, 6, 6) +
               " Error est=" + calc_fixed(errest, 6, 6));
-    calc_line("  # Func calls = " + calc_int(nofun) + ". Failed Subintervals = " +
+    console_line("  # Func calls = " + calc_int(nofun) + ". Failed Subintervals = " +
               calc_int(int64_t(whole)) + ". % failed=" + calc_fixed(flag - whole, 4, 4));
   }
   return result;

@@ -1,11 +1,11 @@
 // What the two files of the calculus module share: the number texts of the
-// summary and warning lines and the one line writer. Not for other modules.
+// summary and warning lines. Not for other modules; their lines go through
+// console_line and warning_line (numeric/console.h).
 // Everything here runs only when a line is written (a warning, or DEBUG_INT),
 // never per evaluation.
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 // x in fixed notation with d decimals, right-aligned in at least w
 // characters (the w:d of the summary lines).
@@ -15,5 +15,3 @@ std::string calc_fixed(double x, int w, int d);
 std::string calc_default(double x);
 // n with no leading blanks, or right-aligned in at least w characters.
 std::string calc_int(int64_t n, int w = 0);
-// One whole line on standard output.
-void calc_line(std::string_view text);

@@ -32,6 +32,7 @@
 #include "front/textfile.h"
 #include "interp/files.h"
 #include "interp/funct.h"
+#include "interp/output.h"
 #include "numeric/mathlib.h"
 #include "numeric/mstring.h"
 #include "numeric/strlib.h"
@@ -124,8 +125,6 @@ int32_t data_stmt_line = 0;
   FATALERROR(E_DAT, m.view());
 }
 
-void out_line(const MSTRING& s) { TF_WRITELN(OUTPUT, s.view()); }
-void fout_line(const MSTRING& s) { WRITELN_FILE(FOUT, s.view()); }
 void fout_flush() { FILE_STUFF(FOUT, FOUT.NAME, FS_FLUSH, true); }
 
 bool setting_b(const char* n) { return setting_sym(n) ? GET_INTERNAL_B(n) : false; }
@@ -682,9 +681,9 @@ void store_field(DATA_VARS_PTR d, int32_t v, const field_text& f, double* slot, 
   VALNUM(text, n, x, cx, kind, ok);
   ok = ok && f.whole;
   if (trace) {
-    out_line(MSTRING("Obs ") + num(d->LINE) + ", var " + num(v) + ", (line " + num(d->ON_LINE[v]) +
+    console_line(MSTRING("Obs ") + num(d->LINE) + ", var " + num(v) + ", (line " + num(d->ON_LINE[v]) +
              " col " + num(d->IN_FIELD[v]) + "):");
-    out_line(MSTRING("   \"") + text + "\" --> " + (ok ? REALSTRING(x, 13, 7) : MSTRING("was bad")));
+    console_line(MSTRING("   \"") + text + "\" --> " + (ok ? REALSTRING(x, 13, 7) : MSTRING("was bad")));
   }
   if (!ok)
     data_error(MSTRING("Bad value for observation #: ") + num(d->LINE) + " (line " +
@@ -695,9 +694,9 @@ void store_field(DATA_VARS_PTR d, int32_t v, const field_text& f, double* slot, 
 
 void print_counts(DATA_VARS_PTR d, const MSTRING& what) {
   if (!setting_b("PRINT_COUNTS")) return;
-  fout_line("");
-  fout_line(num(d->LINE) + what);
-  fout_line(num(d->N_OBS) + " Observations kept and " + num(d->D_OBS) + " observations dropped.");
+  report_line("");
+  report_line(num(d->LINE) + what);
+  report_line(num(d->N_OBS) + " Observations kept and " + num(d->D_OBS) + " observations dropped.");
 }
 
 // The settings that point into a data set.
@@ -852,7 +851,7 @@ void DOREADDATA(int32_t L) {
   DATA_IDX = 0;
   MSTRING fname = GET_INTERNAL_S("DATAFILENAME");
   if (fname.empty()) data_error("No data file assigned.  Use DATAFILE procedure");
-  if (VERBOSE || DEBUG_D) out_line(MSTRING("Reading data from ") + fname + "...");
+  if (VERBOSE || DEBUG_D) console_line(MSTRING("Reading data from ") + fname + "...");
   if (L > 65535)
     data_error(MSTRING("Can't have ") + num(L) + " lines per observation.  Max is " + num(65535));
   if (L < 1) L = 1;
@@ -876,10 +875,10 @@ void DOREADDATA(int32_t L) {
   std::vector<field_text> texts(size_t(nslots > 0 ? nslots : 1));
   field_text scratch;
   if (DEBUG_D) {
-    for (int32_t l = 1; l <= L; l++) out_line(num(nfields[size_t(l)]) + " fields for line " + num(l));
+    for (int32_t l = 1; l <= L; l++) console_line(num(nfields[size_t(l)]) + " fields for line " + num(l));
     for (int32_t v = 1; v <= m; v++)
       if (d->ON_LINE[v] >= 1 && d->IN_FIELD[v] >= 1)
-        out_line(MSTRING("Var ") + num(v) + ": " + SYMNAME(d->NAME[v]) + " in field " +
+        console_line(MSTRING("Var ") + num(v) + ": " + SYMNAME(d->NAME[v]) + " in field " +
                  num(d->IN_FIELD[v]) + " on line " + num(d->ON_LINE[v]));
   }
 
@@ -895,7 +894,7 @@ void DOREADDATA(int32_t L) {
   }
   cls[uint8_t('\n')] = cls[uint8_t('\r')] = CH_EOL;  // a line end is never a separator
 
-  if (VERBOSE) out_line(MSTRING("Opening  DATAFILE ") + fname + " for reading");
+  if (VERBOSE) console_line(MSTRING("Opening  DATAFILE ") + fname + " for reading");
   FILE_STUFF(FDAT, fname.view(), FS_OPENREAD, true);
   data_source src;
   src.f = static_cast<std::FILE*>(FDAT.STREAM);
@@ -994,7 +993,7 @@ void DOREADDATA(int32_t L) {
     field_text* out = slot >= 0 ? &texts[size_t(slot)] : trace_field ? &scratch : nullptr;
     GET_DATA_TOKEN(src, cls, fname, p, out, !trace_field && !trace_var);
     if (trace_field)
-      out_line(MSTRING("Reading obs ") + num(d->LINE) + " line " + num(l) + " field " + num(f) + "-->\"" +
+      console_line(MSTRING("Reading obs ") + num(d->LINE) + " line " + num(l) + " field " + num(f) + "-->\"" +
                std::string_view(out->s, size_t(out->len)) + "\"");
     if (slot < 0) return true;
     valued[size_t(slot)] = out->quick;
@@ -1098,7 +1097,7 @@ void DOCREATEDATA(int32_t n) {
   TMP_N_OBS = 0;
   DATA_IDX = 0;
   if (VERBOSE || DEBUG_D)
-    out_line(MSTRING("Creating ") + num(n) + " observations with " + num(m) + " variables each...");
+    console_line(MSTRING("Creating ") + num(n) + " observations with " + num(m) + " variables each...");
   d->LINE = 0;
   row_store* st = new_store(d, n);
   for (int32_t i = 0; i < n; i++) {
@@ -1127,7 +1126,7 @@ bool KEEP_OBS(DATA_PTR ROW, int32_t RECORD) {
     for (KEEP_PTR k = d->KEEPL[v]; k != nullptr; k = k->NEXT) {
       bool b = BFUNC(k->EXPR);
       if ((k->KEEP == XF_KEEPIF && !b) || (k->KEEP == XF_DROPIF && b)) {
-        if (DEBUG > 5 || DEBUG_D) out_line(MSTRING("Dropping datafile line ") + num(RECORD));
+        if (DEBUG > 5 || DEBUG_D) console_line(MSTRING("Dropping datafile line ") + num(RECORD));
         UNSQUASHDATA();
         return false;
       }
@@ -1248,7 +1247,7 @@ void DO_PRINT_OBS(int32_t m, int32_t n) {
   if (!obs && !stats) return;
   DATA_VARS_PTR d = CUR_VARS;
   int32_t saved = DATA_IDX;
-  fout_line("");
+  report_line("");
   auto value = [&](int32_t v, int32_t i) -> double {
     SYM_PTR s = d->NAME[v];
     if (s == nullptr) return 0.0;
@@ -1265,15 +1264,15 @@ void DO_PRINT_OBS(int32_t m, int32_t n) {
       for (int k = nm.length(); k < 10; k++) h += ' ';
       h += nm;
     }
-    fout_line(h);
+    report_line(h);
     fout_flush();
     if (obs) {
       for (int32_t i = 1; i <= n; i++) {
         MSTRING line = INT2STR(i, 5);
         for (int32_t v = b; v <= e; v++) line += MSTRING("  ") + REALSTRING(value(v, i), 10, 5);
-        fout_line(line);
+        report_line(line);
       }
-      fout_line("");
+      report_line("");
       fout_flush();
     }
     if (stats) {
@@ -1282,12 +1281,12 @@ void DO_PRINT_OBS(int32_t m, int32_t n) {
         MSTRING line(DSTATS_STR[k]);
         while (line.length() < 5) line += ' ';
         for (int32_t v = b; v <= e; v++) line += MSTRING("  ") + REALSTRING(value(v, n + k), 10, 5);
-        fout_line(line);
+        report_line(line);
       }
-      fout_line("");
+      report_line("");
       fout_flush();
     }
-    fout_line("");
+    report_line("");
   }
   DATA_IDX = saved;
 }
@@ -1295,16 +1294,16 @@ void DO_PRINT_OBS(int32_t m, int32_t n) {
 void PRINT_STUFF() {
   DATA_VARS_PTR d = CUR_VARS;
   if (setting_b("PRINT_BASIC")) {
-    fout_line("");
-    fout_line(GET_INTERNAL_S("TITLE"));
-    fout_line(MSTRING("Program file: ") + GET_INTERNAL_S("ZAVFILE"));
-    fout_line(MSTRING("Input data file name: ") + GET_INTERNAL_S("DATAFILENAME"));
-    fout_line(MSTRING("    ") + num(d->NUMBV_P) + " variables read.");
+    report_line("");
+    report_line(GET_INTERNAL_S("TITLE"));
+    report_line(MSTRING("Program file: ") + GET_INTERNAL_S("ZAVFILE"));
+    report_line(MSTRING("Input data file name: ") + GET_INTERNAL_S("DATAFILENAME"));
+    report_line(MSTRING("    ") + num(d->NUMBV_P) + " variables read.");
     fout_flush();
   }
   if (setting_b("PRINT_FIELDS")) {
     for (int32_t v = 1; v <= d->NUMBV_P; v++)
-      fout_line(MSTRING("    ") + SYMNAME(d->NAME[v]) + " in field " + num(d->IN_FIELD[v]) +
+      report_line(MSTRING("    ") + SYMNAME(d->NAME[v]) + " in field " + num(d->IN_FIELD[v]) +
                 " of line " + num(d->ON_LINE[v]));
     fout_flush();
   }

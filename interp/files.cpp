@@ -5,6 +5,7 @@
 
 #include "front/init_zav.h"
 #include "front/symbolt.h"
+#include "numeric/console.h"
 #include "numeric/mstring.h"
 
 TEXT_FILE FOUT;
@@ -41,7 +42,7 @@ void DO_OPEN_OUTFILE(std::string_view name, bool at_startup) {
   MSTRING fname(name);  // the setting below may hold the text the view points into
   SET_INTERNAL_S("OUTFILENAME", fname, SPSET(SP_STATIC));
   if (!at_startup) {
-    if (VERBOSE) WRITELN_FILE(OUTPUT, MSTRING("Opening OUTFILE ") + fname + " for writing");
+    if (VERBOSE) console_line(MSTRING("Opening OUTFILE ") + fname + " for writing");
     FILE_STUFF(FOUT, FOUT.NAME, FS_CLOSE, true);
   } else if (TF_IS_OPEN(FOUT)) {
     // The -e/-ex texts and the start-up each open the output file: one that

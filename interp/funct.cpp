@@ -28,6 +28,7 @@
 #include "interp/funct.h"
 #include "interp/funct_local.h"
 #include "interp/stments.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/strlib.h"
@@ -36,8 +37,6 @@
 
 void funct_run_error(const MSTRING& message) { FATALERROR(E_RUN, message.view()); }
 void funct_error(const MSTRING& message) { FATALERROR(E_FUNCT, message.view()); }
-
-void put_line(std::string_view text) { TF_WRITELN(OUTPUT, text); }
 
 namespace {
 
@@ -50,12 +49,12 @@ const char* type_str(SYM_TYPE t) { return t <= S_FILE ? SYM_TYPE_STR[t] : ""; }
 
 // The evaluator trace of RFUNC and CXFUNC (DEBUG > 10), bottom-up.
 [[gnu::cold]] [[gnu::noinline]] void trace_node(FUNC_PTR F) {
-  put_line(F->FUNC < P_END ? PART_INFO[F->FUNC] : "");
+  console_line(F->FUNC < P_END ? PART_INFO[F->FUNC] : "");
   if (F->FUNC == P_PDF) {
     uint16_t d = F->SUBFUNC;
-    if (d < DF_END) put_line(MSTRING(" ") + DF_INFO[d].NAME);
+    if (d < DF_END) console_line(MSTRING(" ") + DF_INFO[d].NAME);
   } else if (F->FUNC == P_IFN) {
-    put_line(MSTRING(" ") + ifn_name(F));
+    console_line(MSTRING(" ") + ifn_name(F));
   }
 }
 
@@ -245,7 +244,7 @@ inline bool numeric_scalar(FUNC_PTR F) {
 namespace {
 
 [[gnu::cold]] [[gnu::noinline]] void trace_call(const char* what, FUNC_PTR F, SYM_TYPE t) {
-  put_line(MSTRING(what) + " user-defined FUNCTION " + SYMNAME(F->V) + "() type " + type_str(t));
+  console_line(MSTRING(what) + " user-defined FUNCTION " + SYMNAME(F->V) + "() type " + type_str(t));
 }
 
 // A whole array handed to a formal that is not VAR: the formal gets a copy

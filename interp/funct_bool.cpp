@@ -10,6 +10,7 @@
 #include "front/textfile.h"
 #include "interp/funct.h"
 #include "interp/funct_local.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 
@@ -91,7 +92,7 @@ bool bool_args(FUNC_PTR F, uint8_t c) {
     case IFN_NOT: return !BFUNC(arg(F, 1));
     case IFN_PUT: {
       bool a = BFUNC(arg(F, 1));
-      put_line(a ? " TRUE" : " FALSE");
+      console_line(a ? " TRUE" : " FALSE");
       return a;
     }
     default: break;

@@ -11,6 +11,7 @@
 #include "interp/funct.h"
 #include "interp/funct_local.h"
 #include "interp/vectlib.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/strlib.h"
@@ -118,7 +119,7 @@ SCOMPLEX cxfunc_ifn(FUNC_PTR F) {
     }
     case IFN_PUT: {
       SCOMPLEX z = z1(F);
-      put_line(MSTRING(" ") + CXSTRING(z, COMPLEXWIDTH, COMPLEXDECIMALS));
+      console_line(MSTRING(" ") + CXSTRING(z, COMPLEXWIDTH, COMPLEXDECIMALS));
       return z;
     }
     case IFN_BESSELI:

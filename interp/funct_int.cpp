@@ -17,6 +17,7 @@
 #include "interp/funct.h"
 #include "interp/funct_local.h"
 #include "interp/vectlib.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/strlib.h"
@@ -188,7 +189,7 @@ int32_t ifunc_ifn(FUNC_PTR F) {
     case IFN_VMAX: return VECTOR_MAX_I(arg(F, 1));
     case IFN_PUT: {
       int32_t n = IFUNC(arg(F, 1));
-      put_line(MSTRING(" ") + INT2STR(n, 1));
+      console_line(MSTRING(" ") + INT2STR(n, 1));
       return n;
     }
     default: no_int_case(F);

@@ -87,6 +87,3 @@ template <typename T>
 
 // The weight node of a vector statistic (slot 2; nil when absent).
 inline FUNC_PTR weights(FUNC_PTR F) { return F->NARGS >= 2 ? F->ARG[2].F : nullptr; }
-
-// One line on standard output (PUT, the traces).
-void put_line(std::string_view text);

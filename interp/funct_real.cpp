@@ -14,6 +14,7 @@
 #include "interp/funct.h"
 #include "interp/funct_local.h"
 #include "interp/vectlib.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/strlib.h"
@@ -240,7 +241,7 @@ double rfunc_ifn(FUNC_PTR F) {
     case IFN_NOW: return NOW();
     case IFN_RAND_: CHECKSEED(); return RAND();
     case IFN_RRAND: return RRAND(a1, a2);
-    case IFN_PUT: put_line(MSTRING(" ") + REALSTRING(a1, REALWIDTH, REALDECIMALS)); return a1;
+    case IFN_PUT: console_line(MSTRING(" ") + REALSTRING(a1, REALWIDTH, REALDECIMALS)); return a1;
     default: no_real_case(F);
   }
 }

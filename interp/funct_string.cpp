@@ -14,6 +14,7 @@
 #include "interp/funct.h"
 #include "interp/funct_local.h"
 #include "interp/vectlib.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 
@@ -120,7 +121,7 @@ MSTRING sfunc_ifn(FUNC_PTR F) {
     case IFN_DEFAULTPLOT: return PATCHNAME("plt");
     case IFN_PUT: {
       MSTRING s = s1(F);
-      put_line(MSTRING(" ") + s);
+      console_line(MSTRING(" ") + s);
       return s;
     }
     default: no_string_case(F);
@@ -148,7 +149,7 @@ char cfunc_ifn(FUNC_PTR F) {
     case IFN_VMAX: return VECTOR_MAX_S(arg(F, 1)).at1(1);
     case IFN_PUT: {
       char c = CFUNC(arg(F, 1));
-      put_line(MSTRING(" ") + c);
+      console_line(MSTRING(" ") + c);
       return c;
     }
     default: {

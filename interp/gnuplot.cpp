@@ -21,6 +21,7 @@
 #include "interp/funct.h"
 #include "interp/stments.h"
 #include "interp/stments_local.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 
@@ -248,7 +249,7 @@ void OPEN_PLOTFILE(FUNC_PTR CALL) {
   PLOTDATASERIAL = 0;
   SET_INTERNAL_S("PLOTFILENAME", name.view(), SPSET(SP_STATIC));
   PLOTDATAFILENAME = STRIPEXTENSION(name) + ".";
-  if (VERBOSE) WRITELN_FILE(OUTPUT, MSTRING("Opening plot file ") + name);
+  if (VERBOSE) console_line(MSTRING("Opening plot file ") + name);
   FILE_STUFF(FPLO, name.view(), FS_OPENWRITE, true);
   WRITELN_FILE(FPLO, setting("GNUPLOTINIT"));
 }
@@ -384,8 +385,7 @@ void DO_FINISHPLOT(bool PAUSE) {
     }
   }
   if (code != 0) {
-    MSTRING text = MSTRING("Warning: FINISHPLOT could not run ") +
-                   (tried.empty() ? MSTRING("gnuplot") : tried) + " : " + ERROR_STR(code);
-    WRITELN_FILE(OUTPUT, text);
+    warning_line(MSTRING("FINISHPLOT could not run ") + (tried.empty() ? MSTRING("gnuplot") : tried) +
+                 " : " + ERROR_STR(code));
   }
 }

@@ -12,6 +12,7 @@
 #include "interp/funct.h"
 #include "interp/stments.h"
 #include "interp/stments_local.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 
@@ -20,8 +21,6 @@ namespace {
 [[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 
 const char* type_name(SYM_TYPE t) { return t <= S_FILE ? SYM_TYPE_STR[t] : SYM_TYPE_STR[S_UNDEF]; }
-
-void trace_text(const MSTRING& s) { TF_WRITELN(OUTPUT, s); }
 
 STRING_TYPE& string_elem(SYM_PTR s, POSINT i) {
   return static_cast<STRING_TYPE*>(GIVE_SYM_PTR(s))[i - 1];
@@ -44,7 +43,7 @@ bool complex_less(SCOMPLEX a, SCOMPLEX b) { return a.R < b.R || (a.R == b.R && a
 // The texts of the trace and the errors are built out of line, so the
 // assignment's own frame stays small.
 void assign_trace(SYM_PTR TARGET, POSINT FIRST, POSINT LAST, FUNC_PTR F) {
-  trace_text(MSTRING("In do_assign: sym ") + SYMNAME(TARGET) + "[" + DECIMAL_STR(FIRST) + ".." + DECIMAL_STR(LAST) +
+  console_line(MSTRING("In do_assign: sym ") + SYMNAME(TARGET) + "[" + DECIMAL_STR(FIRST) + ".." + DECIMAL_STR(LAST) +
              "] is type " + SYMTYPESTR(TARGET) + " func is type " + type_name(F->FTYPE));
 }
 void assign_error(const char* what, SYM_PTR TARGET) { run_error(MSTRING(what) + SYMNAME(TARGET)); }
@@ -87,7 +86,7 @@ XRESULT EXECUTE_ASSIGNMENT(ASS_PTR A, int32_t LINE) {
 
 void DO_ASSIGN_S(SYM_PTR TARGET, POSINT I, SYM_PTR SOURCE, POSINT J) {
   if (DEBUG_X)
-    trace_text(MSTRING("In do_assign_s: ") + SYMNAME(TARGET) + "[" + DECIMAL_STR(I) + "] is type " +
+    console_line(MSTRING("In do_assign_s: ") + SYMNAME(TARGET) + "[" + DECIMAL_STR(I) + "] is type " +
                SYMTYPESTR(TARGET) + " " + SYMNAME(SOURCE) + "[" + DECIMAL_STR(J) + "] is type " +
                SYMTYPESTR(SOURCE));
   if (MATCH_SPECIAL(TARGET, SP_CONST)) run_error("Can't assign to this variable");
@@ -162,7 +161,7 @@ bool DO_COMPARE_S(SYM_PTR A, POSINT I, SYM_PTR B, POSINT J) {
 void ASSIGN_DATAARRAY(SYM_PTR TARGET, SUBDEF_PTR BOUNDS, FUNC_PTR LIST, POSINT START, POSINT D,
                       POSINT STRIDE) {
   if (DEBUG_X)
-    trace_text(MSTRING("In assign_dataarray: ") + SYMNAME(TARGET) + " i= " + DECIMAL_STR(D) + " func is " +
+    console_line(MSTRING("In assign_dataarray: ") + SYMNAME(TARGET) + " i= " + DECIMAL_STR(D) + " func is " +
                (LIST->FUNC < P_END ? PART_INFO[LIST->FUNC] : "") + " args is " + DECIMAL_STR(LIST->NARGS));
   // A list element's function may have made the target a data variable
   // (ARRAYTODATA), which frees its bounds: the list then stops there.

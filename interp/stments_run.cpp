@@ -19,6 +19,7 @@
 #include "interp/funct.h"
 #include "interp/stments.h"
 #include "interp/stments_local.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 #include "numeric/zavend.h"
@@ -244,13 +245,13 @@ XRESULT for_list(SYM_PTR x, FUNC_PTR list, STATEMENT_PTR body) {
 void stments_trace(int32_t line, const char* text) {
   MSTRING s = INT2STR(line, 1);
   s += text;
-  TF_WRITELN(OUTPUT, s);
+  console_line(s);
 }
 
 void stments_trace(int32_t line, const MSTRING& text) {
   MSTRING s = INT2STR(line, 1);
   s += text;
-  TF_WRITELN(OUTPUT, s);
+  console_line(s);
 }
 
 // ---------------------------------------------------------------- the loop

@@ -4,9 +4,9 @@
 #include "numeric/mathlib.h"
 
 #include <cfenv>
-#include <cstdio>
 #include <cstring>
 
+#include "numeric/console.h"
 #include "numeric/problib.h"
 #include "numeric/zavend.h"
 
@@ -68,12 +68,6 @@ namespace {
 // e^x and ln x as the start-up computations use them.
 double exp_(double x) { return __builtin_exp(x); }
 double ln_(double x) { return masked_ln(x); }
-
-void write_line(const char* head, const MSTRING& text) {
-  std::fputs(head, stdout);
-  std::fwrite(text.c_str(), 1, size_t(text.length()), stdout);
-  std::fputc('\n', stdout);
-}
 
 [[noreturn]] void check_failed(const char* name, const char* rule, double x) {
   MSTRING m("Bad ");
@@ -198,7 +192,8 @@ MATHERROR_NOTE_HOOK math_note = nullptr;
 void MATHERROR_NOTE(MATHERROR_NOTE_HOOK hook) { math_note = hook; }
 
 void MATHERROR(const MSTRING& message) {
-  write_line("Error (math): ", message);
+  stdout_write("Error (math): ");
+  stdout_line(message);
   if (math_note != nullptr) math_note();
   ERRAPP();
   ZAV_END(0);

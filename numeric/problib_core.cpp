@@ -12,7 +12,7 @@
 
 #include "numeric/problib.h"
 #include "numeric/problib_dist_local.h"
-#include "numeric/stdout_line.h"
+#include "numeric/console.h"
 
 namespace {
 
@@ -281,7 +281,7 @@ double as91(double P, double V) {
     double q;
     do {
       if (++rounds > SMALL_V_ROUNDS) {
-        stdout_line("Warning: chi-squared quantile did not converge");
+        warning_line("chi-squared quantile did not converge", CONSOLE_PAST_OUTPUT);
         break;
       }
       q = ch;

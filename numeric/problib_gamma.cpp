@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "numeric/problib.h"
-#include "numeric/stdout_line.h"
+#include "numeric/console.h"
 
 double ZC[ZETAN + 1];
 
@@ -83,8 +83,8 @@ inline double exp_or_inf(double lg) {
   return TRUNCEXP(lg);
 }
 
-constexpr const char* GAMMA_WARNING = "Warning: gamma SDF didn't completely converge";
-constexpr const char* BETA_WARNING = "Warning: beta CDF did not converge";
+constexpr const char* GAMMA_WARNING = "gamma SDF didn't completely converge";
+constexpr const char* BETA_WARNING = "beta CDF did not converge";
 
 // Series for P(a, x), a > 0.
 double GSER(double a, double x) {
@@ -97,7 +97,7 @@ double GSER(double a, double x) {
     sum = sum + del;
     if (std::fabs(del) < std::fabs(sum) * EPS) return sum * TRUNCEXP(-x + a * std::log(x) - g);
   }
-  stdout_line(GAMMA_WARNING);
+  warning_line(GAMMA_WARNING, CONSOLE_PAST_OUTPUT);
   return sum * TRUNCEXP(-x + a * std::log(x) - g);
 }
 
@@ -123,7 +123,7 @@ double GAMCF(double a, double x) {
       gold = G;
     }
   }
-  stdout_line(GAMMA_WARNING);
+  warning_line(GAMMA_WARNING, CONSOLE_PAST_OUTPUT);
   return TRUNCEXP(-x + a * std::log(x) - g) * G;
 }
 
@@ -322,7 +322,7 @@ double BETACF(double a, double b, double x, double y) {
     h *= del;
     if (std::fabs(del - 1) < EPS) return h;
   }
-  stdout_line(BETA_WARNING);
+  warning_line(BETA_WARNING, CONSOLE_PAST_OUTPUT);
   return h;
 }
 

@@ -1,0 +1,37 @@
+// The console's writer hook and the warning line (see console.h). Callers:
+// every layer; front/textfile installs the writer.
+#include "numeric/console.h"
+
+#include <cstdio>
+
+#include "numeric/mstring.h"
+
+namespace {
+
+constexpr int IO_WRITE_ERROR = 101;
+
+// Until the text files install theirs: both routes straight to standard
+// output.
+int direct_writer(CONSOLE_ROUTE, std::string_view s, bool line_end) {
+  if (!s.empty() && std::fwrite(s.data(), 1, s.size(), stdout) != s.size()) return IO_WRITE_ERROR;
+  if (line_end && std::putc('\n', stdout) == EOF) return IO_WRITE_ERROR;
+  return 0;
+}
+
+CONSOLE_WRITER console_writer = direct_writer;
+
+}  // namespace
+
+void SET_CONSOLE_WRITER(CONSOLE_WRITER writer) { console_writer = writer ? writer : direct_writer; }
+
+int CONSOLE_PUT(CONSOLE_ROUTE to, std::string_view s, bool line_end) {
+  return console_writer(to, s, line_end);
+}
+
+int warning_line(std::string_view text, CONSOLE_ROUTE to) {
+  // One text of at most 255 characters, prefix included, as the warnings
+  // built as one text have always been cut.
+  MSTRING line(WARNING_PREFIX);
+  line += text;
+  return CONSOLE_PUT(to, line.view(), true);
+}
