@@ -130,9 +130,9 @@ bool DOPRINT(int32_t ITER) {
 void PARTIALOUTPUT(NP_PWORK_ARRAY P, int32_t N, int32_t EVALS_, int32_t ITER, double LL, double DEL) {
   console_line(INT2STR(ITER, 1) + " (" + INT2STR(EVALS_, 1) + ")" + " ll: " + REALSTRING(-LL, 10, 2) +
            " del: " + REALSTRING(DEL, 10, 4));
-  TF_WRITE(OUTPUT, " P: ");
-  for (int32_t k = 1; k <= N; ++k) TF_WRITE(OUTPUT, (REALSTRING(*P[k], 9, 3) + " ").view());
-  TF_WRITELN(OUTPUT);
+  console_write(" P: ");
+  for (int32_t k = 1; k <= N; ++k) console_write((REALSTRING(*P[k], 9, 3) + " ").view());
+  console_line();
 }
 
 double DIRECTION_FUNC(double T, int32_t N, NP_PWORK_ARRAY P, REAL_A_PTR SAVE, REAL_A_PTR DIR,

@@ -249,9 +249,9 @@ void SIMPLEX(const optimiser_input& in, optimiser_result& out, REAL_A_PTR P_MAT,
       console_line(MSTRING("Simplex it: ") + INT2STR(ITER, 1) + " (" + INT2STR(EVALS_, 1) +
                ") ll = " + real_fixed_text(Y[ihi], 5, 4) + " d(ll) = " + real_fixed_text(DEL, 9, 8));
       for (int32_t k = 1; k <= N; ++k)
-        TF_WRITE(OUTPUT, (MSTRING(" P[") + INT2STR(k, 1) + "]=" +
+        console_write((MSTRING(" P[") + INT2STR(k, 1) + "]=" +
                           real_fixed_text(pm(P_MAT, N, k, ihi), 8, 8)).view());
-      TF_WRITELN(OUTPUT);
+      console_line();
     }
     poll_inspector([&] { return MSTRING("In simplex iteration ") + INT2STR(ITER, 1); });
   }

@@ -188,7 +188,7 @@ void INSPECTOR(std::string_view MSG) {
     DEBSY = nullptr;
     DEBTAB = TABLE;
   }
-  TF_WRITELN(OUTPUT, MSG);
+  console_line(MSG);
   for (;;) {
     USERDEBUG = false;
     if (DEBSY != nullptr) {
@@ -213,7 +213,7 @@ void INSPECTOR(std::string_view MSG) {
         DEBSY = GETSYM();
         break;
       case 'C':
-        if (!change_value()) TF_WRITELN(OUTPUT, "Assignment failed");
+        if (!change_value()) console_line("Assignment failed");
         break;
       case 'S': {
         console_line();
@@ -229,7 +229,7 @@ void INSPECTOR(std::string_view MSG) {
         help_menu();
         break;
       default:
-        TF_WRITELN(OUTPUT, "huh?");
+        console_line("huh?");
         break;
     }
   }

@@ -22,6 +22,7 @@
 #include "interp/datalib.h"
 #include "interp/funct.h"
 #include "interp/stments.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/mstring.h"
 #include "numeric/zavend.h"
@@ -127,7 +128,7 @@ namespace {
   s += sf == DATF_SUMLL ? " Sum(illik) = " : (sf == DATF_SUM || sf == DATF_SUMMATION) ? " Sum(f) = "
                                                                                      : " prod(f) = ";
   s += real_fixed_text(total, 8, 8);
-  TF_WRITELN(OUTPUT, s.view());
+  console_line(s.view());
 }
 
 [[gnu::always_inline]] inline void combine_loglik(double LOGLIK, double ILIK, double& TOTALLIK,
@@ -217,7 +218,7 @@ inline double eval_row(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR spre, STATEM
   s += REALSTRING(w, 9, 2);
   s += " Sllik=";
   s += REALSTRING(total, 9, 2);
-  TF_WRITELN(OUTPUT, s.view());
+  console_line(s.view());
 }
 
 }  // namespace
@@ -400,13 +401,13 @@ namespace {
   s += INT2STR(evals, 1);
   s += ") = ";
   s += REALSTRING(v, 10, 5);
-  TF_WRITE(OUTPUT, s.view());
+  console_write(s.view());
   for (int32_t i = 1; i <= n; i++) {
     MSTRING t(" p: ");
     t += REALSTRING(*P[i], 8, 4);
-    TF_WRITE(OUTPUT, t.view());
+    console_write(t.view());
   }
-  TF_WRITELN(OUTPUT);
+  console_line();
 }
 
 guard_watch* watching = nullptr;  // the innermost open watch

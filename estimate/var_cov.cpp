@@ -68,10 +68,10 @@ void dx_trace(int32_t i, int32_t its, double dx, double dllik) {
 void print_matrix(REAL_A_PTR V, int32_t n) {
   for (int32_t i = 1; i <= n; i++) {
     for (int32_t j = 1; j <= n; j++) {
-      std::fputs(REALSTRING(mat(V, n, i, j), 10, 5).c_str(), stdout);
-      std::fputc(' ', stdout);
+      stdout_write(REALSTRING(mat(V, n, i, j), 10, 5));
+      stdout_write(" ");
     }
-    std::fputc('\n', stdout);
+    stdout_line();
   }
 }
 
@@ -585,7 +585,7 @@ void CALCFG(int32_t N_PARS, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MINV, NP_PWORK_ARRA
       G[i] = objective_diff(LOGLIK, f) / dx;
     }
     *P[i] = p;
-    if (DEBUG >= 10) std::fputc(forward ? 'F' : 'B', stdout);
+    if (DEBUG >= 10) stdout_write(forward ? "F" : "B");
     if (DEBUG >= 5) {
       MSTRING s = DECIMAL_STR(i) + ": f(x): " + REALSTRING(LOGLIK, 8, 3) +
                   (forward ? " f(x+dx)= " : " f(x-dx)= ") + REALSTRING(f, 8, 4) + " dx: " +

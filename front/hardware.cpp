@@ -10,6 +10,7 @@
 // init_zav.h renames <unistd.h>'s X_OK (access's execute test) to
 // ACCESS_X_OK, so that X_OK is the statement result everywhere.
 #include "front/init_zav.h"
+#include "numeric/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 #include "numeric/zavend.h"
@@ -898,8 +899,7 @@ uint16_t DOCOMMAND(std::string_view command, std::string_view params) {
   if (path.empty()) return 2;
   if (DEBUG_X) {
     MSTRING line = MSTRING("Executing command >") + command + "< with params >" + params + "<";
-    std::fwrite(line.c_str(), 1, line.length(), stdout);
-    std::fputc('\n', stdout);
+    stdout_line(line);
   }
   std::vector<std::string> words = split_params(params);
   words.insert(words.begin(), std::string(command));

@@ -5,10 +5,9 @@
 // part name to SPECIAL_FORM.
 #include "front/parse.h"
 
-#include <cstdio>
-
 #include "front/init_zav_forms.h"
 #include "front/parse_model.h"
+#include "numeric/console.h"
 
 namespace {
 
@@ -179,9 +178,8 @@ void DATA_FUNC_GUTS(FUNC_PTR& F, uint8_t K) {
 // partform -> derivative | searchform | ifexpr | dataform | levelform | preassign | postassign | paramterm | distterm
 void SPECIAL_FORM(FUNC_PTR& F, int32_t PART) {
   if (DEBUG_P && PART >= PART_FIRST && PART <= PART_LAST) {
-    std::fputs("New func: ", stdout);
-    std::fputs(PART_INFO[PART], stdout);
-    std::fputc('\n', stdout);
+    stdout_write("New func: ");
+    stdout_line(PART_INFO[PART]);
   }
   const STATE_SET factor_expected{_MINUS, _IFNS, _IFNBS, _PARTS, _TRUE, _FALSE, _IDENT};
   switch (PART) {

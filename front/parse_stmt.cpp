@@ -5,7 +5,6 @@
 // GETEXPRESSIONS (calculator mode) and COMMANDLINEPARSER (-e, -ex).
 #include "front/parse.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "front/pdump.h"
 #include "front/zav.h"
 #include "interp/stments.h"
+#include "numeric/console.h"
 #include "numeric/strlib.h"
 
 namespace {
@@ -396,9 +396,9 @@ void GETEXPRESSIONS() {
     run_expressions.push_back(f);
     if (!PARSEONLY) {
       if (CALCMODE && VERBOSE) {
-        std::fputc('\n', stdout);
+        stdout_write("\n");
         DUMPEXPR(f);
-        std::fputs(" -> ", stdout);
+        stdout_write(" -> ");
       }
       ACTIVATE(TABLE);
       EXECUTE_AN_EXPRESSION(f);

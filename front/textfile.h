@@ -14,6 +14,11 @@
 // that file with everything else the program writes there or reads from
 // there, so output keeps its order and closing it never closes the stream.
 //
+// The console's lines and warnings (numeric/console.h) are written by this
+// module's writer, installed when the program starts: through OUTPUT, or
+// straight to standard output with a failed write kept for the shut-down as
+// a failed TF_WRITE's is.
+//
 // A zero-filled record is a valid closed record, as symbol storage starts
 // zero-filled. Nothing here allocates except what an open makes (the C
 // stream and its entry in the list of output streams).

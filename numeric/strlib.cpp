@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "numeric/console.h"
 #include "numeric/zavend.h"
 
 ERR_TYPE ERR;
@@ -116,8 +117,7 @@ MSTRING TOBASE(int32_t n, int32_t base) {
   if (base < 2 || base > 36) {
     MSTRING m("Can't convert a number to base ");
     m += INT2STR(base, 1);
-    std::fwrite(m.c_str(), 1, size_t(m.length()), stdout);
-    std::fputc('\n', stdout);
+    stdout_line(m);
     ZAV_END(0);
   }
   // The magnitude is taken unsigned, so the smallest integer converts too.
@@ -143,9 +143,8 @@ MSTRING SECONDS2TIMESTR(int32_t s) {
 }
 
 void STR_ERROR(const MSTRING& message) {
-  std::fputs("Error (string lib): ", stdout);
-  std::fwrite(message.c_str(), 1, size_t(message.length()), stdout);
-  std::fputc('\n', stdout);
+  stdout_write("Error (string lib): ");
+  stdout_line(message);
   ERRAPP();
   ZAV_END(0);
 }
