@@ -2,6 +2,7 @@
 // end-of-line and end-of-file tests, the I/O result codes of misuse, and the
 // standard files sharing their streams with the rest of the program.
 #include "front/textfile.h"
+#include "numeric/console.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,51 @@ TEST_F(TextFileTest, StandardInputIsShared) {
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The console's two routes share standard output and keep their order; only
+// the one through OUTPUT stops while the program has OUTPUT closed. A
+// warning is the prefix, the text and a line end, cut at 255 characters with
+// the prefix counted.
+TEST_F(TextFileTest, ConsoleRoutesAndTheWarningLine) {
+  std::string out = path("stdout.txt");
+  EXPECT_EXIT(
+      {
+        if (!std::freopen(out.c_str(), "w", stdout)) std::_Exit(2);
+        console_write("a");
+        stdout_write("b");
+        console_line("c");
+        stdout_line("d");
+        if (warning_line("through") != 0) std::_Exit(3);
+        if (warning_line("past", CONSOLE_PAST_OUTPUT) != 0) std::_Exit(4);
+        warning_line(std::string(300, 'x'));
+        TF_CLOSE(OUTPUT);
+        console_line("lost");
+        if (warning_line("lost too") == 0) std::_Exit(5);
+        stdout_line("kept");
+        warning_line("kept too", CONSOLE_PAST_OUTPUT);
+        std::fflush(stdout);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_raw("stdout.txt"), "abc\nd\nWarning: through\nWarning: past\nWarning: " +
+                                        std::string(246, 'x') + "\nkept\nWarning: kept too\n");
+}
+
+// A warning that cannot be written straight to standard output ends the run
+// at the shut-down's flush naming the system's reason, as a console line's
+// failed write does.
+TEST_F(TextFileTest, AFailedWarningIsReportedAtTheShutDown) {
+  EXPECT_EXIT(
+      {
+        if (!std::freopen("/dev/full", "w", stdout)) std::_Exit(2);
+        int rc = 0;
+        for (int k = 0; k < 2000 && rc == 0; ++k) rc = warning_line("no room", CONSOLE_PAST_OUTPUT);
+        if (rc == 0) std::_Exit(3);
+        TF_FLUSH_ALL();
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(70), "Run-time fault: writing standard output: No space left on device");
 }
 
 }  // namespace
