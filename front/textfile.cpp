@@ -4,7 +4,8 @@
 // same characters: their one look-ahead character is pushed back into the
 // shared stream. A named file keeps its look-ahead in the record instead,
 // which is cheaper per character (the data reader tests for the ends before
-// each one).
+// each one). The console's writer (numeric/console.h) is installed here, so
+// its lines keep the order and the failure bookkeeping of OUTPUT's.
 #include "front/textfile.h"
 
 #include "front/hardware.h"

@@ -3,8 +3,8 @@
 // formulas on N equally spaced points (INTEGRATE_TC, INTEGRATE_TO), Romberg
 // extrapolation (ROMBERG) and the adaptive Newton-Cotes rule QUANC8 of
 // Forsythe, Malcolm and Moler. RFUNC picks the routine from
-// INTEGRATE_METHOD; the number texts and line writer shared with
-// calculus_find.cpp are defined here too.
+// INTEGRATE_METHOD; the number texts shared with calculus_find.cpp are
+// defined here too.
 //
 // Each routine records DATA_IDX on entry and sets it back before every
 // evaluation of the integrand, writes the variable before each evaluation
