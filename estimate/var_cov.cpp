@@ -490,7 +490,8 @@ bool INVERT(REAL_A_PTR CV, int32_t N) {
   int64_t nn = int64_t(N) * N;
   for (int64_t k = 1; k <= nn; k++) {
     if (!std::isfinite(CV[k])) {
-      warning_line("the matrix has elements that are not finite numbers; it cannot be inverted", CONSOLE_PAST_OUTPUT);
+      warning_line("the matrix has elements that are not finite numbers; it cannot be inverted",
+                   CONSOLE_PAST_OUTPUT);
       return false;
     }
   }

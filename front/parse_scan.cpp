@@ -459,7 +459,7 @@ void GETTOKEN() {
   }
   if (DEBUG_P && FHEAD != nullptr) {
     stdout_line(MSTRING("Token ") + RESERVE[STATE] + " l:" + INT2STR(FHEAD->LINE, 1) + " c:" +
-               INT2STR(YYCOLUMN, 1) + " ->" + t.TEXT + "<-");
+                INT2STR(YYCOLUMN, 1) + " ->" + t.TEXT + "<-");
   }
 }
 
@@ -565,7 +565,7 @@ void SYNTAXERROR(const MSTRING& MSG) {
   if (is_eof_text(CURTOK.TEXT)) stdout_line(" Error found at end of file");
   else stdout_line(MSTRING(" Error found while parsing \"") + CURTOK.TEXT + "\"");
   stdout_line(MSTRING(" line ") + INT2STR(CURTOK.LINENUM, 1) + " column " +
-             INT2STR(CURTOK.COLUMN, 1) + " in file " + CURTOK.FNAME);
+              INT2STR(CURTOK.COLUMN, 1) + " in file " + CURTOK.FNAME);
   end_syntax_error(CURTOK);
 }
 
@@ -610,7 +610,7 @@ bool name_like_keyword(const YY_REC& tok) {
 void BADSYNTAX_NOTE(const YY_REC& TOK, const STATE_SET& EXPECTED, const char* NOTE) {
   YY_REC tok = TOK;  // TOK may be CURTOK itself, which closing sources leaves alone
   stdout_line(MSTRING("Error: bad syntax, line ") + INT2STR(tok.LINENUM, 1) + " column " +
-             INT2STR(tok.COLUMN, 1) + " file " + tok.FNAME);
+              INT2STR(tok.COLUMN, 1) + " file " + tok.FNAME);
   if (is_eof_text(tok.TEXT)) stdout_line("Unexpectedly came to end of file");
   else stdout_line(MSTRING("The bad token is: ") + tok.TEXT);
   stdout_line("One of the following was expected: ");

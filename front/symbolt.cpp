@@ -475,7 +475,8 @@ POSINT COMPUTE_SIZE(SYM_TYPE t, SUBDEF_PTR sub) {
 
 void* CREATE_V_PTR(POSINT n, SYM_TYPE t) {
   if (DEBUG_S)
-    stdout_line(MSTRING("Create ") + SYM_TYPE_STR[t] + "[" + DECIMAL_STR(n) + " x " + DECIMAL_STR(SYM_SIZE[t]) + "]");
+    stdout_line(MSTRING("Create ") + SYM_TYPE_STR[t] + "[" + DECIMAL_STR(n) + " x " + DECIMAL_STR(SYM_SIZE[t]) +
+                "]");
   // A procedure or function keeps its definition pointer in TP itself.
   if (n < 1 || t == S_PROC || t == S_FUNC) return nullptr;
   return zalloc(size_t(n) * size_t(SYM_SIZE[t]));
@@ -604,7 +605,8 @@ namespace {
   stdout_line(MSTRING("Activate ") + DECIMAL_STR(t->AR_SIZE) + " vars");
 }
 [[gnu::cold]] [[gnu::noinline]] void trace_slots(TABLE_PTR t, uint16_t n) {
-  for (uint16_t i = 1; i <= n; ++i) stdout_line(MSTRING("Var ") + DECIMAL_STR(i) + " size: " + DECIMAL_STR(t->SIZEPROTO[i]));
+  for (uint16_t i = 1; i <= n; ++i)
+    stdout_line(MSTRING("Var ") + DECIMAL_STR(i) + " size: " + DECIMAL_STR(t->SIZEPROTO[i]));
 }
 [[gnu::cold]] [[gnu::noinline]] void trace_free(int64_t size) {
   stdout_line(MSTRING("Free object[") + DECIMAL_STR(size) + "]");

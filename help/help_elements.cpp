@@ -305,7 +305,7 @@ void print_part_block(int p) {
     case P_DERIVATIVE:
       put_lines(DERIVATIVE_LINES);
       stdout_line(MSTRING("       otherwise DIFF_DX is used for dx (default:") +
-                REALSTRING(GET_INTERNAL_R("DIFF_DX"), 10, 1) + ")");
+                  REALSTRING(GET_INTERNAL_R("DIFF_DX"), 10, 1) + ")");
       stdout_line(" expr4 (if any) is the order of the derivative to be found.");
       return;
     case P_FINDMIN: put_lines(FINDMIN_LINES); return;
@@ -316,7 +316,7 @@ void print_part_block(int p) {
       // The defaults shown are the settings' start values, not their current ones.
       put_lines(INTEGRATE_LINES);
       stdout_line(MSTRING(" INTEGRATE_TOL is the convergence criterion (default: ") + REALSTRING(1e-8, 8, 1) +
-                ")");
+                  ")");
       return;
     case P_LEV:
       put_lines(LEVEL_LINES);

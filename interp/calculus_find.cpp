@@ -103,7 +103,7 @@ double DO_DERIVATIVE(double* VARIABLE, FUNC_PTR F, double AT, double H, int32_t 
   }
   if (INT_DEBUG)
     console_line(std::string(converged ? "DERIVATIVE converged in " : "DERIVATIVE quit in ") +
-              calc_int(evals) + " evals.");
+                 calc_int(evals) + " evals.");
   return ans;
 }
 
@@ -140,7 +140,7 @@ double index_loop(int32_t* index, int32_t lo, int32_t hi, double eps, bool all, 
   DATA_IDX = idx;
   if (INT_DEBUG)
     console_line(std::string(K == accumulate::sum ? "SUM(" : "PRODUCT(") + calc_int(lo, 5) + " " +
-              calc_int(hi, 5) + ")= " + calc_fixed(total, 8, 8));
+                 calc_int(hi, 5) + ")= " + calc_fixed(total, 8, 8));
   return total;
 }
 

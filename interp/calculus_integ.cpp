@@ -111,7 +111,7 @@ double SINTEGRATE(double* VARIABLE, double A, double B, double TOL, FUNC_PTR F) 
     if (change < TOL * std::fabs(os) || change < TOL) {
       if (INT_DEBUG)
         console_line("S Integrate(" + limits(A, B) + ")= " + calc_fixed(s, 8, 8) + " its= " +
-                  calc_int(j));
+                     calc_int(j));
       return s;
     }
     os = s;
@@ -143,7 +143,7 @@ inline double end_weight(const double* w, int64_t from_start, int64_t from_end) 
 void extended_line(const char* name, double a, double b, double r, double sum, double h,
                    int32_t n) {
   console_line(std::string(name) + " Integrate(" + limits(a, b) + ")= " + calc_fixed(r, 8, 8) +
-            " = " + calc_fixed(sum, 6, 6) + "*" + calc_fixed(h, 6, 6) + " its= " + calc_int(n));
+               " = " + calc_fixed(sum, 6, 6) + "*" + calc_fixed(h, 6, 6) + " its= " + calc_int(n));
 }
 
 }  // namespace
@@ -207,7 +207,7 @@ double ROMBERG(double* VARIABLE, double A, double B, double TOL, int32_t NMAX, F
   const double r = T[i][0];
   if (INT_DEBUG)
     console_line("Romberg Integrate(" + limits(A, B) + ")= " + calc_fixed(r, 10, 10) +
-              " Prec obtained: " + calc_default(err) + " its= " + calc_int(i));
+                 " Prec obtained: " + calc_default(err) + " its= " + calc_int(i));
   return r;
 }
 
@@ -317,9 +317,9 @@ double QUANC8(double* VARIABLE, double A, double B, double TOL, FUNC_PTR F) {
   if (INT_DEBUG) {
     double whole = std::floor(flag);
     console_line("Adapt Quad Int(" + limits(A, B) + ")= " + calc_fixed(result, 6, 6) +
-              " Error est=" + calc_fixed(errest, 6, 6));
+                 " Error est=" + calc_fixed(errest, 6, 6));
     console_line("  # Func calls = " + calc_int(nofun) + ". Failed Subintervals = " +
-              calc_int(int64_t(whole)) + ". % failed=" + calc_fixed(flag - whole, 4, 4));
+                 calc_int(int64_t(whole)) + ". % failed=" + calc_fixed(flag - whole, 4, 4));
   }
   return result;
 }

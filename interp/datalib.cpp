@@ -682,7 +682,7 @@ void store_field(DATA_VARS_PTR d, int32_t v, const field_text& f, double* slot, 
   ok = ok && f.whole;
   if (trace) {
     console_line(MSTRING("Obs ") + num(d->LINE) + ", var " + num(v) + ", (line " + num(d->ON_LINE[v]) +
-             " col " + num(d->IN_FIELD[v]) + "):");
+                 " col " + num(d->IN_FIELD[v]) + "):");
     console_line(MSTRING("   \"") + text + "\" --> " + (ok ? REALSTRING(x, 13, 7) : MSTRING("was bad")));
   }
   if (!ok)
@@ -879,7 +879,7 @@ void DOREADDATA(int32_t L) {
     for (int32_t v = 1; v <= m; v++)
       if (d->ON_LINE[v] >= 1 && d->IN_FIELD[v] >= 1)
         console_line(MSTRING("Var ") + num(v) + ": " + SYMNAME(d->NAME[v]) + " in field " +
-                 num(d->IN_FIELD[v]) + " on line " + num(d->ON_LINE[v]));
+                     num(d->IN_FIELD[v]) + " on line " + num(d->ON_LINE[v]));
   }
 
   // Blanks are soft delimiters; a TAB is one of them beside the blank, and a
@@ -994,7 +994,7 @@ void DOREADDATA(int32_t L) {
     GET_DATA_TOKEN(src, cls, fname, p, out, !trace_field && !trace_var);
     if (trace_field)
       console_line(MSTRING("Reading obs ") + num(d->LINE) + " line " + num(l) + " field " + num(f) + "-->\"" +
-               std::string_view(out->s, size_t(out->len)) + "\"");
+                   std::string_view(out->s, size_t(out->len)) + "\"");
     if (slot < 0) return true;
     valued[size_t(slot)] = out->quick;
     if (out->quick) *x = out->value;
@@ -1304,7 +1304,7 @@ void PRINT_STUFF() {
   if (setting_b("PRINT_FIELDS")) {
     for (int32_t v = 1; v <= d->NUMBV_P; v++)
       report_line(MSTRING("    ") + SYMNAME(d->NAME[v]) + " in field " + num(d->IN_FIELD[v]) +
-                " of line " + num(d->ON_LINE[v]));
+                  " of line " + num(d->ON_LINE[v]));
     fout_flush();
   }
 }

@@ -43,8 +43,9 @@ bool complex_less(SCOMPLEX a, SCOMPLEX b) { return a.R < b.R || (a.R == b.R && a
 // The texts of the trace and the errors are built out of line, so the
 // assignment's own frame stays small.
 void assign_trace(SYM_PTR TARGET, POSINT FIRST, POSINT LAST, FUNC_PTR F) {
-  console_line(MSTRING("In do_assign: sym ") + SYMNAME(TARGET) + "[" + DECIMAL_STR(FIRST) + ".." + DECIMAL_STR(LAST) +
-             "] is type " + SYMTYPESTR(TARGET) + " func is type " + type_name(F->FTYPE));
+  console_line(MSTRING("In do_assign: sym ") + SYMNAME(TARGET) + "[" + DECIMAL_STR(FIRST) + ".." +
+               DECIMAL_STR(LAST) + "] is type " + SYMTYPESTR(TARGET) + " func is type " +
+               type_name(F->FTYPE));
 }
 void assign_error(const char* what, SYM_PTR TARGET) { run_error(MSTRING(what) + SYMNAME(TARGET)); }
 void assign_statement_trace(int32_t LINE, SYM_PTR s, const char* tail) {
@@ -87,8 +88,8 @@ XRESULT EXECUTE_ASSIGNMENT(ASS_PTR A, int32_t LINE) {
 void DO_ASSIGN_S(SYM_PTR TARGET, POSINT I, SYM_PTR SOURCE, POSINT J) {
   if (DEBUG_X)
     console_line(MSTRING("In do_assign_s: ") + SYMNAME(TARGET) + "[" + DECIMAL_STR(I) + "] is type " +
-               SYMTYPESTR(TARGET) + " " + SYMNAME(SOURCE) + "[" + DECIMAL_STR(J) + "] is type " +
-               SYMTYPESTR(SOURCE));
+                 SYMTYPESTR(TARGET) + " " + SYMNAME(SOURCE) + "[" + DECIMAL_STR(J) + "] is type " +
+                 SYMTYPESTR(SOURCE));
   if (MATCH_SPECIAL(TARGET, SP_CONST)) run_error("Can't assign to this variable");
   switch (TARGET->STYPE) {
     case S_CHAR:
@@ -162,7 +163,7 @@ void ASSIGN_DATAARRAY(SYM_PTR TARGET, SUBDEF_PTR BOUNDS, FUNC_PTR LIST, POSINT S
                       POSINT STRIDE) {
   if (DEBUG_X)
     console_line(MSTRING("In assign_dataarray: ") + SYMNAME(TARGET) + " i= " + DECIMAL_STR(D) + " func is " +
-               (LIST->FUNC < P_END ? PART_INFO[LIST->FUNC] : "") + " args is " + DECIMAL_STR(LIST->NARGS));
+                 (LIST->FUNC < P_END ? PART_INFO[LIST->FUNC] : "") + " args is " + DECIMAL_STR(LIST->NARGS));
   // A list element's function may have made the target a data variable
   // (ARRAYTODATA), which frees its bounds: the list then stops there.
   if (BOUNDS == nullptr || BOUNDS != TARGET->SUBDEF || D > BOUNDS->NDIMS) return;

@@ -34,9 +34,9 @@ void SET_CONSOLE_WRITER(CONSOLE_WRITER writer);
 int CONSOLE_PUT(CONSOLE_ROUTE to, std::string_view s, bool line_end);
 
 inline void console_write(std::string_view s) { CONSOLE_PUT(CONSOLE_VIA_OUTPUT, s, false); }
-inline void console_line(std::string_view s = std::string_view()) { CONSOLE_PUT(CONSOLE_VIA_OUTPUT, s, true); }
+inline void console_line(std::string_view s = {}) { CONSOLE_PUT(CONSOLE_VIA_OUTPUT, s, true); }
 inline void stdout_write(std::string_view s) { CONSOLE_PUT(CONSOLE_PAST_OUTPUT, s, false); }
-inline void stdout_line(std::string_view s = std::string_view()) { CONSOLE_PUT(CONSOLE_PAST_OUTPUT, s, true); }
+inline void stdout_line(std::string_view s = {}) { CONSOLE_PUT(CONSOLE_PAST_OUTPUT, s, true); }
 
 // The prefix of every warning; the report file's warnings, written in pieces
 // to the output file, begin with it too.
