@@ -7,9 +7,9 @@
 // model's own table outwards, so a MODEL inside a procedure sees the
 // procedure's declarations. The settings a MODEL statement and its runs read
 // (the file name, the heading, the bounds' defaults, the chain, the reports)
-// come in one record (estimate/run_options.h), read at the moments it names. The entry C_GRADIENT
-// of the conjugate gradients is here, beside the method table whose rows
-// name its update.
+// come in one record (estimate/run_options.h), read at the moments it names.
+// The entry C_GRADIENT of the conjugate gradients is here, beside the method
+// table whose rows name its update.
 #include "estimate/modellib.h"
 
 #include <unistd.h>
