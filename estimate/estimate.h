@@ -101,7 +101,8 @@ void COMPUTE_CIS(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PW
 // ---------------------------------------------------------------- reports
 // The reports, the limits, the selection and the plots take the run's
 // options (run_options.h); left out, the settings as they are at the call.
-void PRINT_BASIC_INFO();
+// METHOD from the step part, read once the chain step's settings are copied.
+void PRINT_BASIC_INFO(const run_options& O = options_now(RO_STEP));
 void PRINT_LIKELIHOOD_REPORT(double& LL, double& DEL, int32_t FREEP, int32_t ITER, int32_t EVALS,
                              int32_t SECONDS, int32_t DAY, int32_t ZFLAG);
 void PRINT_BLANK_REPORT(int32_t FREEP, double LL, int32_t ITER, int32_t EVALS, MODEL_PTR M,

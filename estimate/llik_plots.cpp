@@ -254,7 +254,7 @@ void PLOT_DISTRIBUTIONS(FUNC_PTR F, REAL_A_PTR VCV, NP_PWORK_ARRAY P, int32_t N,
   // The preamble once per call: the next panel inside a MULTIPLOT, PLOTINIT
   // outside any PLOT.
   if (CURMPLOT != nullptr) PRINTMPLOTSTUFF();
-  if (CURPLOT == nullptr) WRITELN_FILE(FPLO, GET_INTERNAL_S("PLOTINIT"));
+  if (CURPLOT == nullptr) WRITELN_FILE(FPLO, O.plotinit);
   plot_curves(F, VCV, P, N, INVERTED, g);
 }
 

@@ -5,10 +5,11 @@
 // symbols the likelihood expression reads. Symbols a run looks up by name
 // (METHODk and its limits, the per-run result symbols) are searched from the
 // model's own table outwards, so a MODEL inside a procedure sees the
-// procedure's declarations. The settings a run reads for its chain and its
-// reports come in one record (estimate/run_options.h). The entry C_GRADIENT
-// of the conjugate gradients is here, beside the method table whose rows
-// name its update.
+// procedure's declarations. The settings a MODEL statement and its runs read
+// (the file name, the heading, the bounds' defaults, the chain, the reports)
+// come in one record (estimate/run_options.h), read at the moments it names.
+// The entry C_GRADIENT of the conjugate gradients is here, beside the method
+// table whose rows name its update.
 #include "estimate/modellib.h"
 
 #include <unistd.h>
@@ -185,11 +186,12 @@ void carry_run_state(run_state& s, bool save) {
   for (size_t i = 0; i < N_WORK_ARRAYS; ++i) carry(m->*WORK_ARRAYS[i].array, s.arrays[i], save);
 }
 
-run_state save_run_state(MODEL_PTR m) {
+// METHOD comes from the model part of the inner MODEL's options, read as it starts.
+run_state save_run_state(MODEL_PTR m, const run_options& O) {
   run_state s;
   s.m = m;
   carry_run_state(s, true);
-  s.method = GET_INTERNAL_S("METHOD");
+  s.method = O.method;
   return s;
 }
 
@@ -224,19 +226,22 @@ void DOMODEL(MODEL_PTR M) {
   MODEL_PTR saved = CURM;
   // Inside another model's statement: its run goes on after this one.
   const bool nested = saved != nullptr;
+  run_options opts{};
+  read_run_options(opts, RO_MODEL);
   run_state outer{};
-  if (nested) outer = save_run_state(saved);
+  if (nested) outer = save_run_state(saved, opts);
   CURM = M;
   ACTIVATE(M->TABLE);
   RESET_PARAMS(M);
-  if (TERMFILENAME.empty()) TERMFILENAME = CHANGEEXTENSION(GET_INTERNAL_S("ZAVFILE"), ".trm");
+  if (TERMFILENAME.empty()) TERMFILENAME = CHANGEEXTENSION(opts.zavfile, ".trm");
   if (VERBOSE && TERMFILE) console_line(MSTRING("Termination file is ") + TERMFILENAME);
   INIT_KBCATCH();
   int32_t last_run = 0;
   for (RUNLIST_PTR rl = M->RUNLIST; rl != nullptr; rl = rl->NEXT) {
     int32_t xsurf = 0, ysurf = 0;
     REDUCE_PARAMS(M, rl->REDUC, rl, xsurf, ysurf);
-    INSTANCE_MESSAGE(M, rl);
+    read_run_options(opts, RO_HEADING);  // the run before may have set TITLE
+    INSTANCE_MESSAGE(M, rl, opts);
     MAXIMIZE_IT(M, rl->NUMB, xsurf, ysurf, rl->SLINE, rl->STAT);
     RESET_PARAMS(M);
     last_run = rl->NUMB;
@@ -249,10 +254,9 @@ void DOMODEL(MODEL_PTR M) {
   if (nested) restore_run_state(outer);
 }
 
-void INSTANCE_MESSAGE(MODEL_PTR M, RUNLIST_PTR RL) {
-  MSTRING line = MSTRING("Model ") + INT2STR(M->NUMB, 1) + " Run " + INT2STR(RL->NUMB, 1) + " : " +
-                 GET_INTERNAL_S("TITLE");
-  if (GET_INTERNAL_B("PRINT_BASIC")) {
+void INSTANCE_MESSAGE(MODEL_PTR M, RUNLIST_PTR RL, const run_options& O) {
+  MSTRING line = MSTRING("Model ") + INT2STR(M->NUMB, 1) + " Run " + INT2STR(RL->NUMB, 1) + " : " + O.title;
+  if (O.print_basic) {
     WRITELN_FILE(FOUT, "");
     WRITELN_FILE(FOUT, line.view());
     FILE_STUFF(FOUT, FOUT.NAME.view(), FS_FLUSH, true);
@@ -285,11 +289,11 @@ void RESET_PARAMS(MODEL_PTR M) {
   }
 }
 
-bool SETMETHOD(int32_t& K, NP_PWORK_ARRAY START, NP_PWORK_ARRAY P, int32_t N) {
+bool SETMETHOD(int32_t& K, NP_PWORK_ARRAY START, NP_PWORK_ARRAY P, int32_t N, const run_options& O) {
   int32_t k0 = K;
   if (visible((MSTRING("METHOD") + INT2STR(K, 1)).view()) == nullptr) {
     if (K < 2) return false;
-    if (GET_INTERNAL_B("METHOD_LOOP") && visible("METHOD1") != nullptr)
+    if (O.step_loop && visible("METHOD1") != nullptr)
       K = 1;
     else
       return true;
@@ -320,18 +324,37 @@ void DIMENSION_OBJECTS(MODEL_PTR M) {
   for (size_t i = 1; i <= nn; ++i) M->VCV_MAT[i] = INFPATTERN;
 }
 
+namespace {
+
+// One bound of a free parameter: its expression evaluated into the symbol,
+// or the setting's default, read as it is used (an earlier bound's
+// expression may have called a function that assigns it). The parser gives
+// every PARAM its expressions; a model built without them takes the defaults.
+void set_bound(SYM_PTR sym, FUNC_PTR expr, double run_options::*dflt, run_options& O) {
+  if (expr != nullptr) {
+    DO_ASSIGN(sym, 1, 1, expr);
+    return;
+  }
+  read_run_options(O, RO_BOUNDS);
+  PUT_R_VALUE(sym, 1, O.*dflt);
+}
+
+}  // namespace
+
 void SETUP_OBJECTS(MODEL_PTR M) {
+  run_options o{};
+  SETUP_OBJECTS(M, o);
+}
+
+void SETUP_OBJECTS(MODEL_PTR M, run_options& O) {
   int32_t k = 0;
   for (int32_t i = 1; i <= M->NPARAM; ++i) {
     MODEL_PARAM_PTR par = M->PARAMS[i];
     if (par->CLASS != PARAM_FREE) continue;
     ++k;
-    if (par->MIN_F != nullptr) DO_ASSIGN(par->MIN, 1, 1, par->MIN_F);
-    else PUT_R_VALUE(par->MIN, 1, GET_INTERNAL_R("LOW_DEFAULT"));
-    if (par->MAX_F != nullptr) DO_ASSIGN(par->MAX, 1, 1, par->MAX_F);
-    else PUT_R_VALUE(par->MAX, 1, GET_INTERNAL_R("HIGH_DEFAULT"));
-    if (par->START_F != nullptr) DO_ASSIGN(par->START, 1, 1, par->START_F);
-    else PUT_R_VALUE(par->START, 1, GET_INTERNAL_R("START_DEFAULT"));
+    set_bound(par->MIN, par->MIN_F, &run_options::low_default, O);
+    set_bound(par->MAX, par->MAX_F, &run_options::high_default, O);
+    set_bound(par->START, par->START_F, &run_options::start_default, O);
     if (par->TESTS == nullptr) {
       console_line("Internal error--TEST was nil");
       ZAV_END(0);
@@ -438,17 +461,18 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
   // Each run starts without a matrix, so a run that computes none reports
   // no standard errors instead of the previous run's.
   NOTSING = false;
+  run_options opts{};
   DIMENSION_OBJECTS(M);
-  SETUP_OBJECTS(M);
+  SETUP_OBJECTS(M, opts);
+  // The search options, once the start values are in place (the start file
+  // only moves them).
+  read_run_options(opts, RO_SEARCH);
   if (VERBOSE) console_line(MSTRING("Free params = ") + INT2STR(FREE_PARAMS, 1));
   if (READSTARTFILE || WRITESTARTFILE) {
-    STARTNAME = GETSTARTNAME(GET_INTERNAL_S("ZAVFILE").view(), RUN, M->NUMB);
+    STARTNAME = GETSTARTNAME(opts.zavfile.view(), RUN, M->NUMB);
     if (VERBOSE) console_line(MSTRING("Start file is ") + STARTNAME);
   }
   if (READSTARTFILE) READ_START_FILE(FREE_PARAMS, M->START);
-  // The search options, once the start values are in place.
-  run_options opts{};
-  read_run_options(opts, RO_SEARCH);
   if (opts.print_free_params)
     PRINT_FREEPARARRAYS(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, M->CI_UP, M->CI_LO, M->SESQ);
   CHECK_START_RANGE(FREE_PARAMS, M->START, M->MIN, M->MAX, M);
@@ -467,9 +491,11 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
       if (!chain_round_gained(best, best_before_round)) break;
       best_before_round = best;
     }
-    if (SETMETHOD(k, M->START, M->P, FREE_PARAMS)) break;
-    MSTRING method = LEFTSTRING(GET_INTERNAL_S("METHOD"), 12);
-    if (print_info) PRINT_BASIC_INFO();
+    read_run_options(opts, RO_STEP);  // METHOD_LOOP as the step begins
+    if (SETMETHOD(k, M->START, M->P, FREE_PARAMS, opts)) break;
+    read_run_options(opts, RO_STEP);  // the step's METHODk is in METHOD now
+    MSTRING method = LEFTSTRING(opts.method, 12);
+    if (print_info) PRINT_BASIC_INFO(opts);
     run_optimiser(method, secs, day, M);
     if (print_info)
       PRINT_LIKELIHOOD_REPORT(LOGLIK, DELTA_LL, FREE_PARAMS, ITERATIONS, EVALS, secs, day, CONVERGE_FLAG);

@@ -14,15 +14,20 @@
 #include "estimate/estimate.h"
 #include "estimate/startfile.h"  // READ_START_FILE
 
-void INSTANCE_MESSAGE(MODEL_PTR M, RUNLIST_PTR RL);
+// The heading's settings come from the heading part of the model's options.
+void INSTANCE_MESSAGE(MODEL_PTR M, RUNLIST_PTR RL, const run_options& O);
 void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t SLINE,
                  STATEMENT_PTR THENLIST);
 void REDUCE_PARAMS(MODEL_PTR M, REDUCE_PTR R, RUNLIST_PTR RL, int32_t& XSURF, int32_t& YSURF);
 void RESET_PARAMS(MODEL_PTR M);
 // Makes chain step K current (METHODk and its limits); true when the chain
-// is exhausted.
-bool SETMETHOD(int32_t& K, NP_PWORK_ARRAY START, NP_PWORK_ARRAY P, int32_t N);
+// is exhausted. Whether the chain starts again at METHOD1 comes from the
+// step part of the run's options, read as the step begins.
+bool SETMETHOD(int32_t& K, NP_PWORK_ARRAY START, NP_PWORK_ARRAY P, int32_t N, const run_options& O);
 void DIMENSION_OBJECTS(MODEL_PTR M);
+// The defaults of the bounds come from the bounds part of the run's options,
+// read here; without the record, a record of its own.
+void SETUP_OBJECTS(MODEL_PTR M, run_options& O);
 void SETUP_OBJECTS(MODEL_PTR M);
 void DISPOSE_OF_OBJECTS(MODEL_PTR M);
 // M (when given) names the parameter and the line of its PARAM in the messages.

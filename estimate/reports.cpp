@@ -132,11 +132,11 @@ double report_t_value_short(double EST, double TEST, double SE) {
 // ---------------------------------------------------------------- settings and likelihood
 
 // The limits are read through their globals, as the optimisers read them.
-void PRINT_BASIC_INFO() {
+void PRINT_BASIC_INFO(const run_options& O) {
   report_line();
   MSTRING line = MSTRING("METHOD = ");
   report_write(line);
-  report_write(GET_INTERNAL_S("METHOD"));
+  report_write(O.method);
   line = MSTRING("  MAXITER = ") + DECIMAL_STR(MAXITER) + "  MAXEVALS = " + DECIMAL_STR(MAXEVALS);
   if (MAXTIME >= 1) line += MSTRING(" MAXTIME = ") + DECIMAL_STR(MAXTIME);
   report_line(line);

@@ -49,10 +49,9 @@ SYM_PTR needed_result(RUN_RESULT_SLOT slot, int32_t model, int32_t run) {
 }
 
 // The sample size of AICC and BIC: IC_SAMPLE_SIZE when above 0, else
-// TOTAL_OBS, read through its symbol, which is bound to the counter of the
-// newest data set.
-double sample_size() {
-  return IC_SAMPLE_SIZE > 0 ? IC_SAMPLE_SIZE : double(GET_INTERNAL_I("TOTAL_OBS"));
+// TOTAL_OBS as the report part read it (the counter of the newest data set).
+double sample_size(const run_options& O) {
+  return IC_SAMPLE_SIZE > 0 ? IC_SAMPLE_SIZE : double(O.total_obs);
 }
 
 // penalty - 2 lnL, saturating at the sentinels for a log-likelihood at (or
@@ -174,7 +173,7 @@ void GET_PARAM_INFO(int32_t MODEL, int32_t RUN, uint8_t IC, int16_t J, bool& PRE
 
 void IC_REPORT(int32_t MODEL, int32_t NRUNS, uint8_t IC, const run_options& O) {
   MSTRING name = IC_STRING(IC);
-  double n = sample_size();
+  double n = sample_size(O);
   report_line();
   report_line(name + " model selection");
   if (IC == IC_AICC || IC == IC_BIC) report_line(MSTRING("IC Sample size is ") + fixed(n, 1, 1));
