@@ -886,13 +886,14 @@ struct ln_plain_rows {
 // ---- the Weibull rows of the log modes in blocks
 //
 // The common fit's rows (a Weibull term, its scale LOGLIN over covariate
-// columns, a time column) run in blocks of LN_BLOCK rows, two rows at a
-// time in the lanes of a vector register: each row's class (exact, right-
-// censored inside the support, or other), its covariate sum, w = B (ln t -
-// ln A), e^w by exp_lanes' exponential and the row's logarithm, branch-free;
-// then the block's rows are summed (or written) in row order. A row the
-// lanes cannot take (class other, |xb| >= 700, w >= 709.78, a logarithm at
-// a guard, the odd last row of a block) is marked by a NaN and taken by
+// columns, a time column) run in blocks of LN_BLOCK rows, four rows (AVX2)
+// or two (SSE2) at a time in the lanes of vector registers, with the same
+// bits either way: each row's class (exact, right-censored inside the
+// support, or other), its covariate sum, w = B (ln t - ln A), e^w by
+// exp_lanes' exponential and the row's logarithm, branch-free; then the
+// block's rows are summed (or written) in row order. A row the lanes cannot
+// take (class other, |xb| >= 700, w >= 709.78, a logarithm at a guard, the
+// last rows of a block short of a step) is marked by a NaN and taken by
 // ln_one_row at its row, which gives a row the lanes could have taken the
 // same bits (the same operations, exp_lanes' scalar form). The lanes run
 // with the floating-point exceptions masked (a block's rows may hold what a
@@ -931,29 +932,42 @@ struct fp_masked {
 #endif
 };
 
-using exp_lanes::v2d;
-using exp_lanes::v2m;
-// A kernel value read two rows at a time, without a branch: a column's
-// rows i and i + 1, or a register's value from a pair of copies.
-struct lane_source {
-  const double* p;
-  size_t m;
-  double pair[2];
-  explicit lane_source(const KERNEL_VALUE& v) : p(v.p), m(v.m), pair{*v.p, *v.p} {
-    if (m == 0) p = pair;
+// W lanes of doubles (V) and their comparisons (M).
+template <class V>
+struct lanes {
+  static constexpr size_t W = sizeof(V) / sizeof(double);
+  using M = decltype(V{} < V{});
+  static V all(double x) {
+    V r;
+    for (size_t q = 0; q < W; q++) r[q] = x;
+    return r;
   }
-  lane_source(const lane_source&) = delete;
-  v2d at(size_t i) const {
-    v2d r;
-    std::memcpy(&r, p + (i & m), sizeof r);
+  static M mask(bool b) {
+    M r;
+    for (size_t q = 0; q < W; q++) r[q] = b ? -1 : 0;
+    return r;
+  }
+  static V at(const double* p) {
+    V r;
+    std::memcpy(&r, p, sizeof r);
     return r;
   }
 };
-inline v2d lanes_of(const double* p) {
-  v2d r;
-  std::memcpy(&r, p, sizeof r);
-  return r;
-}
+
+// A kernel value read W rows at a time, without a branch: a column's rows
+// i to i + W - 1, or a register's value from W copies.
+template <size_t W>
+struct lane_source {
+  const double* p;
+  size_t m;
+  double copies[W];
+  explicit lane_source(const KERNEL_VALUE& v) : p(v.p), m(v.m) {
+    for (size_t q = 0; q < W; q++) copies[q] = *v.p;
+    if (m == 0) p = copies;
+  }
+  lane_source(const lane_source&) = delete;
+  const double* at(size_t i) const { return p + (i & m); }
+};
 
 // Whether a kernel's rows may run in blocks: a time column, covariate
 // columns with coefficients that hold through the rows, over enough rows
@@ -965,10 +979,14 @@ inline bool ln_blocks_fit(const TERM_KERNEL& k, int32_t first, int32_t last) {
   return true;
 }
 
-template <KERNEL_MODE MODE, int NC, class LN, class PDF, class SDF>
-double ln_blocks(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
-                 PARAM_ARRAY_TYPE& P, LN& ln, const problib_weibull::WEIBULL_LNROWS& w, PDF&& pdf,
-                 SDF&& sdf) {
+template <KERNEL_MODE MODE, int NC, class V, class LN, class PDF, class SDF>
+[[gnu::always_inline]] inline double ln_blocks(const TERM_KERNEL& k, int32_t first, int32_t last,
+                                               double* out, PARAM_ARRAY_TYPE& P, LN& ln,
+                                               const problib_weibull::WEIBULL_LNROWS& w, PDF& pdf,
+                                               SDF& sdf) {
+  using L = lanes<V>;
+  using M = typename L::M;
+  constexpr size_t W = L::W;
   const ln_guards guard;
   double total = 0.0;
   if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
@@ -976,57 +994,59 @@ double ln_blocks(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
   const double* lt = ln_times.size_for(k.x1.p, end);
   const double B = w.B, B1 = w.B - 1.0, lnB = w.lnB, lnp = ln.lnp;
   const double inf = INFPATTERN, min_t = k.min_t, max_t = k.max_t;
-  const v2m c_lt = k.c_lt ? v2m{-1, -1} : v2m{0, 0}, c_eq = k.c_eq ? v2m{-1, -1} : v2m{0, 0};
+  const M c_lt = L::mask(k.c_lt), c_eq = L::mask(k.c_eq);
   const double* x[NC > 0 ? NC : 1];
   double b[NC > 0 ? NC : 1];
   for (int j = 0; j < NC; j++) x[j] = k.cov_x[j].p, b[j] = *k.cov_b[j].p;
   const double nan = __builtin_nan("");
-  const lane_source sa(k.sa), sb(k.sb), st(k.st), sf(k.sf);
-  alignas(16) double buf[LN_BLOCK];
+  const lane_source<W> sa(k.sa), sb(k.sb), st(k.st), sf(k.sf);
+  alignas(32) double buf[LN_BLOCK];
   for (size_t from = begin; from < end; from += LN_BLOCK) {
     const size_t to = std::min(end, from + LN_BLOCK), n = to - from;
     ln_times.refresh(k.x1.p, from, to);
     double* ll = MODE == KM_SUM ? buf : out + (from - begin);
-    v2m rare = {0, 0};
+    M rare = L::mask(false);
     fp_masked held;
     size_t j = 0;
-    for (; j + 2 <= n; j += 2) {
+    for (; j + W <= n; j += W) {
       const size_t i = from + j;
-      const v2d t1 = lanes_of(k.x1.p + i);
-      const v2d a = sa.at(i), bb = sb.at(i);
-      const v2m c = ((a < bb) & c_lt) | ((a == bb) & c_eq);
-      const v2d t2 = c ? st.at(i) : sf.at(i);
-      const v2m inside = (t1 > 0.0) & (t1 >= min_t) & (t1 <= max_t) & (t1 < inf);
-      const v2m interval = (t2 > t1) & (t2 < max_t) & ~(t2 >= inf);
-      v2m fast = inside & ~interval;
-      v2d lnA;
+      const V t1 = L::at(k.x1.p + i);
+      const V a = L::at(sa.at(i)), bb = L::at(sb.at(i));
+      const M c = ((a < bb) & c_lt) | ((a == bb) & c_eq);
+      const V t2 = c ? L::at(st.at(i)) : L::at(sf.at(i));
+      const M inside = (t1 > 0.0) & (t1 >= min_t) & (t1 <= max_t) & (t1 < inf);
+      const M interval = (t2 > t1) & (t2 < max_t) & ~(t2 >= inf);
+      M fast = inside & ~interval;
+      V lnA;
       if constexpr (NC > 0) {
-        v2d xb = {0.0, 0.0};
+        V xb = L::all(0.0);
 #pragma GCC unroll 8
-        for (int q = 0; q < NC; q++) xb = lanes_of(x[q] + i) * b[q] + xb;
+        for (int q = 0; q < NC; q++) xb = L::at(x[q] + i) * b[q] + xb;
         lnA = lnp + xb;
-        const v2d ax = exp_lanes::detail::from(exp_lanes::detail::bits(xb) & 0x7fffffffffffffffull);
+        const V ax = exp_lanes::detail::from(exp_lanes::detail::bits(xb) & 0x7fffffffffffffffull);
         fast &= ax < 700.0;
       } else {
-        lnA = v2d{lnp, lnp};
+        lnA = L::all(lnp);
       }
-      const v2d u = lanes_of(lt + i) - lnA;
-      const v2d wv = B * u;
-      const v2m small = wv < 709.78;
-      const v2d z = exp_lanes::exp_low_held(small ? wv : v2d{0.0, 0.0});
-      const v2d e = ((lnB - lnA) + B1 * u) - z;
-      v2d l = (t1 == t2) ? e : -z;
+      const V u = L::at(lt + i) - lnA;
+      const V wv = B * u;
+      const M small = wv < 709.78;
+      const V z = exp_lanes::exp_low_held(small ? wv : L::all(0.0));
+      const V e = ((lnB - lnA) + B1 * u) - z;
+      V l = (t1 == t2) ? e : -z;
       fast &= small & (l > guard.lo) & ~(l >= guard.hi);
-      l = fast ? l : v2d{nan, nan};
+      l = fast ? l : L::all(nan);
       rare |= ~fast;
       std::memcpy(ll + j, &l, sizeof l);
     }
-    if (j < n) ll[j] = nan, rare[0] = -1;  // the odd last row: taken alone
+    bool any = j < n;  // the last rows, fewer than W: taken alone
+    for (; j < n; j++) ll[j] = nan;
+    for (size_t q = 0; q < W; q++) any |= rare[q] != 0;
     if (held.raised()) [[unlikely]] {
       for (j = 0; j < n; j++) ll[j] = nan;
-      rare[0] = -1;
+      any = true;
     }
-    if ((rare[0] | rare[1]) != 0) [[unlikely]] {
+    if (any) [[unlikely]] {
       for (j = 0; j < n; j++)
         if (__builtin_isnan(ll[j])) {
           DATA_IDX = int32_t(from + j + 1);
@@ -1042,13 +1062,42 @@ double ln_blocks(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
   return total;
 }
 
+// The blocks in four lanes, built for AVX2 (one register a step), taken
+// where the processor has it; two SSE2 registers a step elsewhere, which
+// give the same bits.
+#if defined(__x86_64__)
+template <KERNEL_MODE MODE, int NC, class LN, class PDF, class SDF>
+[[gnu::target("avx2")]] [[gnu::noinline]] double ln_blocks_avx2(
+    const TERM_KERNEL& k, int32_t first, int32_t last, double* out, PARAM_ARRAY_TYPE& P, LN& ln,
+    const problib_weibull::WEIBULL_LNROWS& w, PDF& pdf, SDF& sdf) {
+  return ln_blocks<MODE, NC, exp_lanes::v4d>(k, first, last, out, P, ln, w, pdf, sdf);
+}
+#endif
+template <KERNEL_MODE MODE, int NC, class LN, class PDF, class SDF>
+[[gnu::noinline]] double ln_blocks_sse2(const TERM_KERNEL& k, int32_t first, int32_t last,
+                                        double* out, PARAM_ARRAY_TYPE& P, LN& ln,
+                                        const problib_weibull::WEIBULL_LNROWS& w, PDF& pdf,
+                                        SDF& sdf) {
+  return ln_blocks<MODE, NC, exp_lanes::v2d>(k, first, last, out, P, ln, w, pdf, sdf);
+}
+
+template <KERNEL_MODE MODE, int NC, class LN, class PDF, class SDF>
+double ln_blocks_on(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
+                    PARAM_ARRAY_TYPE& P, LN& ln, const problib_weibull::WEIBULL_LNROWS& w,
+                    PDF& pdf, SDF& sdf) {
+#if defined(__x86_64__)
+  if (kernel_wide_lanes) return ln_blocks_avx2<MODE, NC>(k, first, last, out, P, ln, w, pdf, sdf);
+#endif
+  return ln_blocks_sse2<MODE, NC>(k, first, last, out, P, ln, w, pdf, sdf);
+}
+
 template <KERNEL_MODE MODE, class LN, class PDF, class SDF>
 double ln_blocks_for(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
                      PARAM_ARRAY_TYPE& P, LN& ln, const problib_weibull::WEIBULL_LNROWS& w,
-                     PDF&& pdf, SDF&& sdf) {
+                     PDF& pdf, SDF& sdf) {
   switch (k.ncov) {
 #define ZAV_LN_BLOCKS(n) \
-  case n: return ln_blocks<MODE, n>(k, first, last, out, P, ln, w, pdf, sdf);
+  case n: return ln_blocks_on<MODE, n>(k, first, last, out, P, ln, w, pdf, sdf);
     ZAV_LN_BLOCKS(0) ZAV_LN_BLOCKS(1) ZAV_LN_BLOCKS(2) ZAV_LN_BLOCKS(3) ZAV_LN_BLOCKS(4)
     ZAV_LN_BLOCKS(5) ZAV_LN_BLOCKS(6) ZAV_LN_BLOCKS(7) ZAV_LN_BLOCKS(8)
 #undef ZAV_LN_BLOCKS
@@ -1234,6 +1283,12 @@ void build_kernel(ROW_PROGRAM& p) {
 }
 
 }  // namespace
+
+#if defined(__x86_64__)
+bool kernel_wide_lanes = __builtin_cpu_supports("avx2");
+#else
+bool kernel_wide_lanes = false;
+#endif
 
 ROW_PROGRAM* COMPILE_ROW(FUNC_PTR F, int32_t last) {
   if (DEBUG > 10 || F == nullptr) return nullptr;  // the tree walk writes the node trace

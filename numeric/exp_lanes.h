@@ -24,6 +24,7 @@
 // Callers: estimate/likelihood_flat.cpp (the Weibull rows of the log
 // modes), the tests.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace exp_lanes {
@@ -31,6 +32,12 @@ namespace exp_lanes {
 typedef double v2d __attribute__((vector_size(16)));
 typedef unsigned long long v2u __attribute__((vector_size(16)));
 typedef long long v2m __attribute__((vector_size(16)));  // a comparison's lanes
+// Four lanes: two SSE2 registers, or one AVX register in code built for it
+// (whose callers are built for it too: the warning is of the other ABI).
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double v4d __attribute__((vector_size(32)));
+typedef unsigned long long v4u __attribute__((vector_size(32)));
+typedef long long v4m __attribute__((vector_size(32)));
 
 // The lowest argument taken: e^-746 is below half the least subnormal, so
 // every x below it gives 0 as it does.
@@ -42,11 +49,13 @@ constexpr double EXP_HIGH = 709.78271289338397;
 namespace detail {
 inline uint64_t bits(double x) { return __builtin_bit_cast(uint64_t, x); }
 inline v2u bits(v2d x) { return __builtin_bit_cast(v2u, x); }
+inline v4u bits(v4d x) { return __builtin_bit_cast(v4u, x); }
 inline double from(uint64_t b) { return __builtin_bit_cast(double, b); }
 inline v2d from(v2u b) { return __builtin_bit_cast(v2d, b); }
+inline v4d from(v4u b) { return __builtin_bit_cast(v4d, b); }
 }  // namespace detail
 
-// e^x for x in [EXP_LOW, EXP_HIGH], D a double or v2d.
+// e^x for x in [EXP_LOW, EXP_HIGH], D a double, v2d or v4d.
 template <class D>
 inline D exp_reduced(D x) {
   using detail::bits;
@@ -78,9 +87,11 @@ inline D exp_reduced(D x) {
 // x held at EXP_LOW from below (its exponential is 0 either way): x a
 // number not above EXP_HIGH.
 inline double exp_low_held(double x) { return exp_reduced(__builtin_isless(x, EXP_LOW) ? EXP_LOW : x); }
-inline v2d exp_low_held(v2d x) {
-  const v2d low = {EXP_LOW, EXP_LOW};
-  return exp_reduced<v2d>(x < low ? low : x);
+template <class V>
+inline V exp_low_held(V x) {
+  V low;
+  for (size_t i = 0; i < sizeof(V) / sizeof(double); i++) low[i] = EXP_LOW;
+  return exp_reduced<V>(x < low ? low : x);
 }
 
 // e^x on the whole line, raising nothing but underflow and inexact.

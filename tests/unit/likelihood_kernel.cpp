@@ -588,16 +588,26 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
     cases.push_back({std::to_string(nc) + " covariates",
                      pdf(DF_WEIBULL, {parse("kbt"), censored}, {param(a, FORM_LOGLIN, cov), P(b)})});
   }
-  for (const CASE& k : cases) expect_kernel_equals_tree(k.what.c_str(), k.e, d);
+  // In four lanes where the processor has them, and in two.
+  const bool wide = kernel_wide_lanes;
+  for (bool lanes : {wide, false}) {
+    kernel_wide_lanes = lanes;
+    for (const CASE& k : cases) expect_kernel_equals_tree((k.what + (lanes ? " (4 lanes)" : "")).c_str(), k.e, d);
+  }
+  kernel_wide_lanes = wide;
   // A time whose B u passes 709.78 and a covariate sum of -705 (the value
   // forms' powers overflow), in blocks of ordinary rows.
   static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P("kbt")))[1200] = 1e300;
   static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P("kbx")))[1300] = -2350.0;
   fedisableexcept(TRAPPED);
-  expect_kernel_equals_tree("powers past the double range",
-                            pdf(DF_WEIBULL, {parse("kbt"), censored},
-                                {param(a, FORM_LOGLIN, {{parse("kbx"), P(c1)}, {parse("kby"), P(c2)}}), P(b)}),
-                            d);
+  for (bool lanes : {wide, false}) {
+    kernel_wide_lanes = lanes;
+    expect_kernel_equals_tree("powers past the double range",
+                              pdf(DF_WEIBULL, {parse("kbt"), censored},
+                                  {param(a, FORM_LOGLIN, {{parse("kbx"), P(c1)}, {parse("kby"), P(c2)}}), P(b)}),
+                              d);
+  }
+  kernel_wide_lanes = wide;
   feenableexcept(TRAPPED);
   SMALLEST_LIKELIHOOD = small, LARGEST_LIKELIHOOD = large;
 }
@@ -647,6 +657,10 @@ TEST_F(Kernel, AFaultInsideABlockIsAtItsRow) {
     };
     const auto in_tree = run(true), in_kernel = run(false);
     EXPECT_EQ(in_kernel, in_tree) << k.text;
+    const bool wide = kernel_wide_lanes;
+    kernel_wide_lanes = false;
+    EXPECT_EQ(run(false), in_tree) << k.text << " (2 lanes)";
+    kernel_wide_lanes = wide;
     EXPECT_NE(in_tree.second.find(k.text), std::string::npos) << in_tree.second;
     EXPECT_NE(in_tree.second.find("at row 700\n"), std::string::npos) << in_tree.second;
   }
