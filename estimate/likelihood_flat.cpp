@@ -41,6 +41,7 @@
 
 #include "estimate/estimate.h"
 #include "estimate/likelihood.h"
+#include "estimate/likelihood_memo.h"
 #include "estimate/pdfs.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
@@ -763,20 +764,34 @@ inline bool ln_row(const TERM_KERNEL& k, double t1, double t2) {
 // reads the logarithms of what the column holds now. The check runs per
 // block of rows, just before the block's rows read them: one pass that
 // folds the differences, and the rows taken again only where one differs.
-// Grown to the rows asked for, once per data set.
+// Inside a model run the data change only where the memo's data epoch
+// moves (likelihood_memo.h): a block of CACHE_BLOCK rows checked whole in
+// the present epoch is not read again in it, which spares the copy's
+// 8 bytes a row of memory traffic in each evaluation of a fit. Grown to the
+// rows asked for, once per data set.
 struct ln_column_cache {
+  static constexpr size_t CACHE_BLOCK = 256;
   const double* src = nullptr;
   std::vector<uint64_t> copy;  // the bits of the row each logarithm was taken of
   std::vector<double> ln;      // ln[i] = masked_ln(the row whose bits are copy[i])
+  std::vector<uint64_t> checked;  // per block of rows: the epoch it was checked whole in, or 0
+  uint64_t epoch = 0;             // the data epoch of the present evaluation (0: none)
   // Room for rows [0, to) of col; the logarithms, at index i for row i + 1
-  // (refresh the rows before reading them).
+  // (refresh the rows before reading them). Takes the data epoch.
   const double* size_for(const double* col, size_t to) {
-    if (src != col) copy.clear(), ln.clear(), src = col;
-    if (copy.size() < to) copy.resize(to, 0x3ff0000000000000ull), ln.resize(to, 0.0);  // 1.0, ln 1
+    if (src != col) copy.clear(), ln.clear(), checked.clear(), src = col;
+    if (copy.size() < to) {
+      // The last block held fewer rows than it holds now.
+      if (!checked.empty()) checked.back() = 0;
+      copy.resize(to, 0x3ff0000000000000ull), ln.resize(to, 0.0);  // 1.0, ln 1
+      checked.resize((to + CACHE_BLOCK - 1) / CACHE_BLOCK, 0);
+    }
+    epoch = LIK_DATA_EPOCH();
     return ln.data();
   }
-  // Rows [from, to) made the logarithms of what col holds now.
-  void refresh(const double* col, size_t from, size_t to) {
+  // Rows [from, to) compared with their copies, those that differ taken
+  // again.
+  void check(const double* col, size_t from, size_t to) {
     uint64_t diff = 0;
     for (size_t i = from; i < to; i++) {
       uint64_t b;
@@ -789,6 +804,18 @@ struct ln_column_cache {
       uint64_t b;
       std::memcpy(&b, col + i, sizeof b);
       if (b != copy[i]) copy[i] = b, ln[i] = masked_ln(col[i]);
+    }
+  }
+  // Rows [from, to) made the logarithms of what col holds now.
+  void refresh(const double* col, size_t from, size_t to) {
+    while (from < to) {
+      const size_t c = from / CACHE_BLOCK, c_end = std::min(copy.size(), (c + 1) * CACHE_BLOCK);
+      const size_t upto = std::min(to, c_end);
+      if (epoch == 0 || checked[c] != epoch) {
+        check(col, from, upto);
+        if (from == c * CACHE_BLOCK && upto == c_end) checked[c] = epoch;
+      }
+      from = upto;
     }
   }
   // ln of col[i] at index i of the result, for i in [from, to).

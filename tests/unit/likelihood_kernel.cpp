@@ -11,6 +11,7 @@
 // DATA.
 #include "tests/unit/likelihood_fixture.h"
 #include "tests/unit/num_csv.h"
+#include "estimate/likelihood_memo.h"
 
 #include <dirent.h>
 
@@ -418,14 +419,24 @@ TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
       FUNC_PTR row = pdf(DF_WEIBULL, {parse(t), parse("IF " + cc + " > 0 THEN INFINITY ELSE " + t + " END")},
                          {scale, param(b, FORM_REAL)});
       double* col = static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P(t.c_str())));
-      for (int round = 0; round < 3; round++) {
-        FUNC_PTR tree = data_part(row, DATF_SUMLL);
-        tree->ARG[1].S = h;
-        const double want = RFUNC(tree);
-        const double got = RFUNC(data_part(row, DATF_SUMLL));
-        EXPECT_TRUE(log_close(got / d->ROWS, want / d->ROWS)) << set << round << ": " << got << " " << want;
-        col[round * 7 + 3] *= 1.5;
-        col[d->ROWS - 1] = 0.25 + round;
+      // Outside a model run, and inside one, where an assignment makes the
+      // memo forget (a new data epoch): a block checked in the epoch before
+      // is checked again.
+      for (bool in_run : {false, true}) {
+        MODEL_TYPE plain{};
+        if (in_run) LIK_MEMO_BEGIN(&plain);
+        for (int round = 0; round < 3; round++) {
+          FUNC_PTR tree = data_part(row, DATF_SUMLL);
+          tree->ARG[1].S = h;
+          const double want = RFUNC(tree);
+          const double got = RFUNC(data_part(row, DATF_SUMLL));
+          EXPECT_TRUE(log_close(got / d->ROWS, want / d->ROWS))
+              << set << in_run << round << ": " << got << " " << want;
+          col[round * 7 + 3] *= 1.5;
+          col[d->ROWS - 1] = 0.25 + round;
+          if (in_run) LIK_MEMO_FORGET();
+        }
+        if (in_run) LIK_MEMO_END();
       }
     }
   }
