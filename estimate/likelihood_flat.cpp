@@ -1312,7 +1312,9 @@ void build_kernel(ROW_PROGRAM& p) {
 }  // namespace
 
 #if defined(__x86_64__)
-bool kernel_wide_lanes = __builtin_cpu_supports("avx2");
+// (Set while the program's statics start: the processor's features read
+// first.)
+bool kernel_wide_lanes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #else
 bool kernel_wide_lanes = false;
 #endif
