@@ -26,7 +26,8 @@
 // logarithm of the value rather than its bits; every path of the log mode
 // over a compiled program (the kernel over many rows, PDATA's blocks, the
 // general loop row by row through FLAT_ROW_LOG) takes the same kernel, so
-// DATA and PDATA stay equal bit for bit.
+// DATA and PDATA stay equal bit for bit. The Weibull kernel's log modes run
+// many rows in blocks, several rows a step in vector lanes (ln_blocks).
 //
 // Callers: data_rows (DATA, and PDATA's workers); PDATA_FUNC, which sends
 // the registers to the workers it keeps between evaluations. Nothing here

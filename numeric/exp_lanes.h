@@ -22,7 +22,8 @@
 // C library's ends, without its overflow).
 //
 // Callers: estimate/likelihood_flat.cpp (the Weibull rows of the log
-// modes), the tests.
+// modes, in blocks), problib_weibull.h (WEIBULL_LNROWS, the same rows one
+// by one), the tests.
 #pragma once
 #include <cstddef>
 #include <cstdint>
