@@ -829,7 +829,6 @@ struct ln_column_cache {
 ln_column_cache ln_times;
 constexpr int32_t LN_CACHE_ROWS = 256;
 
-
 // Row i (row i + 1) of the log modes. LN gives the rows' logarithms from
 // the family's log forms: ready(i) says row i may take them (a fused sum
 // small enough, computed there), row(t, lt, exact, ll) gives ln f or ln S
