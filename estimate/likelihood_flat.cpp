@@ -26,24 +26,29 @@
 // logarithm of the value rather than its bits; every path of the log mode
 // over a compiled program (the kernel over many rows, PDATA's blocks, the
 // general loop row by row through FLAT_ROW_LOG) takes the same kernel, so
-// DATA and PDATA stay equal bit for bit.
+// DATA and PDATA stay equal bit for bit. The Weibull kernel's log modes run
+// many rows in blocks, several rows a step in vector lanes (ln_blocks).
 //
 // Callers: data_rows (DATA, and PDATA's workers); PDATA_FUNC, which sends
 // the registers to the workers it keeps between evaluations. Nothing here
 // allocates once the scratch program has grown to the expression's size.
 #include <algorithm>
+#include <cfenv>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "estimate/estimate.h"
 #include "estimate/likelihood.h"
+#include "estimate/likelihood_memo.h"
 #include "estimate/pdfs.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
 #include "interp/funct_local.h"
+#include "numeric/exp_lanes.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/problib_weibull.h"
@@ -757,35 +762,95 @@ inline bool ln_row(const TERM_KERNEL& k, double t1, double t2) {
 // of the row it was taken of, and a row whose bits differ from its copy
 // (a statement assigned to the column, a new data set came) is taken
 // again, so any block of rows (a PDATA worker's chunks move between rounds)
-// reads the logarithms of what the column holds now, at the cost of a
-// comparison per row. Grown to the rows asked for, once per data set.
+// reads the logarithms of what the column holds now. The check runs per
+// block of rows, just before the block's rows read them: one pass that
+// folds the differences, and the rows taken again only where one differs.
+// Inside a model run the data change only where the memo's data epoch
+// moves (likelihood_memo.h): a block of CACHE_BLOCK rows checked whole in
+// the present epoch is not read again in it, which spares the copy's
+// 8 bytes a row of memory traffic in each evaluation of a fit. Grown to the
+// rows asked for, once per data set.
 struct ln_column_cache {
+  static constexpr size_t CACHE_BLOCK = 256;
   const double* src = nullptr;
   std::vector<uint64_t> copy;  // the bits of the row each logarithm was taken of
   std::vector<double> ln;      // ln[i] = masked_ln(the row whose bits are copy[i])
-  // ln of col[i] at index i of the result, for i in [from, to).
-  const double* get(const double* col, size_t from, size_t to) {
-    if (src != col) copy.clear(), ln.clear(), src = col;
-    if (copy.size() < to) copy.resize(to, 0x3ff0000000000000ull), ln.resize(to, 0.0);  // 1.0, ln 1
+  std::vector<uint64_t> checked;  // per block of rows: the epoch it was checked whole in, or 0
+  uint64_t epoch = 0;             // the data epoch of the present evaluation (0: none)
+  // Room for rows [0, to) of col; the logarithms, at index i for row i + 1
+  // (refresh the rows before reading them). Takes the data epoch.
+  const double* size_for(const double* col, size_t to) {
+    if (src != col) copy.clear(), ln.clear(), checked.clear(), src = col;
+    if (copy.size() < to) {
+      // The last block held fewer rows than it holds now.
+      if (!checked.empty()) checked.back() = 0;
+      copy.resize(to, 0x3ff0000000000000ull), ln.resize(to, 0.0);  // 1.0, ln 1
+      checked.resize((to + CACHE_BLOCK - 1) / CACHE_BLOCK, 0);
+    }
+    epoch = LIK_DATA_EPOCH();
+    return ln.data();
+  }
+  // Rows [from, to) compared with their copies, those that differ taken
+  // again.
+  void check(const double* col, size_t from, size_t to) {
+    uint64_t diff = 0;
     for (size_t i = from; i < to; i++) {
       uint64_t b;
       std::memcpy(&b, col + i, sizeof b);
-      if (b != copy[i]) [[unlikely]]
-        copy[i] = b, ln[i] = masked_ln(col[i]);
+      diff |= b ^ copy[i];
     }
-    return ln.data();
+    if (diff == 0) [[likely]]
+      return;
+    for (size_t i = from; i < to; i++) {
+      uint64_t b;
+      std::memcpy(&b, col + i, sizeof b);
+      if (b != copy[i]) copy[i] = b, ln[i] = masked_ln(col[i]);
+    }
+  }
+  // Rows [from, to) made the logarithms of what col holds now.
+  void refresh(const double* col, size_t from, size_t to) {
+    while (from < to) {
+      const size_t c = from / CACHE_BLOCK, c_end = std::min(copy.size(), (c + 1) * CACHE_BLOCK);
+      const size_t upto = std::min(to, c_end);
+      if (epoch == 0 || checked[c] != epoch) {
+        check(col, from, upto);
+        if (from == c * CACHE_BLOCK && upto == c_end) checked[c] = epoch;
+      }
+      from = upto;
+    }
+  }
+  // ln of col[i] at index i of the result, for i in [from, to).
+  const double* get(const double* col, size_t from, size_t to) {
+    const double* r = size_for(col, to);
+    refresh(col, from, to);
+    return r;
   }
 };
 ln_column_cache ln_times;
 constexpr int32_t LN_CACHE_ROWS = 256;
 
-// The loop of the log modes. LN gives the rows' logarithms from the
-// family's log forms: ready(i) says row i may take them (a fused sum small
-// enough, computed there), row(t, lt, exact, ll) gives ln f or ln S at t
-// (lt = ln t) and says whether it could (false where the value forms would
-// overflow on the way: the row is theirs, and so is the fault), value(i)
-// the fused parameter's value for a row that is not; pdf and sdf are the
-// value forms of the other rows.
+// Row i (row i + 1) of the log modes. LN gives the rows' logarithms from
+// the family's log forms: ready(i) says row i may take them (a fused sum
+// small enough, computed there), row(t, lt, exact, ll) gives ln f or ln S
+// at t (lt = ln t, nil lt: taken here) and says whether it could (false
+// where the value forms would overflow on the way: the row is theirs, and
+// so is the fault), value(i) the fused parameter's value for a row that is
+// not; pdf and sdf are the value forms of the other rows.
+template <class LN, class PDF, class SDF>
+inline double ln_one_row(const TERM_KERNEL& k, size_t i, const double* lt, const ln_guards& guard,
+                         PARAM_ARRAY_TYPE& P, LN& ln, PDF&& pdf, SDF&& sdf) {
+  const double t1 = kernel_at(k.x1, i);
+  const double t2 = close_time(k, i);
+  double ll;
+  if (!(ln_row(k, t1, t2) && ln.ready(i) && ln.row(t1, lt ? lt[i] : masked_ln(t1), t1 == t2, ll)))
+      [[unlikely]] {
+    if (k.cov_slot) P[k.cov_slot] = ln.value(i);
+    return give_loglik(term_value(k, t1, t2, pdf, sdf), DATF_SUMLL, nullptr);
+  }
+  return guard(ll);
+}
+
+// The loop of the log modes, row by row.
 template <KERNEL_MODE MODE, class LN, class PDF, class SDF>
 inline double term_loop_ln(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
                            PARAM_ARRAY_TYPE& P, LN& ln, PDF&& pdf, SDF&& sdf) {
@@ -799,16 +864,7 @@ inline double term_loop_ln(const TERM_KERNEL& k, int32_t first, int32_t last, do
   for (size_t i = begin; i < end; i++) {
     const int32_t r = int32_t(i + 1);
     DATA_IDX = r;
-    const double t1 = kernel_at(k.x1, i);
-    const double t2 = close_time(k, i);
-    double ll;
-    if (!(ln_row(k, t1, t2) && ln.ready(i) && ln.row(t1, lt ? lt[i] : masked_ln(t1), t1 == t2, ll)))
-        [[unlikely]] {
-      if (k.cov_slot) P[k.cov_slot] = ln.value(i);
-      ll = give_loglik(term_value(k, t1, t2, pdf, sdf), DATF_SUMLL, nullptr);
-    } else {
-      ll = guard(ll);
-    }
+    const double ll = ln_one_row(k, i, lt, guard, P, ln, pdf, sdf);
     if constexpr (MODE == KM_SUM) total = total + ll;
     else *out++ = ll;
     if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
@@ -854,6 +910,229 @@ struct ln_plain_rows {
   }
 };
 
+// ---- the Weibull rows of the log modes in blocks
+//
+// The common fit's rows (a Weibull term, its scale LOGLIN over covariate
+// columns, a time column) run in blocks of LN_BLOCK rows, four rows (AVX2)
+// or two (SSE2) at a time in the lanes of vector registers, with the same
+// bits either way: each row's class (exact, right-censored inside the
+// support, or other), its covariate sum, w = B (ln t - ln A), e^w by
+// exp_lanes' exponential and the row's logarithm, branch-free; then the
+// block's rows are summed (or written) in row order. A row the lanes cannot
+// take (class other, |xb| >= 700, w >= 709.78, a logarithm at a guard, the
+// last rows of a block short of a step) is marked by a NaN and taken by
+// ln_one_row at its row, which gives a row the lanes could have taken the
+// same bits (the same operations, exp_lanes' scalar form). The lanes run
+// with the floating-point exceptions masked (a block's rows may hold what a
+// row's own test would keep out of the arithmetic: a NaN, an infinite
+// covariate); where one of the trapped kinds was raised the whole block is
+// taken again row by row by ln_one_row, so each fault comes at its row, as
+// the row loop raises it. DATA_IDX is set where a row runs outside the
+// lanes; the signal poll runs once per block.
+constexpr size_t LN_BLOCK = 256;
+
+// The floating-point exceptions masked and their flags cleared, between
+// construction and raised(), which restores the environment and says
+// whether an invalid operation, a division by zero or an overflow was met.
+struct fp_masked {
+#if defined(__x86_64__) && defined(__SSE2__)
+  // The vector lanes and the scalar doubles are SSE's: its control word.
+  unsigned saved;
+  fp_masked() : saved(__builtin_ia32_stmxcsr()) {
+    __builtin_ia32_ldmxcsr((saved | 0x1f80u) & ~0x3fu);
+    __asm__ volatile("" : : : "memory");
+  }
+  bool raised() {
+    __asm__ volatile("" : : : "memory");
+    const unsigned now = __builtin_ia32_stmxcsr();
+    __builtin_ia32_ldmxcsr(saved);
+    return (now & 0x0du) != 0;  // IE, ZE, OE
+  }
+#else
+  std::fenv_t env;
+  fp_masked() { std::feholdexcept(&env); }
+  bool raised() {
+    const bool r = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
+    std::fesetenv(&env);
+    return r;
+  }
+#endif
+};
+
+// W lanes of doubles (V) and their comparisons (M).
+template <class V>
+struct lanes {
+  static constexpr size_t W = sizeof(V) / sizeof(double);
+  using M = decltype(V{} < V{});
+  static V all(double x) {
+    V r;
+    for (size_t q = 0; q < W; q++) r[q] = x;
+    return r;
+  }
+  static M mask(bool b) {
+    M r;
+    for (size_t q = 0; q < W; q++) r[q] = b ? -1 : 0;
+    return r;
+  }
+  static V at(const double* p) {
+    V r;
+    std::memcpy(&r, p, sizeof r);
+    return r;
+  }
+};
+
+// A kernel value read W rows at a time, without a branch: a column's rows
+// i to i + W - 1, or a register's value from W copies.
+template <size_t W>
+struct lane_source {
+  const double* p;
+  size_t m;
+  double copies[W];
+  explicit lane_source(const KERNEL_VALUE& v) : p(v.p), m(v.m) {
+    for (size_t q = 0; q < W; q++) copies[q] = *v.p;
+    if (m == 0) p = copies;
+  }
+  lane_source(const lane_source&) = delete;
+  const double* at(size_t i) const { return p + (i & m); }
+};
+
+// Whether a kernel's rows may run in blocks: a time column, covariate
+// columns with coefficients that hold through the rows, over enough rows
+// for the logarithms of the times to be kept.
+inline bool ln_blocks_fit(const TERM_KERNEL& k, int32_t first, int32_t last) {
+  if (k.x1.m == 0 || last - first + 1 < LN_CACHE_ROWS) return false;
+  for (int j = 0; j < k.ncov; j++)
+    if (k.cov_x[j].m == 0 || k.cov_b[j].m != 0) return false;
+  return true;
+}
+
+template <KERNEL_MODE MODE, int NC, class V, class LN, class PDF, class SDF>
+[[gnu::always_inline]] inline double ln_blocks(const TERM_KERNEL& k, int32_t first, int32_t last,
+                                               double* out, PARAM_ARRAY_TYPE& P, LN& ln,
+                                               const problib_weibull::WEIBULL_LNROWS& w, PDF& pdf,
+                                               SDF& sdf) {
+  using L = lanes<V>;
+  using M = typename L::M;
+  constexpr size_t W = L::W;
+  const ln_guards guard;
+  double total = 0.0;
+  if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
+  const size_t begin = size_t(first - 1), end = size_t(last);
+  const double* lt = ln_times.size_for(k.x1.p, end);
+  const double B = w.B, B1 = w.B - 1.0, lnB = w.lnB, lnp = ln.lnp;
+  const double inf = INFPATTERN, min_t = k.min_t, max_t = k.max_t;
+  const M c_lt = L::mask(k.c_lt), c_eq = L::mask(k.c_eq);
+  const double* x[NC > 0 ? NC : 1];
+  double b[NC > 0 ? NC : 1];
+  for (int j = 0; j < NC; j++) x[j] = k.cov_x[j].p, b[j] = *k.cov_b[j].p;
+  const double nan = __builtin_nan("");
+  const lane_source<W> sa(k.sa), sb(k.sb), st(k.st), sf(k.sf);
+  alignas(32) double buf[LN_BLOCK];
+  for (size_t from = begin; from < end; from += LN_BLOCK) {
+    const size_t to = std::min(end, from + LN_BLOCK), n = to - from;
+    ln_times.refresh(k.x1.p, from, to);
+    double* ll = MODE == KM_SUM ? buf : out + (from - begin);
+    M rare = L::mask(false);
+    fp_masked held;
+    size_t j = 0;
+    for (; j + W <= n; j += W) {
+      const size_t i = from + j;
+      const V t1 = L::at(k.x1.p + i);
+      const V a = L::at(sa.at(i)), bb = L::at(sb.at(i));
+      const M c = ((a < bb) & c_lt) | ((a == bb) & c_eq);
+      const V t2 = c ? L::at(st.at(i)) : L::at(sf.at(i));
+      const M inside = (t1 > 0.0) & (t1 >= min_t) & (t1 <= max_t) & (t1 < inf);
+      const M interval = (t2 > t1) & (t2 < max_t) & ~(t2 >= inf);
+      M fast = inside & ~interval;
+      V lnA;
+      if constexpr (NC > 0) {
+        V xb = L::all(0.0);
+#pragma GCC unroll 8
+        for (int q = 0; q < NC; q++) xb = L::at(x[q] + i) * b[q] + xb;
+        lnA = lnp + xb;
+        const V ax = exp_lanes::detail::from(exp_lanes::detail::bits(xb) & 0x7fffffffffffffffull);
+        fast &= ax < 700.0;
+      } else {
+        lnA = L::all(lnp);
+      }
+      const V u = L::at(lt + i) - lnA;
+      const V wv = B * u;
+      const M small = wv < 709.78;
+      const V z = exp_lanes::exp_low_held(small ? wv : L::all(0.0));
+      const V e = ((lnB - lnA) + B1 * u) - z;
+      V l = (t1 == t2) ? e : -z;
+      fast &= small & (l > guard.lo) & ~(l >= guard.hi);
+      l = fast ? l : L::all(nan);
+      rare |= ~fast;
+      std::memcpy(ll + j, &l, sizeof l);
+    }
+    bool any = j < n;  // the last rows, fewer than W: taken alone
+    for (; j < n; j++) ll[j] = nan;
+    for (size_t q = 0; q < W; q++) any |= rare[q] != 0;
+    if (held.raised()) [[unlikely]] {
+      for (j = 0; j < n; j++) ll[j] = nan;
+      any = true;
+    }
+    if (any) [[unlikely]] {
+      for (j = 0; j < n; j++)
+        if (__builtin_isnan(ll[j])) {
+          DATA_IDX = int32_t(from + j + 1);
+          ll[j] = ln_one_row(k, from + j, lt, guard, P, ln, pdf, sdf);
+        }
+    }
+    if constexpr (MODE == KM_SUM)
+      for (j = 0; j < n; j++) total = total + ll[j];
+    DATA_IDX = int32_t(to);
+    ZAV_POLL_SIGNAL();
+  }
+  DATA_IDX = last + 1;
+  return total;
+}
+
+// The blocks in four lanes, built for AVX2 (one register a step), taken
+// where the processor has it; two SSE2 registers a step elsewhere, which
+// give the same bits.
+#if defined(__x86_64__)
+template <KERNEL_MODE MODE, int NC, class LN, class PDF, class SDF>
+[[gnu::target("avx2")]] [[gnu::noinline]] double ln_blocks_avx2(
+    const TERM_KERNEL& k, int32_t first, int32_t last, double* out, PARAM_ARRAY_TYPE& P, LN& ln,
+    const problib_weibull::WEIBULL_LNROWS& w, PDF& pdf, SDF& sdf) {
+  return ln_blocks<MODE, NC, exp_lanes::v4d>(k, first, last, out, P, ln, w, pdf, sdf);
+}
+#endif
+template <KERNEL_MODE MODE, int NC, class LN, class PDF, class SDF>
+[[gnu::noinline]] double ln_blocks_sse2(const TERM_KERNEL& k, int32_t first, int32_t last,
+                                        double* out, PARAM_ARRAY_TYPE& P, LN& ln,
+                                        const problib_weibull::WEIBULL_LNROWS& w, PDF& pdf,
+                                        SDF& sdf) {
+  return ln_blocks<MODE, NC, exp_lanes::v2d>(k, first, last, out, P, ln, w, pdf, sdf);
+}
+
+template <KERNEL_MODE MODE, int NC, class LN, class PDF, class SDF>
+double ln_blocks_on(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
+                    PARAM_ARRAY_TYPE& P, LN& ln, const problib_weibull::WEIBULL_LNROWS& w,
+                    PDF& pdf, SDF& sdf) {
+#if defined(__x86_64__)
+  if (kernel_wide_lanes) return ln_blocks_avx2<MODE, NC>(k, first, last, out, P, ln, w, pdf, sdf);
+#endif
+  return ln_blocks_sse2<MODE, NC>(k, first, last, out, P, ln, w, pdf, sdf);
+}
+
+template <KERNEL_MODE MODE, class LN, class PDF, class SDF>
+double ln_blocks_for(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
+                     PARAM_ARRAY_TYPE& P, LN& ln, const problib_weibull::WEIBULL_LNROWS& w,
+                     PDF& pdf, SDF& sdf) {
+  switch (k.ncov) {
+#define ZAV_LN_BLOCKS(n) \
+  case n: return ln_blocks_on<MODE, n>(k, first, last, out, P, ln, w, pdf, sdf);
+    ZAV_LN_BLOCKS(0) ZAV_LN_BLOCKS(1) ZAV_LN_BLOCKS(2) ZAV_LN_BLOCKS(3) ZAV_LN_BLOCKS(4)
+    ZAV_LN_BLOCKS(5) ZAV_LN_BLOCKS(6) ZAV_LN_BLOCKS(7) ZAV_LN_BLOCKS(8)
+#undef ZAV_LN_BLOCKS
+    default: return term_loop_ln<MODE>(k, first, last, out, P, ln, pdf, sdf);
+  }
+}
+static_assert(MAX_FUSED_COVARS == 8, "ln_blocks_for has a case per covariate count");
+
 // Whether every parameter and the multiplier is a number: the log forms
 // are taken only then (a NaN's tests raise the invalid operation, which the
 // value forms raise at the row that meets them).
@@ -880,6 +1159,9 @@ double term_rows_in(const TERM_KERNEL& k, int32_t first, int32_t last, double* o
                       p > 0.0 && p < INFPATTERN && all_numbers<FAM::NP>(P, haz);
     if (!k.varying && base && FAM::ln_prepare(w, P, haz)) {
       ln_prepared_rows<FAM> ln{w, k, masked_ln(p)};
+      if constexpr (std::is_same_v<typename FAM::ln_prepared, problib_weibull::WEIBULL_LNROWS>)
+        if (ln_blocks_fit(k, first, last))
+          return ln_blocks_for<MODE>(k, first, last, out, P, ln, w, pdf, sdf);
       return term_loop_ln<MODE>(k, first, last, out, P, ln, pdf, sdf);
     }
   } else if constexpr (MODE != KM_VALUE && FAM::has) {
@@ -1028,6 +1310,14 @@ void build_kernel(ROW_PROGRAM& p) {
 }
 
 }  // namespace
+
+#if defined(__x86_64__)
+// (Set while the program's statics start: the processor's features read
+// first.)
+bool kernel_wide_lanes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#else
+bool kernel_wide_lanes = false;
+#endif
 
 ROW_PROGRAM* COMPILE_ROW(FUNC_PTR F, int32_t last) {
   if (DEBUG > 10 || F == nullptr) return nullptr;  // the tree walk writes the node trace

@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 
+#include "numeric/exp_lanes.h"
 #include "numeric/mathlib.h"
 
 namespace problib_weibull {
@@ -130,11 +131,12 @@ struct WEIBULL_LNROWS {
   }
   // ln f (exact) or ln S at u = ln T - ln A; false, with nothing
   // computed, where z = e^(B u) would overflow: there the value forms
-  // (whose power overflows too) take the row.
+  // (whose power overflows too) take the row. z is exp_lanes' exponential,
+  // whose two-lane form gives the likelihood's blocks of rows these bits.
   bool row(double lnA, double u, bool exact, double& ll) const {
     const double w = B * u;
     if (!(w < 709.78)) return false;
-    const double z = TRUNCEXP(w);
+    const double z = exp_lanes::exp_low_held(w);
     ll = exact ? (lnB - lnA) + (B - 1.0) * u - z : -z;
     return true;
   }

@@ -11,6 +11,7 @@
 // DATA.
 #include "tests/unit/likelihood_fixture.h"
 #include "tests/unit/num_csv.h"
+#include "estimate/likelihood_memo.h"
 
 #include <dirent.h>
 
@@ -66,8 +67,8 @@ class Kernel : public Likelihood {
   // A term of a family with log forms: the log mode within 1e-13 of the
   // tree walk (the total within 1e-13 of the rows' sizes), its guard counts
   // the same.
-  void expect_kernel_equals_tree(const char* what, FUNC_PTR e) {
-    DATA_VARS_PTR d = rows();
+  void expect_kernel_equals_tree(const char* what, FUNC_PTR e, DATA_VARS_PTR d = nullptr) {
+    if (d == nullptr) d = rows();
     const bool ln = e->FUNC == P_PDF && has_ln_forms(DF_TYPES(e->SUBFUNC));
     auto same_log = [ln](double a, double b) { return ln ? log_close(a, b) : same_bits(a, b); };
     double size = 1.0;
@@ -127,6 +128,17 @@ class Kernel : public Likelihood {
     (void)data_values_flat(d, *p, DATF_SUMLL, 40, block.data());
     for (int32_t r = 31; r <= 40; r++)
       EXPECT_TRUE(same_bits(block[size_t(r - 31)], kernel_ll[size_t(r - 1)])) << what << " block row " << r;
+    // Blocks that start and end inside the kernel's blocks of rows.
+    if (n >= 700) {
+      for (const auto& [from, to] : {std::pair{37, 700}, std::pair{255, 258}, std::pair{300, n}}) {
+        std::vector<double> part(size_t(to - from + 1), -7.0);
+        DATA_IDX = from;
+        (void)data_values_flat(d, *p, DATF_SUMLL, to, part.data());
+        for (int32_t r = from; r <= to; r++)
+          EXPECT_TRUE(same_bits(part[size_t(r - from)], kernel_ll[size_t(r - 1)]))
+              << what << " block " << from << ".." << to << " row " << r;
+      }
+    }
     // So does the general loop's row by row (a row array asked for).
     for (int32_t r = 1; r <= n; r++) {
       double l;
@@ -407,14 +419,24 @@ TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
       FUNC_PTR row = pdf(DF_WEIBULL, {parse(t), parse("IF " + cc + " > 0 THEN INFINITY ELSE " + t + " END")},
                          {scale, param(b, FORM_REAL)});
       double* col = static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P(t.c_str())));
-      for (int round = 0; round < 3; round++) {
-        FUNC_PTR tree = data_part(row, DATF_SUMLL);
-        tree->ARG[1].S = h;
-        const double want = RFUNC(tree);
-        const double got = RFUNC(data_part(row, DATF_SUMLL));
-        EXPECT_TRUE(log_close(got / d->ROWS, want / d->ROWS)) << set << round << ": " << got << " " << want;
-        col[round * 7 + 3] *= 1.5;
-        col[d->ROWS - 1] = 0.25 + round;
+      // Outside a model run, and inside one, where an assignment makes the
+      // memo forget (a new data epoch): a block checked in the epoch before
+      // is checked again.
+      for (bool in_run : {false, true}) {
+        MODEL_TYPE plain{};
+        if (in_run) LIK_MEMO_BEGIN(&plain);
+        for (int round = 0; round < 3; round++) {
+          FUNC_PTR tree = data_part(row, DATF_SUMLL);
+          tree->ARG[1].S = h;
+          const double want = RFUNC(tree);
+          const double got = RFUNC(data_part(row, DATF_SUMLL));
+          EXPECT_TRUE(log_close(got / d->ROWS, want / d->ROWS))
+              << set << in_run << round << ": " << got << " " << want;
+          col[round * 7 + 3] *= 1.5;
+          col[d->ROWS - 1] = 0.25 + round;
+          if (in_run) LIK_MEMO_FORGET();
+        }
+        if (in_run) LIK_MEMO_END();
       }
     }
   }
@@ -514,5 +536,143 @@ TEST_F(Kernel, EveryFamilyWithLogFormsIsWithin1e13OfTheTreeWalk) {
       EXPECT_EQ(g2.floor - g1.floor, g1.floor - g0.floor) << info.NAME;
       EXPECT_EQ(g2.top - g1.top, g1.top - g0.top) << info.NAME;
     }
+  }
+}
+
+// The Weibull rows of the log modes over many rows run in blocks, two rows
+// at a time: over 1,500 rows that mix exact and censored rows with the
+// rows the blocks leave to the row loop (a time of 0, below 0, at the
+// sentinel, an interval, a covariate sum of 700 or more in size, rows at
+// both guards), with 0 to 8 covariates, the blocks' rows equal the
+// row-by-row kernel's bits and the tree walk within 1e-13, with the same
+// guard counts, for any split of the rows. Powers past the double range
+// (traps held off, as the matrix probes hold them) raise what the tree walk
+// raises.
+TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
+  const int N = 1500;
+  std::string text;
+  for (int i = 1; i <= N; i++) {
+    double t = std::stod(std::to_string(0.05 + std::fmod(i * 0.6180339887 * 13.0, 12.0))), u = t;
+    if (i % 97 == 0) t = 0.0;
+    if (i % 101 == 0) t = -1.0;
+    if (i % 103 == 0) t = 1e308;
+    if (i % 53 == 0) t = 500.0;   // the density and survival far below the floor
+    if (i % 59 == 0) t = 1e-6;    // a shape below 1: the density above the top
+    if (i % 5 == 0 && t < 1e300) u = t * 1.5;  // an interval
+    double x = std::sin(i * 0.37) * 1.5;
+    if (i % 71 == 0) x = 2350.0;  // xb about 705
+    auto num = [](double v) {
+      if (v == 1e308) return std::string("1e308");  // the sentinel as the reader knows it
+      char b[64];
+      std::snprintf(b, sizeof b, "%.17g", v);
+      std::string r;  // the reader takes exponents without a sign
+      for (const char* q = b; *q; q++)
+        if (!(*q == '+' && q > b && q[-1] == 'e')) r += *q;
+      return r;
+    };
+    text += num(t) + " " + (i % 3 == 0 ? "0 " : "1 ") + num(u) + " " + num(x) + " " +
+            num(std::cos(i * 0.11)) + "\n";
+  }
+  DATA_VARS_PTR d = read("DATA kbt FIELD 1 kbc FIELD 2 kbu FIELD 3 kbx FIELD 4 kby FIELD 5 END", text);
+  ASSERT_EQ(d->ROWS, N);
+  const double small = SMALLEST_LIKELIHOOD, large = LARGEST_LIKELIHOOD;
+  SMALLEST_LIKELIHOOD = 1e-30, LARGEST_LIKELIHOOD = 50.0;
+  SYM_PTR a = real("ker_ba", 2.1), b = real("ker_bb", 1.4), low = real("ker_blow", 0.7),
+          c1 = real("ker_bc1", 0.3), c2 = real("ker_bc2", -0.5);
+  auto P = [](SYM_PTR s) { return param(s, FORM_REAL); };
+  FUNC_PTR censored = parse("IF kbc > 0.5 THEN kbt ELSE INFINITY END");
+  struct CASE {
+    std::string what;
+    FUNC_PTR e;
+  };
+  std::vector<CASE> cases = {
+      {"no covariate", pdf(DF_WEIBULL, {parse("kbt"), censored}, {P(a), P(b)})},
+      {"a shape below 1", pdf(DF_WEIBULL, {parse("kbt"), censored},
+                               {param(a, FORM_LOGLIN, {{parse("kby"), P(c2)}}), P(low)})},
+      {"intervals", pdf(DF_WEIBULL, {parse("kbt"), parse("kbu")},
+                        {param(a, FORM_LOGLIN, {{parse("kbx"), P(c1)}}), P(b)})},
+      {"exact times only", pdf(DF_WEIBULL, {parse("kbt")}, {param(a, FORM_LOGLIN, {{parse("kbx"), P(c1)}}), P(b)})},
+  };
+  for (int nc = 1; nc <= 8; nc++) {
+    std::vector<std::pair<FUNC_PTR, FUNC_PTR>> cov;
+    for (int j = 0; j < nc; j++) cov.push_back({parse(j == 0 ? "kbx" : "kby"), P(j % 2 ? c2 : c1)});
+    cases.push_back({std::to_string(nc) + " covariates",
+                     pdf(DF_WEIBULL, {parse("kbt"), censored}, {param(a, FORM_LOGLIN, cov), P(b)})});
+  }
+  // In four lanes where the processor has them, and in two.
+  const bool wide = kernel_wide_lanes;
+  for (bool lanes : {wide, false}) {
+    kernel_wide_lanes = lanes;
+    for (const CASE& k : cases) expect_kernel_equals_tree((k.what + (lanes ? " (4 lanes)" : "")).c_str(), k.e, d);
+  }
+  kernel_wide_lanes = wide;
+  // A time whose B u passes 709.78 and a covariate sum of -705 (the value
+  // forms' powers overflow), in blocks of ordinary rows.
+  static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P("kbt")))[1200] = 1e300;
+  static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P("kbx")))[1300] = -2350.0;
+  fedisableexcept(TRAPPED);
+  for (bool lanes : {wide, false}) {
+    kernel_wide_lanes = lanes;
+    expect_kernel_equals_tree("powers past the double range",
+                              pdf(DF_WEIBULL, {parse("kbt"), censored},
+                                  {param(a, FORM_LOGLIN, {{parse("kbx"), P(c1)}, {parse("kby"), P(c2)}}), P(b)}),
+                              d);
+  }
+  kernel_wide_lanes = wide;
+  feenableexcept(TRAPPED);
+  SMALLEST_LIKELIHOOD = small, LARGEST_LIKELIHOOD = large;
+}
+
+// A fault in a row that a block takes (a covariate's product that
+// overflows, a covariate not a number, an infinite one times 0, at row
+// 700) ends the program at that row with the tree walk's message, after
+// the block's earlier rows.
+TEST_F(Kernel, AFaultInsideABlockIsAtItsRow) {
+  std::string text;
+  for (int i = 1; i <= 1000; i++)
+    text += std::to_string(0.5 + (i % 17) * 0.25) + " " + std::to_string(i % 2) + " " +
+            std::to_string((i % 7) * 0.1) + "\n";
+  DATA_VARS_PTR d = read("DATA kgt FIELD 1 kgc FIELD 2 kgx FIELD 3 END", text);
+  ASSERT_EQ(d->ROWS, 1000);
+  double* x = static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P("kgx")));
+  source("ker_fnoop = 0");
+  var("ker_fnoop", S_REAL_);
+  STATEMENT_PTR h = nullptr, t = nullptr;
+  GET_A_STATEMENT(h, t);
+  SYM_PTR a = real("ker_fa", 1.5), b = real("ker_fb", 1.2), c = real("ker_fc", 1.0);
+  FUNC_PTR row = pdf(DF_WEIBULL, {parse("kgt"), parse("IF kgc > 0.5 THEN kgt ELSE INFINITY END")},
+                     {param(a, FORM_LOGLIN, {{parse("kgx"), param(c, FORM_REAL)}}), param(b, FORM_REAL)});
+  struct CASE {
+    double x, coef;
+    const char* text;
+  };
+  for (const CASE& k : {CASE{1e308, 2.0, "floating-point overflow"},
+                        CASE{std::numeric_limits<double>::quiet_NaN(), 0.3, "invalid"},
+                        CASE{INFINITY, 0.0, "invalid"}}) {
+    x[699] = k.x;
+    PUT_R_VALUE(c, 1, k.coef);
+    auto run = [&](bool tree) {
+      return captured([&] {
+        dup2(1, 2);
+        ZAV_AT_END(+[] {
+          char buf[64];
+          const int n = std::snprintf(buf, sizeof buf, "at row %d\n", DATA_IDX);
+          ssize_t w = write(1, buf, size_t(n));
+          (void)w;
+        });
+        ZAV_INIT_TRAPS();
+        FUNC_PTR part = data_part(row, DATF_SUMLL);
+        if (tree) part->ARG[1].S = h;
+        RFUNC(part);
+      });
+    };
+    const auto in_tree = run(true), in_kernel = run(false);
+    EXPECT_EQ(in_kernel, in_tree) << k.text;
+    const bool wide = kernel_wide_lanes;
+    kernel_wide_lanes = false;
+    EXPECT_EQ(run(false), in_tree) << k.text << " (2 lanes)";
+    kernel_wide_lanes = wide;
+    EXPECT_NE(in_tree.second.find(k.text), std::string::npos) << in_tree.second;
+    EXPECT_NE(in_tree.second.find("at row 700\n"), std::string::npos) << in_tree.second;
   }
 }
