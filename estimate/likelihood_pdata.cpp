@@ -533,9 +533,14 @@ WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_sec
 // Judges the kept workers' rounds against DATA every pdata_judge_rounds
 // rounds that forked none: where they took longer than DATA would have
 // (pdata_keep_margin scales DATA's side), they are stopped and the part
-// runs in-process from its next evaluation, bit for bit the same.
+// runs in-process from its next evaluation, bit for bit the same. The
+// first pdata_judge_rounds rounds after the fork are not judged: both
+// sides then copy each page they write first (it was shared at the fork),
+// and on an idle machine rounds of 10,000 rows took up to ten times their
+// later time there, so that kept workers were stopped where they would
+// have run five times faster than DATA.
 void judge_round(const evaluation_plan& plan, double round_secs, double own_secs) {
-  if (pdata_judge_rounds <= 0 || plan.own <= 0) return;
+  if (pdata_judge_rounds <= 0 || plan.own <= 0 || kept.balanced <= pdata_judge_rounds) return;
   kept.round_secs += round_secs;
   kept.data_secs += own_secs * double(plan.rows) / double(plan.own);
   if (++kept.judged < pdata_judge_rounds) return;
