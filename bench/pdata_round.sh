@@ -4,12 +4,12 @@
 # of times. The covariate fit of fit_covar.sh (a right-censored Weibull,
 # LOGLIN scale in three covariates, DIRECT with MAXITER 1000, the standard
 # errors) on 10,000 and 100,000 rows through DATA and through PDATA, and a
-# program's own loop of 1,000 evaluations outside a model run (where the
-# parent checks the data columns at every evaluation). Per evaluation: the
+# program's own loop of evaluations outside a model run (where the parent
+# checks the data columns at every evaluation). Per evaluation: the
 # run's seconds less the seconds of reading the data, over its
 # evaluations; "beyond an even split" is PDATA's time less DATA's shared
-# out over the CPUs, what the hand-out, the collection and the parent's
-# fold of the rows in row order cost. The machine may be shared: each
+# out over the CPUs, what the hand-out, the collection, the parent's fold
+# of the rows in row order and (in the fit) the optimiser's own steps cost. The machine may be shared: each
 # figure is the fastest of PDATA_ROUND_ROUNDS runs (default 3).
 set -eu
 cd "$(dirname "$0")/.."
@@ -54,14 +54,15 @@ END
 ZAVEOF
 }
 loop_program() {  # part, rows
+  local n=$(( 100000000 / $2 ))  # 10,000 evaluations of 10,000 rows, 1,000 of 100,000
   head_program "$2"
   cat <<ZAVEOF
   a = 2.7 b = 1.5 s = 0.0
-  FOR j = 1 TO 1000 DO
-    b = 1.5 + j / 100000.0
+  FOR j = 1 TO $n DO
+    b = 1.5 + j / 1000000.0
     s = s + $1 PDF WEIBULL(t, IF d > 0.5 THEN t ELSE INFINITY END) a, b END END
   END
-  WRITELN('EVALS 1000')
+  WRITELN('EVALS $n')
 END
 ZAVEOF
 }
