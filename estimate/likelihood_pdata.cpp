@@ -186,6 +186,7 @@ struct kept_state {
   // nothing of the speeds). When the round's request went out.
   double own_share = 0.0;
   int32_t balanced = 0;
+  double fold_secs = 0.0;  // the last round's fold of all rows, as its fold of the parent's block foretells
   double sent_at = 0.0;
 };
 kept_state kept;
@@ -238,12 +239,12 @@ void enter_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t l
 // A kept worker: per request it takes the parent's settings, traps and
 // registers, runs the chunks of rows it takes by the program and ends the
 // evaluation with its end record, until the parent stops it. Its own run
-// of chunks starts about at its block of the rows, whose pages of the map
-// are mapped at once, and so are those of the columns it reads (any row
-// past the parent's block may come its way).
+// of chunks is spread over the rows, and any row past the parent's block
+// (which moves) may come its way: the pages of the whole map are mapped at
+// once, and so are those of the columns it reads.
 void kept_entry(const POOL_SELF& s, void* ctx) {
   const evaluation_plan& plan = *static_cast<const evaluation_plan*>(ctx);
-  enter_rows(plan, kept.map.p, s.first, s.last);
+  enter_rows(plan, kept.map.p, 1, plan.rows);
   const void* col;
   size_t col_bytes;
   for (size_t i = 0; ROW_COLUMN_SPAN(*plan.flat, i, col, col_bytes); i++)
@@ -532,9 +533,14 @@ WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_sec
 // Judges the kept workers' rounds against DATA every pdata_judge_rounds
 // rounds that forked none: where they took longer than DATA would have
 // (pdata_keep_margin scales DATA's side), they are stopped and the part
-// runs in-process from its next evaluation, bit for bit the same.
+// runs in-process from its next evaluation, bit for bit the same. The
+// first pdata_judge_rounds rounds after the fork are not judged: both
+// sides then copy each page they write first (it was shared at the fork),
+// and on an idle machine rounds of 10,000 rows took up to ten times their
+// later time there, so that kept workers were stopped where they would
+// have run five times faster than DATA.
 void judge_round(const evaluation_plan& plan, double round_secs, double own_secs) {
-  if (pdata_judge_rounds <= 0 || plan.own <= 0) return;
+  if (pdata_judge_rounds <= 0 || plan.own <= 0 || kept.balanced <= pdata_judge_rounds) return;
   kept.round_secs += round_secs;
   kept.data_secs += own_secs * double(plan.rows) / double(plan.own);
   if (++kept.judged < pdata_judge_rounds) return;
@@ -549,10 +555,11 @@ void judge_round(const evaluation_plan& plan, double round_secs, double own_secs
 
 // Moves the parent's share after a round of the kept workers, its block
 // of own_secs and the digest of digest_secs: the share where the parent,
-// at its speed, would have ended both when the workers, at theirs (their
-// rows from the request to the last answer), ended their chunks; half way
-// there, to ride out one odd round. Kept within a quarter and three times a
-// worker's share.
+// at its speed, would have ended its block, the digest and the fold of all
+// rows in row order (which it does alone, behind the workers as they end
+// their chunks) when the workers, at theirs (their rows from the request
+// to the last answer), ended their chunks; half way there, to ride out one
+// odd round. Kept within a quarter and three times a worker's share.
 void balance_share(const evaluation_plan& plan, const WORKER_POOL& p, double own_secs,
                    double digest_secs) {
   if (++kept.balanced <= 2 || plan.own <= 0 || own_secs <= 0.0) return;
@@ -566,8 +573,9 @@ void balance_share(const evaluation_plan& plan, const WORKER_POOL& p, double own
   const double worker_secs = last - kept.sent_at;
   if (worker_rows <= 0.0 || worker_secs <= 0.0) return;
   const double mine = plan.own / own_secs, theirs = worker_rows / worker_secs;
-  // own / mine + digest = (rows - own) / theirs
-  const double own = (plan.rows / theirs - digest_secs) / (1.0 / mine + 1.0 / theirs);
+  // own / mine + digest + fold = (rows - own) / theirs
+  const double own =
+      std::max(0.0, (plan.rows / theirs - digest_secs - kept.fold_secs) / (1.0 / mine + 1.0 / theirs));
   const double equal = 1.0 / double(plan.n + 1);
   const double share = 0.5 * (plan.own / double(plan.rows)) + 0.5 * (own / plan.rows);
   kept.own_share = std::clamp(share, 0.25 * equal, 3.0 * equal);
@@ -646,7 +654,9 @@ void fold_rows(const evaluation_plan& plan, const void* map, int32_t first, int3
     // sum (total + value * 1) and per-row arrays, spelled out for the
     // parent's serial share of the work.
     const double* v = static_cast<const double*>(map) + (first - 1);
-    for (int32_t i = 0; i < count; i++) total = total + v[i] * 1.0;
+    double t = total;  // in a register: the sum is the one chain the parent runs alone
+    for (int32_t i = 0; i < count; i++) t = t + v[i] * 1.0;
+    total = t;
     if (d->ILIK) std::memcpy(d->ILIK + first, v, size_t(count) * sizeof(double));
     if (d->FREQ)
       for (int32_t i = 0; i < count; i++) d->FREQ[first + i] = 1.0;
@@ -710,7 +720,9 @@ void replay_chunks(const evaluation_plan& plan, WORKER_POOL& p, void* map, doubl
 double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, void* map) {
   double total;
   INIT_DATF(total, plan.mode);
+  const double t0 = plan.flat ? seconds_now() : 0.0;
   fold_rows(plan, map, 1, plan.own, total);
+  if (plan.flat && plan.own > 0) kept.fold_secs = (seconds_now() - t0) * plan.rows / plan.own;
   if (plan.flat) {
     replay_chunks(plan, p, map, total);
     POOL_COLLECT(p);  // every worker answers: it holds no chunk then
@@ -735,15 +747,27 @@ double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, void* map) {
 
 }  // namespace
 
+namespace {
+
+// The CPUs this process may run on (a CPU set or taskset may allow fewer
+// than the machine has online): asked of the system once per evaluation
+// outside a model run and once per run inside one (the planning of an
+// evaluation reads it three times, and each question is a system call).
+long cpus_known = 0;
+long cpu_count() {
+  if (cpus_known > 0) return cpus_known;
+  cpu_set_t set;
+  long c = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+  if (c <= 0) c = sysconf(_SC_NPROCESSORS_ONLN);
+  return cpus_known = c > 0 ? c : 1;
+}
+
+}  // namespace
+
 int32_t pdata_worker_count(int32_t rows, bool kept_workers) {
   int32_t n = pdata_workers;
   if (n <= 0) {
-    // The CPUs this process may run on (a CPU set or taskset may allow
-    // fewer than the machine has online).
-    cpu_set_t set;
-    long c = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
-    if (c <= 0) c = sysconf(_SC_NPROCESSORS_ONLN);
-    n = c > 0 ? int32_t(c) : 1;
+    n = int32_t(cpu_count());
     if (MAX_CHILDREN > 1 && MAX_CHILDREN < n) n = MAX_CHILDREN;
     // Kept workers leave one CPU to the parent, which runs a block of its own.
     if (kept_workers) n--;
@@ -757,13 +781,16 @@ int32_t pdata_worker_count(int32_t rows, bool kept_workers) {
 void PDATA_SESSION_BEGIN() {
   // Workers kept for evaluations outside a run are not the run's.
   if (kept.session_depth++ == 0) POOL_STOP(kept.pool), reset_judgement();
+  cpus_known = 0;
 }
 
 void PDATA_SESSION_END() {
   if (kept.session_depth > 0 && --kept.session_depth == 0) POOL_STOP(kept.pool), reset_judgement();
+  cpus_known = 0;
 }
 
 double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {
+  if (kept.session_depth == 0) cpus_known = 0;
   evaluation_plan plan;
   if (!plan_evaluation(plan, F, SPRE, SPOST, SUBFUNC)) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
   if (!plan.flat) {

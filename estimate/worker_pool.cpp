@@ -44,10 +44,10 @@ struct POOL_CONTROL {
   } slots[POOL_MAX_WORKERS];
   // The round's items, written with the request: chunks of chunk items
   // from first (the last one shorter). Worker k's own run of chunks is
-  // k*chunks/n .. (k+1)*chunks/n - 1; its head (low half) and end (high
-  // half) move in one word: the worker takes from the head, and once its
-  // own are gone takes from the end of another's, so each mostly runs the
-  // same rows round after round (their pages mapped, in its caches).
+  // k, k + n, k + 2n, ...; its head (low half) and end (high half) move in
+  // one word: the worker takes from the head, and once its own are gone
+  // takes from the end of another's, so each mostly runs the same rows
+  // round after round (their pages mapped, in its caches).
   alignas(64) int32_t first, last, chunk;
   uint32_t chunks, runs;
   struct run {
@@ -76,9 +76,18 @@ namespace {
 // spins there is preempted when its turn to compute comes (with other
 // programs busy on most CPUs, a spin of 2 ms made rounds of 100,000 rows up
 // to twice as slow as one of 0.3 ms). The spin yields the CPU now and then
-// to whatever else may run there.
+// to whatever else may run there, but seldom: a yield is a system call of
+// about 2 us on a virtual machine, where 64 pauses take about 1.5 us, so a
+// yield after every few pauses made the spin mostly system calls and the
+// answer to a request late by one.
+// A worker whose rounds are long spins longer, up to half its last round
+// (a round of 1,000,000 rows takes about 3 ms, and the parent folds the
+// last chunks' rows for a few hundred microseconds after the workers end
+// theirs): waking a sleeping worker costs a round of 100 us or more.
 constexpr int64_t WORKER_SPIN_NS = 300000;
+constexpr int64_t WORKER_SPIN_MAX_NS = 2000000;
 constexpr int64_t PARENT_SPIN_NS = 200000;
+constexpr int64_t SPIN_YIELD_NS = 50000;
 
 int64_t now_ns() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -93,6 +102,21 @@ inline void cpu_relax() {
   asm volatile("yield");
 #endif
 }
+
+// A spin on the shared page: pauses, the clock read every 64 of them, the
+// CPU yielded every SPIN_YIELD_NS; false once spin_ns have passed.
+struct spin_clock {
+  int64_t until = 0, yield_at = 0;
+  uint32_t i = 0;
+  bool go_on(int64_t spin_ns) {
+    cpu_relax();
+    if ((++i & 63) != 0) return true;
+    const int64_t t = now_ns();
+    if (until == 0) until = t + spin_ns, yield_at = t + SPIN_YIELD_NS;
+    if (t >= yield_at) sched_yield(), yield_at = t + SPIN_YIELD_NS;
+    return t < until;
+  }
+};
 
 // The futex of a word shared between processes (no private flag).
 void futex_wait(std::atomic<uint32_t>* w, uint32_t v) {
@@ -109,15 +133,13 @@ constexpr int64_t CHUNKS_PER_WORKER = 16;
 constexpr int64_t MIN_CHUNK = 256;
 static_assert(CHUNKS_PER_WORKER * POOL_MAX_WORKERS <= POOL_MAX_CHUNKS);
 
-// Run r's first chunk, and the run that holds chunk k.
-inline uint32_t run_start(const POOL_CONTROL& c, uint32_t r) {
-  return uint32_t(uint64_t(r) * c.chunks / c.runs);
-}
-inline uint32_t run_of(const POOL_CONTROL& c, uint32_t k) {
-  uint32_t r = uint32_t(uint64_t(k) * c.runs / c.chunks);
-  while (r + 1 < c.runs && run_start(c, r + 1) <= k) r++;
-  while (r > 0 && run_start(c, r) > k) r--;
-  return r;
+// Run r holds the chunks r, r + runs, r + 2 runs, ...: its span counts
+// them in that order (position j is chunk r + j*runs). The workers so
+// move down the rows side by side, and the parent, which folds the chunks
+// in row order, folds each soon after it is done instead of waiting on the
+// last chunk of the first run while the others' runs lie done behind it.
+inline uint32_t run_length(const POOL_CONTROL& c, uint32_t r) {
+  return r < c.chunks ? (c.chunks - r + c.runs - 1) / c.runs : 0;
 }
 inline uint64_t span_of(uint32_t head, uint32_t end) { return uint64_t(end) << 32 | head; }
 
@@ -130,20 +152,23 @@ int64_t take_from(POOL_CONTROL& c, uint32_t r, bool front) {
     const uint32_t head = uint32_t(v), end = uint32_t(v >> 32);
     if (head >= end) return -1;
     const uint64_t to = front ? span_of(head + 1, end) : span_of(head, end - 1);
-    if (w.compare_exchange_weak(v, to, std::memory_order_seq_cst)) return front ? head : end - 1;
+    if (w.compare_exchange_weak(v, to, std::memory_order_seq_cst))
+      return int64_t(r) + int64_t(front ? head : end - 1) * c.runs;
   }
 }
 
 // Whether chunk k is still to be taken.
 bool chunk_free(const POOL_CONTROL& c, uint32_t k) {
-  const uint64_t v = c.spans[run_of(c, k)].span.load(std::memory_order_seq_cst);
-  return uint32_t(v) <= k && k < uint32_t(v >> 32);
+  const uint64_t v = c.spans[k % c.runs].span.load(std::memory_order_seq_cst);
+  const uint32_t j = k / c.runs;
+  return uint32_t(v) <= j && j < uint32_t(v >> 32);
 }
 
 // In a kept worker: the number of the request it took last, the chunk it
 // runs (-1: none) and where its next text goes in its output files.
 uint32_t worker_seen = 0;
 int64_t worker_chunk = -1;
+int64_t worker_took_at = 0;  // when it took the request it answered last
 int64_t worker_out = 0, worker_err = 0;
 int worker_end_fd = -1;
 
@@ -154,15 +179,31 @@ void wake_parent(POOL_CONTROL& c) {
   if (::write(worker_end_fd, &b, 1) < 0) _exit(2);
 }
 
+// Where a kept worker's text on stream f ends now, at was where it ended
+// when last asked: what it wrote since is flushed into its file. The
+// stream's position comes from the C library's count, without a system
+// call while nothing was written (a chunk of rows mostly writes nothing,
+// and two calls per chunk cost a round of 100,000 rows on 8 CPUs a tenth
+// of its time); after a flush the library forgets the position until the
+// stream is positioned again, which the seek to where it is does. Every
+// write of a worker that goes on goes through its streams (the few that
+// write to the descriptors directly end the process, and the parent then
+// reads the file's own offset).
+int64_t text_end(FILE* f, int64_t at) {
+  const int64_t end = std::ftell(f);
+  if (end == at) return at;
+  std::fflush(f);
+  (void)std::fseek(f, long(end), SEEK_SET);
+  return end;
+}
+
 // Ends the worker's chunk: its text written out and located, the chunk
 // marked finished.
 void close_chunk(POOL_CONTROL& c) {
   if (worker_chunk < 0) return;
   POOL_CONTROL::chunk_rec& r = c.recs[worker_chunk];
-  std::fflush(stdout);
-  std::fflush(stderr);
-  worker_out = ::lseek(1, 0, SEEK_CUR);
-  worker_err = ::lseek(2, 0, SEEK_CUR);
+  worker_out = text_end(stdout, worker_out);
+  worker_err = text_end(stderr, worker_err);
   r.out1 = worker_out;
   r.err1 = worker_err;
   r.done.store(worker_seen, std::memory_order_seq_cst);
@@ -273,8 +314,7 @@ void put_request(WORKER_POOL& p, int n, const void* head, size_t nh, const void*
   c.chunks = uint32_t((items + chunk - 1) / chunk);
   c.runs = uint32_t(n);
   for (uint32_t r = 0; r < c.runs; r++)
-    c.spans[r].span.store(span_of(run_start(c, r), r + 1 < c.runs ? run_start(c, r + 1) : c.chunks),
-                          std::memory_order_relaxed);
+    c.spans[r].span.store(span_of(0, run_length(c, r)), std::memory_order_relaxed);
   // Every worker answered the last request: none reads these bytes now.
   std::memcpy(c.request(), head, nh);
   if (nb > 0) std::memcpy(c.request() + nh, body, nb);
@@ -347,7 +387,11 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
       ::close(ends[0]);
       if (!kept) ::close(ends[2]), ::close(ends[4]);
       enter(p, k, parent, ends[3], ends[5]);
+      // The streams as the parent left them know its offsets: they start
+      // the worker's files at 0.
+      if (kept) (void)std::fseek(stdout, 0, SEEK_SET), (void)std::fseek(stderr, 0, SEEK_SET);
       worker_seen = 0;
+      worker_took_at = 0;
       worker_chunk = -1;
       worker_out = worker_err = 0;
       worker_end_fd = ends[1];
@@ -388,26 +432,25 @@ void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body,
 const unsigned char* POOL_NEXT_REQUEST(const POOL_SELF& s) {
   POOL_CONTROL& c = *s.ctl;
   const uint32_t seen = worker_seen;
-  int64_t until = 0;
-  for (int i = 0; c.seq.load(std::memory_order_acquire) == seen; i++) {
-    cpu_relax();
-    if ((i & 63) != 63) continue;
-    sched_yield();
-    const int64_t t = now_ns();
-    if (until == 0) until = t + WORKER_SPIN_NS;
-    if (t < until) continue;
+  const int64_t spin_ns =
+      worker_took_at == 0 ? WORKER_SPIN_NS
+                          : std::clamp((now_ns() - worker_took_at) / 2, WORKER_SPIN_NS, WORKER_SPIN_MAX_NS);
+  spin_clock spin;
+  while (c.seq.load(std::memory_order_acquire) == seen) {
+    if (spin.go_on(spin_ns)) continue;
     c.sleepers.fetch_add(1, std::memory_order_seq_cst);
     while (c.seq.load(std::memory_order_seq_cst) == seen) futex_wait(&c.seq, seen);
     c.sleepers.fetch_sub(1, std::memory_order_seq_cst);
   }
   worker_seen = c.seq.load(std::memory_order_acquire);
+  worker_took_at = now_ns();
   // This round's text starts its output files afresh (the parent has taken
   // the last round's); a file that held much is emptied, so the memory goes.
   constexpr int64_t KEEP_TEXT = 1 << 20;
   if (worker_out > KEEP_TEXT) (void)!::ftruncate(1, 0);
   if (worker_err > KEEP_TEXT) (void)!::ftruncate(2, 0);
-  if (worker_out != 0) worker_out = 0, (void)::lseek(1, 0, SEEK_SET);
-  if (worker_err != 0) worker_err = 0, (void)::lseek(2, 0, SEEK_SET);
+  if (worker_out != 0) worker_out = 0, (void)std::fseek(stdout, 0, SEEK_SET);
+  if (worker_err != 0) worker_err = 0, (void)std::fseek(stderr, 0, SEEK_SET);
   worker_chunk = -1;
   return c.request();
 }
@@ -481,19 +524,24 @@ void drain(WORKER_POOL& p, POOL_WORKER& w, int j, char* buf, size_t size) {
   }
 }
 
+// Reaps the kept workers whose end pipe ended.
+void reap_ended(WORKER_POOL& p) {
+  for (int k = 0; k < p.n; k++) {
+    POOL_WORKER& w = p.w[k];
+    if (w.end_fd < 0 && w.pid > 0) reap(p, w);
+  }
+}
+
 // Waits until done() holds: spins on the shared page for a while, then
 // sleeps in poll on the end pipes of the workers still running, which wake
 // the parent with a byte or their end of file; the workers that ended are
 // reaped. done() reads the page and the pipes' state.
 template <typename PRED>
 void wait_kept(WORKER_POOL& p, PRED done) {
-  const int64_t until = now_ns() + PARENT_SPIN_NS;
-  for (int i = 0; !done(); i++) {
-    cpu_relax();
-    if ((i & 63) != 63) continue;
-    sched_yield();
-    if (now_ns() >= until) break;
-  }
+  spin_clock spin;
+  while (!done())
+    if (!spin.go_on(PARENT_SPIN_NS)) break;
+  if (spin.until == 0 || done()) return reap_ended(p);
   pollfd fds[POOL_MAX_WORKERS];
   int owner[POOL_MAX_WORKERS];
   char buf[256];
@@ -511,10 +559,7 @@ void wait_kept(WORKER_POOL& p, PRED done) {
       if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) drain(p, p.w[owner[i]], 0, buf, sizeof buf);
   }
   p.ctl->parent_waits.store(0, std::memory_order_relaxed);
-  for (int k = 0; k < p.n; k++) {
-    POOL_WORKER& w = p.w[k];
-    if (w.end_fd < 0 && w.pid > 0) reap(p, w);
-  }
+  reap_ended(p);
 }
 
 }  // namespace
@@ -598,10 +643,11 @@ POOL_WAIT POOL_AWAIT_CHUNK(WORKER_POOL& p, uint32_t k, int& taker) {
 bool POOL_TAKE_AT(WORKER_POOL& p, uint32_t k) {
   // Only the head of its run: the chunks before it are all taken then.
   POOL_CONTROL& c = *p.ctl;
-  std::atomic<uint64_t>& w = c.spans[run_of(c, k)].span;
+  std::atomic<uint64_t>& w = c.spans[k % c.runs].span;
+  const uint32_t j = k / c.runs;
   uint64_t v = w.load(std::memory_order_seq_cst);
-  return uint32_t(v) == k && k < uint32_t(v >> 32) &&
-         w.compare_exchange_strong(v, span_of(k + 1, uint32_t(v >> 32)), std::memory_order_seq_cst);
+  return uint32_t(v) == j && j < uint32_t(v >> 32) &&
+         w.compare_exchange_strong(v, span_of(j + 1, uint32_t(v >> 32)), std::memory_order_seq_cst);
 }
 
 void POOL_CHUNK_TEXT(WORKER_POOL& p, uint32_t k, std::string& out, std::string& err) {

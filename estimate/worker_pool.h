@@ -16,11 +16,13 @@
 // workers that sleep on that number (a futex); a worker spins on it for a
 // while after its round, so in a run of evaluations it takes the next
 // request without being woken. The round's items are cut into chunks; each
-// worker has a run of them, which it takes from the front, and once its own
-// are gone it takes from the back of the others' runs while any is left (a
-// worker the system runs less takes fewer), so the slowest no longer
-// decides when the round ends, while each mostly runs the same rows round
-// after round. A worker's standard output and error go to
+// worker has a run of them (every n-th chunk, so the workers move down the
+// items side by side and a caller taking the results in item order finds
+// them done about as it comes to them), which it takes from the front, and
+// once its own are gone it takes from the back of the others' runs while
+// any is left (a worker the system runs less takes fewer), so the slowest
+// no longer decides when the round ends, while each mostly runs the same
+// rows round after round. A worker's standard output and error go to
 // files in memory, and each chunk notes where its text begins and ends in
 // them: the caller replays the text chunk by chunk in item order, as if one
 // process had run them all. A worker answers with its end record in its own

@@ -8,7 +8,25 @@
 
 #include <signal.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "estimate/likelihood_memo.h"
+
+// The parent's allocations while counting is on (every operator new of
+// this test program comes here).
+namespace {
+std::atomic<bool> counting_news{false};
+std::atomic<long> news{0};
+}  // namespace
+[[gnu::noinline]] void* operator new(std::size_t n) {
+  if (counting_news.load(std::memory_order_relaxed)) news.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -351,6 +369,32 @@ TEST_F(PdataKept, ATermToOneKeptWorkerEndsTheRun) {
   EXPECT_NE(out.find("was ended by signal 15"), std::string::npos) << out;
   EXPECT_EQ(out.find("not ended"), std::string::npos) << out;
   EXPECT_TRUE(WIFEXITED(st)) << st;
+}
+
+// Once kept workers run a part, an evaluation (the hand-out of the round,
+// the parent's block, the collection and the fold) allocates nothing in
+// the parent, whether a row sends one value or its whole record. (The
+// rows' own stores of terms of the data, grown once per data set to the
+// rows a process has run, are grown first by one evaluation of all rows.)
+TEST_F(PdataKept, AKeptRoundAllocatesNothing) {
+  read("DATA nt FIELD 1 nc FIELD 2 END", rows(6000, false));
+  SYM_PTR a = real("pk_na", 2.6), b = real("pk_nb", 1.4);
+  FUNC_PTR row = weibull_row(a, b, "nt", "nc");
+  pdata_workers = 4;
+  pdata_judge_rounds = 0;  // a slow machine must not stop them here
+  for (uint8_t mode : {DATF_SUMLL, DATF_PROD}) {
+    FUNC_PTR part = zav_test::data_node(row, mode, P_PDATA);
+    (void)RFUNC(zav_test::data_node(row, mode, P_DATA));
+    PDATA_SESSION_BEGIN();
+    for (int i = 0; i < 3; i++) PUT_R_VALUE(a, 1, 2.0 + 0.01 * i), (void)RFUNC(part);
+    news = 0;
+    counting_news = true;
+    for (int i = 0; i < 20; i++) PUT_R_VALUE(a, 1, 2.5 + 0.01 * i), (void)RFUNC(part);
+    counting_news = false;
+    EXPECT_EQ(news.load(), 0) << "mode " << int(mode);
+    EXPECT_EQ(children().size(), 4u) << "the rounds ran in the kept workers";
+    PDATA_SESSION_END();
+  }
 }
 
 // An end signal pending while a long DATA loop runs ends it within a few

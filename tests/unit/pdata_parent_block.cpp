@@ -78,8 +78,10 @@ TEST_F(PdataParentBlock, WorkersSlowerThanDataStopAndThePartRunsInProcess) {
       PUT_R_VALUE(a, 1, 0.5 + 0.1 * i);
       const double got = RFUNC(part);
       EXPECT_TRUE(same_bits(got, RFUNC(serial))) << session << "/" << i;
-      // The first round forks them; the next two are judged, and stop them.
-      if (i >= 2) EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "evaluation " << i;
+      // The first round forks them; the next two warm up unjudged (the
+      // pages both sides write are copied then); the two after them are
+      // judged, and stop them.
+      if (i >= 4) EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "evaluation " << i;
       else EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "evaluation " << i;
     }
     PDATA_SESSION_END();
