@@ -148,6 +148,7 @@ struct TERM_KERNEL {
   KERNEL_VALUE haz;
   bool c_lt, c_eq;
   bool varying;  // a parameter or the multiplier is a column
+  size_t x1_rows = 0;  // the open time's column length, where it is a column
   double min_t, max_t;
   // A parameter of the LOGLIN form over covariates, fused into the rows:
   // P[cov_slot] = cov_p e^(xb), xb = x1 b1 + ... summed pair by pair as
@@ -820,8 +821,10 @@ struct ln_column_cache {
     }
   }
   // ln of col[i] at index i of the result, for i in [from, to).
-  const double* get(const double* col, size_t from, size_t to) {
-    const double* r = size_for(col, to);
+  // Sized to the column's rows (rows) at its first use, so a block further
+  // down it later (a PDATA share that moved) allocates nothing.
+  const double* get(const double* col, size_t from, size_t to, size_t rows) {
+    const double* r = size_for(col, std::max(to, rows));
     refresh(col, from, to);
     return r;
   }
@@ -860,7 +863,8 @@ inline double term_loop_ln(const TERM_KERNEL& k, int32_t first, int32_t last, do
   const size_t begin = size_t(first - 1), end = size_t(last);
   // ln t per row: kept for a time column over many rows, else taken here.
   const double* lt = nullptr;
-  if (k.x1.m != 0 && last - first + 1 >= LN_CACHE_ROWS) lt = ln_times.get(k.x1.p, begin, end);
+  if (k.x1.m != 0 && last - first + 1 >= LN_CACHE_ROWS)
+    lt = ln_times.get(k.x1.p, begin, end, k.x1_rows);
   for (size_t i = begin; i < end; i++) {
     const int32_t r = int32_t(i + 1);
     DATA_IDX = r;
@@ -1018,7 +1022,7 @@ template <KERNEL_MODE MODE, int NC, class V, class LN, class PDF, class SDF>
   double total = 0.0;
   if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
   const size_t begin = size_t(first - 1), end = size_t(last);
-  const double* lt = ln_times.size_for(k.x1.p, end);
+  const double* lt = ln_times.size_for(k.x1.p, std::max(end, k.x1_rows));
   const double B = w.B, B1 = w.B - 1.0, lnB = w.lnB, lnp = ln.lnp;
   const double inf = INFPATTERN, min_t = k.min_t, max_t = k.max_t;
   const M c_lt = L::mask(k.c_lt), c_eq = L::mask(k.c_eq);
@@ -1282,6 +1286,8 @@ void build_kernel(ROW_PROGRAM& p) {
   }
   if (i != n) return;
   k.x1 = value(t.x[1]);
+  for (const ROW_COLUMN& c : p.full_reals)
+    if (c.reg == t.x[1]) k.x1_rows = c.size;
   k.sa = k.sb = value(0);  // 0 = 0: the select's true value
   k.c_eq = true, k.c_lt = false;
   k.st = k.sf = value(t.x[2]);
