@@ -16,19 +16,8 @@ cd "$(dirname "$0")/.."
 work=build/bench_fit
 mkdir -p "$work"
 rows_of() { case $1 in 100k) echo 100000 ;; 1m) echo 1000000 ;; *) echo "$1" ;; esac; }
-for size in 100k 1m; do
-  data=$work/covar$size.txt
-  if [ ! -s "$data" ]; then
-    # ln scale = 1 + 0.3 x1 - 0.5 x2 + 0.8 x3, shape 1.5, censored at
-    # uniform(0, 9) times; awk's generator with a fixed seed, x1 by Box-Muller.
-    awk -v n="$(rows_of "$size")" 'BEGIN { srand(20261217); for (i = 0; i < n; i++) {
-           x1 = sqrt(-2 * log(1 - rand())) * cos(6.283185307179586 * rand());
-           x2 = rand() < 0.5 ? 1 : 0; x3 = rand();
-           a = exp(1 + 0.3 * x1 - 0.5 * x2 + 0.8 * x3);
-           t = a * (-log(1 - rand())) ^ (1 / 1.5) + 0.00001; c = 9 * rand() + 0.00001;
-           printf "%.5f %d %.5f %d %.5f\n", (t <= c ? t : c), (t <= c ? 1 : 0), x1, x2, x3 } }' > "$data"
-  fi
-done
+. bench/covar_model.inc
+for size in 100k 1m; do covar_data "$(rows_of "$size")" "$work/covar$size.txt"; done
 
 have_r=false
 command -v Rscript >/dev/null 2>&1 && Rscript -e 'library(survival)' >/dev/null 2>&1 && have_r=true
@@ -39,13 +28,9 @@ ZAV
   DATAFILE('covar$2.txt')
   PRINT_COUNTS = FALSE PRINT_DATA_STATS = FALSE MAXITER = 1000
   DATA t FIELD 1 d FIELD 2 x1 FIELD 3 x2 FIELD 4 x3 FIELD 5 END
-  MODEL $1 PDF WEIBULL(t, IF d > 0.5 THEN t ELSE INFINITY END)
-      PARAM a LOW = 0.01 HIGH = 100.0 START = 1.0
-        COVAR x1 PARAM b1 LOW = -5.0 HIGH = 5.0 START = 0.0 END
-        COVAR x2 PARAM b2 LOW = -5.0 HIGH = 5.0 START = 0.0 END
-        COVAR x3 PARAM b3 LOW = -5.0 HIGH = 5.0 START = 0.0 END END
-      PARAM b LOW = 0.01 HIGH = 20.0 START = 1.0 END END END
-  RUN FULL END
+ZAVEOF
+  covar_model "$1"
+  cat <<ZAVEOF
   WRITELN('RESULT ', LN(a.1.1), ' ', b1.1.1, ' ', b2.1.1, ' ', b3.1.1, ' ', b.1.1, ' ',
           LOGLIKELIHOOD.1.1, ' ', EVALS.1.1, ' ', VCV_EVALS.1.1)
 END

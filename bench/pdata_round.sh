@@ -17,19 +17,8 @@ work=build/bench_fit
 mkdir -p "$work"
 cpus=$(nproc 2>/dev/null || echo 1)
 rounds=${PDATA_ROUND_ROUNDS:-3}
-for n in 10000 100000; do
-  data=$work/round$n.txt
-  if [ ! -s "$data" ]; then
-    # The generator of fit_covar.sh: ln scale = 1 + 0.3 x1 - 0.5 x2 + 0.8 x3,
-    # shape 1.5, censored at uniform(0, 9) times, fixed seed.
-    awk -v n="$n" 'BEGIN { srand(20261217); for (i = 0; i < n; i++) {
-           x1 = sqrt(-2 * log(1 - rand())) * cos(6.283185307179586 * rand());
-           x2 = rand() < 0.5 ? 1 : 0; x3 = rand();
-           a = exp(1 + 0.3 * x1 - 0.5 * x2 + 0.8 * x3);
-           t = a * (-log(1 - rand())) ^ (1 / 1.5) + 0.00001; c = 9 * rand() + 0.00001;
-           printf "%.5f %d %.5f %d %.5f\n", (t <= c ? t : c), (t <= c ? 1 : 0), x1, x2, x3 } }' > "$data"
-  fi
-done
+. bench/covar_model.inc
+for n in 10000 100000; do covar_data "$n" "$work/round$n.txt"; done
 
 head_program() {  # rows
   cat <<ZAVEOF
@@ -42,13 +31,9 @@ ZAVEOF
 fit_program() {  # part, rows
   head_program "$2"
   cat <<ZAVEOF
-  MODEL $1 PDF WEIBULL(t, IF d > 0.5 THEN t ELSE INFINITY END)
-      PARAM a LOW = 0.01 HIGH = 100.0 START = 1.0
-        COVAR x1 PARAM b1 LOW = -5.0 HIGH = 5.0 START = 0.0 END
-        COVAR x2 PARAM b2 LOW = -5.0 HIGH = 5.0 START = 0.0 END
-        COVAR x3 PARAM b3 LOW = -5.0 HIGH = 5.0 START = 0.0 END END
-      PARAM b LOW = 0.01 HIGH = 20.0 START = 1.0 END END END
-  RUN FULL END
+ZAVEOF
+  covar_model "$1"
+  cat <<ZAVEOF
   WRITELN('EVALS ', EVALS.1.1 + VCV_EVALS.1.1)
 END
 ZAVEOF
