@@ -79,11 +79,11 @@ double GAMMA_PDF(double T, double A, double B, double H) {
   else if (T > 0.0) {
     double lg = LNGAMMA(B), la = B * LOG(A), lt = (B - 1.0) * LOG(T), at = mul(A, T);
     if (big(at + lg) || big(la) || big(lt))
-      f = TRUNCEXP(ln_gamma_density_front(B, at) - LOG(T));
+      f = exp_cap(ln_gamma_density_front(B, at) - LOG(T));
     else
-      f = PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(at + lg);
+      f = dpow(A, B) * dpow(T, B - 1.0) / TRUNCEXP(at + lg);
   } else if (T == 0.0)
-    f = B > 1.0 || big(LNGAMMA(B)) ? 0.0 : PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(LNGAMMA(B));
+    f = B > 1.0 || big(LNGAMMA(B)) ? 0.0 : dpow(A, B) * dpow(T, B - 1.0) / TRUNCEXP(LNGAMMA(B));
   return haz_density(f, H, [&](double h) { return GAMMA_SDF(T, A, B, h); });
 }
 
@@ -124,7 +124,7 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
     double z = quot(T - A, B);
     double lg = LNGAMMA(C);
     if (z > 0.0 && (big(lg) || big((C - 1.0) * LOG(z))))
-      f = TRUNCEXP((C - 1.0) * LOG(z) - z - LOG(B) - lg);
+      f = exp_cap((C - 1.0) * LOG(z) - z - LOG(B) - lg);
     else if (z == 0.0 && C < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
     else if (z == 0.0 && (C > 1.0 || big(lg)))
@@ -177,9 +177,9 @@ double LNGAMMA_PDF(double T, double A, double B, double C, double H) {
   double lg = LNGAMMA(C);
   double f;
   if (big(lg) || big((C - 1.0) * LOG(w)) || big(C * LOG(B)) || T > 1e300)
-    f = TRUNCEXP(ln_gamma_density_front(C, quot(w, B)) - LOG(quot(w, B)) - LOG(B) - LOG(T));
+    f = exp_cap(ln_gamma_density_front(C, quot(w, B)) - LOG(quot(w, B)) - LOG(B) - LOG(T));
   else
-    f = dpow(w, C - 1.0) * TRUNCEXP(-w / B) / (GAMMA(C) * PWR(B, C) * T);
+    f = dpow(w, C - 1.0) * TRUNCEXP(-w / B) / (GAMMA(C) * dpow(B, C) * T);
   return haz_density(f, H, [&](double h) { return LNGAMMA_SDF(T, A, B, C, h); });
 }
 
@@ -206,7 +206,7 @@ static double gengamma_u(double T, double B, double C) {
   double r = quot(T, B);
   if (r < 1e300 && r > 1e-300) {
     double lu = C * LOG(r);
-    if (std::fabs(lu) < 700.0) return PWR(r, C);
+    if (std::fabs(lu) < 700.0) return dpow(r, C);
     return exp_cap(lu);
   }
   return exp_cap(C * (LOG(T) - LOG(B)));
@@ -221,15 +221,15 @@ double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (T > 0.0 && (big(LNGAMMA(A)) || big((A * C - 1.0) * LOG(T)) || big(A * C * LOG(B)) ||
                    big(C * (LOG(T) - LOG(B))) || big(LOG(C))))
-    f = TRUNCEXP(LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T));
+    f = exp_cap(LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T));
   else if (T == 0.0 && A * C < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
   else if (T == 0.0 && (A * C > 1.0 || big(LNGAMMA(A))))
     f = 0.0;
   else if (T == 0.0)
-    f = TRUNCEXP(LOG(C) - LNGAMMA(A) - LOG(B));  // A C = 1: C / (Gamma(A) B)
+    f = exp_cap(LOG(C) - LNGAMMA(A) - LOG(B));  // A C = 1: C / (Gamma(A) B)
   else if (!(T < 0.0))
-    f = C * dpow(T, A * C - 1.0) * TRUNCEXP(-PWR(T / B, C)) / (GAMMA(A) * PWR(B, A * C));
+    f = C * dpow(T, A * C - 1.0) * TRUNCEXP(-dpow(T / B, C)) / (GAMMA(A) * dpow(B, A * C));
   return haz_density(f, H, [&](double h) { return GENGAMMA_SDF(T, A, B, C, h); });
 }
 
@@ -255,7 +255,7 @@ double GENGAMMA_Q(double P, double A, double B, double C) {
   double u = INVCHISQ(P, 2.0 * A) / 2.0;
   double lq = LOG(B) + LOG(u) / C;  // B u^(1/C) may leave the double range
   if (std::fabs(lq) > 700.0) return lq < 0.0 ? (lq < -745.0 ? 0.0 : TRUNCEXP(lq)) : exp_cap(lq);
-  return B * PWR(u, 1.0 / C);
+  return B * dpow(u, 1.0 / C);
 }
 
 // ---- Inverted gamma: shape A, scale B ----
@@ -270,9 +270,9 @@ double INVGAMMA_PDF(double T, double A, double B, double H) {
     double w = quot(B, T);
     double lg = LNGAMMA(A), lw = (A + 1.0) * LOG(w);
     if (big(lg) || big(lw) || w > 1e300)
-      f = TRUNCEXP(ln_gamma_density_front(A, w) - LOG(T));
+      f = exp_cap(ln_gamma_density_front(A, w) - LOG(T));
     else
-      f = PWR(w, A + 1.0) * TRUNCEXP(-w) / (TRUNCEXP(lg) * B);
+      f = dpow(w, A + 1.0) * TRUNCEXP(-w) / (TRUNCEXP(lg) * B);
   }
   return haz_density(f, H, [&](double h) { return INVGAMMA_SDF(T, A, B, h); });
 }
@@ -311,11 +311,11 @@ double CHISQUARED_PDF(double T, double A, double B, double H) {
       f = INFPATTERN;  // the density's limit at the origin
     else if (T > 0.0 && (B >= 1e300 || big(LNGAMMA(k)) || big((k - 1.0) * LOG(T)) ||
                          big(k * LOG(s)) || quot(0.5 * T, B) > 1e300))
-      f = TRUNCEXP(ln_gamma_density_front(k, quot(0.5 * T, B)) - LOG(T));
+      f = exp_cap(ln_gamma_density_front(k, quot(0.5 * T, B)) - LOG(T));
     else if (T == 0.0 && (B >= 1e300 || big(LNGAMMA(k))))
       f = 0.0;
     else
-      f = dpow(T, k - 1.0) * TRUNCEXP(-T / s) / (PWR(s, k) * TRUNCEXP(LNGAMMA(k)));
+      f = dpow(T, k - 1.0) * TRUNCEXP(-T / s) / (dpow(s, k) * TRUNCEXP(LNGAMMA(k)));
   }
   return haz_density(f, H, [&](double h) { return CHISQUARED_SDF(T, A, B, h); });
 }
@@ -359,13 +359,13 @@ double CHI_PDF(double T, double A, double B, double C, double H) {
     double lg = LNGAMMA(C / 2.0);
     if (z > 0.0 && (big(lg) || big((C - 1.0) * LOG(z)) || big((1.0 - C / 2.0) * LOG(2.0)) ||
                     z > 1e150))
-      f = TRUNCEXP(ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B));
+      f = exp_cap(ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B));
     else if (z == 0.0 && C < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
     else if (z == 0.0 && (C > 1.0 || big(lg)))
       f = 0.0;
     else
-      f = dpow(z, C - 1.0) * TRUNCEXP(-z * z / 2.0) * PWR(2.0, 1.0 - C / 2.0) / (B * TRUNCEXP(lg));
+      f = dpow(z, C - 1.0) * TRUNCEXP(-z * z / 2.0) * dpow(2.0, 1.0 - C / 2.0) / (B * TRUNCEXP(lg));
   }
   return haz_density(f, H, [&](double h) { return CHI_SDF(T, A, B, C, h); });
 }
@@ -412,9 +412,9 @@ double INVCHI_PDF(double T, double A, double B, double H) {
     double w = quot(B, T);
     double lg = LNGAMMA(k), lw = (A + 1.0) * LOG(w);
     if (big(lg) || big(lw) || big((1.0 - k) * LOG(2.0)) || w > 1e150 || w < 1e-150)
-      f = TRUNCEXP(ln_gamma_density_front(k, sq(w) / 2.0) + LN2 + LOG(w) - LOG(B));
+      f = exp_cap(ln_gamma_density_front(k, sq(w) / 2.0) + LN2 + LOG(w) - LOG(B));
     else
-      f = PWR(B / T, A + 1.0) * TRUNCEXP(-(B * B) / (2.0 * T * T)) * PWR(2.0, 1.0 - k) /
+      f = dpow(B / T, A + 1.0) * TRUNCEXP(-(B * B) / (2.0 * T * T)) * dpow(2.0, 1.0 - k) /
           (B * TRUNCEXP(lg));
   }
   return haz_density(f, H, [&](double h) { return INVCHI_SDF(T, A, B, h); });
@@ -441,7 +441,7 @@ double INVCHI_Q(double P, double A, double B) {
   CHECKPROB(P, "INVCHISQ argument");
   double chi = invchisq_pq(1.0 - P, P, A);
   if (!(chi > 0.0)) return INFPATTERN;  // a quantile of 0: no degrees of freedom
-  return B * PWR(chi, -0.5);
+  return B * dpow(chi, -0.5);
 }
 
 // ---- Maxwell: origin A, scale B ----
@@ -507,7 +507,7 @@ static double studentt_lnf(double T, double A) {
 }
 
 double STUDENTT_PDF(double T, double A, double H) {
-  double f = TRUNCEXP(studentt_lnf(T, A));
+  double f = exp_cap(studentt_lnf(T, A));
   return haz_density(f, H, [&](double h) { return STUDENTT_SDF(T, A, h); });
 }
 
@@ -576,7 +576,7 @@ double F_PDF(double T, double A, double B, double H) {
     if (T == 0.0 && A < 2.0)
       f = INFPATTERN;
     else
-      f = TRUNCEXP(f_lnf(T, A, B));
+      f = exp_cap(f_lnf(T, A, B));
   }
   return haz_density(f, H, [&](double h) { return F_SDF(T, A, B, h); });
 }
@@ -640,7 +640,7 @@ double BETA_PDF(double T, double A, double B, double H) {
     f = INFPATTERN;
   else if (A + B > 100.0 || (T > 0.0 && T < 1.0 && (big((A - 1.0) * LOG(T)) ||
                                                      big((B - 1.0) * std::log1p(-T)))))
-    f = TRUNCEXP(beta_lnf(T, A, B));
+    f = exp_cap(beta_lnf(T, A, B));
   else
     f = dpow(T, A - 1.0) * dpow(1.0 - T, B - 1.0) / BETA(A, B);
   return haz_density(f, H, [&](double h) { return BETA_SDF(T, A, B, h); });
@@ -685,7 +685,7 @@ double INVBETA1_PDF(double T, double A, double B, double C, double H) {
     if (T == C || big(lc) || big(lt) || big(ln_beta(A, B)) || big((B - 1.0) * LOG(T - C)))
       f = T == C && B < 1.0 ? INFPATTERN : TRUNCEXP(invbeta1_lnf(T, A, B, C));
     else
-      f = PWR(C, A) * dpow(T - C, B - 1.0) / (BETA(A, B) * PWR(T, A + B));
+      f = dpow(C, A) * dpow(T - C, B - 1.0) / (BETA(A, B) * dpow(T, A + B));
   }
   return haz_density(f, H, [&](double h) { return INVBETA1_SDF(T, A, B, C, h); });
 }
@@ -743,9 +743,9 @@ double INVBETA2_PDF(double T, double A, double B, double C, double H) {
       f = INFPATTERN;
     else if (T > 1e300 || C > 1e300 || big(B * LOG(C)) || big((A + B) * LOG(T + C)) ||
              big(ln_beta(A, B)) || (T > 0.0 && big((A - 1.0) * LOG(T))))
-      f = TRUNCEXP(invbeta2_lnf(T, A, B, C));
+      f = exp_cap(invbeta2_lnf(T, A, B, C));
     else
-      f = PWR(C, B) * dpow(T, A - 1.0) / (BETA(A, B) * PWR(T + C, A + B));
+      f = dpow(C, B) * dpow(T, A - 1.0) / (BETA(A, B) * dpow(T + C, A + B));
   }
   return haz_density(f, H, [&](double h) { return INVBETA2_SDF(T, A, B, C, h); });
 }
@@ -769,7 +769,7 @@ static double subbotin_u(double z, double C) {
   double az = std::fabs(z);
   if (az == 0.0) return 0.0;
   double lu = C * LOG(az);
-  if (std::fabs(lu) < 700.0) return PWR(az, C) / 2.0;
+  if (std::fabs(lu) < 700.0) return dpow(az, C) / 2.0;
   return exp_cap(lu - LN2);
 }
 
@@ -795,7 +795,7 @@ static double subbotin_lnf(double T, double A, double B, double C) {
 }
 
 double SUBBOTIN_PDF(double T, double A, double B, double C, double H) {
-  double f = TRUNCEXP(subbotin_lnf(T, A, B, C));
+  double f = exp_cap(subbotin_lnf(T, A, B, C));
   return haz_density(f, H, [&](double h) { return SUBBOTIN_SDF(T, A, B, C, h); });
 }
 
@@ -825,7 +825,7 @@ double SUBBOTIN_Q(double P, double A, double B, double C) {
   CHECKPROB(P, "INVCHISQ argument");
   double r = P < 0.5 ? 2.0 * P : 2.0 * (1.0 - P);  // exact
   double chi = invchisq_pq(1.0 - r, r, 2.0 / C);
-  return A + SGN(P - 0.5) * B * PWR(chi, 1.0 / C);
+  return A + SGN(P - 0.5) * B * dpow(chi, 1.0 / C);
 }
 
 // ---- Generalised Gumbel: A e^(-T/B) is gamma with shape C ----
@@ -845,9 +845,9 @@ double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
   double lg = LNGAMMA(C);
   double f;
   if (big(lg) || big(C * LOG(A)) || big(C * w) || w > 700.0)
-    f = TRUNCEXP(ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B));
+    f = exp_cap(ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B));
   else
-    f = PWR(A, C) * TRUNCEXP(C * w) * TRUNCEXP(-A * TRUNCEXP(w)) / (GAMMA(C) * B);
+    f = dpow(A, C) * TRUNCEXP(C * w) * TRUNCEXP(-A * TRUNCEXP(w)) / (GAMMA(C) * B);
   return haz_density(f, H, [&](double h) { return GENGUMBEL_SDF(T, A, B, C, h); });
 }
 
@@ -879,7 +879,7 @@ double COMPOUNDEXTREME_SDF(double T, double A, double B, double C, double H) {
   double tb = quot(T, B), v = compoundextreme_v(T, A, B);
   double S;
   if (std::fabs(tb) < 700.0 && LOG(A) + log1pexp(v) < 700.0)
-    S = PWR(A / (A + B * TRUNCEXP(tb)), C);
+    S = dpow(A / (A + B * TRUNCEXP(tb)), C);
   else
     S = TRUNCEXP(-C * log1pexp(v));
   return SDF(S, H);
@@ -895,9 +895,9 @@ double COMPOUNDEXTREME_PDF(double T, double A, double B, double C, double H) {
   double f;
   if (std::fabs(tb) < 700.0 && !big(C * LOG(A)) && !big((C + 1.0) * (LOG(A) + log1pexp(v)))) {
     double e = TRUNCEXP(tb);
-    f = C * PWR(A, C) * e * PWR(A + B * e, -C - 1.0);
+    f = C * dpow(A, C) * e * dpow(A + B * e, -C - 1.0);
   } else {
-    f = TRUNCEXP(compoundextreme_lnf(T, A, B, C));
+    f = exp_cap(compoundextreme_lnf(T, A, B, C));
   }
   return haz_density(f, H, [&](double h) { return COMPOUNDEXTREME_SDF(T, A, B, C, h); });
 }

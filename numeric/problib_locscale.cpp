@@ -35,10 +35,13 @@ constexpr double LN_MAX = 709.78;
 
 // (T - A)/B, held at +-1e300 where it would leave the double range (a
 // point that far out is beyond every tail of these laws).
+// The difference is formed in halves first: T and A at opposite sentinels
+// are 2^1024 apart, which is no double.
 inline double zscore(double T, double A, double B) {
-  double d = T - A;
-  if (std::fabs(d) * 1e-300 > B) return d > 0 ? 1e300 : -1e300;
-  return d / B;
+  const double h = 0.5 * T - 0.5 * A;
+  if (std::fabs(h) * 2e-300 > B) return h > 0 ? 1e300 : -1e300;
+  if (std::fabs(h) > 8e307) return 2.0 * (h / B);
+  return (T - A) / B;
 }
 
 inline double exp_density(double lnf) { return lnf > LN_MAX ? INFPATTERN : std::exp(lnf); }
@@ -74,7 +77,7 @@ double LAPLACE_SDF(double T, double A, double B, double H) {
 
 double LAPLACE_PDF(double T, double A, double B, double H) {
   double z = zscore(T, A, B);
-  double f = TRUNCEXP(-std::fabs(z)) / (2.0 * B);
+  double f = TRUNCEXP(-std::fabs(z)) * 0.5 / B;  // 2 B overflows for B at the sentinel
   return haz_density(f, H, [&](double h) { return LAPLACE_SDF(T, A, B, h); });
 }
 
@@ -110,9 +113,9 @@ double HORSESHOE_SDF(double T, double A, double B, double C, double H) {
   else if (z < -0.5)  // near the lower end, likewise (S never above 1)
     S = 1.0 - one_minus_pow(dist_to_end(A - T, 0.0, B), C + 1.0) / 2.0;
   else if (T >= A)
-    S = 1.0 - (1.0 + PWR(z, C + 1.0)) / 2.0;
+    S = 1.0 - (1.0 + dpow(z, C + 1.0)) / 2.0;
   else
-    S = 1.0 - (1.0 - PWR(-z, C + 1.0)) / 2.0;
+    S = 1.0 - (1.0 - dpow(-z, C + 1.0)) / 2.0;
   return SDF(S, H);
 }
 
@@ -124,8 +127,8 @@ double HORSESHOE_PDF(double T, double A, double B, double C, double H) {
 }
 
 double HORSESHOE_Q(double P, double A, double B, double C) {
-  if (P >= 0.5) return A + B * PWR(2.0 * P - 1.0, 1.0 / (C + 1.0));
-  return A - B * PWR(1.0 - 2.0 * P, 1.0 / (C + 1.0));
+  if (P >= 0.5) return A + B * dpow(2.0 * P - 1.0, 1.0 / (C + 1.0));
+  return A - B * dpow(1.0 - 2.0 * P, 1.0 / (C + 1.0));
 }
 
 // ---- Uniform on [A, B] (the bounds of the variable) ----
@@ -654,7 +657,7 @@ double POWERFUNCTION_SDF(double T, double A, double B, double C, double H) {
     S = 0.0;
   else {
     double z = (T - A) / B;
-    S = (z <= 0.5) ? 1.0 - PWR(z, C) : one_minus_pow(dist_to_end(T, A, B), C);
+    S = (z <= 0.5) ? 1.0 - dpow(z, C) : one_minus_pow(dist_to_end(T, A, B), C);
   }
   return SDF(S, H);
 }
@@ -680,7 +683,7 @@ double POWERFUNCTION_LNSDF(double T, double A, double B, double C, double H) {
   if (T < A) return 0.0;
   if (T > A + B) return NEG_INF;
   double z = (T - A) / B;
-  double lnS = (z <= 0.5) ? std::log1p(-PWR(z, C)) : masked_ln(one_minus_pow(dist_to_end(T, A, B), C));
+  double lnS = (z <= 0.5) ? std::log1p(-dpow(z, C)) : masked_ln(one_minus_pow(dist_to_end(T, A, B), C));
   return ln_sdf(lnS, H);
 }
 
@@ -689,7 +692,7 @@ double POWERFUNCTION_LNPDF(double T, double A, double B, double C, double H) {
   return ln_haz_density(lnf, H, [&](double h) { return POWERFUNCTION_LNSDF(T, A, B, C, h); });
 }
 
-double POWERFUNCTION_Q(double P, double A, double B, double C) { return A + B * PWR(P, 1.0 / C); }
+double POWERFUNCTION_Q(double P, double A, double B, double C) { return A + B * dpow(P, 1.0 / C); }
 
 double REVPOWERFUNCTION_SDF(double T, double A, double B, double C, double H) {
   double S;
@@ -698,7 +701,7 @@ double REVPOWERFUNCTION_SDF(double T, double A, double B, double C, double H) {
   else if (T > A + B)
     S = 0.0;
   else
-    S = PWR(dist_to_end(T, A, B), C);
+    S = dpow(dist_to_end(T, A, B), C);
   return SDF(S, H);
 }
 
@@ -732,8 +735,11 @@ double DANIELS_SDF(double T, double H) {
 }
 
 double DANIELS_PDF(double T, double H) {
-  double s = 1.0 / (1.0 + T);
-  double f = (T < 0.0) ? 0.0 : s * s;
+  double f = 0.0;
+  if (T >= 0.0) {
+    double s = 1.0 / (1.0 + T);  // not formed below 0, where T = -1 divides by 0
+    f = s * s;
+  }
   return haz_density(f, H, [&](double h) { return DANIELS_SDF(T, h); });
 }
 
