@@ -22,6 +22,12 @@ using problib_dist::haz_density;
 // so ordinary values are unchanged.
 static constexpr double LOGBIG = 700.0;
 static inline bool big(double lnfactor) { return std::fabs(lnfactor) > LOGBIG; }
+// big(c l) for c > 0, without forming the product (a shape at the infinity
+// sentinel times a logarithm is no double).
+static inline bool big_times(double c, double l) {
+  const double ac = std::fabs(c);
+  return ac > 0.0 && std::fabs(l) > LOGBIG / ac;
+}
 
 using problib_dist::ln_haz_density;
 using problib_dist::ln_sdf;
@@ -39,6 +45,14 @@ constexpr double LN2 = 0.69314718055994530942;
 inline double quot(double n, double d) {
   if (d < 1 && std::fabs(n) > 1e300 * d) return n > 0 ? INFPATTERN : NEGINFPATTERN;
   return n / d;
+}
+
+// T - A, held at the infinity sentinels where T and A at opposite ends of
+// the range are more than the largest double apart.
+inline double tdiff(double T, double A) {
+  const double h = 0.5 * T - 0.5 * A;
+  if (std::fabs(h) > 8e307) return h > 0 ? INFPATTERN : NEGINFPATTERN;
+  return T - A;
 }
 
 // a b for a, b >= 0 without overflow (the sentinel beyond 1e300).
@@ -77,8 +91,8 @@ double GAMMA_PDF(double T, double A, double B, double H) {
   if (T == 0.0 && B < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
   else if (T > 0.0) {
-    double lg = LNGAMMA(B), la = B * LOG(A), lt = (B - 1.0) * LOG(T), at = mul(A, T);
-    if (big(at + lg) || big(la) || big(lt))
+    double lg = LNGAMMA(B), at = mul(A, T);
+    if (big(at + lg) || big_times(B, LOG(A)) || big_times(B - 1.0, LOG(T)))
       f = exp_cap(ln_gamma_density_front(B, at) - LOG(T));
     else
       f = dpow(A, B) * dpow(T, B - 1.0) / TRUNCEXP(at + lg);
@@ -114,16 +128,16 @@ double GAMMA_Q(double P, double A, double B) {
 
 // ---- Shifted gamma: origin A, scale B, shape C ----
 double SHIFTGAMMA_SDF(double T, double A, double B, double C, double H) {
-  double S = (T <= A) ? 1.0 : IGAMMAC(C, quot(T - A, B));
+  double S = (T <= A) ? 1.0 : IGAMMAC(C, quot(tdiff(T, A), B));
   return SDF(S, H);
 }
 
 double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < A)) {
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     double lg = LNGAMMA(C);
-    if (z > 0.0 && (big(lg) || big((C - 1.0) * LOG(z))))
+    if (z > 0.0 && (big(lg) || big_times(C - 1.0, LOG(z))))
       f = exp_cap((C - 1.0) * LOG(z) - z - LOG(B) - lg);
     else if (z == 0.0 && C < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
@@ -137,13 +151,13 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
 
 double SHIFTGAMMA_LNSDF(double T, double A, double B, double C, double H) {
   if (T <= A) return ln_sdf(0.0, H);
-  return ln_sdf(ln_igamma(C, quot(T - A, B), true), H);
+  return ln_sdf(ln_igamma(C, quot(tdiff(T, A), B), true), H);
 }
 
 double SHIFTGAMMA_LNPDF(double T, double A, double B, double C, double H) {
   double lf = NEG_INF;
   if (!(T < A)) {
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     if (z > 0.0)
       lf = ln_gamma_density_front(C, z) - LOG(z) - LOG(B);
     else if (C < 1.0)
@@ -176,7 +190,7 @@ double LNGAMMA_PDF(double T, double A, double B, double C, double H) {
   if (w <= 0.0) return 0.0;
   double lg = LNGAMMA(C);
   double f;
-  if (big(lg) || big((C - 1.0) * LOG(w)) || big(C * LOG(B)) || T > 1e300)
+  if (big(lg) || big_times(C - 1.0, LOG(w)) || big_times(C, LOG(B)) || T > 1e300)
     f = exp_cap(ln_gamma_density_front(C, quot(w, B)) - LOG(quot(w, B)) - LOG(B) - LOG(T));
   else
     f = dpow(w, C - 1.0) * TRUNCEXP(-w / B) / (GAMMA(C) * dpow(B, C) * T);
@@ -219,8 +233,9 @@ double GENGAMMA_SDF(double T, double A, double B, double C, double H) {
 
 double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
-  if (T > 0.0 && (big(LNGAMMA(A)) || big((A * C - 1.0) * LOG(T)) || big(A * C * LOG(B)) ||
-                   big(C * (LOG(T) - LOG(B))) || big(LOG(C))))
+  if (T > 0.0 && (big(LNGAMMA(A)) || (mul(A, C) < 1e300 ? big_times(A * C - 1.0, LOG(T)) : T != 1.0) ||
+                   (mul(A, C) < 1e300 ? big_times(A * C, LOG(B)) : B != 1.0) ||
+                   big_times(C, LOG(T) - LOG(B)) || big(LOG(C))))
     f = exp_cap(LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T));
   else if (T == 0.0 && A * C < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
@@ -309,8 +324,8 @@ double CHISQUARED_PDF(double T, double A, double B, double H) {
     double k = A / 2.0, s = B < 1e300 ? 2.0 * B : INFPATTERN;
     if (T == 0.0 && k < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
-    else if (T > 0.0 && (B >= 1e300 || big(LNGAMMA(k)) || big((k - 1.0) * LOG(T)) ||
-                         big(k * LOG(s)) || quot(0.5 * T, B) > 1e300))
+    else if (T > 0.0 && (B >= 1e300 || big(LNGAMMA(k)) || big_times(k - 1.0, LOG(T)) ||
+                         big_times(k, LOG(s)) || quot(0.5 * T, B) > 1e300))
       f = exp_cap(ln_gamma_density_front(k, quot(0.5 * T, B)) - LOG(T));
     else if (T == 0.0 && (B >= 1e300 || big(LNGAMMA(k))))
       f = 0.0;
@@ -346,7 +361,7 @@ double CHISQUARED_Q(double P, double A, double B) {
 double CHI_SDF(double T, double A, double B, double C, double H) {
   double S = 1.0;
   if (!(T < A)) {
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     S = IGAMMAC(C / 2.0, sq(z) / 2.0);
   }
   return SDF(S, H);
@@ -355,9 +370,9 @@ double CHI_SDF(double T, double A, double B, double C, double H) {
 double CHI_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < A)) {
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     double lg = LNGAMMA(C / 2.0);
-    if (z > 0.0 && (big(lg) || big((C - 1.0) * LOG(z)) || big((1.0 - C / 2.0) * LOG(2.0)) ||
+    if (z > 0.0 && (big(lg) || big_times(C - 1.0, LOG(z)) || big_times(1.0 - C / 2.0, LOG(2.0)) ||
                     z > 1e150))
       f = exp_cap(ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B));
     else if (z == 0.0 && C < 1.0)
@@ -372,13 +387,13 @@ double CHI_PDF(double T, double A, double B, double C, double H) {
 
 double CHI_LNSDF(double T, double A, double B, double C, double H) {
   if (T < A) return ln_sdf(0.0, H);
-  return ln_sdf(ln_igamma(C / 2.0, sq(quot(T - A, B)) / 2.0, true), H);
+  return ln_sdf(ln_igamma(C / 2.0, sq(quot(tdiff(T, A), B)) / 2.0, true), H);
 }
 
 double CHI_LNPDF(double T, double A, double B, double C, double H) {
   double lf = NEG_INF;
   if (!(T < A)) {
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     if (z > 0.0)
       lf = ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B);
     else if (C < 1.0)
@@ -411,11 +426,11 @@ double INVCHI_PDF(double T, double A, double B, double H) {
     double k = A / 2.0;
     double w = quot(B, T);
     double lg = LNGAMMA(k), lw = (A + 1.0) * LOG(w);
-    if (big(lg) || big(lw) || big((1.0 - k) * LOG(2.0)) || w > 1e150 || w < 1e-150)
+    if (big(lg) || big(lw) || big_times(1.0 - k, LOG(2.0)) || w > 1e150 || w < 1e-150)
       f = exp_cap(ln_gamma_density_front(k, sq(w) / 2.0) + LN2 + LOG(w) - LOG(B));
     else
-      f = dpow(B / T, A + 1.0) * TRUNCEXP(-(B * B) / (2.0 * T * T)) * dpow(2.0, 1.0 - k) /
-          (B * TRUNCEXP(lg));
+      // (B/T)^2 from w itself: B B / (2 T T) is 0/0 for B and T of 1e-300
+      f = dpow(w, A + 1.0) * TRUNCEXP(-(w * w) / 2.0) * dpow(2.0, 1.0 - k) / (B * TRUNCEXP(lg));
   }
   return haz_density(f, H, [&](double h) { return INVCHI_SDF(T, A, B, h); });
 }
@@ -450,7 +465,7 @@ double MAXWELL_SDF(double T, double A, double B, double H) {
   if (!(T < A)) {
     // 2 z^2 is chi-squared with 3 degrees of freedom: S = Q(3/2, z^2), taken
     // directly beyond z = 1, where 1 - (erf(z) - ...) would cancel.
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     S = z > 1.0 ? IGAMMAC(1.5, sq(z)) : 1.0 - (ERF(z) - TWODIVSQRT_PI * z * TRUNCEXP(-z * z));
   }
   return SDF(S, H);
@@ -459,7 +474,7 @@ double MAXWELL_SDF(double T, double A, double B, double H) {
 double MAXWELL_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (!(T < A)) {
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     if (z < 1e150) f = FOURDIVSQRT_PI * (z * z) * TRUNCEXP(-z * z) / B;
   }
   return haz_density(f, H, [&](double h) { return MAXWELL_SDF(T, A, B, h); });
@@ -467,13 +482,13 @@ double MAXWELL_PDF(double T, double A, double B, double H) {
 
 double MAXWELL_LNSDF(double T, double A, double B, double H) {
   if (T < A) return ln_sdf(0.0, H);
-  return ln_sdf(ln_igamma(1.5, sq(quot(T - A, B)), true), H);
+  return ln_sdf(ln_igamma(1.5, sq(quot(tdiff(T, A), B)), true), H);
 }
 
 double MAXWELL_LNPDF(double T, double A, double B, double H) {
   double lf = NEG_INF;
   if (!(T < A)) {
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     if (z > 0.0) lf = LOG(FOURDIVSQRT_PI) + 2.0 * LOG(z) - sq(z) - LOG(B);
   }
   return ln_haz_density(lf, H, [&](double h) { return MAXWELL_LNSDF(T, A, B, h); });
@@ -638,8 +653,8 @@ double BETA_PDF(double T, double A, double B, double H) {
     f = INFPATTERN;
   else if (T == 1.0 && B < 1.0)
     f = INFPATTERN;
-  else if (A + B > 100.0 || (T > 0.0 && T < 1.0 && (big((A - 1.0) * LOG(T)) ||
-                                                     big((B - 1.0) * std::log1p(-T)))))
+  else if (A + B > 100.0 || (T > 0.0 && T < 1.0 && (big_times(A - 1.0, LOG(T)) ||
+                                                     big_times(B - 1.0, std::log1p(-T)))))
     f = exp_cap(beta_lnf(T, A, B));
   else
     f = dpow(T, A - 1.0) * dpow(1.0 - T, B - 1.0) / BETA(A, B);
@@ -682,7 +697,7 @@ double INVBETA1_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < C)) {
     double lc = A * LOG(C), lt = (A + B) * LOG(T);
-    if (T == C || big(lc) || big(lt) || big(ln_beta(A, B)) || big((B - 1.0) * LOG(T - C)))
+    if (T == C || big(lc) || big(lt) || big(ln_beta(A, B)) || big_times(B - 1.0, LOG(T - C)))
       f = T == C && B < 1.0 ? INFPATTERN : TRUNCEXP(invbeta1_lnf(T, A, B, C));
     else
       f = dpow(C, A) * dpow(T - C, B - 1.0) / (BETA(A, B) * dpow(T, A + B));
@@ -741,8 +756,8 @@ double INVBETA2_PDF(double T, double A, double B, double C, double H) {
   if (!(T < 0.0)) {
     if (T == 0.0 && A < 1.0)
       f = INFPATTERN;
-    else if (T > 1e300 || C > 1e300 || big(B * LOG(C)) || big((A + B) * LOG(T + C)) ||
-             big(ln_beta(A, B)) || (T > 0.0 && big((A - 1.0) * LOG(T))))
+    else if (T > 1e300 || C > 1e300 || big_times(B, LOG(C)) || big_times(A + B, LOG(T + C)) ||
+             big(ln_beta(A, B)) || (T > 0.0 && big_times(A - 1.0, LOG(T))))
       f = exp_cap(invbeta2_lnf(T, A, B, C));
     else
       f = dpow(C, B) * dpow(T, A - 1.0) / (BETA(A, B) * dpow(T + C, A + B));
@@ -768,7 +783,9 @@ double INVBETA2_LNPDF(double T, double A, double B, double C, double H) {
 static double subbotin_u(double z, double C) {
   double az = std::fabs(z);
   if (az == 0.0) return 0.0;
-  double lu = C * LOG(az);
+  const double l = LOG(az);
+  if (std::fabs(l) > 1e300 / C) return l < 0.0 ? 0.0 : INFPATTERN;  // C ln|z| is no double
+  double lu = C * l;
   if (std::fabs(lu) < 700.0) return dpow(az, C) / 2.0;
   return exp_cap(lu - LN2);
 }
@@ -776,7 +793,7 @@ static double subbotin_u(double z, double C) {
 // Beyond the location the upper half is Q(1/C, u)/2 directly; below it the
 // survival is 1 - Q/2, which does not cancel.
 double SUBBOTIN_SDF(double T, double A, double B, double C, double H) {
-  double z = quot(T - A, B);
+  double z = quot(tdiff(T, A), B);
   double S;
   if (z > 0.0)
     S = IGAMMAC(1.0 / C, subbotin_u(z, C)) / 2.0;
@@ -790,7 +807,7 @@ double SUBBOTIN_SDF(double T, double A, double B, double C, double H) {
 // ln f = -u - ln B - (1 + 1/C) ln 2 - lnGamma(1 + 1/C): a small power C makes
 // 2^(1 + 1/C) and Gamma(1 + 1/C) leave the double range.
 static double subbotin_lnf(double T, double A, double B, double C) {
-  double z = quot(T - A, B);
+  double z = quot(tdiff(T, A), B);
   return -subbotin_u(z, C) - LOG(B) - (1.0 + 1.0 / C) * LN2 - LNGAMMA(1.0 + 1.0 / C);
 }
 
@@ -800,7 +817,7 @@ double SUBBOTIN_PDF(double T, double A, double B, double C, double H) {
 }
 
 double SUBBOTIN_LNSDF(double T, double A, double B, double C, double H) {
-  double z = quot(T - A, B);
+  double z = quot(tdiff(T, A), B);
   double lnS;
   if (z > 0.0)
     lnS = ln_igamma(1.0 / C, subbotin_u(z, C), true) - LN2;
@@ -844,7 +861,7 @@ double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
   double w = -quot(T, B);
   double lg = LNGAMMA(C);
   double f;
-  if (big(lg) || big(C * LOG(A)) || big(C * w) || w > 700.0)
+  if (big(lg) || big_times(C, LOG(A)) || big_times(C, w) || w > 700.0)
     f = exp_cap(ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B));
   else
     f = dpow(A, C) * TRUNCEXP(C * w) * TRUNCEXP(-A * TRUNCEXP(w)) / (GAMMA(C) * B);
@@ -875,25 +892,32 @@ static double compoundextreme_v(double T, double A, double B) {
   return LOG(B) + quot(T, B) - LOG(A);
 }
 
+// c l for c, l >= 0 (a shape times ln(1 + e^v)), +oo where the product is no
+// double: e^-(c l) is then 0 and its logarithm minus infinity, as a little
+// below the overflow.
+static inline double shape_times_log(double c, double l) {
+  return (c > 1.0 && l > 1.7e308 / c) ? __builtin_inf() : c * l;
+}
+
 double COMPOUNDEXTREME_SDF(double T, double A, double B, double C, double H) {
   double tb = quot(T, B), v = compoundextreme_v(T, A, B);
   double S;
   if (std::fabs(tb) < 700.0 && LOG(A) + log1pexp(v) < 700.0)
     S = dpow(A / (A + B * TRUNCEXP(tb)), C);
   else
-    S = TRUNCEXP(-C * log1pexp(v));
+    S = TRUNCEXP(-shape_times_log(C, log1pexp(v)));
   return SDF(S, H);
 }
 
 static double compoundextreme_lnf(double T, double A, double B, double C) {
   double v = compoundextreme_v(T, A, B);
-  return LOG(C) - LOG(B) + v - (C + 1.0) * log1pexp(v);
+  return LOG(C) - LOG(B) + v - shape_times_log(C + 1.0, log1pexp(v));
 }
 
 double COMPOUNDEXTREME_PDF(double T, double A, double B, double C, double H) {
   double tb = quot(T, B), v = compoundextreme_v(T, A, B);
   double f;
-  if (std::fabs(tb) < 700.0 && !big(C * LOG(A)) && !big((C + 1.0) * (LOG(A) + log1pexp(v)))) {
+  if (std::fabs(tb) < 700.0 && !big_times(C, LOG(A)) && !big_times(C + 1.0, LOG(A) + log1pexp(v))) {
     double e = TRUNCEXP(tb);
     f = C * dpow(A, C) * e * dpow(A + B * e, -C - 1.0);
   } else {
@@ -903,7 +927,7 @@ double COMPOUNDEXTREME_PDF(double T, double A, double B, double C, double H) {
 }
 
 double COMPOUNDEXTREME_LNSDF(double T, double A, double B, double C, double H) {
-  return ln_sdf(-C * log1pexp(compoundextreme_v(T, A, B)), H);
+  return ln_sdf(-shape_times_log(C, log1pexp(compoundextreme_v(T, A, B))), H);
 }
 
 double COMPOUNDEXTREME_LNPDF(double T, double A, double B, double C, double H) {

@@ -435,7 +435,8 @@ double MIXMAKEHAM_PDF(double T, double P, double A1, double A2, double B, double
 // Summed as values in the body; in logarithms once a part would underflow.
 double FL2PT_LNSDF(double T, double A, double B, double C, double H) {
   double l = 0.0;
-  if (T > 0.0) l = ln_add(ln(A) - mulx(B, T), ln(1.0 - A) - mulx(C, T));
+  // held at 0: the two weights' logarithms add to a rounding above it
+  if (T > 0.0) l = std::fmin(0.0, ln_add(ln(A) - mulx(B, T), ln(1.0 - A) - mulx(C, T)));
   return ln_sdf(l, H);
 }
 

@@ -35,6 +35,14 @@ constexpr double LN_MAX = 709.78;
 
 // (T - A)/B, held at +-1e300 where it would leave the double range (a
 // point that far out is beyond every tail of these laws).
+// T - A, held at the sentinels where T and A at opposite ends of the range
+// are more than the largest double apart.
+inline double tdiff(double T, double A) {
+  const double h = 0.5 * T - 0.5 * A;
+  if (std::fabs(h) > 8e307) return h > 0 ? INFPATTERN : NEGINFPATTERN;
+  return T - A;
+}
+
 // The difference is formed in halves first: T and A at opposite sentinels
 // are 2^1024 apart, which is no double.
 inline double zscore(double T, double A, double B) {
@@ -122,7 +130,9 @@ double HORSESHOE_SDF(double T, double A, double B, double C, double H) {
 double HORSESHOE_PDF(double T, double A, double B, double C, double H) {
   double z = (T - A) / B;
   double f = 0.0;
-  if (!(T < A - B || T > A + B)) f = (C + 1.0) * dpow(std::fabs(z), C) / (2.0 * B);
+  // |z| held at 1: at the ends z rounds past it, and 1.0000001^C overflows
+  // for a large shape
+  if (!(T < A - B || T > A + B)) f = (C + 1.0) * dpow(std::fmin(std::fabs(z), 1.0), C) / (2.0 * B);
   return haz_density(f, H, [&](double h) { return HORSESHOE_SDF(T, A, B, C, h); });
 }
 
@@ -446,7 +456,7 @@ double DISK_SDF(double T, double A, double B, double H) {
     if (z <= 2.0) {
       double F = z - 0.5 - (z + 2.0) * ESQRT(4.0 * z - z * z) / (4.0 * PI) -
                  ARCSIN(z / 2.0 - 1.0) / PI - (2.0 / PI) * (z - 2.0) * ARCSIN(ESQRT(z) / 2.0);
-      S = 1.0 - F;
+      S = F > 0.0 ? 1.0 - F : 1.0;  // next to A the terms cancel to a rounding below 0
     } else {
       S = (2.0 / PI) * disk_s_sum(disk_phi(T, A, B));
     }
@@ -756,25 +766,45 @@ double DANIELS_Q(double P) { return P == 1.0 ? INFPATTERN : P / (1.0 - P); }
 // ---- Low-max, support T >= A + B: S = z^-C, f = (C/(T - A)) z^-C ----
 // In logarithms: B^C and (T - A)^(C+1) each leave the double range long
 // before their ratio does.
+// The support test is made on T - A against B (A + B rounds to A for a B
+// of 1e-300, and ln((T - A)/B) is then -oo at T = A), and C ln z is +oo
+// where the product is no double.
+struct lowmax_arg {
+  bool inside;
+  double d, cl;  // T - A, and C ln((T - A)/B) >= 0
+};
+inline lowmax_arg lowmax_of(double T, double A, double B, double C) {
+  const double h = 0.5 * T - 0.5 * A;
+  if (std::fabs(h) > 8e307) return {true, INFPATTERN, __builtin_inf()};
+  const double d = T - A;
+  if (!(d >= B)) return {false, d, 0.0};
+  const double lr = std::fmax(0.0, ln_ratio(d, B));
+  return {true, d, (C > 1.0 && lr > 1.7e308 / C) ? __builtin_inf() : C * lr};
+}
+
 double LOWMAX_LNSDF(double T, double A, double B, double C, double H) {
-  if (T < A + B) return 0.0;
-  return ln_sdf(-C * ln_ratio(T - A, B), H);
+  const lowmax_arg g = lowmax_of(T, A, B, C);
+  if (!g.inside) return 0.0;
+  return ln_sdf(-g.cl, H);
 }
 
 double LOWMAX_SDF(double T, double A, double B, double C, double H) {
-  double S = (T < A + B) ? 1.0 : std::exp(-C * ln_ratio(T - A, B));
+  const lowmax_arg g = lowmax_of(T, A, B, C);
+  double S = !g.inside ? 1.0 : std::exp(-g.cl);
   return SDF(S, H);
 }
 
 double LOWMAX_LNPDF(double T, double A, double B, double C, double H) {
+  const lowmax_arg g = lowmax_of(T, A, B, C);
   double lnf = NEG_INF;
-  if (T >= A + B) lnf = masked_ln(C) - masked_ln(T - A) - C * ln_ratio(T - A, B);
+  if (g.inside) lnf = masked_ln(C) - masked_ln(g.d) - g.cl;
   return ln_haz_density(lnf, H, [&](double h) { return LOWMAX_LNSDF(T, A, B, C, h); });
 }
 
 double LOWMAX_PDF(double T, double A, double B, double C, double H) {
+  const lowmax_arg g = lowmax_of(T, A, B, C);
   double f = 0.0;
-  if (T >= A + B) f = exp_density(masked_ln(C) - masked_ln(T - A) - C * ln_ratio(T - A, B));
+  if (g.inside) f = exp_density(masked_ln(C) - masked_ln(g.d) - g.cl);
   return haz_density(f, H, [&](double h) { return LOWMAX_SDF(T, A, B, C, h); });
 }
 
@@ -783,16 +813,29 @@ double LOWMAX_PDF(double T, double A, double B, double C, double H) {
 double LOWMAX_Q(double P, double A, double B, double C) {
   if (P == 1.0) return INFPATTERN;
   double e = masked_ln(B) - std::log1p(-P) / C;
-  return e > LN_MAX ? INFPATTERN : A + std::exp(e);
+  if (e > LN_MAX) return INFPATTERN;
+  // never below the support's end A + B, where e^(ln B) rounds under B
+  const double q = A + std::exp(e), lo = 0.5 * A + 0.5 * B;
+  return std::fabs(lo) < 8e307 && q < A + B ? A + B : q;
 }
 
 // ---- Log-logistic with origin A: S = 1/(1 + z^C) ----
 // With L = C ln z the survival is the logistic 1/(1 + e^L), taken as e^-L/(1
 // + e^-L) above the median, and ln f = ln(C/(T - A)) + L - 2 ln(1 + e^L).
+// L = C ln((T - A)/B) for T > A, +-oo where the product is no double (a
+// shape at the sentinel), T - A held at the sentinel where T and A are at
+// opposite ends of the range.
+inline double lnlogistic_L(double T, double A, double B, double C) {
+  const double h = 0.5 * T - 0.5 * A;
+  const double lr = std::fabs(h) > 8e307 ? masked_ln(h) + LN_2 - masked_ln(B) : ln_ratio(T - A, B);
+  if (C > 1.0 && std::fabs(lr) > 1.7e308 / C) return lr > 0 ? __builtin_inf() : NEG_INF;
+  return C * lr;
+}
+
 double LNLOGISTIC_SDF(double T, double A, double B, double C, double H) {
   double S = 1.0;
   if (T > A) {
-    double L = C * ln_ratio(T - A, B);
+    double L = lnlogistic_L(T, A, B, C);
     if (L > 0.0) {
       double e = std::exp(-L);
       S = e / (1.0 + e);
@@ -805,14 +848,15 @@ double LNLOGISTIC_SDF(double T, double A, double B, double C, double H) {
 
 double LNLOGISTIC_LNSDF(double T, double A, double B, double C, double H) {
   if (T <= A) return 0.0;
-  return ln_sdf(-softplus(C * ln_ratio(T - A, B)), H);
+  return ln_sdf(-softplus(lnlogistic_L(T, A, B, C)), H);
 }
 
 double LNLOGISTIC_LNPDF(double T, double A, double B, double C, double H) {
   double lnf = NEG_INF;
   if (T > A) {
-    double L = C * ln_ratio(T - A, B);
-    lnf = masked_ln(C) - masked_ln(T - A) + L - 2.0 * softplus(L);
+    double L = lnlogistic_L(T, A, B, C);
+    // L - 2 ln(1 + e^L) is -oo at both infinite ends
+    if (std::isfinite(L)) lnf = masked_ln(C) - masked_ln(tdiff(T, A)) + L - 2.0 * softplus(L);
   }
   return ln_haz_density(lnf, H, [&](double h) { return LNLOGISTIC_LNSDF(T, A, B, C, h); });
 }
@@ -820,8 +864,8 @@ double LNLOGISTIC_LNPDF(double T, double A, double B, double C, double H) {
 double LNLOGISTIC_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (T > A) {
-    double L = C * ln_ratio(T - A, B);
-    f = exp_density(masked_ln(C) - masked_ln(T - A) + L - 2.0 * softplus(L));
+    double L = lnlogistic_L(T, A, B, C);
+    if (std::isfinite(L)) f = exp_density(masked_ln(C) - masked_ln(tdiff(T, A)) + L - 2.0 * softplus(L));
   }
   return haz_density(f, H, [&](double h) { return LNLOGISTIC_SDF(T, A, B, C, h); });
 }

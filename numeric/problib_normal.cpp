@@ -81,7 +81,8 @@ struct norm_band {
 };
 norm_band normal_band(double a, double d) {
   double c = a - d / 2;
-  if (d < 1 && std::fabs(c) * d < 2) {
+  // (|c| below 1e7: He_n(c) grows as c^n, which leaves the range far out)
+  if (d < 1 && std::fabs(c) * d < 2 && std::fabs(c) < 1e7) {
     double h = d / 2;
     double he_prev = 0, he = 1;  // He_(n-1), He_n for n = 0
     double pw = h;               // h^(n+1) / (n+1)!
@@ -102,6 +103,7 @@ norm_band normal_band(double a, double d) {
   }
   if (a - d >= 0) {
     double l1 = norm_lnq(a - d);
+    if (l1 == -__builtin_inf()) return {0.0, l1};  // both ends past every tail
     // ln Q(a) - ln Q(a - d): past 1 the Gaussian parts differ by exactly
     // -d c, the rest is the ratio of the Mills ratios, so two logs of 1e19
     // that differ by 2 do not cancel to 0 (a band next to a = 1e10).
@@ -110,8 +112,12 @@ norm_band normal_band(double a, double d) {
     double ln = l1 + masked_ln(-std::expm1(diff));
     return {std::exp(ln), ln};
   }
-  double l1 = norm_lnq(-a), l2 = norm_lnq(d - a);
-  double ln = l1 + std::log1p(-std::exp(l2 - l1));
+  double l1 = norm_lnq(-a);
+  if (l1 == -__builtin_inf()) return {0.0, l1};
+  // ln Q(d - a) - ln Q(-a) as above, the Gaussian parts differing by d c
+  double diff = (-a > 1.0 && d - a < 1e150) ? d * c + std::log(norm_mills(d - a) / norm_mills(-a))
+                                            : norm_lnq(d - a) - l1;
+  double ln = l1 + masked_ln(-std::expm1(diff));
   return {std::exp(ln), ln};
 }
 
@@ -184,7 +190,8 @@ double FOLDEDNORMAL_PDF(double T, double A, double B, double H) {
 
 double FOLDEDNORMAL_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return 0.0;
-  return ln_sdf(ln_add(norm_lnq(scaled(T - A, B)), norm_lnq(scaled(T + A, B))), H);
+  // the two tails add to a rounding above 1 next to 0
+  return ln_sdf(std::fmin(0.0, ln_add(norm_lnq(scaled(T - A, B)), norm_lnq(scaled(T + A, B)))), H);
 }
 
 double FOLDEDNORMAL_LNPDF(double T, double A, double B, double H) {
