@@ -792,7 +792,10 @@ static double subbotin_u(double z, double C) {
 
 // Beyond the location the upper half is Q(1/C, u)/2 directly; below it the
 // survival is 1 - Q/2, which does not cancel.
+// A time at the infinity sentinels is past both tails (a small power C
+// would take (2^1023/B)^C for an ordinary number).
 double SUBBOTIN_SDF(double T, double A, double B, double C, double H) {
+  if (ISINF(T) || ISNEGINF(T)) return SDF(ISINF(T) ? 0.0 : 1.0, H);
   double z = quot(tdiff(T, A), B);
   double S;
   if (z > 0.0)
@@ -812,11 +815,12 @@ static double subbotin_lnf(double T, double A, double B, double C) {
 }
 
 double SUBBOTIN_PDF(double T, double A, double B, double C, double H) {
-  double f = exp_cap(subbotin_lnf(T, A, B, C));
+  double f = (ISINF(T) || ISNEGINF(T)) ? 0.0 : exp_cap(subbotin_lnf(T, A, B, C));
   return haz_density(f, H, [&](double h) { return SUBBOTIN_SDF(T, A, B, C, h); });
 }
 
 double SUBBOTIN_LNSDF(double T, double A, double B, double C, double H) {
+  if (ISINF(T) || ISNEGINF(T)) return ln_sdf(ISINF(T) ? NEG_INF : 0.0, H);
   double z = quot(tdiff(T, A), B);
   double lnS;
   if (z > 0.0)
@@ -829,7 +833,7 @@ double SUBBOTIN_LNSDF(double T, double A, double B, double C, double H) {
 }
 
 double SUBBOTIN_LNPDF(double T, double A, double B, double C, double H) {
-  return ln_haz_density(subbotin_lnf(T, A, B, C), H,
+  return ln_haz_density((ISINF(T) || ISNEGINF(T)) ? NEG_INF : subbotin_lnf(T, A, B, C), H,
                         [&](double h) { return SUBBOTIN_LNSDF(T, A, B, C, h); });
 }
 

@@ -382,8 +382,8 @@ double SILER_PDF(double T, double A, double B, double C, double D, double E, dou
 double MIXMAKEHAM_LNSDF(double T, double P, double A1, double A2, double B, double C, double H) {
   double l = 0.0;
   if (T > 0.0)
-    l = addx(gomp_ln_sdf(T, B, C), ln_add(ln(P) - mulx(A1, T), ln(1.0 - P) - mulx(A2, T)));
-  return ln_sdf(l, H);
+    l = std::fmin(0.0, addx(gomp_ln_sdf(T, B, C), ln_add(ln(P) - mulx(A1, T), ln(1.0 - P) - mulx(A2, T))));
+  return ln_sdf(l, H);  // (held at 0: the two weights' logarithms add to a rounding above it)
 }
 
 double MIXMAKEHAM_SDF(double T, double P, double A1, double A2, double B, double C, double H) {

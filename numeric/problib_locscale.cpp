@@ -110,7 +110,7 @@ double LAPLACE_Q(double P, double A, double B) {
 
 // ---- Horseshoe on [A - B, A + B] ----
 double HORSESHOE_SDF(double T, double A, double B, double C, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double S;
   if (T < A - B)
     S = 1.0;
@@ -128,7 +128,7 @@ double HORSESHOE_SDF(double T, double A, double B, double C, double H) {
 }
 
 double HORSESHOE_PDF(double T, double A, double B, double C, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double f = 0.0;
   // |z| held at 1: at the ends z rounds past it, and 1.0000001^C overflows
   // for a large shape
@@ -359,7 +359,7 @@ double u_minus_sin(double u) {
 }  // namespace
 
 double RAISEDCOSINE_SDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double S;
   if (z <= -PI)
     S = 1.0;
@@ -375,14 +375,14 @@ double RAISEDCOSINE_SDF(double T, double A, double B, double H) {
 }
 
 double RAISEDCOSINE_PDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double f = 0.0;
   if (std::fabs(z) < PI) {
     if (std::fabs(z) <= PIDIV2) {
-      f = (1.0 + std::cos(z)) / (2.0 * PI * B);
+      f = B < 1e300 ? (1.0 + std::cos(z)) / (2.0 * PI * B) : (1.0 + std::cos(z)) / (2.0 * PI) / B;
     } else {
       double s = std::sin(raised_gap(T, A, B) / 2.0);
-      f = s * s / (PI * B);
+      f = B < 1e300 ? s * s / (PI * B) : s * s / PI / B;  // (PI B overflows past 1e300)
     }
   }
   return haz_density(f, H, [&](double h) { return RAISEDCOSINE_SDF(T, A, B, h); });
@@ -422,7 +422,7 @@ double VONMISES_PDF(double T, double A, double B, double H) {
 // cancel down to.
 namespace {
 double disk_phi(double T, double A, double B) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double w = (4.0 * B - (T - A)) / B;
   if (w < 0.0) w = 0.0;
   return 2.0 * std::atan2(std::sqrt(w), std::sqrt(z));
