@@ -26,7 +26,7 @@ static inline bool big(double lnfactor) { return std::fabs(lnfactor) > LOGBIG; }
 // sentinel times a logarithm is no double).
 static inline bool big_times(double c, double l) {
   const double ac = std::fabs(c);
-  return ac > 0.0 && std::fabs(l) > LOGBIG / ac;
+  return ac > 1e-300 && std::fabs(l) > LOGBIG / ac;  // (below 1e-300 c l is no bigger than 1e-297)
 }
 
 using problib_dist::ln_haz_density;
@@ -455,7 +455,14 @@ double INVCHI_Q(double P, double A, double B) {
   if (P == 1.0) return INFPATTERN;
   CHECKPROB(P, "INVCHISQ argument");
   double chi = invchisq_pq(1.0 - P, P, A);
-  if (!(chi > 0.0)) return INFPATTERN;  // a quantile of 0: no degrees of freedom
+  if (!(chi > 0.0)) {
+    // chi below the smallest double: its lower tail is (chi/2)^k / Gamma(k + 1)
+    // there (k = A/2), so ln(chi/2) = (ln(1 - P) + ln Gamma(k + 1)) / k
+    const double k = A / 2.0;
+    if (!(k > 0.0)) return INFPATTERN;  // no degrees of freedom
+    const double lq = masked_ln(B) - 0.5 * (LN2 + (std::log1p(-P) + LNGAMMA(k + 1.0)) / k);
+    return exp_cap(lq);
+  }
   return B * dpow(chi, -0.5);
 }
 
@@ -784,7 +791,7 @@ static double subbotin_u(double z, double C) {
   double az = std::fabs(z);
   if (az == 0.0) return 0.0;
   const double l = LOG(az);
-  if (std::fabs(l) > 1e300 / C) return l < 0.0 ? 0.0 : INFPATTERN;  // C ln|z| is no double
+  if (C > 1.0 && std::fabs(l) > 1e300 / C) return l < 0.0 ? 0.0 : INFPATTERN;  // C ln|z| is no double
   double lu = C * l;
   if (std::fabs(lu) < 700.0) return dpow(az, C) / 2.0;
   return exp_cap(lu - LN2);
@@ -846,6 +853,14 @@ double SUBBOTIN_Q(double P, double A, double B, double C) {
   CHECKPROB(P, "INVCHISQ argument");
   double r = P < 0.5 ? 2.0 * P : 2.0 * (1.0 - P);  // exact
   double chi = invchisq_pq(1.0 - r, r, 2.0 / C);
+  // B chi^(1/C) from logarithms where the power leaves the range (C = 1e-10)
+  const double lp = LOG(chi) / C;
+  if (std::fabs(lp) > 700.0 || B > 1e300) {
+    const double lq = lp + LOG(B);
+    const double q = lq > 709.0 ? INFPATTERN : TRUNCEXP(lq);
+    if (q >= INFPATTERN) return P < 0.5 ? NEGINFPATTERN : INFPATTERN;
+    return A + SGN(P - 0.5) * q;
+  }
   return A + SGN(P - 0.5) * B * dpow(chi, 1.0 / C);
 }
 
@@ -886,7 +901,12 @@ double GENGUMBEL_Q(double P, double A, double B, double C) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
   CHECKPROB(P, "INVCHISQ argument");
-  return -B * LOG(invchisq_pq(1.0 - P, P, 2.0 * C) / (2.0 * A));
+  const double chi = invchisq_pq(1.0 - P, P, 2.0 * C);
+  if (chi > 0.0) return -B * LOG(chi / (2.0 * A));
+  // The gamma quantile below the smallest double (a shape of 1e-10 has its
+  // median at e^(-6.9e9)): there F(u) = u^C / Gamma(C + 1), so ln u =
+  // (ln P + ln Gamma(C + 1)) / C.
+  return -B * ((LOG(P) + LNGAMMA(C + 1.0)) / C - LOG(A));
 }
 
 // ---- Compound extreme value; e = e^(T/B) ----

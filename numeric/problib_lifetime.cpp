@@ -127,7 +127,8 @@ double gomp_ln_sdf(double T, double A, double B) {
   if (bt < kLnBig) {
     const double r = divx(A, B);
     if (std::fabs(r) < kInf) return -mulx(r, std::expm1(bt));
-    return -mulx(mulx(A, T), std::expm1(bt) / bt);  // a slope near 0: A T (e^(BT) - 1)/(BT)
+    // a slope near 0: A T (e^(BT) - 1)/(BT), whose ratio is 1 where BT underflows to 0
+    return -mulx(mulx(A, T), bt == 0.0 ? 1.0 : std::expm1(bt) / bt);
   }
   const double l = ln(A) - ln(B) + bt;  // B > 0 here
   return l < kLnBig ? -TRUNCEXP(l) : -kInf;
@@ -351,8 +352,8 @@ static double siler_infant(double T, double A, double B) {
 static double ln_siler_hazard(double T, double A, double B, double C, double D, double E) {
   const double et = mulx(E, T);
   const double a = siler_infant(T, A, B);
-  if (et < 700.0) return ln(a + C + D * TRUNCEXP(et));
-  return et + ln(D + (a + C) * TRUNCEXP(-et));
+  if (et < 700.0) return ln(addx(addx(a, C), mulx(D, TRUNCEXP(et))));
+  return et + ln(addx(D, mulx(addx(a, C), TRUNCEXP(-et))));
 }
 
 double SILER_LNPDF(double T, double A, double B, double C, double D, double E, double H) {
@@ -369,8 +370,10 @@ double SILER_PDF(double T, double A, double B, double C, double D, double E, dou
   if (!(T < 0.0)) {
     const double S = SILER_SDF(T, A, B, C, D, E, 1.0);
     if (mulx(E, T) < 700.0 && S > 1e-290) {
-      double h = siler_infant(T, A, B) + C + D * TRUNCEXP(mulx(E, T));
-      f = mulx(h, S);
+      // (the three terms added without overflow: rates at the sentinel)
+      double h = addx(addx(siler_infant(T, A, B), C), mulx(D, TRUNCEXP(mulx(E, T))));
+      f = h < kBig ? mulx(h, S) : exp_of_log(SILER_LNPDF(T, A, B, C, D, E, 1.0));
+      if (!(f < kBig)) f = INFPATTERN;
     } else {
       f = exp_of_log(SILER_LNPDF(T, A, B, C, D, E, 1.0));
     }
