@@ -137,6 +137,9 @@ double gomp_ln_sdf(double T, double A, double B) {
 inline double ln_makeham_hazard(double T, double A, double B, double C) {
   if (B == 0.0) return ln(A);
   const double ct = mulx(C, T);
+  // rates past 1e300: the sum of the logarithms, where the terms' sum would
+  // overflow
+  if (A > 1e300 || B > 1e300) return ln_add(ln(A), ln(B) + ct);
   if (ct < 700.0) return ln(A + B * TRUNCEXP(ct));
   return ct + ln(B + A * TRUNCEXP(-ct));
 }
@@ -319,7 +322,7 @@ double MAKEHAM_PDF(double T, double A, double B, double C, double H) {
   if (!(T < 0.0)) {
     const double ct = mulx(C, T);
     const double S = MAKEHAM_SDF(T, A, B, C, 1.0);
-    if (ct < 700.0 && S > 1e-290)
+    if (ct < 700.0 && S > 1e-290 && A < 1e300 && B < 1e300)
       f = (A + B * TRUNCEXP(ct)) * S;
     else
       f = exp_of_log(MAKEHAM_LNPDF(T, A, B, C, 1.0));
@@ -421,7 +424,8 @@ double MIXMAKEHAM_LNPDF(double T, double P, double A1, double A2, double B, doub
 double MIXMAKEHAM_PDF(double T, double P, double A1, double A2, double B, double C, double H) {
   double f = 0.0;
   if (!(T < 0.0)) {
-    if (mulx(C, T) < 700.0 && MIXMAKEHAM_SDF(T, P, A1, A2, B, C, 1.0) > 1e-290) {
+    if (mulx(C, T) < 700.0 && A1 < 1e300 && A2 < 1e300 && B < 1e300 &&
+        MIXMAKEHAM_SDF(T, P, A1, A2, B, C, 1.0) > 1e-290) {
       double g = B * TRUNCEXP(C * T);
       f = ((P > 0.0) ? P * (A1 + g) * MAKEHAM_SDF(T, A1, B, C, 1.0) : 0.0) +
           ((P < 1.0) ? (1.0 - P) * (A2 + g) * MAKEHAM_SDF(T, A2, B, C, 1.0) : 0.0);
