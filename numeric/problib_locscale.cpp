@@ -72,7 +72,12 @@ inline double dist_to_end(double T, double A, double B) {
 }
 
 // 1 - (1 - w)^c for 0 <= w <= 1, without cancelling where w is small.
-inline double one_minus_pow(double w, double c) { return -std::expm1(c * std::log1p(-w)); }
+// (c ln(1 - w) is -oo where the product is no double, a shape at the
+// sentinel)
+inline double one_minus_pow(double w, double c) {
+  const double l = std::log1p(-w);
+  return -std::expm1((c > 1.0 && -l > 1.7e308 / c) ? -__builtin_inf() : c * l);
+}
 
 }  // namespace
 
@@ -109,12 +114,21 @@ double LAPLACE_Q(double P, double A, double B) {
 }
 
 // ---- Horseshoe on [A - B, A + B] ----
+// Below a scale of 1e300 the support's ends are A - B and A + B; past it
+// their sums leave the range and the ends are |z| = 1.
+inline bool below_horseshoe(double T, double A, double B, double z) { return B < 1e300 ? T < A - B : z < -1.0; }
+inline bool above_horseshoe(double T, double A, double B, double z) { return B < 1e300 ? T > A + B : z > 1.0; }
+
+// n/d for n, d >= 0, the sentinel where the quotient is past the double range
+// (a density of (C + 1)/(2B) for a shape of 1e10 on a scale of 1e-300).
+inline double quot_capped(double n, double d) { return (d < 1.0 && n > 1e300 * d) ? INFPATTERN : n / d; }
+
 double HORSESHOE_SDF(double T, double A, double B, double C, double H) {
   double z = zscore(T, A, B);
   double S;
-  if (T < A - B)
+  if (below_horseshoe(T, A, B, z))
     S = 1.0;
-  else if (T > A + B)
+  else if (above_horseshoe(T, A, B, z))
     S = 0.0;
   else if (z > 0.5)  // near the upper end, from the distance to it
     S = one_minus_pow(dist_to_end(T, A, B), C + 1.0) / 2.0;
@@ -132,7 +146,8 @@ double HORSESHOE_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   // |z| held at 1: at the ends z rounds past it, and 1.0000001^C overflows
   // for a large shape
-  if (!(T < A - B || T > A + B)) f = (C + 1.0) * dpow(std::fmin(std::fabs(z), 1.0), C) / (2.0 * B);
+  if (!(below_horseshoe(T, A, B, z) || above_horseshoe(T, A, B, z)))
+    f = quot_capped(0.5 * ((C + 1.0) * dpow(std::fmin(std::fabs(z), 1.0), C)), B);
   return haz_density(f, H, [&](double h) { return HORSESHOE_SDF(T, A, B, C, h); });
 }
 
@@ -673,10 +688,17 @@ double POWERFUNCTION_SDF(double T, double A, double B, double C, double H) {
 }
 
 namespace {
+// c l, +-oo where the product is no double (a shape at the sentinel times a
+// logarithm).
+inline double times_log(double c, double l) {
+  const double ac = std::fabs(c);
+  if (ac > 1.0 && std::fabs(l) > 1.7e308 / ac) return (c < 0.0) != (l < 0.0) ? NEG_INF : -NEG_INF;
+  return c * l;
+}
 // ln((C/B) x^(C-1)) for the density of a power law at x in [0, 1].
 double ln_power_density(double x, double B, double C) {
   if (x == 0.0) return C == 1.0 ? masked_ln(C / B) : (C > 1.0 ? NEG_INF : -NEG_INF);
-  return masked_ln(C) - masked_ln(B) + (C - 1.0) * masked_ln(x);
+  return masked_ln(C) - masked_ln(B) + times_log(C - 1.0, masked_ln(x));
 }
 inline double power_density(double x, double B, double C) {
   double l = ln_power_density(x, B, C);
@@ -693,7 +715,10 @@ double POWERFUNCTION_LNSDF(double T, double A, double B, double C, double H) {
   if (T < A) return 0.0;
   if (T > A + B) return NEG_INF;
   double z = (T - A) / B;
-  double lnS = (z <= 0.5) ? std::log1p(-dpow(z, C)) : masked_ln(one_minus_pow(dist_to_end(T, A, B), C));
+  // (z^C rounds to 1 for a tiny shape: its complement is then 0)
+  const double zc = (z <= 0.5) ? dpow(z, C) : 0.0;
+  double lnS = (z <= 0.5) ? (zc < 1.0 ? std::log1p(-zc) : NEG_INF)
+                          : masked_ln(one_minus_pow(dist_to_end(T, A, B), C));
   return ln_sdf(lnS, H);
 }
 
@@ -724,7 +749,7 @@ double REVPOWERFUNCTION_LNSDF(double T, double A, double B, double C, double H) 
   if (T < A) return 0.0;
   if (T > A + B) return NEG_INF;
   double w = dist_to_end(T, A, B);
-  return ln_sdf(w == 0.0 ? NEG_INF : C * masked_ln(w), H);
+  return ln_sdf(w == 0.0 ? NEG_INF : times_log(C, masked_ln(w)), H);
 }
 
 double REVPOWERFUNCTION_LNPDF(double T, double A, double B, double C, double H) {
