@@ -207,6 +207,12 @@ inline ringing ringing_at(double T, double A, double B, double C) {
   ringing g;
   g.z = zscore(T, A, B);
   g.r = C > 0.0 ? ESQRT(C / 2.0) : 0.0;
+  if (g.r > 1.0 && std::fabs(g.z) > 1e300 / g.r) {
+    // r z is no double: z is past 1e158, where e^-z is 0 and only ln S and
+    // ln f (near -z) remain; the oscillation is held at a middle phase
+    g.s = g.c = 0.70710678118654752440;
+    return g;
+  }
   g.s = std::sin(g.r * g.z);
   g.c = std::cos(g.r * g.z);
   return g;
@@ -225,15 +231,19 @@ inline double ring0_ln_s(const ringing& g, double C) {
   return -g.z + masked_ln((u * u + g.r * g.r * (1.0 + g.c * g.c)) / (1.0 + C));
 }
 
+// (1 + 2C)/(1 + C) of the 0 law's density, as 2 - 1/(1 + C) past 1e300
+// where 2C overflows.
+inline double ring0_gain(double C) { return C < 1e300 ? (1.0 + 2.0 * C) / (1.0 + C) : 2.0 - 1.0 / (1.0 + C); }
+
 // ln f where T >= A (T > A for the 0 law).
 inline double ring180_ln_f(const ringing& g, double B, double C) {
   if (!(C > 0.0)) return -g.z + 2.0 * masked_ln(g.z) - LN_2 - masked_ln(B);
-  return -g.z + std::log1p(1.0 / (2.0 * C)) + 2.0 * masked_ln(std::fabs(g.s)) + LN_2 - masked_ln(B);
+  return -g.z + std::log1p(0.5 / C) + 2.0 * masked_ln(std::fabs(g.s)) + LN_2 - masked_ln(B);
 }
 
 inline double ring0_ln_f(const ringing& g, double B, double C) {
   if (!(C > 0.0)) return -g.z - masked_ln(B);
-  return -g.z + masked_ln((1.0 + 2.0 * C) / (1.0 + C)) + 2.0 * masked_ln(std::fabs(g.c)) - masked_ln(B);
+  return -g.z + masked_ln(ring0_gain(C)) + 2.0 * masked_ln(std::fabs(g.c)) - masked_ln(B);
 }
 }  // namespace
 
@@ -258,7 +268,7 @@ double RINGINGEXP180_PDF(double T, double A, double B, double C, double H) {
     if (g.z > RING_Z_LOG || !(C > 0.0) || B < 1e-290)
       f = exp_density(ring180_ln_f(g, B, C));
     else
-      f = TRUNCEXP(-g.z) * (1.0 + 1.0 / (2.0 * C)) * (g.s * g.s) * 2.0 / B;
+      f = TRUNCEXP(-g.z) * (1.0 + 0.5 / C) * (g.s * g.s) * 2.0 / B;
   }
   return haz_density(f, H, [&](double h) { return RINGINGEXP180_SDF(T, A, B, C, h); });
 }
@@ -295,7 +305,7 @@ double RINGINGEXP0_PDF(double T, double A, double B, double C, double H) {
     if (g.z > RING_Z_LOG || !(C > 0.0) || B < 1e-290)
       f = exp_density(ring0_ln_f(g, B, C));
     else
-      f = TRUNCEXP(-g.z) * ((1.0 + 2.0 * C) / (1.0 + C)) * (g.c * g.c) / B;
+      f = TRUNCEXP(-g.z) * (ring0_gain(C)) * (g.c * g.c) / B;
   }
   return haz_density(f, H, [&](double h) { return RINGINGEXP0_SDF(T, A, B, C, h); });
 }
