@@ -137,7 +137,7 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
   if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
     double lg = LNGAMMA(C);
-    if (z > 0.0 && (big(lg) || big_times(C - 1.0, LOG(z))))
+    if (z > 0.0 && (big(lg) || big_times(C - 1.0, LOG(z)) || B < 1e-290))
       f = exp_cap((C - 1.0) * LOG(z) - z - LOG(B) - lg);
     else if (z == 0.0 && C < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
@@ -216,14 +216,18 @@ double LNGAMMA_LNPDF(double T, double A, double B, double C, double H) {
 
 // u = (T/B)^C, formed from logarithms where T/B or the power would leave the
 // double range.
+// A shape past 1e300 times a logarithm is no double: u is then 0 or the
+// sentinel, as e^(C ln r) would be.
 static double gengamma_u(double T, double B, double C) {
   double r = quot(T, B);
+  const double lr = (r < 1e300 && r > 1e-300) ? LOG(r) : LOG(T) - LOG(B);
+  if (C > 1.0 && std::fabs(lr) > 1e300 / C) return lr < 0.0 ? 0.0 : INFPATTERN;
   if (r < 1e300 && r > 1e-300) {
-    double lu = C * LOG(r);
+    double lu = C * lr;
     if (std::fabs(lu) < 700.0) return dpow(r, C);
     return exp_cap(lu);
   }
-  return exp_cap(C * (LOG(T) - LOG(B)));
+  return exp_cap(C * lr);
 }
 
 double GENGAMMA_SDF(double T, double A, double B, double C, double H) {
@@ -244,7 +248,7 @@ double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
   else if (T == 0.0)
     f = exp_cap(LOG(C) - LNGAMMA(A) - LOG(B));  // A C = 1: C / (Gamma(A) B)
   else if (!(T < 0.0))
-    f = C * dpow(T, A * C - 1.0) * TRUNCEXP(-dpow(T / B, C)) / (GAMMA(A) * dpow(B, A * C));
+    f = C * dpow(T, A * C - 1.0) * TRUNCEXP(-gengamma_u(T, B, C)) / (GAMMA(A) * dpow(B, A * C));
   return haz_density(f, H, [&](double h) { return GENGAMMA_SDF(T, A, B, C, h); });
 }
 
@@ -373,7 +377,7 @@ double CHI_PDF(double T, double A, double B, double C, double H) {
     double z = quot(tdiff(T, A), B);
     double lg = LNGAMMA(C / 2.0);
     if (z > 0.0 && (big(lg) || big_times(C - 1.0, LOG(z)) || big_times(1.0 - C / 2.0, LOG(2.0)) ||
-                    z > 1e150))
+                    z > 1e150 || B < 1e-290))  // (a scale below 1e-290 can push f past the range)
       f = exp_cap(ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B));
     else if (z == 0.0 && C < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
