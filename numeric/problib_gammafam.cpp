@@ -47,6 +47,13 @@ inline double quot(double n, double d) {
   return n / d;
 }
 
+// big((a + b) l) for a, b > 0, without forming a + b (two shapes at the
+// sentinel).
+static inline bool big_times2(double a, double b, double l) {
+  const double h = 0.5 * a + 0.5 * b;
+  return h > 1e-300 && std::fabs(l) > (0.5 * LOGBIG) / h;
+}
+
 // T - A, held at the infinity sentinels where T and A at opposite ends of
 // the range are more than the largest double apart.
 inline double tdiff(double T, double A) {
@@ -707,9 +714,11 @@ static double invbeta1_lnf(double T, double A, double B, double C) {
 double INVBETA1_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < C)) {
-    double lc = A * LOG(C), lt = (A + B) * LOG(T);
-    if (T == C || big(lc) || big(lt) || big(ln_beta(A, B)) || big_times(B - 1.0, LOG(T - C)))
-      f = T == C && B < 1.0 ? INFPATTERN : TRUNCEXP(invbeta1_lnf(T, A, B, C));
+    // (the shapes' products with the logarithms tested without forming them;
+    // times past 1e250 in logarithms, where the factors' product leaves the range)
+    if (T == C || T > 1e250 || big_times(A, LOG(C)) || big_times2(A, B, LOG(T)) || big(ln_beta(A, B)) ||
+        big_times(B - 1.0, LOG(T - C)))
+      f = T == C && B < 1.0 ? INFPATTERN : exp_cap(invbeta1_lnf(T, A, B, C));
     else
       f = dpow(C, A) * dpow(T - C, B - 1.0) / (BETA(A, B) * dpow(T, A + B));
   }
@@ -767,8 +776,9 @@ double INVBETA2_PDF(double T, double A, double B, double C, double H) {
   if (!(T < 0.0)) {
     if (T == 0.0 && A < 1.0)
       f = INFPATTERN;
-    else if (T > 1e300 || C > 1e300 || big_times(B, LOG(C)) || big_times(A + B, LOG(T + C)) ||
-             big(ln_beta(A, B)) || (T > 0.0 && big_times(A - 1.0, LOG(T))))
+    else if (T > 1e250 || C > 1e250 || big_times(B, LOG(C)) || big_times2(A, B, LOG(T + C)) ||
+             big(ln_beta(A, B)) || (T > 0.0 && big_times(A - 1.0, LOG(T))) ||
+             (T > 0.0 && big(B * LOG(C) + (A - 1.0) * LOG(T))))  // C^B T^(A-1) itself
       f = exp_cap(invbeta2_lnf(T, A, B, C));
     else
       f = dpow(C, B) * dpow(T, A - 1.0) / (BETA(A, B) * dpow(T + C, A + B));
