@@ -197,7 +197,8 @@ double LNGAMMA_PDF(double T, double A, double B, double C, double H) {
   if (w <= 0.0) return 0.0;
   double lg = LNGAMMA(C);
   double f;
-  if (big(lg) || big_times(C - 1.0, LOG(w)) || big_times(C, LOG(B)) || T > 1e300)
+  if (big(lg) || big_times(C - 1.0, LOG(w)) || big_times(C, LOG(B)) || T > 1e300 ||
+      big(lg + C * LOG(B) + LOG(T)))  // the divisor Gamma(C) B^C T itself
     f = exp_cap(ln_gamma_density_front(C, quot(w, B)) - LOG(quot(w, B)) - LOG(B) - LOG(T));
   else
     f = dpow(w, C - 1.0) * TRUNCEXP(-w / B) / (GAMMA(C) * dpow(B, C) * T);

@@ -12,7 +12,13 @@
 //
 // Each family runs in a child process, so one that ends the run (a fatal
 // error) or never returns is reported at its point and the sweep goes on
-// from the next one; the parent prints the failures per family.
+// from the next one; the parent prints the failures per family, with the
+// first examples of each kind (ZAV_SWEEP_VERBOSE=1 lists every one).
+//
+// Parameters in reach of a fit (magnitudes 1e-10 .. 1e10) must give no
+// failure; the calls that still fail further out (scales, shapes and
+// locations of 1e300 and the sentinel) are listed per family in KNOWN, and
+// a family may fail no more often than listed there.
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -344,8 +350,23 @@ struct Known {
   const char* name;
   long all, in_reach;
 };
+// WEIBULL's in-reach calls are its density and survival at shapes of 1e4
+// and more (NaN, overflow), which live in numeric/problib_weibull.h.
 const Known KNOWN[] = {
-#include "dist_sweep_known.inc"
+    {"ALPHA", 28, 0}, {"ASYMPTOTICRANGE", 4, 0}, {"BETA", 245, 0}, {"BIRNBAUMSAUNDERS", 878, 0},
+    {"CAUCHY", 438, 0}, {"CHI", 2850, 0}, {"CHISQUARED", 126, 0}, {"DISK", 934, 0}, {"F", 158, 0},
+    {"FOLDEDNORMAL", 80, 0}, {"GAMMA", 161, 0}, {"GENGAMMA", 1421, 0}, {"GENGUMBEL", 4618, 0},
+    {"GOMPERTZ", 26, 0}, {"GUMBEL", 125, 0}, {"HORSESHOE", 70, 0}, {"HYPERBOLICSECANT", 543, 0},
+    {"INVBETA1", 2163, 0}, {"INVBETA2", 5140, 0}, {"INVCHI", 71, 0}, {"INVGAMMA", 171, 0},
+    {"INVGAUSSIAN", 1244, 0}, {"LAPLACE", 483, 0}, {"LARGEEXTREME1", 125, 0},
+    {"LARGEEXTREME2", 156, 0}, {"LINEARHAZARD", 2, 0}, {"LNGAMMA", 68, 0}, {"LNLOGISTIC", 185, 0},
+    {"LNNORMAL", 292, 0}, {"LOGISTIC", 473, 0}, {"LOGNORMAL", 310, 0}, {"LOWMAX", 348, 0},
+    {"MAXWELL", 64, 0}, {"MIXMAKEHAM", 54, 0}, {"NORMAL", 123, 0}, {"PARETO", 8, 0},
+    {"POWERFUNCTION", 73, 0}, {"RAISEDCOSINE", 80, 0}, {"RANDOMWALK", 646, 0}, {"RAYLEIGH", 3, 0},
+    {"RECTANGULAR", 4, 0}, {"REVPOWERFUNCTION", 69, 0}, {"SHIFTEXPONENTIAL", 43, 0},
+    {"SHIFTGAMMA", 5491, 0}, {"SHIFTLOGNORMAL", 1111, 0}, {"SHIFTWEIBULL", 74, 0},
+    {"SMALLEXTREME1", 125, 0}, {"SMALLEXTREME2", 232, 0}, {"STUDENTT", 40, 0}, {"SUBBOTIN", 18, 0},
+    {"UNIFORM", 4, 0}, {"VONMISES", 202, 0}, {"WEIBULL", 935, 359},
 };
 
 std::vector<DF_TYPES> continuous_codes() {
