@@ -167,6 +167,14 @@ int DF_LIST_ARITY(DF_TYPES F) {
 }
 
 double STD_Q(DF_TYPES F, double Q, const PARAM_ARRAY_TYPE& P) {
+  // At p = 0 and p = 1 the quantile is the support's end, where the closed
+  // forms would take the logarithm of 0 or divide by it.
+  if ((Q <= 0.0 || Q >= 1.0) && F >= DF_ALPHA && F <= DF_ZIPF && !DF_INFO[F].IS_DISC &&
+      DF_INFO[F].T_CNS != C_SP3) {
+    double lo, hi;
+    SET_MIN_MAX_T(DF_INFO[F].T_CNS, P, lo, hi);
+    return Q <= 0.0 ? lo : hi;
+  }
   switch (F) {
     ZAV_DF_LIST(ZDF_Q_CASE)
     default: break;

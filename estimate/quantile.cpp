@@ -378,7 +378,12 @@ double SOLVEQUANTILE(double TARGETP, double LEFT, double RIGHT, DF_TYPES DF,
 double DF_QUANTILE(DF_TYPES code, double p, const PARAM_ARRAY_TYPE& P) {
   switch (DF_QUANTILE_KIND(code)) {
     case DFQ_QF: return STD_Q(code, p, P);
-    case DFQ_QU: return P[1] + p * (P[2] - P[1]);
+    case DFQ_QU: {
+      // held inside the bounds, which P[1] + p (P[2] - P[1]) passes by a
+      // rounding at p = 1
+      const double q = P[1] + p * (P[2] - P[1]);
+      return p <= 0.0 ? P[1] : (p >= 1.0 || q > P[2] ? P[2] : q);
+    }
     case DFQ_QR:
     case DFQ_QK: {
       // the setting's iteration limit, or its default where no run has set it

@@ -442,6 +442,9 @@ double vonmises_lower_tail(double th, double K) {
   double s2 = std::sin(th / 2), c2 = std::cos(th / 2);
   double V = 2 * K * s2 * s2;       // K (1 - cos th)
   double opc = 2 * c2 * c2;         // 1 + cos th
+  // An angle so small that V is below 1e-20 (or 0): the density is flat over
+  // it to 1e-20, F = th f(0+); the nodes would divide 0 by 0.
+  if (V < 1e-20) return th * std::exp(-K * opc) / (2 * PI * problib_dist::bessel_i0_scaled(K));
   double L = V < 45 ? V : 45;
   double half = L / 2;
   // e^-v / sin t at v, gap = V - v formed without cancelling

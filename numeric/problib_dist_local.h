@@ -13,8 +13,10 @@ namespace problib_dist {
 // The power of the density formulas. A density at the end of its support
 // meets 0^0 (gamma shape 1 at t = 0, Weibull shape 1, chi-squared with 2
 // degrees of freedom, ...), which PWR refuses; there it is the density's
-// limit, 1.
-inline double dpow(double x, double y) { return (x == 0.0 && y == 0.0) ? 1.0 : PWR(x, y); }
+// limit, 1. So are 1^y for an exponent at the infinity sentinel (a shape of
+// 2^1023 is a number, and 1 to any power is 1) and x^0 for x at the
+// sentinel, which PWR refuses as the language's undefined forms.
+inline double dpow(double x, double y) { return (x == 1.0 || y == 0.0) ? 1.0 : PWR(x, y); }
 
 // k ln p (numeric/mathlib.h), under the name the family files use.
 using ::klog;

@@ -22,6 +22,12 @@ using problib_dist::haz_density;
 // so ordinary values are unchanged.
 static constexpr double LOGBIG = 700.0;
 static inline bool big(double lnfactor) { return std::fabs(lnfactor) > LOGBIG; }
+// big(c l) for c > 0, without forming the product (a shape at the infinity
+// sentinel times a logarithm is no double).
+static inline bool big_times(double c, double l) {
+  const double ac = std::fabs(c);
+  return ac > 1e-300 && std::fabs(l) > LOGBIG / ac;  // (below 1e-300 c l is no bigger than 1e-297)
+}
 
 using problib_dist::ln_haz_density;
 using problib_dist::ln_sdf;
@@ -39,6 +45,21 @@ constexpr double LN2 = 0.69314718055994530942;
 inline double quot(double n, double d) {
   if (d < 1 && std::fabs(n) > 1e300 * d) return n > 0 ? INFPATTERN : NEGINFPATTERN;
   return n / d;
+}
+
+// big((a + b) l) for a, b > 0, without forming a + b (two shapes at the
+// sentinel).
+static inline bool big_times2(double a, double b, double l) {
+  const double h = 0.5 * a + 0.5 * b;
+  return h > 1e-300 && std::fabs(l) > (0.5 * LOGBIG) / h;
+}
+
+// T - A, held at the infinity sentinels where T and A at opposite ends of
+// the range are more than the largest double apart.
+inline double tdiff(double T, double A) {
+  const double h = 0.5 * T - 0.5 * A;
+  if (std::fabs(h) > 8e307) return h > 0 ? INFPATTERN : NEGINFPATTERN;
+  return T - A;
 }
 
 // a b for a, b >= 0 without overflow (the sentinel beyond 1e300).
@@ -77,13 +98,13 @@ double GAMMA_PDF(double T, double A, double B, double H) {
   if (T == 0.0 && B < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
   else if (T > 0.0) {
-    double lg = LNGAMMA(B), la = B * LOG(A), lt = (B - 1.0) * LOG(T), at = mul(A, T);
-    if (big(at + lg) || big(la) || big(lt))
-      f = TRUNCEXP(ln_gamma_density_front(B, at) - LOG(T));
+    double lg = LNGAMMA(B), at = mul(A, T);
+    if (big(at + lg) || big_times(B, LOG(A)) || big_times(B - 1.0, LOG(T)))
+      f = exp_cap(ln_gamma_density_front(B, at) - LOG(T));
     else
-      f = PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(at + lg);
+      f = dpow(A, B) * dpow(T, B - 1.0) / TRUNCEXP(at + lg);
   } else if (T == 0.0)
-    f = B > 1.0 || big(LNGAMMA(B)) ? 0.0 : PWR(A, B) * dpow(T, B - 1.0) / TRUNCEXP(LNGAMMA(B));
+    f = B > 1.0 || big(LNGAMMA(B)) ? 0.0 : dpow(A, B) * dpow(T, B - 1.0) / TRUNCEXP(LNGAMMA(B));
   return haz_density(f, H, [&](double h) { return GAMMA_SDF(T, A, B, h); });
 }
 
@@ -114,17 +135,17 @@ double GAMMA_Q(double P, double A, double B) {
 
 // ---- Shifted gamma: origin A, scale B, shape C ----
 double SHIFTGAMMA_SDF(double T, double A, double B, double C, double H) {
-  double S = (T <= A) ? 1.0 : IGAMMAC(C, quot(T - A, B));
+  double S = (T <= A) ? 1.0 : IGAMMAC(C, quot(tdiff(T, A), B));
   return SDF(S, H);
 }
 
 double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < A)) {
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     double lg = LNGAMMA(C);
-    if (z > 0.0 && (big(lg) || big((C - 1.0) * LOG(z))))
-      f = TRUNCEXP((C - 1.0) * LOG(z) - z - LOG(B) - lg);
+    if (z > 0.0 && (big(lg) || big_times(C - 1.0, LOG(z)) || B < 1e-290))
+      f = exp_cap((C - 1.0) * LOG(z) - z - LOG(B) - lg);
     else if (z == 0.0 && C < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
     else if (z == 0.0 && (C > 1.0 || big(lg)))
@@ -137,13 +158,13 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
 
 double SHIFTGAMMA_LNSDF(double T, double A, double B, double C, double H) {
   if (T <= A) return ln_sdf(0.0, H);
-  return ln_sdf(ln_igamma(C, quot(T - A, B), true), H);
+  return ln_sdf(ln_igamma(C, quot(tdiff(T, A), B), true), H);
 }
 
 double SHIFTGAMMA_LNPDF(double T, double A, double B, double C, double H) {
   double lf = NEG_INF;
   if (!(T < A)) {
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     if (z > 0.0)
       lf = ln_gamma_density_front(C, z) - LOG(z) - LOG(B);
     else if (C < 1.0)
@@ -176,10 +197,11 @@ double LNGAMMA_PDF(double T, double A, double B, double C, double H) {
   if (w <= 0.0) return 0.0;
   double lg = LNGAMMA(C);
   double f;
-  if (big(lg) || big((C - 1.0) * LOG(w)) || big(C * LOG(B)) || T > 1e300)
-    f = TRUNCEXP(ln_gamma_density_front(C, quot(w, B)) - LOG(quot(w, B)) - LOG(B) - LOG(T));
+  if (big(lg) || big_times(C - 1.0, LOG(w)) || big_times(C, LOG(B)) || T > 1e300 ||
+      big(lg + C * LOG(B) + LOG(T)))  // the divisor Gamma(C) B^C T itself
+    f = exp_cap(ln_gamma_density_front(C, quot(w, B)) - LOG(quot(w, B)) - LOG(B) - LOG(T));
   else
-    f = dpow(w, C - 1.0) * TRUNCEXP(-w / B) / (GAMMA(C) * PWR(B, C) * T);
+    f = dpow(w, C - 1.0) * TRUNCEXP(-w / B) / (GAMMA(C) * dpow(B, C) * T);
   return haz_density(f, H, [&](double h) { return LNGAMMA_SDF(T, A, B, C, h); });
 }
 
@@ -202,14 +224,18 @@ double LNGAMMA_LNPDF(double T, double A, double B, double C, double H) {
 
 // u = (T/B)^C, formed from logarithms where T/B or the power would leave the
 // double range.
+// A shape past 1e300 times a logarithm is no double: u is then 0 or the
+// sentinel, as e^(C ln r) would be.
 static double gengamma_u(double T, double B, double C) {
   double r = quot(T, B);
+  const double lr = (r < 1e300 && r > 1e-300) ? LOG(r) : LOG(T) - LOG(B);
+  if (C > 1.0 && std::fabs(lr) > 1e300 / C) return lr < 0.0 ? 0.0 : INFPATTERN;
   if (r < 1e300 && r > 1e-300) {
-    double lu = C * LOG(r);
-    if (std::fabs(lu) < 700.0) return PWR(r, C);
+    double lu = C * lr;
+    if (std::fabs(lu) < 700.0) return dpow(r, C);
     return exp_cap(lu);
   }
-  return exp_cap(C * (LOG(T) - LOG(B)));
+  return exp_cap(C * lr);
 }
 
 double GENGAMMA_SDF(double T, double A, double B, double C, double H) {
@@ -219,17 +245,18 @@ double GENGAMMA_SDF(double T, double A, double B, double C, double H) {
 
 double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
-  if (T > 0.0 && (big(LNGAMMA(A)) || big((A * C - 1.0) * LOG(T)) || big(A * C * LOG(B)) ||
-                   big(C * (LOG(T) - LOG(B))) || big(LOG(C))))
-    f = TRUNCEXP(LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T));
+  if (T > 0.0 && (big(LNGAMMA(A)) || (mul(A, C) < 1e300 ? big_times(A * C - 1.0, LOG(T)) : T != 1.0) ||
+                   (mul(A, C) < 1e300 ? big_times(A * C, LOG(B)) : B != 1.0) ||
+                   big_times(C, LOG(T) - LOG(B)) || big(LOG(C))))
+    f = exp_cap(LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T));
   else if (T == 0.0 && A * C < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
   else if (T == 0.0 && (A * C > 1.0 || big(LNGAMMA(A))))
     f = 0.0;
   else if (T == 0.0)
-    f = TRUNCEXP(LOG(C) - LNGAMMA(A) - LOG(B));  // A C = 1: C / (Gamma(A) B)
+    f = exp_cap(LOG(C) - LNGAMMA(A) - LOG(B));  // A C = 1: C / (Gamma(A) B)
   else if (!(T < 0.0))
-    f = C * dpow(T, A * C - 1.0) * TRUNCEXP(-PWR(T / B, C)) / (GAMMA(A) * PWR(B, A * C));
+    f = C * dpow(T, A * C - 1.0) * TRUNCEXP(-gengamma_u(T, B, C)) / (GAMMA(A) * dpow(B, A * C));
   return haz_density(f, H, [&](double h) { return GENGAMMA_SDF(T, A, B, C, h); });
 }
 
@@ -255,7 +282,7 @@ double GENGAMMA_Q(double P, double A, double B, double C) {
   double u = INVCHISQ(P, 2.0 * A) / 2.0;
   double lq = LOG(B) + LOG(u) / C;  // B u^(1/C) may leave the double range
   if (std::fabs(lq) > 700.0) return lq < 0.0 ? (lq < -745.0 ? 0.0 : TRUNCEXP(lq)) : exp_cap(lq);
-  return B * PWR(u, 1.0 / C);
+  return B * dpow(u, 1.0 / C);
 }
 
 // ---- Inverted gamma: shape A, scale B ----
@@ -270,9 +297,9 @@ double INVGAMMA_PDF(double T, double A, double B, double H) {
     double w = quot(B, T);
     double lg = LNGAMMA(A), lw = (A + 1.0) * LOG(w);
     if (big(lg) || big(lw) || w > 1e300)
-      f = TRUNCEXP(ln_gamma_density_front(A, w) - LOG(T));
+      f = exp_cap(ln_gamma_density_front(A, w) - LOG(T));
     else
-      f = PWR(w, A + 1.0) * TRUNCEXP(-w) / (TRUNCEXP(lg) * B);
+      f = dpow(w, A + 1.0) * TRUNCEXP(-w) / (TRUNCEXP(lg) * B);
   }
   return haz_density(f, H, [&](double h) { return INVGAMMA_SDF(T, A, B, h); });
 }
@@ -309,13 +336,13 @@ double CHISQUARED_PDF(double T, double A, double B, double H) {
     double k = A / 2.0, s = B < 1e300 ? 2.0 * B : INFPATTERN;
     if (T == 0.0 && k < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
-    else if (T > 0.0 && (B >= 1e300 || big(LNGAMMA(k)) || big((k - 1.0) * LOG(T)) ||
-                         big(k * LOG(s)) || quot(0.5 * T, B) > 1e300))
-      f = TRUNCEXP(ln_gamma_density_front(k, quot(0.5 * T, B)) - LOG(T));
+    else if (T > 0.0 && (B >= 1e300 || big(LNGAMMA(k)) || big_times(k - 1.0, LOG(T)) ||
+                         big_times(k, LOG(s)) || quot(0.5 * T, B) > 1e300))
+      f = exp_cap(ln_gamma_density_front(k, quot(0.5 * T, B)) - LOG(T));
     else if (T == 0.0 && (B >= 1e300 || big(LNGAMMA(k))))
       f = 0.0;
     else
-      f = dpow(T, k - 1.0) * TRUNCEXP(-T / s) / (PWR(s, k) * TRUNCEXP(LNGAMMA(k)));
+      f = dpow(T, k - 1.0) * TRUNCEXP(-T / s) / (dpow(s, k) * TRUNCEXP(LNGAMMA(k)));
   }
   return haz_density(f, H, [&](double h) { return CHISQUARED_SDF(T, A, B, h); });
 }
@@ -346,7 +373,7 @@ double CHISQUARED_Q(double P, double A, double B) {
 double CHI_SDF(double T, double A, double B, double C, double H) {
   double S = 1.0;
   if (!(T < A)) {
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     S = IGAMMAC(C / 2.0, sq(z) / 2.0);
   }
   return SDF(S, H);
@@ -355,30 +382,30 @@ double CHI_SDF(double T, double A, double B, double C, double H) {
 double CHI_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < A)) {
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     double lg = LNGAMMA(C / 2.0);
-    if (z > 0.0 && (big(lg) || big((C - 1.0) * LOG(z)) || big((1.0 - C / 2.0) * LOG(2.0)) ||
-                    z > 1e150))
-      f = TRUNCEXP(ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B));
+    if (z > 0.0 && (big(lg) || big_times(C - 1.0, LOG(z)) || big_times(1.0 - C / 2.0, LOG(2.0)) ||
+                    z > 1e150 || B < 1e-290))  // (a scale below 1e-290 can push f past the range)
+      f = exp_cap(ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B));
     else if (z == 0.0 && C < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
     else if (z == 0.0 && (C > 1.0 || big(lg)))
       f = 0.0;
     else
-      f = dpow(z, C - 1.0) * TRUNCEXP(-z * z / 2.0) * PWR(2.0, 1.0 - C / 2.0) / (B * TRUNCEXP(lg));
+      f = dpow(z, C - 1.0) * TRUNCEXP(-z * z / 2.0) * dpow(2.0, 1.0 - C / 2.0) / (B * TRUNCEXP(lg));
   }
   return haz_density(f, H, [&](double h) { return CHI_SDF(T, A, B, C, h); });
 }
 
 double CHI_LNSDF(double T, double A, double B, double C, double H) {
   if (T < A) return ln_sdf(0.0, H);
-  return ln_sdf(ln_igamma(C / 2.0, sq(quot(T - A, B)) / 2.0, true), H);
+  return ln_sdf(ln_igamma(C / 2.0, sq(quot(tdiff(T, A), B)) / 2.0, true), H);
 }
 
 double CHI_LNPDF(double T, double A, double B, double C, double H) {
   double lf = NEG_INF;
   if (!(T < A)) {
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     if (z > 0.0)
       lf = ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B);
     else if (C < 1.0)
@@ -411,11 +438,11 @@ double INVCHI_PDF(double T, double A, double B, double H) {
     double k = A / 2.0;
     double w = quot(B, T);
     double lg = LNGAMMA(k), lw = (A + 1.0) * LOG(w);
-    if (big(lg) || big(lw) || big((1.0 - k) * LOG(2.0)) || w > 1e150 || w < 1e-150)
-      f = TRUNCEXP(ln_gamma_density_front(k, sq(w) / 2.0) + LN2 + LOG(w) - LOG(B));
+    if (big(lg) || big(lw) || big_times(1.0 - k, LOG(2.0)) || w > 1e150 || w < 1e-150)
+      f = exp_cap(ln_gamma_density_front(k, sq(w) / 2.0) + LN2 + LOG(w) - LOG(B));
     else
-      f = PWR(B / T, A + 1.0) * TRUNCEXP(-(B * B) / (2.0 * T * T)) * PWR(2.0, 1.0 - k) /
-          (B * TRUNCEXP(lg));
+      // (B/T)^2 from w itself: B B / (2 T T) is 0/0 for B and T of 1e-300
+      f = dpow(w, A + 1.0) * TRUNCEXP(-(w * w) / 2.0) * dpow(2.0, 1.0 - k) / (B * TRUNCEXP(lg));
   }
   return haz_density(f, H, [&](double h) { return INVCHI_SDF(T, A, B, h); });
 }
@@ -440,8 +467,15 @@ double INVCHI_Q(double P, double A, double B) {
   if (P == 1.0) return INFPATTERN;
   CHECKPROB(P, "INVCHISQ argument");
   double chi = invchisq_pq(1.0 - P, P, A);
-  if (!(chi > 0.0)) return INFPATTERN;  // a quantile of 0: no degrees of freedom
-  return B * PWR(chi, -0.5);
+  if (!(chi > 0.0)) {
+    // chi below the smallest double: its lower tail is (chi/2)^k / Gamma(k + 1)
+    // there (k = A/2), so ln(chi/2) = (ln(1 - P) + ln Gamma(k + 1)) / k
+    const double k = A / 2.0;
+    if (!(k > 0.0)) return INFPATTERN;  // no degrees of freedom
+    const double lq = masked_ln(B) - 0.5 * (LN2 + (std::log1p(-P) + LNGAMMA(k + 1.0)) / k);
+    return exp_cap(lq);
+  }
+  return B * dpow(chi, -0.5);
 }
 
 // ---- Maxwell: origin A, scale B ----
@@ -450,7 +484,7 @@ double MAXWELL_SDF(double T, double A, double B, double H) {
   if (!(T < A)) {
     // 2 z^2 is chi-squared with 3 degrees of freedom: S = Q(3/2, z^2), taken
     // directly beyond z = 1, where 1 - (erf(z) - ...) would cancel.
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     S = z > 1.0 ? IGAMMAC(1.5, sq(z)) : 1.0 - (ERF(z) - TWODIVSQRT_PI * z * TRUNCEXP(-z * z));
   }
   return SDF(S, H);
@@ -459,7 +493,7 @@ double MAXWELL_SDF(double T, double A, double B, double H) {
 double MAXWELL_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (!(T < A)) {
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     if (z < 1e150) f = FOURDIVSQRT_PI * (z * z) * TRUNCEXP(-z * z) / B;
   }
   return haz_density(f, H, [&](double h) { return MAXWELL_SDF(T, A, B, h); });
@@ -467,13 +501,13 @@ double MAXWELL_PDF(double T, double A, double B, double H) {
 
 double MAXWELL_LNSDF(double T, double A, double B, double H) {
   if (T < A) return ln_sdf(0.0, H);
-  return ln_sdf(ln_igamma(1.5, sq(quot(T - A, B)), true), H);
+  return ln_sdf(ln_igamma(1.5, sq(quot(tdiff(T, A), B)), true), H);
 }
 
 double MAXWELL_LNPDF(double T, double A, double B, double H) {
   double lf = NEG_INF;
   if (!(T < A)) {
-    double z = quot(T - A, B);
+    double z = quot(tdiff(T, A), B);
     if (z > 0.0) lf = LOG(FOURDIVSQRT_PI) + 2.0 * LOG(z) - sq(z) - LOG(B);
   }
   return ln_haz_density(lf, H, [&](double h) { return MAXWELL_LNSDF(T, A, B, h); });
@@ -507,7 +541,7 @@ static double studentt_lnf(double T, double A) {
 }
 
 double STUDENTT_PDF(double T, double A, double H) {
-  double f = TRUNCEXP(studentt_lnf(T, A));
+  double f = exp_cap(studentt_lnf(T, A));
   return haz_density(f, H, [&](double h) { return STUDENTT_SDF(T, A, h); });
 }
 
@@ -576,7 +610,7 @@ double F_PDF(double T, double A, double B, double H) {
     if (T == 0.0 && A < 2.0)
       f = INFPATTERN;
     else
-      f = TRUNCEXP(f_lnf(T, A, B));
+      f = exp_cap(f_lnf(T, A, B));
   }
   return haz_density(f, H, [&](double h) { return F_SDF(T, A, B, h); });
 }
@@ -638,9 +672,9 @@ double BETA_PDF(double T, double A, double B, double H) {
     f = INFPATTERN;
   else if (T == 1.0 && B < 1.0)
     f = INFPATTERN;
-  else if (A + B > 100.0 || (T > 0.0 && T < 1.0 && (big((A - 1.0) * LOG(T)) ||
-                                                     big((B - 1.0) * std::log1p(-T)))))
-    f = TRUNCEXP(beta_lnf(T, A, B));
+  else if (A + B > 100.0 || (T > 0.0 && T < 1.0 && (big_times(A - 1.0, LOG(T)) ||
+                                                     big_times(B - 1.0, std::log1p(-T)))))
+    f = exp_cap(beta_lnf(T, A, B));
   else
     f = dpow(T, A - 1.0) * dpow(1.0 - T, B - 1.0) / BETA(A, B);
   return haz_density(f, H, [&](double h) { return BETA_SDF(T, A, B, h); });
@@ -681,11 +715,13 @@ static double invbeta1_lnf(double T, double A, double B, double C) {
 double INVBETA1_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < C)) {
-    double lc = A * LOG(C), lt = (A + B) * LOG(T);
-    if (T == C || big(lc) || big(lt) || big(ln_beta(A, B)) || big((B - 1.0) * LOG(T - C)))
-      f = T == C && B < 1.0 ? INFPATTERN : TRUNCEXP(invbeta1_lnf(T, A, B, C));
+    // (the shapes' products with the logarithms tested without forming them;
+    // times past 1e250 in logarithms, where the factors' product leaves the range)
+    if (T == C || T > 1e250 || big_times(A, LOG(C)) || big_times2(A, B, LOG(T)) || big(ln_beta(A, B)) ||
+        big_times(B - 1.0, LOG(T - C)))
+      f = T == C && B < 1.0 ? INFPATTERN : exp_cap(invbeta1_lnf(T, A, B, C));
     else
-      f = PWR(C, A) * dpow(T - C, B - 1.0) / (BETA(A, B) * PWR(T, A + B));
+      f = dpow(C, A) * dpow(T - C, B - 1.0) / (BETA(A, B) * dpow(T, A + B));
   }
   return haz_density(f, H, [&](double h) { return INVBETA1_SDF(T, A, B, C, h); });
 }
@@ -741,11 +777,12 @@ double INVBETA2_PDF(double T, double A, double B, double C, double H) {
   if (!(T < 0.0)) {
     if (T == 0.0 && A < 1.0)
       f = INFPATTERN;
-    else if (T > 1e300 || C > 1e300 || big(B * LOG(C)) || big((A + B) * LOG(T + C)) ||
-             big(ln_beta(A, B)) || (T > 0.0 && big((A - 1.0) * LOG(T))))
-      f = TRUNCEXP(invbeta2_lnf(T, A, B, C));
+    else if (T > 1e250 || C > 1e250 || big_times(B, LOG(C)) || big_times2(A, B, LOG(T + C)) ||
+             big(ln_beta(A, B)) || (T > 0.0 && big_times(A - 1.0, LOG(T))) ||
+             (T > 0.0 && big(B * LOG(C) + (A - 1.0) * LOG(T))))  // C^B T^(A-1) itself
+      f = exp_cap(invbeta2_lnf(T, A, B, C));
     else
-      f = PWR(C, B) * dpow(T, A - 1.0) / (BETA(A, B) * PWR(T + C, A + B));
+      f = dpow(C, B) * dpow(T, A - 1.0) / (BETA(A, B) * dpow(T + C, A + B));
   }
   return haz_density(f, H, [&](double h) { return INVBETA2_SDF(T, A, B, C, h); });
 }
@@ -768,15 +805,20 @@ double INVBETA2_LNPDF(double T, double A, double B, double C, double H) {
 static double subbotin_u(double z, double C) {
   double az = std::fabs(z);
   if (az == 0.0) return 0.0;
-  double lu = C * LOG(az);
-  if (std::fabs(lu) < 700.0) return PWR(az, C) / 2.0;
+  const double l = LOG(az);
+  if (C > 1.0 && std::fabs(l) > 1e300 / C) return l < 0.0 ? 0.0 : INFPATTERN;  // C ln|z| is no double
+  double lu = C * l;
+  if (std::fabs(lu) < 700.0) return dpow(az, C) / 2.0;
   return exp_cap(lu - LN2);
 }
 
 // Beyond the location the upper half is Q(1/C, u)/2 directly; below it the
 // survival is 1 - Q/2, which does not cancel.
+// A time at the infinity sentinels is past both tails (a small power C
+// would take (2^1023/B)^C for an ordinary number).
 double SUBBOTIN_SDF(double T, double A, double B, double C, double H) {
-  double z = quot(T - A, B);
+  if (ISINF(T) || ISNEGINF(T)) return SDF(ISINF(T) ? 0.0 : 1.0, H);
+  double z = quot(tdiff(T, A), B);
   double S;
   if (z > 0.0)
     S = IGAMMAC(1.0 / C, subbotin_u(z, C)) / 2.0;
@@ -790,17 +832,18 @@ double SUBBOTIN_SDF(double T, double A, double B, double C, double H) {
 // ln f = -u - ln B - (1 + 1/C) ln 2 - lnGamma(1 + 1/C): a small power C makes
 // 2^(1 + 1/C) and Gamma(1 + 1/C) leave the double range.
 static double subbotin_lnf(double T, double A, double B, double C) {
-  double z = quot(T - A, B);
+  double z = quot(tdiff(T, A), B);
   return -subbotin_u(z, C) - LOG(B) - (1.0 + 1.0 / C) * LN2 - LNGAMMA(1.0 + 1.0 / C);
 }
 
 double SUBBOTIN_PDF(double T, double A, double B, double C, double H) {
-  double f = TRUNCEXP(subbotin_lnf(T, A, B, C));
+  double f = (ISINF(T) || ISNEGINF(T)) ? 0.0 : exp_cap(subbotin_lnf(T, A, B, C));
   return haz_density(f, H, [&](double h) { return SUBBOTIN_SDF(T, A, B, C, h); });
 }
 
 double SUBBOTIN_LNSDF(double T, double A, double B, double C, double H) {
-  double z = quot(T - A, B);
+  if (ISINF(T) || ISNEGINF(T)) return ln_sdf(ISINF(T) ? NEG_INF : 0.0, H);
+  double z = quot(tdiff(T, A), B);
   double lnS;
   if (z > 0.0)
     lnS = ln_igamma(1.0 / C, subbotin_u(z, C), true) - LN2;
@@ -812,7 +855,7 @@ double SUBBOTIN_LNSDF(double T, double A, double B, double C, double H) {
 }
 
 double SUBBOTIN_LNPDF(double T, double A, double B, double C, double H) {
-  return ln_haz_density(subbotin_lnf(T, A, B, C), H,
+  return ln_haz_density((ISINF(T) || ISNEGINF(T)) ? NEG_INF : subbotin_lnf(T, A, B, C), H,
                         [&](double h) { return SUBBOTIN_LNSDF(T, A, B, C, h); });
 }
 
@@ -825,7 +868,15 @@ double SUBBOTIN_Q(double P, double A, double B, double C) {
   CHECKPROB(P, "INVCHISQ argument");
   double r = P < 0.5 ? 2.0 * P : 2.0 * (1.0 - P);  // exact
   double chi = invchisq_pq(1.0 - r, r, 2.0 / C);
-  return A + SGN(P - 0.5) * B * PWR(chi, 1.0 / C);
+  // B chi^(1/C) from logarithms where the power leaves the range (C = 1e-10)
+  const double lp = LOG(chi) / C;
+  if (std::fabs(lp) > 700.0 || B > 1e300) {
+    const double lq = lp + LOG(B);
+    const double q = lq > 709.0 ? INFPATTERN : TRUNCEXP(lq);
+    if (q >= INFPATTERN) return P < 0.5 ? NEGINFPATTERN : INFPATTERN;
+    return A + SGN(P - 0.5) * q;
+  }
+  return A + SGN(P - 0.5) * B * dpow(chi, 1.0 / C);
 }
 
 // ---- Generalised Gumbel: A e^(-T/B) is gamma with shape C ----
@@ -844,10 +895,10 @@ double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
   double w = -quot(T, B);
   double lg = LNGAMMA(C);
   double f;
-  if (big(lg) || big(C * LOG(A)) || big(C * w) || w > 700.0)
-    f = TRUNCEXP(ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B));
+  if (big(lg) || big_times(C, LOG(A)) || big_times(C, w) || w > 700.0)
+    f = exp_cap(ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B));
   else
-    f = PWR(A, C) * TRUNCEXP(C * w) * TRUNCEXP(-A * TRUNCEXP(w)) / (GAMMA(C) * B);
+    f = dpow(A, C) * TRUNCEXP(C * w) * TRUNCEXP(-A * TRUNCEXP(w)) / (GAMMA(C) * B);
   return haz_density(f, H, [&](double h) { return GENGUMBEL_SDF(T, A, B, C, h); });
 }
 
@@ -865,7 +916,12 @@ double GENGUMBEL_Q(double P, double A, double B, double C) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
   CHECKPROB(P, "INVCHISQ argument");
-  return -B * LOG(invchisq_pq(1.0 - P, P, 2.0 * C) / (2.0 * A));
+  const double chi = invchisq_pq(1.0 - P, P, 2.0 * C);
+  if (chi > 0.0) return -B * LOG(chi / (2.0 * A));
+  // The gamma quantile below the smallest double (a shape of 1e-10 has its
+  // median at e^(-6.9e9)): there F(u) = u^C / Gamma(C + 1), so ln u =
+  // (ln P + ln Gamma(C + 1)) / C.
+  return -B * ((LOG(P) + LNGAMMA(C + 1.0)) / C - LOG(A));
 }
 
 // ---- Compound extreme value; e = e^(T/B) ----
@@ -875,35 +931,42 @@ static double compoundextreme_v(double T, double A, double B) {
   return LOG(B) + quot(T, B) - LOG(A);
 }
 
+// c l for c, l >= 0 (a shape times ln(1 + e^v)), +oo where the product is no
+// double: e^-(c l) is then 0 and its logarithm minus infinity, as a little
+// below the overflow.
+static inline double shape_times_log(double c, double l) {
+  return (c > 1.0 && l > 1.7e308 / c) ? __builtin_inf() : c * l;
+}
+
 double COMPOUNDEXTREME_SDF(double T, double A, double B, double C, double H) {
   double tb = quot(T, B), v = compoundextreme_v(T, A, B);
   double S;
   if (std::fabs(tb) < 700.0 && LOG(A) + log1pexp(v) < 700.0)
-    S = PWR(A / (A + B * TRUNCEXP(tb)), C);
+    S = dpow(A / (A + B * TRUNCEXP(tb)), C);
   else
-    S = TRUNCEXP(-C * log1pexp(v));
+    S = TRUNCEXP(-shape_times_log(C, log1pexp(v)));
   return SDF(S, H);
 }
 
 static double compoundextreme_lnf(double T, double A, double B, double C) {
   double v = compoundextreme_v(T, A, B);
-  return LOG(C) - LOG(B) + v - (C + 1.0) * log1pexp(v);
+  return LOG(C) - LOG(B) + v - shape_times_log(C + 1.0, log1pexp(v));
 }
 
 double COMPOUNDEXTREME_PDF(double T, double A, double B, double C, double H) {
   double tb = quot(T, B), v = compoundextreme_v(T, A, B);
   double f;
-  if (std::fabs(tb) < 700.0 && !big(C * LOG(A)) && !big((C + 1.0) * (LOG(A) + log1pexp(v)))) {
+  if (std::fabs(tb) < 700.0 && !big_times(C, LOG(A)) && !big_times(C + 1.0, LOG(A) + log1pexp(v))) {
     double e = TRUNCEXP(tb);
-    f = C * PWR(A, C) * e * PWR(A + B * e, -C - 1.0);
+    f = C * dpow(A, C) * e * dpow(A + B * e, -C - 1.0);
   } else {
-    f = TRUNCEXP(compoundextreme_lnf(T, A, B, C));
+    f = exp_cap(compoundextreme_lnf(T, A, B, C));
   }
   return haz_density(f, H, [&](double h) { return COMPOUNDEXTREME_SDF(T, A, B, C, h); });
 }
 
 double COMPOUNDEXTREME_LNSDF(double T, double A, double B, double C, double H) {
-  return ln_sdf(-C * log1pexp(compoundextreme_v(T, A, B)), H);
+  return ln_sdf(-shape_times_log(C, log1pexp(compoundextreme_v(T, A, B))), H);
 }
 
 double COMPOUNDEXTREME_LNPDF(double T, double A, double B, double C, double H) {

@@ -127,7 +127,8 @@ double gomp_ln_sdf(double T, double A, double B) {
   if (bt < kLnBig) {
     const double r = divx(A, B);
     if (std::fabs(r) < kInf) return -mulx(r, std::expm1(bt));
-    return -mulx(mulx(A, T), std::expm1(bt) / bt);  // a slope near 0: A T (e^(BT) - 1)/(BT)
+    // a slope near 0: A T (e^(BT) - 1)/(BT), whose ratio is 1 where BT underflows to 0
+    return -mulx(mulx(A, T), bt == 0.0 ? 1.0 : std::expm1(bt) / bt);
   }
   const double l = ln(A) - ln(B) + bt;  // B > 0 here
   return l < kLnBig ? -TRUNCEXP(l) : -kInf;
@@ -136,6 +137,9 @@ double gomp_ln_sdf(double T, double A, double B) {
 inline double ln_makeham_hazard(double T, double A, double B, double C) {
   if (B == 0.0) return ln(A);
   const double ct = mulx(C, T);
+  // rates past 1e300: the sum of the logarithms, where the terms' sum would
+  // overflow
+  if (A > 1e300 || B > 1e300) return ln_add(ln(A), ln(B) + ct);
   if (ct < 700.0) return ln(A + B * TRUNCEXP(ct));
   return ct + ln(B + A * TRUNCEXP(-ct));
 }
@@ -318,7 +322,7 @@ double MAKEHAM_PDF(double T, double A, double B, double C, double H) {
   if (!(T < 0.0)) {
     const double ct = mulx(C, T);
     const double S = MAKEHAM_SDF(T, A, B, C, 1.0);
-    if (ct < 700.0 && S > 1e-290)
+    if (ct < 700.0 && S > 1e-290 && A < 1e300 && B < 1e300)
       f = (A + B * TRUNCEXP(ct)) * S;
     else
       f = exp_of_log(MAKEHAM_LNPDF(T, A, B, C, 1.0));
@@ -351,8 +355,8 @@ static double siler_infant(double T, double A, double B) {
 static double ln_siler_hazard(double T, double A, double B, double C, double D, double E) {
   const double et = mulx(E, T);
   const double a = siler_infant(T, A, B);
-  if (et < 700.0) return ln(a + C + D * TRUNCEXP(et));
-  return et + ln(D + (a + C) * TRUNCEXP(-et));
+  if (et < 700.0) return ln(addx(addx(a, C), mulx(D, TRUNCEXP(et))));
+  return et + ln(addx(D, mulx(addx(a, C), TRUNCEXP(-et))));
 }
 
 double SILER_LNPDF(double T, double A, double B, double C, double D, double E, double H) {
@@ -369,8 +373,10 @@ double SILER_PDF(double T, double A, double B, double C, double D, double E, dou
   if (!(T < 0.0)) {
     const double S = SILER_SDF(T, A, B, C, D, E, 1.0);
     if (mulx(E, T) < 700.0 && S > 1e-290) {
-      double h = siler_infant(T, A, B) + C + D * TRUNCEXP(mulx(E, T));
-      f = mulx(h, S);
+      // (the three terms added without overflow: rates at the sentinel)
+      double h = addx(addx(siler_infant(T, A, B), C), mulx(D, TRUNCEXP(mulx(E, T))));
+      f = h < kBig ? mulx(h, S) : exp_of_log(SILER_LNPDF(T, A, B, C, D, E, 1.0));
+      if (!(f < kBig)) f = INFPATTERN;
     } else {
       f = exp_of_log(SILER_LNPDF(T, A, B, C, D, E, 1.0));
     }
@@ -382,8 +388,8 @@ double SILER_PDF(double T, double A, double B, double C, double D, double E, dou
 double MIXMAKEHAM_LNSDF(double T, double P, double A1, double A2, double B, double C, double H) {
   double l = 0.0;
   if (T > 0.0)
-    l = addx(gomp_ln_sdf(T, B, C), ln_add(ln(P) - mulx(A1, T), ln(1.0 - P) - mulx(A2, T)));
-  return ln_sdf(l, H);
+    l = std::fmin(0.0, addx(gomp_ln_sdf(T, B, C), ln_add(ln(P) - mulx(A1, T), ln(1.0 - P) - mulx(A2, T))));
+  return ln_sdf(l, H);  // (held at 0: the two weights' logarithms add to a rounding above it)
 }
 
 double MIXMAKEHAM_SDF(double T, double P, double A1, double A2, double B, double C, double H) {
@@ -418,7 +424,8 @@ double MIXMAKEHAM_LNPDF(double T, double P, double A1, double A2, double B, doub
 double MIXMAKEHAM_PDF(double T, double P, double A1, double A2, double B, double C, double H) {
   double f = 0.0;
   if (!(T < 0.0)) {
-    if (mulx(C, T) < 700.0 && MIXMAKEHAM_SDF(T, P, A1, A2, B, C, 1.0) > 1e-290) {
+    if (mulx(C, T) < 700.0 && A1 < 1e300 && A2 < 1e300 && B < 1e300 &&
+        MIXMAKEHAM_SDF(T, P, A1, A2, B, C, 1.0) > 1e-290) {
       double g = B * TRUNCEXP(C * T);
       f = ((P > 0.0) ? P * (A1 + g) * MAKEHAM_SDF(T, A1, B, C, 1.0) : 0.0) +
           ((P < 1.0) ? (1.0 - P) * (A2 + g) * MAKEHAM_SDF(T, A2, B, C, 1.0) : 0.0);
@@ -435,7 +442,8 @@ double MIXMAKEHAM_PDF(double T, double P, double A1, double A2, double B, double
 // Summed as values in the body; in logarithms once a part would underflow.
 double FL2PT_LNSDF(double T, double A, double B, double C, double H) {
   double l = 0.0;
-  if (T > 0.0) l = ln_add(ln(A) - mulx(B, T), ln(1.0 - A) - mulx(C, T));
+  // held at 0: the two weights' logarithms add to a rounding above it
+  if (T > 0.0) l = std::fmin(0.0, ln_add(ln(A) - mulx(B, T), ln(1.0 - A) - mulx(C, T)));
   return ln_sdf(l, H);
 }
 

@@ -35,10 +35,21 @@ constexpr double LN_MAX = 709.78;
 
 // (T - A)/B, held at +-1e300 where it would leave the double range (a
 // point that far out is beyond every tail of these laws).
+// T - A, held at the sentinels where T and A at opposite ends of the range
+// are more than the largest double apart.
+inline double tdiff(double T, double A) {
+  const double h = 0.5 * T - 0.5 * A;
+  if (std::fabs(h) > 8e307) return h > 0 ? INFPATTERN : NEGINFPATTERN;
+  return T - A;
+}
+
+// The difference is formed in halves first: T and A at opposite sentinels
+// are 2^1024 apart, which is no double.
 inline double zscore(double T, double A, double B) {
-  double d = T - A;
-  if (std::fabs(d) * 1e-300 > B) return d > 0 ? 1e300 : -1e300;
-  return d / B;
+  const double h = 0.5 * T - 0.5 * A;
+  if (std::fabs(h) * 2e-300 > B) return h > 0 ? 1e300 : -1e300;
+  if (std::fabs(h) > 8e307) return 2.0 * (h / B);
+  return (T - A) / B;
 }
 
 inline double exp_density(double lnf) { return lnf > LN_MAX ? INFPATTERN : std::exp(lnf); }
@@ -61,7 +72,12 @@ inline double dist_to_end(double T, double A, double B) {
 }
 
 // 1 - (1 - w)^c for 0 <= w <= 1, without cancelling where w is small.
-inline double one_minus_pow(double w, double c) { return -std::expm1(c * std::log1p(-w)); }
+// (c ln(1 - w) is -oo where the product is no double, a shape at the
+// sentinel)
+inline double one_minus_pow(double w, double c) {
+  const double l = std::log1p(-w);
+  return -std::expm1((c > 1.0 && -l > 1.7e308 / c) ? -__builtin_inf() : c * l);
+}
 
 }  // namespace
 
@@ -74,7 +90,7 @@ double LAPLACE_SDF(double T, double A, double B, double H) {
 
 double LAPLACE_PDF(double T, double A, double B, double H) {
   double z = zscore(T, A, B);
-  double f = TRUNCEXP(-std::fabs(z)) / (2.0 * B);
+  double f = TRUNCEXP(-std::fabs(z)) * 0.5 / B;  // 2 B overflows for B at the sentinel
   return haz_density(f, H, [&](double h) { return LAPLACE_SDF(T, A, B, h); });
 }
 
@@ -98,34 +114,46 @@ double LAPLACE_Q(double P, double A, double B) {
 }
 
 // ---- Horseshoe on [A - B, A + B] ----
+// Below a scale of 1e300 the support's ends are A - B and A + B; past it
+// their sums leave the range and the ends are |z| = 1.
+inline bool below_horseshoe(double T, double A, double B, double z) { return B < 1e300 ? T < A - B : z < -1.0; }
+inline bool above_horseshoe(double T, double A, double B, double z) { return B < 1e300 ? T > A + B : z > 1.0; }
+
+// n/d for n, d >= 0, the sentinel where the quotient is past the double range
+// (a density of (C + 1)/(2B) for a shape of 1e10 on a scale of 1e-300).
+inline double quot_capped(double n, double d) { return (d < 1.0 && n > 1e300 * d) ? INFPATTERN : n / d; }
+
 double HORSESHOE_SDF(double T, double A, double B, double C, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double S;
-  if (T < A - B)
+  if (below_horseshoe(T, A, B, z))
     S = 1.0;
-  else if (T > A + B)
+  else if (above_horseshoe(T, A, B, z))
     S = 0.0;
   else if (z > 0.5)  // near the upper end, from the distance to it
     S = one_minus_pow(dist_to_end(T, A, B), C + 1.0) / 2.0;
   else if (z < -0.5)  // near the lower end, likewise (S never above 1)
     S = 1.0 - one_minus_pow(dist_to_end(A - T, 0.0, B), C + 1.0) / 2.0;
   else if (T >= A)
-    S = 1.0 - (1.0 + PWR(z, C + 1.0)) / 2.0;
+    S = 1.0 - (1.0 + dpow(z, C + 1.0)) / 2.0;
   else
-    S = 1.0 - (1.0 - PWR(-z, C + 1.0)) / 2.0;
+    S = 1.0 - (1.0 - dpow(-z, C + 1.0)) / 2.0;
   return SDF(S, H);
 }
 
 double HORSESHOE_PDF(double T, double A, double B, double C, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double f = 0.0;
-  if (!(T < A - B || T > A + B)) f = (C + 1.0) * dpow(std::fabs(z), C) / (2.0 * B);
+  // |z| held at 1: at the ends z rounds past it, and 1.0000001^C overflows
+  // for a large shape
+  if (!(below_horseshoe(T, A, B, z) || above_horseshoe(T, A, B, z)))
+    f = quot_capped(0.5 * ((C + 1.0) * dpow(std::fmin(std::fabs(z), 1.0), C)), B);
   return haz_density(f, H, [&](double h) { return HORSESHOE_SDF(T, A, B, C, h); });
 }
 
 double HORSESHOE_Q(double P, double A, double B, double C) {
-  if (P >= 0.5) return A + B * PWR(2.0 * P - 1.0, 1.0 / (C + 1.0));
-  return A - B * PWR(1.0 - 2.0 * P, 1.0 / (C + 1.0));
+  if (P >= 0.5) return A + B * dpow(2.0 * P - 1.0, 1.0 / (C + 1.0));
+  return A - B * dpow(1.0 - 2.0 * P, 1.0 / (C + 1.0));
 }
 
 // ---- Uniform on [A, B] (the bounds of the variable) ----
@@ -179,6 +207,12 @@ inline ringing ringing_at(double T, double A, double B, double C) {
   ringing g;
   g.z = zscore(T, A, B);
   g.r = C > 0.0 ? ESQRT(C / 2.0) : 0.0;
+  if (g.r > 1.0 && std::fabs(g.z) > 1e300 / g.r) {
+    // r z is no double: z is past 1e158, where e^-z is 0 and only ln S and
+    // ln f (near -z) remain; the oscillation is held at a middle phase
+    g.s = g.c = 0.70710678118654752440;
+    return g;
+  }
   g.s = std::sin(g.r * g.z);
   g.c = std::cos(g.r * g.z);
   return g;
@@ -197,15 +231,19 @@ inline double ring0_ln_s(const ringing& g, double C) {
   return -g.z + masked_ln((u * u + g.r * g.r * (1.0 + g.c * g.c)) / (1.0 + C));
 }
 
+// (1 + 2C)/(1 + C) of the 0 law's density, as 2 - 1/(1 + C) past 1e300
+// where 2C overflows.
+inline double ring0_gain(double C) { return C < 1e300 ? (1.0 + 2.0 * C) / (1.0 + C) : 2.0 - 1.0 / (1.0 + C); }
+
 // ln f where T >= A (T > A for the 0 law).
 inline double ring180_ln_f(const ringing& g, double B, double C) {
   if (!(C > 0.0)) return -g.z + 2.0 * masked_ln(g.z) - LN_2 - masked_ln(B);
-  return -g.z + std::log1p(1.0 / (2.0 * C)) + 2.0 * masked_ln(std::fabs(g.s)) + LN_2 - masked_ln(B);
+  return -g.z + std::log1p(0.5 / C) + 2.0 * masked_ln(std::fabs(g.s)) + LN_2 - masked_ln(B);
 }
 
 inline double ring0_ln_f(const ringing& g, double B, double C) {
   if (!(C > 0.0)) return -g.z - masked_ln(B);
-  return -g.z + masked_ln((1.0 + 2.0 * C) / (1.0 + C)) + 2.0 * masked_ln(std::fabs(g.c)) - masked_ln(B);
+  return -g.z + masked_ln(ring0_gain(C)) + 2.0 * masked_ln(std::fabs(g.c)) - masked_ln(B);
 }
 }  // namespace
 
@@ -230,7 +268,7 @@ double RINGINGEXP180_PDF(double T, double A, double B, double C, double H) {
     if (g.z > RING_Z_LOG || !(C > 0.0) || B < 1e-290)
       f = exp_density(ring180_ln_f(g, B, C));
     else
-      f = TRUNCEXP(-g.z) * (1.0 + 1.0 / (2.0 * C)) * (g.s * g.s) * 2.0 / B;
+      f = TRUNCEXP(-g.z) * (1.0 + 0.5 / C) * (g.s * g.s) * 2.0 / B;
   }
   return haz_density(f, H, [&](double h) { return RINGINGEXP180_SDF(T, A, B, C, h); });
 }
@@ -267,7 +305,7 @@ double RINGINGEXP0_PDF(double T, double A, double B, double C, double H) {
     if (g.z > RING_Z_LOG || !(C > 0.0) || B < 1e-290)
       f = exp_density(ring0_ln_f(g, B, C));
     else
-      f = TRUNCEXP(-g.z) * ((1.0 + 2.0 * C) / (1.0 + C)) * (g.c * g.c) / B;
+      f = TRUNCEXP(-g.z) * (ring0_gain(C)) * (g.c * g.c) / B;
   }
   return haz_density(f, H, [&](double h) { return RINGINGEXP0_SDF(T, A, B, C, h); });
 }
@@ -346,7 +384,7 @@ double u_minus_sin(double u) {
 }  // namespace
 
 double RAISEDCOSINE_SDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double S;
   if (z <= -PI)
     S = 1.0;
@@ -362,14 +400,14 @@ double RAISEDCOSINE_SDF(double T, double A, double B, double H) {
 }
 
 double RAISEDCOSINE_PDF(double T, double A, double B, double H) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double f = 0.0;
   if (std::fabs(z) < PI) {
     if (std::fabs(z) <= PIDIV2) {
-      f = (1.0 + std::cos(z)) / (2.0 * PI * B);
+      f = B < 1e300 ? (1.0 + std::cos(z)) / (2.0 * PI * B) : (1.0 + std::cos(z)) / (2.0 * PI) / B;
     } else {
       double s = std::sin(raised_gap(T, A, B) / 2.0);
-      f = s * s / (PI * B);
+      f = B < 1e300 ? s * s / (PI * B) : s * s / PI / B;  // (PI B overflows past 1e300)
     }
   }
   return haz_density(f, H, [&](double h) { return RAISEDCOSINE_SDF(T, A, B, h); });
@@ -409,7 +447,7 @@ double VONMISES_PDF(double T, double A, double B, double H) {
 // cancel down to.
 namespace {
 double disk_phi(double T, double A, double B) {
-  double z = (T - A) / B;
+  double z = zscore(T, A, B);
   double w = (4.0 * B - (T - A)) / B;
   if (w < 0.0) w = 0.0;
   return 2.0 * std::atan2(std::sqrt(w), std::sqrt(z));
@@ -443,7 +481,7 @@ double DISK_SDF(double T, double A, double B, double H) {
     if (z <= 2.0) {
       double F = z - 0.5 - (z + 2.0) * ESQRT(4.0 * z - z * z) / (4.0 * PI) -
                  ARCSIN(z / 2.0 - 1.0) / PI - (2.0 / PI) * (z - 2.0) * ARCSIN(ESQRT(z) / 2.0);
-      S = 1.0 - F;
+      S = F > 0.0 ? 1.0 - F : 1.0;  // next to A the terms cancel to a rounding below 0
     } else {
       S = (2.0 / PI) * disk_s_sum(disk_phi(T, A, B));
     }
@@ -654,16 +692,23 @@ double POWERFUNCTION_SDF(double T, double A, double B, double C, double H) {
     S = 0.0;
   else {
     double z = (T - A) / B;
-    S = (z <= 0.5) ? 1.0 - PWR(z, C) : one_minus_pow(dist_to_end(T, A, B), C);
+    S = (z <= 0.5) ? 1.0 - dpow(z, C) : one_minus_pow(dist_to_end(T, A, B), C);
   }
   return SDF(S, H);
 }
 
 namespace {
+// c l, +-oo where the product is no double (a shape at the sentinel times a
+// logarithm).
+inline double times_log(double c, double l) {
+  const double ac = std::fabs(c);
+  if (ac > 1.0 && std::fabs(l) > 1.7e308 / ac) return (c < 0.0) != (l < 0.0) ? NEG_INF : -NEG_INF;
+  return c * l;
+}
 // ln((C/B) x^(C-1)) for the density of a power law at x in [0, 1].
 double ln_power_density(double x, double B, double C) {
   if (x == 0.0) return C == 1.0 ? masked_ln(C / B) : (C > 1.0 ? NEG_INF : -NEG_INF);
-  return masked_ln(C) - masked_ln(B) + (C - 1.0) * masked_ln(x);
+  return masked_ln(C) - masked_ln(B) + times_log(C - 1.0, masked_ln(x));
 }
 inline double power_density(double x, double B, double C) {
   double l = ln_power_density(x, B, C);
@@ -680,7 +725,10 @@ double POWERFUNCTION_LNSDF(double T, double A, double B, double C, double H) {
   if (T < A) return 0.0;
   if (T > A + B) return NEG_INF;
   double z = (T - A) / B;
-  double lnS = (z <= 0.5) ? std::log1p(-PWR(z, C)) : masked_ln(one_minus_pow(dist_to_end(T, A, B), C));
+  // (z^C rounds to 1 for a tiny shape: its complement is then 0)
+  const double zc = (z <= 0.5) ? dpow(z, C) : 0.0;
+  double lnS = (z <= 0.5) ? (zc < 1.0 ? std::log1p(-zc) : NEG_INF)
+                          : masked_ln(one_minus_pow(dist_to_end(T, A, B), C));
   return ln_sdf(lnS, H);
 }
 
@@ -689,7 +737,7 @@ double POWERFUNCTION_LNPDF(double T, double A, double B, double C, double H) {
   return ln_haz_density(lnf, H, [&](double h) { return POWERFUNCTION_LNSDF(T, A, B, C, h); });
 }
 
-double POWERFUNCTION_Q(double P, double A, double B, double C) { return A + B * PWR(P, 1.0 / C); }
+double POWERFUNCTION_Q(double P, double A, double B, double C) { return A + B * dpow(P, 1.0 / C); }
 
 double REVPOWERFUNCTION_SDF(double T, double A, double B, double C, double H) {
   double S;
@@ -698,7 +746,7 @@ double REVPOWERFUNCTION_SDF(double T, double A, double B, double C, double H) {
   else if (T > A + B)
     S = 0.0;
   else
-    S = PWR(dist_to_end(T, A, B), C);
+    S = dpow(dist_to_end(T, A, B), C);
   return SDF(S, H);
 }
 
@@ -711,7 +759,7 @@ double REVPOWERFUNCTION_LNSDF(double T, double A, double B, double C, double H) 
   if (T < A) return 0.0;
   if (T > A + B) return NEG_INF;
   double w = dist_to_end(T, A, B);
-  return ln_sdf(w == 0.0 ? NEG_INF : C * masked_ln(w), H);
+  return ln_sdf(w == 0.0 ? NEG_INF : times_log(C, masked_ln(w)), H);
 }
 
 double REVPOWERFUNCTION_LNPDF(double T, double A, double B, double C, double H) {
@@ -732,8 +780,11 @@ double DANIELS_SDF(double T, double H) {
 }
 
 double DANIELS_PDF(double T, double H) {
-  double s = 1.0 / (1.0 + T);
-  double f = (T < 0.0) ? 0.0 : s * s;
+  double f = 0.0;
+  if (T >= 0.0) {
+    double s = 1.0 / (1.0 + T);  // not formed below 0, where T = -1 divides by 0
+    f = s * s;
+  }
   return haz_density(f, H, [&](double h) { return DANIELS_SDF(T, h); });
 }
 
@@ -750,25 +801,45 @@ double DANIELS_Q(double P) { return P == 1.0 ? INFPATTERN : P / (1.0 - P); }
 // ---- Low-max, support T >= A + B: S = z^-C, f = (C/(T - A)) z^-C ----
 // In logarithms: B^C and (T - A)^(C+1) each leave the double range long
 // before their ratio does.
+// The support test is made on T - A against B (A + B rounds to A for a B
+// of 1e-300, and ln((T - A)/B) is then -oo at T = A), and C ln z is +oo
+// where the product is no double.
+struct lowmax_arg {
+  bool inside;
+  double d, cl;  // T - A, and C ln((T - A)/B) >= 0
+};
+inline lowmax_arg lowmax_of(double T, double A, double B, double C) {
+  const double h = 0.5 * T - 0.5 * A;
+  if (std::fabs(h) > 8e307) return {true, INFPATTERN, __builtin_inf()};
+  const double d = T - A;
+  if (!(d >= B)) return {false, d, 0.0};
+  const double lr = std::fmax(0.0, ln_ratio(d, B));
+  return {true, d, (C > 1.0 && lr > 1.7e308 / C) ? __builtin_inf() : C * lr};
+}
+
 double LOWMAX_LNSDF(double T, double A, double B, double C, double H) {
-  if (T < A + B) return 0.0;
-  return ln_sdf(-C * ln_ratio(T - A, B), H);
+  const lowmax_arg g = lowmax_of(T, A, B, C);
+  if (!g.inside) return 0.0;
+  return ln_sdf(-g.cl, H);
 }
 
 double LOWMAX_SDF(double T, double A, double B, double C, double H) {
-  double S = (T < A + B) ? 1.0 : std::exp(-C * ln_ratio(T - A, B));
+  const lowmax_arg g = lowmax_of(T, A, B, C);
+  double S = !g.inside ? 1.0 : std::exp(-g.cl);
   return SDF(S, H);
 }
 
 double LOWMAX_LNPDF(double T, double A, double B, double C, double H) {
+  const lowmax_arg g = lowmax_of(T, A, B, C);
   double lnf = NEG_INF;
-  if (T >= A + B) lnf = masked_ln(C) - masked_ln(T - A) - C * ln_ratio(T - A, B);
+  if (g.inside) lnf = masked_ln(C) - masked_ln(g.d) - g.cl;
   return ln_haz_density(lnf, H, [&](double h) { return LOWMAX_LNSDF(T, A, B, C, h); });
 }
 
 double LOWMAX_PDF(double T, double A, double B, double C, double H) {
+  const lowmax_arg g = lowmax_of(T, A, B, C);
   double f = 0.0;
-  if (T >= A + B) f = exp_density(masked_ln(C) - masked_ln(T - A) - C * ln_ratio(T - A, B));
+  if (g.inside) f = exp_density(masked_ln(C) - masked_ln(g.d) - g.cl);
   return haz_density(f, H, [&](double h) { return LOWMAX_SDF(T, A, B, C, h); });
 }
 
@@ -777,16 +848,29 @@ double LOWMAX_PDF(double T, double A, double B, double C, double H) {
 double LOWMAX_Q(double P, double A, double B, double C) {
   if (P == 1.0) return INFPATTERN;
   double e = masked_ln(B) - std::log1p(-P) / C;
-  return e > LN_MAX ? INFPATTERN : A + std::exp(e);
+  if (e > LN_MAX) return INFPATTERN;
+  // never below the support's end A + B, where e^(ln B) rounds under B
+  const double q = A + std::exp(e), lo = 0.5 * A + 0.5 * B;
+  return std::fabs(lo) < 8e307 && q < A + B ? A + B : q;
 }
 
 // ---- Log-logistic with origin A: S = 1/(1 + z^C) ----
 // With L = C ln z the survival is the logistic 1/(1 + e^L), taken as e^-L/(1
 // + e^-L) above the median, and ln f = ln(C/(T - A)) + L - 2 ln(1 + e^L).
+// L = C ln((T - A)/B) for T > A, +-oo where the product is no double (a
+// shape at the sentinel), T - A held at the sentinel where T and A are at
+// opposite ends of the range.
+inline double lnlogistic_L(double T, double A, double B, double C) {
+  const double h = 0.5 * T - 0.5 * A;
+  const double lr = std::fabs(h) > 8e307 ? masked_ln(h) + LN_2 - masked_ln(B) : ln_ratio(T - A, B);
+  if (C > 1.0 && std::fabs(lr) > 1.7e308 / C) return lr > 0 ? __builtin_inf() : NEG_INF;
+  return C * lr;
+}
+
 double LNLOGISTIC_SDF(double T, double A, double B, double C, double H) {
   double S = 1.0;
   if (T > A) {
-    double L = C * ln_ratio(T - A, B);
+    double L = lnlogistic_L(T, A, B, C);
     if (L > 0.0) {
       double e = std::exp(-L);
       S = e / (1.0 + e);
@@ -799,14 +883,15 @@ double LNLOGISTIC_SDF(double T, double A, double B, double C, double H) {
 
 double LNLOGISTIC_LNSDF(double T, double A, double B, double C, double H) {
   if (T <= A) return 0.0;
-  return ln_sdf(-softplus(C * ln_ratio(T - A, B)), H);
+  return ln_sdf(-softplus(lnlogistic_L(T, A, B, C)), H);
 }
 
 double LNLOGISTIC_LNPDF(double T, double A, double B, double C, double H) {
   double lnf = NEG_INF;
   if (T > A) {
-    double L = C * ln_ratio(T - A, B);
-    lnf = masked_ln(C) - masked_ln(T - A) + L - 2.0 * softplus(L);
+    double L = lnlogistic_L(T, A, B, C);
+    // L - 2 ln(1 + e^L) is -oo at both infinite ends
+    if (std::isfinite(L)) lnf = masked_ln(C) - masked_ln(tdiff(T, A)) + L - 2.0 * softplus(L);
   }
   return ln_haz_density(lnf, H, [&](double h) { return LNLOGISTIC_LNSDF(T, A, B, C, h); });
 }
@@ -814,8 +899,8 @@ double LNLOGISTIC_LNPDF(double T, double A, double B, double C, double H) {
 double LNLOGISTIC_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (T > A) {
-    double L = C * ln_ratio(T - A, B);
-    f = exp_density(masked_ln(C) - masked_ln(T - A) + L - 2.0 * softplus(L));
+    double L = lnlogistic_L(T, A, B, C);
+    if (std::isfinite(L)) f = exp_density(masked_ln(C) - masked_ln(tdiff(T, A)) + L - 2.0 * softplus(L));
   }
   return haz_density(f, H, [&](double h) { return LNLOGISTIC_SDF(T, A, B, C, h); });
 }

@@ -47,12 +47,14 @@ inline double exp_density(double lnf) { return lnf > LN_MAX ? INFPATTERN : std::
 // past 1e150 deviations (there S is 0 or 1 and f is 0, and z^2 would leave
 // the double range). The test divides nothing that can overflow.
 inline bool normal_z(double T, double A, double B, double& z) {
-  double d = T - A;
-  if (std::fabs(d) * 1e-150 > B) {
-    z = d > 0 ? INFPATTERN : NEGINFPATTERN;
+  // T and A at opposite sentinels are 2^1024 apart: the test is made on half
+  // the difference, which is always a double.
+  const double h = 0.5 * T - 0.5 * A;
+  if (std::fabs(h) * 2e-150 > B) {
+    z = h > 0 ? INFPATTERN : NEGINFPATTERN;
     return false;
   }
-  z = d / B;
+  z = std::fabs(h) > 8e307 ? 2.0 * (h / B) : (T - A) / B;
   return true;
 }
 
@@ -79,7 +81,8 @@ struct norm_band {
 };
 norm_band normal_band(double a, double d) {
   double c = a - d / 2;
-  if (d < 1 && std::fabs(c) * d < 2) {
+  // (|c| below 1e7: He_n(c) grows as c^n, which leaves the range far out)
+  if (d < 1 && std::fabs(c) * d < 2 && std::fabs(c) < 1e7) {
     double h = d / 2;
     double he_prev = 0, he = 1;  // He_(n-1), He_n for n = 0
     double pw = h;               // h^(n+1) / (n+1)!
@@ -99,16 +102,30 @@ norm_band normal_band(double a, double d) {
     return {std::exp(ln), ln};
   }
   if (a - d >= 0) {
-    double l1 = norm_lnq(a - d), l2 = norm_lnq(a);
-    double ln = l1 + std::log1p(-std::exp(l2 - l1));
+    double l1 = norm_lnq(a - d);
+    if (l1 == -__builtin_inf()) return {0.0, l1};  // both ends past every tail
+    // ln Q(a) - ln Q(a - d): past 1 the Gaussian parts differ by exactly
+    // -d c, the rest is the ratio of the Mills ratios, so two logs of 1e19
+    // that differ by 2 do not cancel to 0 (a band next to a = 1e10).
+    double diff = (a - d > 1.0 && a < 1e150) ? -d * c + std::log(norm_mills(a) / norm_mills(a - d))
+                                             : norm_lnq(a) - l1;
+    double ln = l1 + masked_ln(-std::expm1(diff));
     return {std::exp(ln), ln};
   }
-  double l1 = norm_lnq(-a), l2 = norm_lnq(d - a);
-  double ln = l1 + std::log1p(-std::exp(l2 - l1));
+  double l1 = norm_lnq(-a);
+  if (l1 == -__builtin_inf()) return {0.0, l1};
+  // ln Q(d - a) - ln Q(-a) as above, the Gaussian parts differing by d c
+  double diff = (-a > 1.0 && d - a < 1e150) ? d * c + std::log(norm_mills(d - a) / norm_mills(-a))
+                                            : norm_lnq(d - a) - l1;
+  double ln = l1 + masked_ln(-std::expm1(diff));
   return {std::exp(ln), ln};
 }
 
 }  // namespace
+
+// e / (B sqrt(2 pi)), the normal density from e = e^(-z^2/2); past a scale
+// of 1e300 the product is no double and the division is made in two steps.
+inline double norm_density(double e, double B) { return B < 1e300 ? e / (B * SQRT_2PI) : (e / SQRT_2PI) / B; }
 
 // ---- Normal ----
 // The guard values (B = 0, the sentinels) are returned as they are, without
@@ -124,7 +141,7 @@ double NORMAL_SDF(double T, double A, double B, double H) {
 
 double NORMAL_PDF(double T, double A, double B, double H) {
   double f = 0.0, z;
-  if (B != 0.0 && normal_z(T, A, B, z)) f = std::exp(-0.5 * (z * z)) / (B * SQRT_2PI);
+  if (B != 0.0 && normal_z(T, A, B, z)) f = norm_density(std::exp(-0.5 * (z * z)), B);
   return haz_density(f, H, [&](double h) { return NORMAL_SDF(T, A, B, h); });
 }
 
@@ -143,7 +160,7 @@ double NORMAL_LNSDF(double T, double A, double B, double H) {
 double NORMAL_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF, z;
   if (B != 0.0 && normal_z(T, A, B, z)) {
-    double f = std::exp(-0.5 * (z * z)) / (B * SQRT_2PI);
+    double f = norm_density(std::exp(-0.5 * (z * z)), B);
     lnf = f > 1e-300 ? masked_ln(f) : norm_lnphi(z) - masked_ln(B);
   }
   return ln_haz_density(lnf, H, [&](double h) { return NORMAL_LNSDF(T, A, B, h); });
@@ -173,7 +190,8 @@ double FOLDEDNORMAL_PDF(double T, double A, double B, double H) {
 
 double FOLDEDNORMAL_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return 0.0;
-  return ln_sdf(ln_add(norm_lnq(scaled(T - A, B)), norm_lnq(scaled(T + A, B))), H);
+  // the two tails add to a rounding above 1 next to 0
+  return ln_sdf(std::fmin(0.0, ln_add(norm_lnq(scaled(T - A, B)), norm_lnq(scaled(T + A, B)))), H);
 }
 
 double FOLDEDNORMAL_LNPDF(double T, double A, double B, double H) {
