@@ -740,7 +740,9 @@ double WEIBULL_LNPDF(double T, double A, double B, double H) {
 
 double WEIBULL_Q(double P, double A, double B) {
   if (P == 1.0) return INFPATTERN;
-  return weibull_type_q(P, A, B);
+  // A scale at the sentinel leaves quantiles near 1 past it: held there.
+  const double q = weibull_type_q(P, A, B);
+  return q > INFPATTERN ? INFPATTERN : q;
 }
 
 // ---- Shifted Weibull: origin A, scale B, shape C ----

@@ -38,10 +38,60 @@ inline double pow_by(double x, double y, BY_LOG y_by_log) {
   return PWR(x, y);
 }
 
+// ---- Far from the body
+// The value forms' steps (x = T/A, x^B, x^(B-1), B x^(B-1) / A) stay inside
+// the double range where T > 0 and A are normal with exponents within
+// +-1000 and +-300, and max(B, 1) times the size of x's binary exponent
+// (plus one) is below 600: judged from the exponent bits, with no division
+// and no logarithm. Elsewhere (a scale of 1e-300, a time of 1e300, a shape
+// of 1e4 or at the sentinel) the law is taken from logarithms, where
+// nothing overflows.
+inline int exponent_field(double x) { return int((__builtin_bit_cast(uint64_t, x) >> 52) & 0x7ff); }
+inline bool steps_in_range(double T, double A, double B) {
+  if (!(B > 0.0)) return true;  // no law: the formulas as they stand
+  const int eT = exponent_field(T) - 1023, eA = exponent_field(A) - 1023;
+  if (!(eT > -1000 && eT < 1000 && eA > -300 && eA < 300)) return false;
+  // x in [2^(eT - eA - 1), 2^(eT - eA + 1)): above 1/2 its powers grow with
+  // B, below 1 only x^(B-1) with B < 1 does (x^B underflows harmlessly).
+  if (eT >= eA) return eT - eA < 1000 && B < 600.0 / double(eT - eA + 1);
+  const int k = eA - eT;
+  return k < 1000 && (B >= 1.0 || 1.0 - B < 600.0 / double(k + 1));
+}
+
+// z = e^(B u) = (T/A)^B from u = ln(T/A), +oo where it passes the double
+// range, for any shape up to the sentinel: B u is formed only where it
+// cannot overflow, and where it is below -746 its exponential is 0, as
+// TRUNCEXP would give it.
+inline double z_of(double B, double u) {
+  const double au = __builtin_fabs(u);
+  if (au >= 1.0 && B > (u > 0.0 ? 709.78 : 746.0) / au) return u > 0.0 ? __builtin_inf() : 0.0;
+  const double w = B * u;
+  return w < 709.78 ? TRUNCEXP(w) : __builtin_inf();
+}
+// ln f = ln B - ln A + (B - 1) u - z, -oo where z or (B - 1) u passes the
+// double range (the density is 0 there).
+inline double ln_density_u(double lnA, double B, double lnB, double u) {
+  const double z = z_of(B, u), au = __builtin_fabs(u);
+  if (z == __builtin_inf() || (au > 1.0 && B > 1e307 / au)) return -__builtin_inf();
+  return (lnB - lnA) + (B - 1.0) * u - z;
+}
+// u = ln T - ln A, for T > 0 and A > 0 anywhere in the double range.
+inline double far_u(double T, double A) { return masked_ln(T) - masked_ln(A); }
+// S and f at T > 0 outside steps_in_range; a density past the double range
+// is the infinity sentinel, as at the pole.
+inline double far_survival(double T, double A, double B) { return TRUNCEXP(-z_of(B, far_u(T, A))); }
+inline double far_density(double T, double A, double B) {
+  const double l = ln_density_u(masked_ln(A), B, masked_ln(B), far_u(T, A));
+  return l < 709.78 ? TRUNCEXP(l) : INFPATTERN;
+}
+
 // S(T) = e^-((T/A)^B); by_log_b() is by_log(B).
 template <class BY_LOG>
 inline double survival(double T, double A, double B, BY_LOG by_log_b) {
-  return (T < 0.0) ? 1.0 : TRUNCEXP(-pow_by(T / A, B, by_log_b));
+  if (T < 0.0) return 1.0;
+  if (T > 0.0 && !steps_in_range(T, A, B)) [[unlikely]]
+    return far_survival(T, A, B);
+  return TRUNCEXP(-pow_by(T / A, B, by_log_b));
 }
 
 // f(T) = e^-(x^B) B x^(B-1) / A, x = T/A, with x^B and x^(B-1) from one
@@ -57,6 +107,8 @@ inline double density(double T, double A, double B, double B1, LT1 lt1, PAIR pai
   double f = 0.0;
   if (DECIDED ? (lt1() && T == 0.0) : (T == 0.0 && lt1()))
     f = INFPATTERN;  // the density's limit at the origin
+  else if (T > 0.0 && !steps_in_range(T, A, B)) [[unlikely]]
+    f = far_density(T, A, B);
   else if (!(T < 0.0)) {
     const double x = T / A;
     double zb, zb1;
@@ -109,23 +161,17 @@ struct WEIBULL_ROWS {
 // largest exponent (ln S is then below the double range), so nothing
 // overflows. The likelihood's rows give ln A from the scale's form (ln a +
 // the covariates' sum) and ln T from the data, and call these directly.
-inline double ln_z(double B, double u) {
-  const double w = B * u;
-  return w < 709.78 ? TRUNCEXP(w) : __builtin_inf();
-}
+// (z_of and ln_density_u, above, are these forms for any shape.)
 // ln S at T > 0 finite from u = ln T - ln A.
-inline double ln_survival_u(double B, double u) { return -ln_z(B, u); }
-// ln f at T > 0 finite from u, ln A and ln B.
-inline double ln_density_u(double lnA, double B, double lnB, double u) {
-  return (lnB - lnA) + (B - 1.0) * u - ln_z(B, u);
-}
+inline double ln_survival_u(double B, double u) { return -z_of(B, u); }
 // The rows of one evaluation in the log modes: the shape with its
 // logarithm, taken where it is a positive finite number and the multiplier
 // is 1 (elsewhere the rows take the value forms, with their tests).
 struct WEIBULL_LNROWS {
   double B, lnB;
   bool prepare(double b, double h) {
-    if (!(b > 0.0 && b < INFPATTERN) || !(h == 1.0)) return false;
+    // Shapes past 1e300 (where B u may overflow) take the value forms.
+    if (!(b > 0.0 && b < 1e300) || !(h == 1.0)) return false;
     B = b, lnB = masked_ln(b);
     return true;
   }

@@ -350,8 +350,6 @@ struct Known {
   const char* name;
   long all, in_reach;
 };
-// WEIBULL's in-reach calls are its density and survival at shapes of 1e4
-// and more (NaN, overflow), which live in numeric/problib_weibull.h.
 const Known KNOWN[] = {
     {"ALPHA", 28, 0}, {"ASYMPTOTICRANGE", 4, 0}, {"BETA", 245, 0}, {"BIRNBAUMSAUNDERS", 878, 0},
     {"CAUCHY", 438, 0}, {"CHI", 2850, 0}, {"CHISQUARED", 126, 0}, {"DISK", 934, 0}, {"F", 158, 0},
@@ -366,7 +364,7 @@ const Known KNOWN[] = {
     {"RECTANGULAR", 4, 0}, {"REVPOWERFUNCTION", 69, 0}, {"SHIFTEXPONENTIAL", 43, 0},
     {"SHIFTGAMMA", 5491, 0}, {"SHIFTLOGNORMAL", 1111, 0}, {"SHIFTWEIBULL", 74, 0},
     {"SMALLEXTREME1", 125, 0}, {"SMALLEXTREME2", 232, 0}, {"STUDENTT", 40, 0}, {"SUBBOTIN", 18, 0},
-    {"UNIFORM", 4, 0}, {"VONMISES", 202, 0}, {"WEIBULL", 935, 359},
+    {"UNIFORM", 4, 0}, {"VONMISES", 202, 0}, {"WEIBULL", 0, 0},
 };
 
 std::vector<DF_TYPES> continuous_codes() {

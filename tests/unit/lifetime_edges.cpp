@@ -111,6 +111,20 @@ TEST_F(LifetimeEdges, LimitsAtTheConstraints) {
        100.0 / 1.5e10 * std::pow(1.5, -100.0)},
       {"Frechet S near its origin (z^-C past the range)", LARGEEXTREME2_SDF(1e-300, 0.0, 2.0, 1.5, 1.0), 1.0},
       {"and its density there", LARGEEXTREME2_PDF(1e-300, 0.0, 2.0, 1.5, 1.0), 0.0},
+      // The Weibull where T/A or (T/A)^B leaves the double range: from
+      // logarithms, e^-(e^(B ln(T/A))).
+      {"Weibull S with T/A = 1e310: e^-(e^(0.001 ln 1e310))", WEIBULL_SDF(1e10, 1e-300, 0.001, 1.0),
+       std::exp(-std::exp(0.001 * (std::log(1e10) - std::log(1e-300))))},
+      {"Weibull S just above the scale at a shape of 1e4 ((1.1)^1e4 overflows)",
+       WEIBULL_SDF(1.1, 1.0, 1e4, 1.0), 0.0},
+      {"and its density", WEIBULL_PDF(1.1, 1.0, 1e4, 1.0), 0.0},
+      {"Weibull f at the scale, shape 1e4: 1e4 e^-1", WEIBULL_PDF(1.0, 1.0, 1e4, 1.0), 1e4 * std::exp(-1.0)},
+      {"Weibull f below the scale at a shape of 1e4: 1e4 0.99^9999 e^-(0.99^1e4)",
+       WEIBULL_PDF(0.99, 1.0, 1e4, 1.0), 1e4 * std::exp(9999.0 * std::log(0.99) - std::exp(1e4 * std::log(0.99)))},
+      {"Weibull f at a scale of 1e-300, shape 3 (x^3 overflows)", WEIBULL_PDF(1e-10, 1e-300, 3.0, 1.0), 0.0},
+      {"Weibull S at a shape at the sentinel, T = A: e^-1", WEIBULL_SDF(2.0, 2.0, I, 1.0), std::exp(-1.0)},
+      {"and just below A: 1", WEIBULL_SDF(1.999, 2.0, I, 1.0), 1.0},
+      {"Weibull Q near 1 at a scale at the sentinel stays at it", WEIBULL_Q(1.0 - 1e-16, I, 1e4), I},
   };
   for (const row& r : rows) EXPECT_NEAR(r.got, r.want, 1e-12 * std::fabs(r.want) + 1e-300) << r.what;
 }

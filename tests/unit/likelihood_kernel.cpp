@@ -300,8 +300,10 @@ TEST_F(Kernel, DataPartsWithAndWithoutTheKernelEqualTheTreeWalk) {
 
 // A fault inside a kernel ends the program as the tree walk ends it: the
 // same text and status, at the same row (a hook at the end writes it): a
-// power that overflows (a shape of 140.5 at row 17, time 500), a shape or a
-// scale that is not a number (the invalid operation at the first row).
+// shape or a scale that is not a number (the invalid operation at the first
+// row), a covariate whose e^xb overflows. A power that leaves the double
+// range (a shape of 140.5 at row 17, time 500: (500/2.6)^140.5) is no fault
+// in either: the law is taken from logarithms there, S and f are 0.
 TEST_F(Kernel, AFaultInsideTheKernelIsTheTreeWalks) {
   DATA_VARS_PTR d = rows();
   SYM_PTR a = real("ker_ta", 2.6), b = real("ker_tb", 140.5), nan = real("ker_tnan", 0.0),
@@ -317,13 +319,13 @@ TEST_F(Kernel, AFaultInsideTheKernelIsTheTreeWalks) {
     const char* row;
   };
   SYM_PTR cb = real("ker_tcb", 0.3);
-  for (const CASE& k : {CASE{a, b, "floating-point", "at row 17\n"},
+  for (const CASE& k : {CASE{a, b, nullptr, nullptr},
                         CASE{a, nan, "invalid", "at row 1\n"},
                         CASE{nan, b2, "invalid", "at row 1\n"},
                         // An infinite covariate (1e308 at row 21) makes the
                         // scale's e^xb overflow there.
                         CASE{a, b2, "floating-point", "at row 21\n"}}) {
-    FUNC_PTR scale = k.text[0] == 'f' && k.shape == b2
+    FUNC_PTR scale = k.text && k.text[0] == 'f' && k.shape == b2
                          ? param(k.scale, FORM_LOGLIN, {{parse("kt"), param(cb, FORM_REAL)}})
                          : param(k.scale, FORM_REAL);
     FUNC_PTR row = pdf(DF_WEIBULL, {parse("kt"), parse("IF kc > 0.5 THEN kt ELSE INFINITY END")},
@@ -350,6 +352,10 @@ TEST_F(Kernel, AFaultInsideTheKernelIsTheTreeWalks) {
     const auto in_tree = run(true);
     const auto in_kernel = run(false);
     EXPECT_EQ(in_kernel, in_tree);
+    if (k.text == nullptr) {
+      EXPECT_EQ(in_tree.second.find("at row"), std::string::npos) << in_tree.second;
+      continue;
+    }
     EXPECT_NE(in_tree.second.find(k.text), std::string::npos) << k.row << in_tree.second;
     EXPECT_NE(in_tree.second.find(k.row), std::string::npos) << k.row << in_tree.second;
   }

@@ -4,7 +4,10 @@
 // the logarithm and shapes that do not (whole numbers, 1, a shape whose
 // B - 1 rounds to -1, shapes past the whole-number range, negative ones),
 // times at 0, inside the support, far out and at infinity, and a hazard
-// multiplier.
+// multiplier. Where those steps would leave the double range (a time of
+// 1e-300 or at the sentinel beside a shape of 3, shapes of 1e4 and more) the
+// law is taken from logarithms instead (lifetime_edges checks its values
+// there), and the plain formulas are no reference.
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +16,7 @@
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/problib_dist.h"
+#include "numeric/problib_weibull.h"
 
 namespace {
 
@@ -51,6 +55,7 @@ TEST(WeibullPow, DensityAndSurvivalEqualThePlainFormulas) {
       for (double T : times)
         for (double H : {1.0, 0.6}) {
           if (B < 0.0 && T == 0.0) continue;  // 0 to a negative power: the density's pole
+          if (T > 0.0 && !problib_weibull::steps_in_range(T, A, B)) continue;
           EXPECT_TRUE(same_bits(WEIBULL_SDF(T, A, B, H), sdf_by_pwr(T, A, B, H)))
               << "S " << T << " " << A << " " << B << " " << H;
           EXPECT_TRUE(same_bits(WEIBULL_PDF(T, A, B, H), pdf_by_pwr(T, A, B, H)))
