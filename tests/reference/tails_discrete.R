@@ -49,6 +49,16 @@ for (P in c(1e-300, 0.3, 1 - 1e-12)) {
   add("BERNOULLITRIAL", "S", -1, P, 1)
 }
 
+# The logarithms, ln(1 - P) from log1p, where 1 - P keeps few digits.
+for (P in c(1e-300, 0.3, 1 - 1e-12)) {
+  add("BERNOULLITRIAL", "lnf", 0, P, log1p(-P))
+  add("BERNOULLITRIAL", "lnf", 1, P, log(P))
+  add("BERNOULLITRIAL", "lnf", 2, P, -Inf)
+  add("BERNOULLITRIAL", "lnS", -1, P, 0)
+  add("BERNOULLITRIAL", "lnS", 0, P, log(P))
+  add("BERNOULLITRIAL", "lnS", 1, P, -Inf)
+}
+
 # ---- Geometric (trials): f = dgeom(k - 1), S = (1 - P)^k ----
 geo <- function(k, P) {
   lnf <- dgeom(k - 1, P, log = TRUE)
@@ -119,6 +129,24 @@ thomas <- function(k, A, B) {
 }
 thomas(0, 1.7, 0.4); thomas(3, 1.7, 0.4); thomas(40, 1.7, 0.4); thomas(80, 1.7, 0.4)
 thomas(60, 0.5, 2); thomas(150, 0.5, 2)
+# Far in the upper tail, where f and S underflow: S as the sum of the upper
+# side itself, until its terms are below 1e-40 of it.
+thomas_far <- function(k, A, B) {
+  lf <- thomas_lnf(k, A, B)
+  up <- mpfr(0, prec)
+  j <- k + 1
+  repeat {
+    t <- exp(thomas_lnf(j, A, B))
+    up <- up + t
+    if (t < up * 1e-40) break
+    j <- j + 1
+  }
+  add4("THOMAS", k, c(A, B), lf, log(up))
+}
+thomas_far(300, 1.7, 0.4); thomas_far(700, 1.7, 0.4); thomas_far(400, 0.5, 2)
+thomas_far(5000, 1.7, 0.4); thomas_far(6000, 3, 1)
+# Far below the mean, where f underflows and S is 1 - a sum below 1e-250.
+thomas(50, 800, 0.1); thomas(5, 1000, 2)
 
 # ---- Polya-Eggenberger: beta-binomial with a = P / C, b = (1 - P) / C ----
 polya <- function(k, P, N, C) {
