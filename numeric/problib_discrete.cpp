@@ -529,7 +529,7 @@ double POISSON_LNPDF(int32_t K, double A, double H) {
 // One term (A^j / j!) e^(-jB) (jB)^(k-j) / (k-j)!; (jB)^0 is 1.
 static double thomas_term(int32_t k, int32_t j, double A, double B) {
   int32_t r = k - j;
-  if (j > 0 && static_cast<double>(j) > 1e300 / B) return 0.0;  // e^(-jB) is 0
+  if (j > 0 && B > 1e300 / static_cast<double>(j)) return 0.0;  // e^(-jB) is 0
   double jb = j * B;
   bool small = k <= 120 && (A <= 1.0 || j * std::log10(A) < 300.0) &&
                (jb <= 1.0 || r * std::log10(jb) < 300.0);
@@ -551,7 +551,7 @@ constexpr int32_t THOMAS_FULL_SUM = 4096;
 static double thomas_log_term(int32_t k, int64_t j, double A, double B) {
   int32_t r = c32(int64_t(k) - j);
   // e^(-jB) of an offspring mean past 1e300 is 0 for every such term
-  if (static_cast<double>(j) > 1e300 / B) return NEG_INF;
+  if (j > 0 && B > 1e300 / static_cast<double>(j)) return NEG_INF;
   double jb = static_cast<double>(j) * B;
   if (r > 0 && jb == 0.0) return NEG_INF;
   return klog(static_cast<double>(j), A) - LNFACT(c32(j)) - jb + (r == 0 ? 0.0 : r * LOG(jb)) -
@@ -659,7 +659,10 @@ double THOMAS_PDF(int32_t K, double A, double B, double H) {
   if (std::isnan(A) || std::isnan(B)) return A + B;  // no count has a probability
   double f = 0.0;
   if (K >= 0) {
-    if (K > THOMAS_FULL_SUM && std::isfinite(A) && std::isfinite(B)) {
+    // (a mean of 700 clusters or more takes the logarithm alone: e^-A
+    // underflows and the terms A^j / j! overflow)
+    if (!(A < 700.0)) {
+    } else if (K > THOMAS_FULL_SUM && std::isfinite(A) && std::isfinite(B)) {
       f = thomas_pdf_large(K, A, B);
     } else {
       double sum = 0.0;
@@ -670,12 +673,22 @@ double THOMAS_PDF(int32_t K, double A, double B, double H) {
       f = TRUNCEXP(-A) * sum;
     }
     // where e^-A or the terms leave the range, from the logarithm
-    if (f < 1e-290) f = exp_of(thomas_ln_f(K, A, B));
+    if (!(f >= 1e-290)) f = exp_of(thomas_ln_f(K, A, B));
   }
   if (H == 1.0) return f;
   // The multiplier is applied with the Poisson survival of the cluster count,
   // not the Thomas survival: the law is used this way on purpose.
   return (f * H) * POISSON_SDF(K, A, H - 1.0);
+}
+
+// The mean A (1 + B) and the count 40 standard deviations past it, held at
+// 1e300 where they would leave the range (the count sums never reach them).
+static double thomas_mean(double A, double B) { return A > 1e300 / (1.0 + B) ? 1e300 : A * (1.0 + B); }
+static double thomas_far(double A, double B) {
+  // the variance A (1 + 3B + B^2), its root as sqrt(A) (B + 1.5) sqrt(1 - 1.25/(B + 1.5)^2)
+  const double b = B + 1.5;
+  const double sd = std::sqrt(A) * b * std::sqrt(1.0 - 1.25 / b / b);
+  return std::fmin(thomas_mean(A, B) + 40.0 * std::fmin(sd, 1e300) + 10.0, 1e300);
 }
 
 // The sum of the densities up to K. Past the mean by 40 standard deviations
@@ -684,7 +697,7 @@ double THOMAS_PDF(int32_t K, double A, double B, double H) {
 double THOMAS_CDF(int32_t K, double A, double B) {
   if (K < 0) return 0.0;
   if (std::isnan(A) || std::isnan(B)) return A + B;
-  const double far = A * (1.0 + B) + 40.0 * std::sqrt(A * (1.0 + B * (3.0 + B))) + 10.0;
+  const double far = thomas_far(A, B);
   double sum = 0.0;
   for (int64_t j = 0; j <= K; ++j) {
     poll_sum(j);
@@ -701,16 +714,13 @@ double THOMAS_CDF(int32_t K, double A, double B) {
 // Where that sum underflows it is taken again in logarithms, relative to
 // its first term.
 namespace {
-double thomas_far(double A, double B) {
-  return A * (1.0 + B) + 40.0 * std::sqrt(A * (1.0 + B * (3.0 + B))) + 10.0;
-}
-
 surv thomas_surv(int32_t K, double A, double B) {
   if (K < 0) return {1.0, 0.0};
   if (std::isnan(A) || std::isnan(B)) return {A + B, A + B};
-  if (!std::isfinite(A * (1.0 + B)) || double(K) < A * (1.0 + B)) {
+  const double mean = thomas_mean(A, B);
+  if (!(mean < 1e300) || double(K) < mean) {
     const double F = THOMAS_CDF(K, A, B);
-    if (!std::isfinite(A * (1.0 + B)) || F <= 0.5) return {one_minus(F), ln_one_minus(F)};
+    if (!(mean < 1e300) || F <= 0.5) return {one_minus(F), ln_one_minus(F)};
   }
   const double far = thomas_far(A, B);
   double sum = 0.0;
