@@ -927,6 +927,54 @@ double logseries_ln_f(double K, double P) {
   return klog(K, P) - LOG(K) - LOG(-std::log1p(-P));
 }
 
+// e^x E1(x) for x > 0: the series of E1 below 1, the continued fraction
+// (modified Lentz) above it, which gives e^x E1(x) itself, so that an x of
+// 1000 leaves nothing to underflow.
+double exp_e1(double x) {
+  if (x <= 1.0) {
+    double sum = 0.0, t = 1.0;
+    for (int n = 1; n < 60; n++) {
+      t *= -x / n;
+      const double d = t / n;
+      sum -= d;
+      if (std::fabs(d) < 1e-17 * std::fabs(sum)) break;
+    }
+    return TRUNCEXP(x) * (-0.57721566490153286 - LOG(x) + sum);
+  }
+  constexpr double tiny = 1e-300;
+  double b = x + 1.0, c = 1.0 / tiny, d = 1.0 / b, h = d;
+  for (int i = 1; i < 10000; i++) {
+    const double an = -double(i) * i;
+    b += 2.0;
+    d = 1.0 / (an * d + b);
+    c = b + an / c;
+    const double del = c * d;
+    h *= del;
+    if (std::fabs(del - 1.0) < 1e-16) break;
+  }
+  return h;
+}
+
+// ln sum_{j > K} P^j / j where P is so near 1 (lam = -ln P below 1e-4)
+// that the terms take 40 / lam steps to fall away: the first terms up to
+// a = 256 one by one, and from a on the Euler-Maclaurin form of the sum of
+// g(x) = e^(-lam x) / x, the integral E1(lam a) + g(a)/2 - g'(a)/12 +
+// g'''(a)/720 - g^(5)(a)/30240, all relative to e^(-lam a).
+double logseries_ln_tail_em(int32_t K, double lam) {
+  const double a = std::fmax(double(K) + 1.0, 256.0);
+  double head = 0.0;
+  for (double j = double(K) + 1.0; j < a; j += 1.0) head += TRUNCEXP(-lam * j) / j;
+  const double ia = 1.0 / a, l = lam;
+  const double br = exp_e1(l * a) + 0.5 * ia + (l * ia + ia * ia) / 12.0 -
+                    (l * l * l * ia + 3.0 * l * l * ia * ia + 6.0 * l * ia * ia * ia + 6.0 * ia * ia * ia * ia) / 720.0 +
+                    (l * l * l * l * l * ia + 5.0 * l * l * l * l * ia * ia + 20.0 * l * l * l * ia * ia * ia +
+                     60.0 * l * l * ia * ia * ia * ia + 120.0 * l * ia * ia * ia * ia * ia +
+                     120.0 * ia * ia * ia * ia * ia * ia) /
+                        30240.0;
+  if (head == 0.0) return -lam * a + LOG(br);
+  return LOG(head + TRUNCEXP(-lam * a) * br);
+}
+
 // Below the mean -P / ((1 - P) ln(1 - P)), 1 minus the sum up to K where
 // that sum is at most a half; otherwise the upper side, relative to its first term P^(K+1) / (K + 1). The
 // terms P^j / j fall with j, so once one adds nothing none after it does.
@@ -936,6 +984,12 @@ surv logseries_surv(int32_t K, double P) {
   if (P == 0.0) return {0.0, NEG_INF};
   if (!(P < 1.0)) return {1.0, 0.0};
   const double l1p = std::log1p(-P);
+  // within 1e-4 of 1 the upper side in its Euler-Maclaurin form
+  const double lam = P > 0.5 ? -std::log1p(P - 1.0) : -LOG(P);
+  if (lam < 1e-4) {
+    const double l = std::fmin(logseries_ln_tail_em(K, lam) - LOG(-l1p), 0.0);
+    return {exp_of(l), l};
+  }
   if (double(K) < -P / ((1.0 - P) * l1p)) {
     double sum = 0.0;
     for (int64_t j = 1; j <= K; ++j) {

@@ -183,6 +183,27 @@ logser <- function(k, P) {
 logser(1, 0.5); logser(30, 0.5); logser(1000, 0.5); logser(1200, 0.5)
 logser(1, 1e-8); logser(3, 1e-8); logser(2000, 0.99); logser(100, 0.99)
 
+# P near 1, where the terms P^j / j take 1 / (1 - P) steps to fall away: the
+# survival as the whole sum -ln(1 - P) less the lower side (at a moderate
+# count), or far out as the integral of t^K / (1 - t) from 0 to P, in u = -ln t
+# and scaled by e^(lam (K + 1)), by R's adaptive quadrature (to about 1e-14).
+logser_near1 <- function(k, P) {
+  Pm <- mpfr(P, prec); L <- -log1p(-Pm)
+  s <- sum(exp(mpfr(1:k, prec) * log(Pm)) / mpfr(1:k, prec))
+  add4("LOGSERIES", k, P, log(exp(k * log(Pm)) / k / L), log((L - s) / L))
+}
+logser_far1 <- function(k, P) {
+  lam <- -log1p(P - 1)
+  v <- integrate(function(w) exp(-w) / (-expm1(-(w / (k + 1) + lam))), 0, 60, rel.tol = 1e-13,
+                 subdivisions = 1000L)$value
+  Pm <- mpfr(P, prec)
+  add4("LOGSERIES", k, P, k * log(Pm) - log(mpfr(k, prec)) - log(-log1p(-Pm)),
+       -lam * (k + 1) + log(v / (k + 1)) - log(-log1p(-P)))
+}
+logser_near1(1, 0.999999); logser_near1(300, 0.999999); logser_near1(5000, 0.999999)
+logser_near1(1, 0.99999999); logser_near1(5000, 0.99999999)
+logser_far1(1e7, 0.999999); logser_far1(1e9, 0.999999); logser_far1(1e9, 0.9999999)
+
 # ---- Zipf: S(k) = zeta(s, k + 1) / zeta(s), the Hurwitz tail summed with its
 # Euler-Maclaurin remainder at 200 terms past k ----
 hurwitz <- function(s, q) {  # sum_{j >= 0} (q + j)^-s

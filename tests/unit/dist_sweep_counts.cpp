@@ -128,8 +128,6 @@ std::vector<double> grid_of(Slot s) {
 //     products overflow); a negative contagion past the initial share,
 //     P + (N - 1) C < 0 (or 1 - P + ...), where the law has no probabilities (its factors'
 //     logarithm ends the run, as the law's failure rule says);
-//   LOGSERIES with P above 1 - 1e-9: the terms P^j / j fall as 1/j, and the
-//     lower sum runs up to the count;
 //   NEGHYPERGEOMETRIC with M = 0 (the density's binomial coefficients end
 //     the run with their argument check, as the law's failure rule says), a
 //     population past 2^31 (held at 2^31 - 1 by the dispatch, so that
@@ -141,7 +139,6 @@ bool left_out(DF_TYPES f, const PARAM_ARRAY_TYPE& P) {
     case DF_THOMAS: return P[2] >= 1e4 || P[1] * (1.0 + P[2]) >= 1e4;
     case DF_POLYAEGGENBERGER:
       return P[2] >= 1e5 || P[3] >= 1e300 || std::fmin(P[1], 1.0 - P[1]) + (P[2] - 1.0) * P[3] < 0.0;
-    case DF_LOGSERIES_: return P[1] > 1.0 - 1e-9;
     case DF_NEGHYPERGEOMETRIC: return P[2] == 0.0 || P[3] >= 2147483648.0;
     default: return false;
   }
