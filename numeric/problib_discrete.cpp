@@ -604,16 +604,20 @@ static double thomas_pdf_large(int32_t K, double A, double B) {
 
 // ln f at k: -A + ln of the sum of the terms, each taken relative to the
 // largest (online: the sum is rescaled when a larger term comes). Above
-// THOMAS_FULL_SUM only the run of terms within e^-60 of the largest is
+// THOMAS_LN_FULL_SUM only the run of terms within e^-60 of the largest is
 // added, found as in thomas_pdf_large; the terms outside it, falling
-// geometrically at least, add less than 1e-17 of the sum.
+// geometrically at least, add less than 1e-17 of the sum. (So a survival
+// summed over the counts of a mean of 1e4 costs a few terms per count, not
+// the count itself.)
+constexpr int32_t THOMAS_LN_FULL_SUM = 64;
+
 static double thomas_ln_f(int32_t K, double A, double B) {
   if (std::isnan(A) || std::isnan(B)) return A + B;
   if (K < 0) return NEG_INF;
   if (K == 0) return -A;
   auto lt = [&](int64_t j) { return thomas_log_term(K, j, A, B); };
   int64_t first = 1, last = K;
-  if (K > THOMAS_FULL_SUM) {
+  if (K > THOMAS_LN_FULL_SUM) {
     int64_t lo = 1, hi = K;
     while (lo < hi) {
       int64_t m = lo + (hi - lo) / 2;

@@ -119,7 +119,7 @@ std::vector<double> grid_of(Slot s) {
 
 // Points left out, where the library is known still to fall short (each a
 // sum over the bulk of a very wide law, or a rule outside the count laws):
-//   THOMAS with a mean A (1 + B) of 1e4 or more, or clusters of 1e4
+//   THOMAS with a mean A (1 + B) above 1e4, or clusters of 1e4
 //     offspring or more: the survival sums the densities over the bulk (and
 //     a second mode far out), each density itself a sum, O(mean^1.5) terms;
 //   POLYAEGGENBERGER with 1e5 draws or more: its products and sums run over
@@ -136,7 +136,7 @@ std::vector<double> grid_of(Slot s) {
 //     SET_MIN_MAX_T).
 bool left_out(DF_TYPES f, const PARAM_ARRAY_TYPE& P) {
   switch (f) {
-    case DF_THOMAS: return P[2] >= 1e4 || P[1] * (1.0 + P[2]) >= 1e4;
+    case DF_THOMAS: return P[2] >= 1e4 || P[1] * (1.0 + P[2]) > 1e4;
     case DF_POLYAEGGENBERGER:
       return P[2] >= 1e5 || P[3] >= 1e300 || std::fmin(P[1], 1.0 - P[1]) + (P[2] - 1.0) * P[3] < 0.0;
     case DF_NEGHYPERGEOMETRIC: return P[2] == 0.0 || P[3] >= 2147483648.0;
