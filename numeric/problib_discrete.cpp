@@ -690,8 +690,8 @@ double THOMAS_PDF(int32_t K, double A, double B, double H) {
 static double thomas_mean(double A, double B) { return A > 1e300 / (1.0 + B) ? 1e300 : A * (1.0 + B); }
 static double thomas_far(double A, double B) {
   // the variance A (1 + 3B + B^2), its root as sqrt(A) (B + 1.5) sqrt(1 - 1.25/(B + 1.5)^2)
-  const double b = B + 1.5;
-  const double sd = std::sqrt(A) * b * std::sqrt(1.0 - 1.25 / b / b);
+  const double b = B + 1.5, ra = std::sqrt(A);
+  const double sd = (ra > 1.0 && b > 1e300 / ra) ? 1e300 : ra * b * std::sqrt(1.0 - 1.25 / b / b);
   return std::fmin(thomas_mean(A, B) + 40.0 * std::fmin(sd, 1e300) + 10.0, 1e300);
 }
 
