@@ -217,6 +217,7 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
 
 // problib_discrete.cpp
 #define ZDF_LN_DISCRETE(X)                                 \
+  X(DF_BERNOULLITRIAL, BERNOULLI, B1)                      \
   X(DF_BINOMIAL, BINOMIAL, KI)                             \
   X(DF_GEOMETRIC, GEOMETRIC, KD1)                          \
   X(DF_HYPERGEOMETRIC, HYPERGEOMETRIC, KII)                \
@@ -226,6 +227,7 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
   X(DF_PASCAL, NEGBINOMIAL, KI)                            \
   X(DF_POISSON, POISSON, K1)                               \
   X(DF_POLYAEGGENBERGER, POLYAEGGENBERGER, KIR)            \
+  X(DF_THOMAS, THOMAS, K2)                                 \
   X(DF_ZIPF, ZIPF, K1)
 
 // problib_locscale.cpp

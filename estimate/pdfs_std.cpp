@@ -99,9 +99,11 @@ template <DF_TYPES F> double lnsdf_of(double T, const PARAM_ARRAY_TYPE& P, doubl
 }
 #define ZDF_LN_DEF(code, fam, shape)                                           \
   template <> double lnpdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+    (void)HAZ;                                                                 \
     return fam##_LNPDF ZDF_ARGS_##shape;                                       \
   }                                                                            \
   template <> double lnsdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+    (void)HAZ;                                                                 \
     return fam##_LNSDF ZDF_ARGS_##shape;                                       \
   }
 ZAV_DF_LN_LIST(ZDF_LN_DEF)

@@ -50,7 +50,10 @@ void read_params(FUNC_PTR F, qnode& q) {
 double lower_count_cdf(DF_TYPES code, double k, const PARAM_ARRAY_TYPE& P, double lo) {
   double sum = 0.0;
   int zeros = 0;
-  for (double j = std::nearbyint(k); j >= lo; j -= 1.0) {
+  // Counts past 2^31 are held at 2^31 - 1 by the dispatch (the geometric's
+  // at 2^53, where a step of 1 still moves): the sum starts there.
+  const double top = code == DF_GEOMETRIC ? 9007199254740992.0 : 2147483647.0;
+  for (double j = std::fmin(std::nearbyint(k), top); j >= lo; j -= 1.0) {
     const double f = STD_PDF(code, j, P, 1.0);
     if (f == 0.0) {
       if (++zeros >= 3) break;  // below the support, or underflowed with all beneath it
@@ -285,6 +288,10 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
   else x0 = 0.0;  // no end to start from: 0, as the starting ends are without bounds
   constexpr double GROW = 16.0;
   double a = x0, b = x0, ga = g(x0), gb = ga;
+  // Where the search meets the support's end with the level not crossed
+  // (all the law's mass at that end, or a survival that stays at 0 or 1 up
+  // to there), the quantile is that end.
+  bool crossed = false;
   if (ga <= 0.0) {  // the root is above x0
     double d = hi_inf ? d0 : hi - x0;
     for (int i = 0; i < 600; i++) {
@@ -301,12 +308,13 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
       }
       const double gx = g(x);
       if (gx >= 0.0) {
-        b = x, gb = gx;
+        b = x, gb = gx, crossed = true;
         break;
       }
       a = x, ga = gx;
       if (x == hi) break;
     }
+    if (!crossed && a == hi) return hi;
   } else {  // below x0
     double d = lo_inf ? d0 : x0 - lo;
     for (int i = 0; i < 600; i++) {
@@ -323,12 +331,13 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
       }
       const double gx = g(x);
       if (gx <= 0.0) {
-        a = x, ga = gx;
+        a = x, ga = gx, crossed = true;
         break;
       }
       b = x, gb = gx;
       if (x == lo) break;
     }
+    if (!crossed && b == lo) return lo;
   }
   if (ga == 0.0) return a;
   if (gb == 0.0) {

@@ -229,6 +229,20 @@ double BERNOULLI_SDF(int32_t K, double P) {
 
 double BERNOULLI_Q(double Q, double P) { return (Q < 1.0 - P) ? 0.0 : 1.0; }
 
+// ln(1 - P) from log1p, so a P near 1 (1 - P of 1e-17) keeps its digits.
+double BERNOULLI_LNPDF(int32_t K, double P) {
+  if (std::isnan(P)) return P;
+  if (K == 0) return P < 1.0 ? std::log1p(-P) : NEG_INF;
+  if (K == 1) return masked_ln(P);
+  return NEG_INF;
+}
+
+double BERNOULLI_LNSDF(int32_t K, double P) {
+  if (K < 0) return 0.0;
+  if (K == 0) return masked_ln(P);
+  return NEG_INF;
+}
+
 // ---- Geometric: trials up to the first success, k >= 1 ----
 // ln(1 - P) from log1p, so that a success probability of 1e-10 keeps its
 // digits; the count is a double, as a mean of 1/P trials passes 2^31.
@@ -290,14 +304,14 @@ double negbinomial_ln_s(int32_t K, double P, int32_t N) {
   if (K < 0) return 0.0;
   if (N <= 0) return NEG_INF;
   if (negbinomial_upper(K, P, N)) return ln_ibeta_lower(1.0 - P, P, double(K) + 1.0, N);
-  return masked_ln(IBETAC(P, N, c32(int64_t(K) + 1)));
+  return masked_ln(IBETAC(P, N, double(K) + 1.0));
 }
 double negbinomial_s(int32_t K, double P, int32_t N) {
   if (std::isnan(P)) return P;
   if (K < 0) return 1.0;
   if (N <= 0) return 0.0;
   if (negbinomial_upper(K, P, N)) return exp_of(negbinomial_ln_s(K, P, N));
-  return IBETAC(P, N, c32(int64_t(K) + 1));
+  return IBETAC(P, N, double(K) + 1.0);
 }
 }  // namespace
 
@@ -431,14 +445,14 @@ double binomial_ln_s(int32_t K, double P, int32_t N) {
   if (K < 0) return 0.0;
   if (K >= N || P == 0.0) return NEG_INF;
   if (binomial_upper(K, P, N)) return ln_ibeta_lower(P, 1.0 - P, double(K) + 1.0, double(N) - K);
-  return masked_ln(IBETA(P, c32(int64_t(K) + 1), c32(int64_t(N) - K)));
+  return masked_ln(IBETA(P, double(K) + 1.0, double(N) - K));
 }
 double binomial_s(int32_t K, double P, int32_t N) {
   if (std::isnan(P)) return P;
   if (K < 0) return 1.0;
   if (K >= N || P == 0.0) return 0.0;
   if (binomial_upper(K, P, N)) return exp_of(binomial_ln_s(K, P, N));
-  return IBETA(P, c32(int64_t(K) + 1), c32(int64_t(N) - K));
+  return IBETA(P, double(K) + 1.0, double(N) - K);
 }
 double binomial_ln_f(int32_t K, double P, int32_t N) { return ln_dbinom(K, N, P, 1.0 - P); }
 }  // namespace
@@ -477,7 +491,7 @@ double poisson_s(int32_t K, double A) {
   if (std::isnan(A)) return A;
   if (K < 0) return 1.0;
   if (poisson_far(K, A)) return exp_of(poisson_series(K, A));
-  return IGAMMA(c32(int64_t(K) + 1), A);
+  return IGAMMA(double(K) + 1.0, A);
 }
 double poisson_ln_s(int32_t K, double A) {
   if (std::isnan(A)) return A;
@@ -515,6 +529,7 @@ double POISSON_LNPDF(int32_t K, double A, double H) {
 // One term (A^j / j!) e^(-jB) (jB)^(k-j) / (k-j)!; (jB)^0 is 1.
 static double thomas_term(int32_t k, int32_t j, double A, double B) {
   int32_t r = k - j;
+  if (j > 0 && B > 1e300 / static_cast<double>(j)) return 0.0;  // e^(-jB) is 0
   double jb = j * B;
   bool small = k <= 120 && (A <= 1.0 || j * std::log10(A) < 300.0) &&
                (jb <= 1.0 || r * std::log10(jb) < 300.0);
@@ -535,8 +550,10 @@ constexpr int32_t THOMAS_FULL_SUM = 4096;
 // thomas_term forms it (every such term takes the logarithmic form).
 static double thomas_log_term(int32_t k, int64_t j, double A, double B) {
   int32_t r = c32(int64_t(k) - j);
+  // e^(-jB) of an offspring mean past 1e300 is 0 for every such term
+  if (j > 0 && B > 1e300 / static_cast<double>(j)) return NEG_INF;
   double jb = static_cast<double>(j) * B;
-  if (r > 0 && jb == 0.0) return -INFINITY;
+  if (r > 0 && jb == 0.0) return NEG_INF;
   return klog(static_cast<double>(j), A) - LNFACT(c32(j)) - jb + (r == 0 ? 0.0 : r * LOG(jb)) -
          (r > 0 ? LNFACT(r) : 0.0);
 }
@@ -585,11 +602,71 @@ static double thomas_pdf_large(int32_t K, double A, double B) {
   return shift == 0.0 ? TRUNCEXP(-A) * sum : sum;
 }
 
+// ln f at k: -A + ln of the sum of the terms, each taken relative to the
+// largest (online: the sum is rescaled when a larger term comes). Above
+// THOMAS_LN_FULL_SUM only the run of terms within e^-60 of the largest is
+// added, found as in thomas_pdf_large; the terms outside it, falling
+// geometrically at least, add less than 1e-17 of the sum. (So a survival
+// summed over the counts of a mean of 1e4 costs a few terms per count, not
+// the count itself.)
+constexpr int32_t THOMAS_LN_FULL_SUM = 64;
+
+static double thomas_ln_f(int32_t K, double A, double B) {
+  if (std::isnan(A) || std::isnan(B)) return A + B;
+  if (K < 0) return NEG_INF;
+  if (K == 0) return -A;
+  auto lt = [&](int64_t j) { return thomas_log_term(K, j, A, B); };
+  int64_t first = 1, last = K;
+  if (K > THOMAS_LN_FULL_SUM) {
+    int64_t lo = 1, hi = K;
+    while (lo < hi) {
+      int64_t m = lo + (hi - lo) / 2;
+      if (lt(m + 1) > lt(m)) lo = m + 1;
+      else hi = m;
+    }
+    const int64_t peak = lo;
+    const double top = lt(peak);
+    if (top == NEG_INF) return NEG_INF;
+    const double cut = top - 60.0;
+    int64_t a = 1, b = peak;
+    while (a < b) {
+      int64_t m = a + (b - a) / 2;
+      if (lt(m) >= cut) b = m;
+      else a = m + 1;
+    }
+    first = a;
+    a = peak, b = K;
+    while (a < b) {
+      int64_t m = b - (b - a) / 2;
+      if (lt(m) >= cut) a = m;
+      else b = m - 1;
+    }
+    last = a;
+  }
+  double mx = NEG_INF, sum = 0.0;
+  for (int64_t j = first; j <= last; ++j) {
+    poll_sum(j);
+    const double l = lt(j);
+    if (l == NEG_INF) continue;
+    if (l > mx) {
+      sum = (mx == NEG_INF ? 0.0 : sum * TRUNCEXP(mx - l)) + 1.0;
+      mx = l;
+    } else {
+      sum += TRUNCEXP(l - mx);
+    }
+  }
+  if (mx == NEG_INF) return NEG_INF;
+  return -A + mx + LOG(sum);
+}
+
 double THOMAS_PDF(int32_t K, double A, double B, double H) {
   if (std::isnan(A) || std::isnan(B)) return A + B;  // no count has a probability
   double f = 0.0;
   if (K >= 0) {
-    if (K > THOMAS_FULL_SUM && std::isfinite(A) && std::isfinite(B)) {
+    // (a mean of 700 clusters or more takes the logarithm alone: e^-A
+    // underflows and the terms A^j / j! overflow)
+    if (!(A < 700.0)) {
+    } else if (K > THOMAS_FULL_SUM && std::isfinite(A) && std::isfinite(B)) {
       f = thomas_pdf_large(K, A, B);
     } else {
       double sum = 0.0;
@@ -599,11 +676,23 @@ double THOMAS_PDF(int32_t K, double A, double B, double H) {
       }
       f = TRUNCEXP(-A) * sum;
     }
+    // where e^-A or the terms leave the range, from the logarithm
+    if (!(f >= 1e-290)) f = exp_of(thomas_ln_f(K, A, B));
   }
   if (H == 1.0) return f;
   // The multiplier is applied with the Poisson survival of the cluster count,
   // not the Thomas survival: the law is used this way on purpose.
   return (f * H) * POISSON_SDF(K, A, H - 1.0);
+}
+
+// The mean A (1 + B) and the count 40 standard deviations past it, held at
+// 1e300 where they would leave the range (the count sums never reach them).
+static double thomas_mean(double A, double B) { return A > 1e300 / (1.0 + B) ? 1e300 : A * (1.0 + B); }
+static double thomas_far(double A, double B) {
+  // the variance A (1 + 3B + B^2), its root as sqrt(A) (B + 1.5) sqrt(1 - 1.25/(B + 1.5)^2)
+  const double b = B + 1.5, ra = std::sqrt(A);
+  const double sd = (ra > 1.0 && b > 1e300 / ra) ? 1e300 : ra * b * std::sqrt(1.0 - 1.25 / b / b);
+  return std::fmin(thomas_mean(A, B) + 40.0 * std::fmin(sd, 1e300) + 10.0, 1e300);
 }
 
 // The sum of the densities up to K. Past the mean by 40 standard deviations
@@ -612,7 +701,7 @@ double THOMAS_PDF(int32_t K, double A, double B, double H) {
 double THOMAS_CDF(int32_t K, double A, double B) {
   if (K < 0) return 0.0;
   if (std::isnan(A) || std::isnan(B)) return A + B;
-  const double far = A * (1.0 + B) + 40.0 * std::sqrt(A * (1.0 + B * (3.0 + B))) + 10.0;
+  const double far = thomas_far(A, B);
   double sum = 0.0;
   for (int64_t j = 0; j <= K; ++j) {
     poll_sum(j);
@@ -626,27 +715,52 @@ double THOMAS_CDF(int32_t K, double A, double B) {
 // Below the mean, 1 minus the sum up to K where that is at least a half;
 // otherwise the sum of the upper side itself, out past the point
 // beyond which the densities only fall and on until a term adds nothing.
-double THOMAS_SDF(int32_t K, double A, double B, double H) {
-  double S;
-  if (K < 0) {
-    S = 1.0;
-  } else if (std::isnan(A) || std::isnan(B)) {
-    S = A + B;
-  } else if (!std::isfinite(A * (1.0 + B)) ||
-             (double(K) < A * (1.0 + B) && (S = one_minus(THOMAS_CDF(K, A, B))) >= 0.5)) {
-    if (!std::isfinite(A * (1.0 + B))) S = one_minus(THOMAS_CDF(K, A, B));
-  } else {
-    const double far = A * (1.0 + B) + 40.0 * std::sqrt(A * (1.0 + B * (3.0 + B))) + 10.0;
-    double sum = 0.0;
-    for (int64_t j = int64_t(K) + 1; j <= INT32_MAX; ++j) {
-      poll_sum(j);
-      const double f = THOMAS_PDF(c32(j), A, B, 1.0);
-      if (static_cast<double>(j) > far && !(f > sum * NEGLIGIBLE)) break;
-      sum += f;
-    }
-    S = sum;
+// Where that sum underflows it is taken again in logarithms, relative to
+// its first term.
+namespace {
+surv thomas_surv(int32_t K, double A, double B) {
+  if (K < 0) return {1.0, 0.0};
+  if (std::isnan(A) || std::isnan(B)) return {A + B, A + B};
+  const double mean = thomas_mean(A, B);
+  if (!(mean < 1e300) || double(K) < mean) {
+    const double F = THOMAS_CDF(K, A, B);
+    if (!(mean < 1e300) || F <= 0.5) return {one_minus(F), ln_one_minus(F)};
   }
-  return SDF(S, H);
+  const double far = thomas_far(A, B);
+  double sum = 0.0;
+  for (int64_t j = int64_t(K) + 1; j <= INT32_MAX; ++j) {
+    poll_sum(j);
+    const double f = THOMAS_PDF(c32(j), A, B, 1.0);
+    if (static_cast<double>(j) > far && !(f > sum * NEGLIGIBLE)) break;
+    sum += f;
+  }
+  if (sum >= LN_TAIL_FROM || K == INT32_MAX) return {sum, masked_ln(sum)};
+  // the same sum in logarithms
+  const double l0 = thomas_ln_f(c32(int64_t(K) + 1), A, B);
+  if (l0 == NEG_INF) return {sum, masked_ln(sum)};
+  // (past the point where the terms only fall, a term that rises again
+  // belongs to a second mode far out, which the sum of the values above
+  // has not counted either: the sum ends there too)
+  double rel = 1.0, last = 1.0;
+  for (int64_t j = int64_t(K) + 2; j <= INT32_MAX; ++j) {
+    poll_sum(j);
+    const double t = exp_of(thomas_ln_f(c32(j), A, B) - l0);
+    if (static_cast<double>(j) > far && (!(t > rel * NEGLIGIBLE) || t > last)) break;
+    rel += t;
+    last = t;
+  }
+  return {sum, l0 + LOG(rel)};
+}
+}  // namespace
+
+double THOMAS_SDF(int32_t K, double A, double B, double H) { return SDF(thomas_surv(K, A, B).S, H); }
+
+double THOMAS_LNSDF(int32_t K, double A, double B, double H) { return ln_sdf(thomas_surv(K, A, B).lnS, H); }
+
+// The multiplier's survival factor is the Poisson one, as THOMAS_PDF takes it.
+double THOMAS_LNPDF(int32_t K, double A, double B, double H) {
+  if (std::isnan(A) || std::isnan(B)) return A + B;
+  return ln_haz_density(thomas_ln_f(K, A, B), H, [&](double h) { return POISSON_LNSDF(K, A, h); });
 }
 
 // ---- Polya-Eggenberger urn: N draws, initial share P, contagion C ----
@@ -817,6 +931,54 @@ double logseries_ln_f(double K, double P) {
   return klog(K, P) - LOG(K) - LOG(-std::log1p(-P));
 }
 
+// e^x E1(x) for x > 0: the series of E1 below 1, the continued fraction
+// (modified Lentz) above it, which gives e^x E1(x) itself, so that an x of
+// 1000 leaves nothing to underflow.
+double exp_e1(double x) {
+  if (x <= 1.0) {
+    double sum = 0.0, t = 1.0;
+    for (int n = 1; n < 60; n++) {
+      t *= -x / n;
+      const double d = t / n;
+      sum -= d;
+      if (std::fabs(d) < 1e-17 * std::fabs(sum)) break;
+    }
+    return TRUNCEXP(x) * (-0.57721566490153286 - LOG(x) + sum);
+  }
+  constexpr double tiny = 1e-300;
+  double b = x + 1.0, c = 1.0 / tiny, d = 1.0 / b, h = d;
+  for (int i = 1; i < 10000; i++) {
+    const double an = -double(i) * i;
+    b += 2.0;
+    d = 1.0 / (an * d + b);
+    c = b + an / c;
+    const double del = c * d;
+    h *= del;
+    if (std::fabs(del - 1.0) < 1e-16) break;
+  }
+  return h;
+}
+
+// ln sum_{j > K} P^j / j where P is so near 1 (lam = -ln P below 1e-4)
+// that the terms take 40 / lam steps to fall away: the first terms up to
+// a = 256 one by one, and from a on the Euler-Maclaurin form of the sum of
+// g(x) = e^(-lam x) / x, the integral E1(lam a) + g(a)/2 - g'(a)/12 +
+// g'''(a)/720 - g^(5)(a)/30240, all relative to e^(-lam a).
+double logseries_ln_tail_em(int32_t K, double lam) {
+  const double a = std::fmax(double(K) + 1.0, 256.0);
+  double head = 0.0;
+  for (double j = double(K) + 1.0; j < a; j += 1.0) head += TRUNCEXP(-lam * j) / j;
+  const double ia = 1.0 / a, l = lam;
+  const double br = exp_e1(l * a) + 0.5 * ia + (l * ia + ia * ia) / 12.0 -
+                    (l * l * l * ia + 3.0 * l * l * ia * ia + 6.0 * l * ia * ia * ia + 6.0 * ia * ia * ia * ia) / 720.0 +
+                    (l * l * l * l * l * ia + 5.0 * l * l * l * l * ia * ia + 20.0 * l * l * l * ia * ia * ia +
+                     60.0 * l * l * ia * ia * ia * ia + 120.0 * l * ia * ia * ia * ia * ia +
+                     120.0 * ia * ia * ia * ia * ia * ia) /
+                        30240.0;
+  if (head == 0.0) return -lam * a + LOG(br);
+  return LOG(head + TRUNCEXP(-lam * a) * br);
+}
+
 // Below the mean -P / ((1 - P) ln(1 - P)), 1 minus the sum up to K where
 // that sum is at most a half; otherwise the upper side, relative to its first term P^(K+1) / (K + 1). The
 // terms P^j / j fall with j, so once one adds nothing none after it does.
@@ -826,6 +988,12 @@ surv logseries_surv(int32_t K, double P) {
   if (P == 0.0) return {0.0, NEG_INF};
   if (!(P < 1.0)) return {1.0, 0.0};
   const double l1p = std::log1p(-P);
+  // within 1e-4 of 1 the upper side in its Euler-Maclaurin form
+  const double lam = P > 0.5 ? -std::log1p(P - 1.0) : -LOG(P);
+  if (lam < 1e-4) {
+    const double l = std::fmin(logseries_ln_tail_em(K, lam) - LOG(-l1p), 0.0);
+    return {exp_of(l), l};
+  }
   if (double(K) < -P / ((1.0 - P) * l1p)) {
     double sum = 0.0;
     for (int64_t j = 1; j <= K; ++j) {
@@ -867,23 +1035,48 @@ double LOGSERIES_LNPDF(int32_t K, double P, double H) {
 constexpr int32_t ZIPF_FULL_SUM = 1 << 20;
 
 namespace {
+// The exponent's excess A over 1 is held at 1e300: past it the law is the
+// same to every digit (all its mass at 1, 2^-A far below the smallest
+// double), and A itself, not s - 1, enters the formulas, since 1 + A drops
+// the digits of an A of 1e-10.
+inline double zipf_a(double A) { return A > 1e300 ? 1e300 : A; }
+
+// ln zeta(1 + A): near the pole from its Laurent series in the Stieltjes
+// constants, zeta(1 + A) = 1/A + g0 - g1 A + g2 A^2/2 - g3 A^3/6, which
+// ZETA(1 + A) cannot resolve once 1 + A rounds.
+double zipf_ln_zeta(double A) {
+  if (A < 1e-3) {
+    constexpr double g0 = 0.57721566490153286, g1 = -0.072815845483676725, g2 = -0.0096903631928723185,
+                     g3 = 0.0020538344203033459;
+    return -LOG(A) + std::log1p(A * (g0 + A * (-g1 + A * (g2 / 2.0 - A * g3 / 6.0))));
+  }
+  if (A > 60.0) return std::log1p(TRUNCEXP(-(A + 1.0) * 0.69314718055994531));  // 1 + 2^-s
+  return LOG(ZETA(A + 1.0));
+}
+
 double zipf_ln_f(int32_t K, double A) {
   if (std::isnan(A)) return A;
   if (K < 1) return NEG_INF;
-  return -(A + 1.0) * LOG(double(K)) - LOG(ZETA(A + 1.0));
+  A = zipf_a(A);
+  return -(A + 1.0) * LOG(double(K)) - zipf_ln_zeta(A);
 }
 
-// ln sum_{j > K} j^-s.
-double zipf_ln_tail(int32_t K, double s) {
+// ln sum_{j > K} j^-s, s = 1 + A.
+double zipf_ln_tail(int32_t K, double A) {
+  const double s = A + 1.0;
   const double k = static_cast<double>(K);
-  if (K > ZIPF_FULL_SUM) {
-    const double br = k / (s - 1.0) - 0.5 + s / (12.0 * k) - s * (s + 1.0) * (s + 2.0) / (720.0 * k * k * k);
-    return -s * LOG(k) + LOG(br);
+  if (K > ZIPF_FULL_SUM && 8.0 * (s + 10.0) <= k) {
+    // K^-s (K/A - 1/2 + s/(12 K) - s(s+1)(s+2)/(720 K^3)), the bracket
+    // taken as (K/A)(1 + A (...)) so that it neither overflows nor cancels
+    // for a small A
+    const double c = A * (-0.5 / k + s / (12.0 * k * k) - s * (s + 1.0) * (s + 2.0) / (720.0 * k * k * k * k));
+    return -A * LOG(k) - LOG(A) + std::log1p(c);
   }
   const double k1 = k + 1.0, lk1 = LOG(k1);
   const double a = std::fmax(k1, std::ceil(8.0 * (s + 10.0)));
   double sum = 0.0;
   for (double j = k1; j < a; j += 1.0) {
+    poll_sum(int64_t(j - k1) + 1);
     const double t = TRUNCEXP(-s * (LOG(j) - lk1));
     sum += t;
     if (t < sum * NEGLIGIBLE) return -s * lk1 + LOG(sum);  // the rest adds nothing
@@ -891,7 +1084,7 @@ double zipf_ln_tail(int32_t K, double s) {
   // the remainder from a on, relative to (K + 1)^-s
   const double r = k1 / a, ra = TRUNCEXP(s * LOG(r));  // (a / (K + 1))^-s
   const double ia = 1.0 / a;
-  const double em = a / (s - 1.0) + 0.5 + s * ia / 12.0 - s * (s + 1.0) * (s + 2.0) * ia * ia * ia / 720.0 +
+  const double em = a / A + 0.5 + s * ia / 12.0 - s * (s + 1.0) * (s + 2.0) * ia * ia * ia / 720.0 +
                     s * (s + 1.0) * (s + 2.0) * (s + 3.0) * (s + 4.0) * ia * ia * ia * ia * ia / 30240.0;
   sum += ra * em;
   return -s * lk1 + LOG(sum);
@@ -900,8 +1093,10 @@ double zipf_ln_tail(int32_t K, double s) {
 surv zipf_surv(int32_t K, double A) {
   if (std::isnan(A)) return {A, A};
   if (K < 1) return {1.0, 0.0};
+  A = zipf_a(A);
   const double s = A + 1.0;
-  if (K <= ZIPF_FULL_SUM || !(A > 0.0) || !std::isfinite(A)) {
+  const double lz = zipf_ln_zeta(A);
+  if (K <= ZIPF_FULL_SUM || !(A > 0.0)) {
     double sum = 0.0;
     for (int64_t j = 1; j <= K; ++j) {
       poll_sum(j);
@@ -909,17 +1104,19 @@ surv zipf_surv(int32_t K, double A) {
       if (sum + t == sum) break;
       sum += t;
     }
-    const double F = sum / ZETA(s);
-    if (F <= 0.5 || !(A > 0.0) || !std::isfinite(A)) return {one_minus(F), ln_one_minus(F)};
+    const double F = sum * TRUNCEXP(-lz);
+    if (F <= 0.5 || !(A > 0.0)) return {one_minus(F), ln_one_minus(F)};
   }
-  const double l = zipf_ln_tail(K, s) - LOG(ZETA(s));
+  const double l = std::fmin(zipf_ln_tail(K, A) - lz, 0.0);
   return {exp_of(l), l};
 }
 }  // namespace
 
 double ZIPF_PDF(int32_t K, double A, double H) {
   if (std::isnan(A)) return A;
-  double f = (K < 1) ? 0.0 : PWR(K, -(A + 1.0)) / ZETA(A + 1.0);
+  A = zipf_a(A);
+  double f = 0.0;
+  if (K >= 1) f = A < 1e-3 ? exp_of(zipf_ln_f(K, A)) : PWR(K, -(A + 1.0)) / ZETA(A + 1.0);
   return haz_density(f, H, [&](double h) { return ZIPF_SDF(K, A, h); });
 }
 

@@ -51,6 +51,10 @@ double ZIPF_PDF(int32_t K, double A, double H);
 double ZIPF_SDF(int32_t K, double A, double H);
 // The logarithms ln(H f S^(H-1)) and ln(S^H) of the count laws whose values
 // underflow, computed in logarithms (minus infinity where the value is 0).
+// The Bernoulli forms take no multiplier, as its value functions; the
+// Thomas density's takes the Poisson survival factor, as THOMAS_PDF does.
+double BERNOULLI_LNPDF(int32_t K, double P);
+double BERNOULLI_LNSDF(int32_t K, double P);
 double GEOMETRIC_LNPDF(double K, double P, double H);
 double GEOMETRIC_LNSDF(double K, double P, double H);
 double NEGBINOMIAL_LNPDF(int32_t K, double P, int32_t N, double H);
@@ -61,6 +65,8 @@ double BINOMIAL_LNPDF(int32_t K, double P, int32_t N, double H);
 double BINOMIAL_LNSDF(int32_t K, double P, int32_t N, double H);
 double POISSON_LNPDF(int32_t K, double A, double H);
 double POISSON_LNSDF(int32_t K, double A, double H);
+double THOMAS_LNPDF(int32_t K, double A, double B, double H);
+double THOMAS_LNSDF(int32_t K, double A, double B, double H);
 double POLYAEGGENBERGER_LNPDF(int32_t K, double P, int32_t N, double C, double H);
 double POLYAEGGENBERGER_LNSDF(int32_t K, double P, int32_t N, double C, double H);
 double NEGHYPERGEOMETRIC_LNPDF(int32_t K, double P, int32_t M, int32_t N, double H);

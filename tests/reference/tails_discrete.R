@@ -49,6 +49,16 @@ for (P in c(1e-300, 0.3, 1 - 1e-12)) {
   add("BERNOULLITRIAL", "S", -1, P, 1)
 }
 
+# The logarithms, ln(1 - P) from log1p, where 1 - P keeps few digits.
+for (P in c(1e-300, 0.3, 1 - 1e-12)) {
+  add("BERNOULLITRIAL", "lnf", 0, P, log1p(-P))
+  add("BERNOULLITRIAL", "lnf", 1, P, log(P))
+  add("BERNOULLITRIAL", "lnf", 2, P, -Inf)
+  add("BERNOULLITRIAL", "lnS", -1, P, 0)
+  add("BERNOULLITRIAL", "lnS", 0, P, log(P))
+  add("BERNOULLITRIAL", "lnS", 1, P, -Inf)
+}
+
 # ---- Geometric (trials): f = dgeom(k - 1), S = (1 - P)^k ----
 geo <- function(k, P) {
   lnf <- dgeom(k - 1, P, log = TRUE)
@@ -119,6 +129,24 @@ thomas <- function(k, A, B) {
 }
 thomas(0, 1.7, 0.4); thomas(3, 1.7, 0.4); thomas(40, 1.7, 0.4); thomas(80, 1.7, 0.4)
 thomas(60, 0.5, 2); thomas(150, 0.5, 2)
+# Far in the upper tail, where f and S underflow: S as the sum of the upper
+# side itself, until its terms are below 1e-40 of it.
+thomas_far <- function(k, A, B) {
+  lf <- thomas_lnf(k, A, B)
+  up <- mpfr(0, prec)
+  j <- k + 1
+  repeat {
+    t <- exp(thomas_lnf(j, A, B))
+    up <- up + t
+    if (t < up * 1e-40) break
+    j <- j + 1
+  }
+  add4("THOMAS", k, c(A, B), lf, log(up))
+}
+thomas_far(300, 1.7, 0.4); thomas_far(700, 1.7, 0.4); thomas_far(400, 0.5, 2)
+thomas_far(5000, 1.7, 0.4); thomas_far(6000, 3, 1)
+# Far below the mean, where f underflows and S is 1 - a sum below 1e-250.
+thomas(50, 800, 0.1); thomas(5, 1000, 2)
 
 # ---- Polya-Eggenberger: beta-binomial with a = P / C, b = (1 - P) / C ----
 polya <- function(k, P, N, C) {
@@ -154,6 +182,27 @@ logser <- function(k, P) {
 }
 logser(1, 0.5); logser(30, 0.5); logser(1000, 0.5); logser(1200, 0.5)
 logser(1, 1e-8); logser(3, 1e-8); logser(2000, 0.99); logser(100, 0.99)
+
+# P near 1, where the terms P^j / j take 1 / (1 - P) steps to fall away: the
+# survival as the whole sum -ln(1 - P) less the lower side (at a moderate
+# count), or far out as the integral of t^K / (1 - t) from 0 to P, in u = -ln t
+# and scaled by e^(lam (K + 1)), by R's adaptive quadrature (to about 1e-14).
+logser_near1 <- function(k, P) {
+  Pm <- mpfr(P, prec); L <- -log1p(-Pm)
+  s <- sum(exp(mpfr(1:k, prec) * log(Pm)) / mpfr(1:k, prec))
+  add4("LOGSERIES", k, P, log(exp(k * log(Pm)) / k / L), log((L - s) / L))
+}
+logser_far1 <- function(k, P) {
+  lam <- -log1p(P - 1)
+  v <- integrate(function(w) exp(-w) / (-expm1(-(w / (k + 1) + lam))), 0, 60, rel.tol = 1e-13,
+                 subdivisions = 1000L)$value
+  Pm <- mpfr(P, prec)
+  add4("LOGSERIES", k, P, k * log(Pm) - log(mpfr(k, prec)) - log(-log1p(-Pm)),
+       -lam * (k + 1) + log(v / (k + 1)) - log(-log1p(-P)))
+}
+logser_near1(1, 0.999999); logser_near1(300, 0.999999); logser_near1(5000, 0.999999)
+logser_near1(1, 0.99999999); logser_near1(5000, 0.99999999)
+logser_far1(1e7, 0.999999); logser_far1(1e9, 0.999999); logser_far1(1e9, 0.9999999)
 
 # ---- Zipf: S(k) = zeta(s, k + 1) / zeta(s), the Hurwitz tail summed with its
 # Euler-Maclaurin remainder at 200 terms past k ----
