@@ -173,8 +173,8 @@ int main(int argc, char** argv) {
       double best = 1e300, worst = 0;
       bool same = true;
       for (int round = 0; round < 5; round++) {
-        if (session) PDATA_SESSION_BEGIN();
-        if (run) LIK_MEMO_BEGIN(&no_blocks);
+        if (session) pdata_session_begin();
+        if (run) lik_memo_begin(&no_blocks);
         long dummy = 0;
         int k = 0;
         const double ns = time_per_row(40, rows, dummy, [&] {
@@ -182,8 +182,8 @@ int main(int argc, char** argv) {
           sink = RFUNC(pdata100);
         });
         same = same && RFUNC(pdata100) == RFUNC(plain);
-        if (run) LIK_MEMO_END();
-        if (session) PDATA_SESSION_END();
+        if (run) lik_memo_end();
+        if (session) pdata_session_end();
         best = std::min(best, ns * rows / 1000.0), worst = std::max(worst, ns * rows / 1000.0);
       }
       PUT_R_VALUE(a, 1, 2.6);
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
   // the workers from one evaluation to the next (the warm-up starts them);
   // outside one, every evaluation starts its own.
   {
-    PDATA_SESSION fit;
+    pdata_session fit;
     const double pdata_ns = time_per_row(10, big, allocs, [&] { vp = RFUNC(pdata); });
     std::printf("%-44s %10.1f ns/row  (DATA %.1f ns/row, speed-up %.2f on %d workers%s)\n",
                 "likelihood_pdata_1m", pdata_ns, data_ns, data_ns / pdata_ns,

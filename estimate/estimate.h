@@ -44,7 +44,7 @@ double CALLPHAZARD(FUNC_PTR F);
 // The quantile of type F at probability p with parameters P, no bounds and
 // multiplier 1, as QUANTILE finds it (the closed form or the root search),
 // for callers without a node.
-double DF_QUANTILE(DF_TYPES F, double p, const PARAM_ARRAY_TYPE& P);
+double df_quantile(DF_TYPES F, double p, const PARAM_ARRAY_TYPE& P);
 double SOLVEQUANTILE(double TARGETP, double LEFT, double RIGHT, DF_TYPES DF,
                      const PARAM_ARRAY_TYPE& PA, int32_t MAXITER, double TOL);
 

@@ -96,7 +96,7 @@ void IS_DONE(MODEL_PTR M, int32_t ITER, int32_t EVALSNOW, int32_t SECONDS, int32
       ZFLAG = code;
       break;
     }
-  if (WRITESTARTFILE && M != nullptr) WRITE_START_FILE(FREE_PARAMS, M);
+  if (WRITESTARTFILE && M != nullptr) write_start_file(FREE_PARAMS, M);
 }
 
 double CONSTRAIN_FUNC(int32_t N, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX,

@@ -151,7 +151,7 @@ bool change_value() {
   BOTTOM("New value: ");
   // The value may be one the rows read (a data value): the evaluations the
   // run remembers no longer hold.
-  LIK_MEMO_FORGET();
+  lik_memo_forget();
   return store_value(s, i, read_line());
 }
 

@@ -67,10 +67,10 @@ double CALLPDF(FUNC_PTR F) {
   for (int j = 1; j <= np; j++) P[j] = slot_value(a[nt + j].F);
   double haz = 1.0;
   if (r.HASHAZ && a[nt + np + 1].F) haz = node_real(a[nt + np + 1].F);
-  return PDF_TERM(code, r, nv, X, P, haz);
+  return pdf_term(code, r, nv, X, P, haz);
 }
 
-double PDF_TERM(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, const DF_CV_ARRAY& X,
+double pdf_term(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, const DF_CV_ARRAY& X,
                 PARAM_ARRAY_TYPE& P, double haz) {
   switch (code) {
     case DF_ATRESIA: return ZAV_ATRESIA(nv, X[1], X[2], X[3], P[1], P[2], haz);
@@ -88,7 +88,7 @@ double PDF_TERM(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, const DF_CV_ARR
       };
       return ZAV_FDEPLETE(nv, ri(X[1]), ri(X[2]), ri(X[3]), ri(P[1]), ri(P[2]), P[3]);
     }
-    default: return STANDARD_TERM(code, r, nv, X[1], X[2], X[3], X[4], P, haz);
+    default: return standard_type_term(code, r, nv, X[1], X[2], X[3], X[4], P, haz);
   }
 }
 
@@ -106,7 +106,7 @@ double XFORM_PARAM(FUNC_PTR F) {
     double b = node_real(a[2 * i + 2].F);
     xb = x * b + xb;
   }
-  return APPLY_FORM(form, first_real(F->V), xb);
+  return apply_form(form, first_real(F->V), xb);
 }
 
 // ---------------------------------------------------------------- log guards
@@ -187,14 +187,14 @@ inline double eval_row(DATA_VARS_TYPE* d, V&& value, STATEMENT_PTR spre, STATEME
 }
 
 // eval_row in the log mode DATF_SUMLL by a flat program: the row's guarded
-// logarithm from FLAT_ROW_LOG.
+// logarithm from flat_row_log.
 template <bool COMBINE = true>
-inline double eval_row_ln(DATA_VARS_TYPE* d, ROW_PROGRAM& flat, uint8_t mode, double& total,
+inline double eval_row_ln(DATA_VARS_TYPE* d, row_program& flat, uint8_t mode, double& total,
                           double& ll_out, double& l_out) {
   const int32_t r = DATA_IDX;
   const double w = d->FREQDAT ? GET_R_VALUE(d->FREQDAT, POSINT(r)) : 1.0;
   double l = 1.0, ll;
-  if (w > 0.0) ll = FLAT_ROW_LOG(flat, r, l);
+  if (w > 0.0) ll = flat_row_log(flat, r, l);
   else ll = give_loglik(l, mode, d->ILIK);
   if constexpr (COMBINE) combine_loglik(ll, l, total, w, mode, d->ILIK, r);
   ll_out = ll;
@@ -233,13 +233,13 @@ namespace {
 // for such a row alone (weight 1, the guarded logarithm, total + ll: the
 // product ll * 1 of the general fold is ll itself). A program that is one
 // plain term runs them in its family's kernel.
-double sumll_rows_flat(ROW_PROGRAM& flat, int32_t last) {
+double sumll_rows_flat(row_program& flat, int32_t last) {
   double total = 0.0;
-  if (ROW_KERNEL(flat, last, nullptr, true, total)) return total;
+  if (row_kernel(flat, last, nullptr, true, total)) return total;
   for (int32_t r = DATA_IDX; r <= last; r++) {
     DATA_IDX = r;
     double l;
-    total = total + FLAT_ROW_LOG(flat, r, l);
+    total = total + flat_row_log(flat, r, l);
     // An end signal ends a long evaluation within a few thousand rows.
     if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
   }
@@ -256,7 +256,7 @@ struct no_sink {
 // given.
 template <bool COMBINE, typename SINK>
 double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
-                 uint8_t mode, int32_t last, SINK&& sink, ROW_PROGRAM* flat) {
+                 uint8_t mode, int32_t last, SINK&& sink, row_program* flat) {
   if (COMBINE && flat && mode == DATF_SUMLL && !d->FREQDAT && !d->FREQ && !d->ILIK &&
       DEBUG < 8 && DATA_IDX <= last)
     return sumll_rows_flat(*flat, last);
@@ -269,7 +269,7 @@ double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
         !flat ? eval_row<COMBINE>(d, F, SPRE, SPOST, mode, total, ll, l)
         : mode == DATF_SUMLL
             ? eval_row_ln<COMBINE>(d, *flat, mode, total, ll, l)
-            : eval_row<COMBINE>(d, [flat, r] { return FLAT_ROW_VALUE(*flat, r); }, nullptr,
+            : eval_row<COMBINE>(d, [flat, r] { return flat_row_value(*flat, r); }, nullptr,
                                 nullptr, mode, total, ll, l);
     if (d->FREQ) d->FREQ[r] = w;
     if (!COMBINE) sink(r, ll, l, w);
@@ -283,7 +283,7 @@ double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
 }
 
 inline double run_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
-                       uint8_t mode, int32_t last, row_sink sink, ROW_PROGRAM* flat) {
+                       uint8_t mode, int32_t last, row_sink sink, row_program* flat) {
   if (sink) return rows_loop<false>(d, F, SPRE, SPOST, mode, last, sink, flat);
   return rows_loop<true>(d, F, SPRE, SPOST, mode, last, no_sink{}, flat);
 }
@@ -293,14 +293,14 @@ inline double run_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEM
 // a sink that keeps what a narrow PDATA worker keeps. The frequencies are
 // all 1 (the part has no frequency variable).
 double values_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
-                   uint8_t mode, int32_t last, double* out, ROW_PROGRAM* flat) {
+                   uint8_t mode, int32_t last, double* out, row_program* flat) {
   const int32_t first = DATA_IDX;
   double start;
   INIT_DATF(start, mode);
   double unused;
   if (flat && !d->FREQDAT && DEBUG < 8 &&
       (mode == DATF_SUMLL || mode == DATF_SUM || mode == DATF_SUMMATION) &&
-      ROW_KERNEL(*flat, last, out, mode == DATF_SUMLL, unused)) {
+      row_kernel(*flat, last, out, mode == DATF_SUMLL, unused)) {
     if (d->FREQ)
       for (int32_t r = first; r <= last; r++) d->FREQ[r] = 1.0;
     return start;
@@ -319,30 +319,30 @@ double values_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_
 // one; the tree walk otherwise.
 double data_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
                  uint8_t mode, int32_t last, row_sink sink) {
-  ROW_PROGRAM* flat = (SPRE || SPOST || DATA_IDX > last) ? nullptr : COMPILE_ROW(F, last);
+  row_program* flat = (SPRE || SPOST || DATA_IDX > last) ? nullptr : compile_row(F, last);
   return run_rows(d, F, SPRE, SPOST, mode, last, sink, flat);
 }
 
-double data_rows_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t last,
+double data_rows_flat(DATA_VARS_TYPE* d, row_program& p, uint8_t mode, int32_t last,
                       row_sink sink) {
   return run_rows(d, nullptr, nullptr, nullptr, mode, last, sink, &p);
 }
 
-double data_values_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t last,
+double data_values_flat(DATA_VARS_TYPE* d, row_program& p, uint8_t mode, int32_t last,
                         double* out) {
   return values_rows(d, nullptr, nullptr, nullptr, mode, last, out, &p);
 }
 
 double data_values(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
                    uint8_t mode, int32_t last, double* out) {
-  ROW_PROGRAM* flat = (SPRE || SPOST || DATA_IDX > last) ? nullptr : COMPILE_ROW(F, last);
+  row_program* flat = (SPRE || SPOST || DATA_IDX > last) ? nullptr : compile_row(F, last);
   return values_rows(d, F, SPRE, SPOST, mode, last, out, flat);
 }
 
 double DATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC) {
   DATA_VARS_TYPE* d = likelihood_data("DATA");
   DATA_IDX = 1;
-  ROW_PROGRAM* flat = (SPRE || SPOST || d->ROWS < 1) ? nullptr : COMPILE_ROW(F, d->ROWS);
+  row_program* flat = (SPRE || SPOST || d->ROWS < 1) ? nullptr : compile_row(F, d->ROWS);
   return lik_memo(F, d, flat, SUBFUNC, [&] {
     lik_guards.rows += d->ROWS;
     return run_rows(d, F, SPRE, SPOST, SUBFUNC, d->ROWS, nullptr, flat);
@@ -437,7 +437,7 @@ bool at_values(const std::vector<double>& v, int32_t n, NP_PWORK_ARRAY P) {
 
 }  // namespace
 
-void GUARD_WATCH_BEGIN(guard_watch& w, MODEL_PTR M, int32_t N, NP_PWORK_ARRAY P) {
+void guard_watch_begin(guard_watch& w, MODEL_PTR M, int32_t N, NP_PWORK_ARRAY P) {
   w.M = M;
   w.n = N > 0 && P ? N : 0;
   w.P = P;
@@ -449,21 +449,21 @@ void GUARD_WATCH_BEGIN(guard_watch& w, MODEL_PTR M, int32_t N, NP_PWORK_ARRAY P)
   watching = &w;
 }
 
-void GUARD_WATCH_END(guard_watch& w) {
+void guard_watch_end(guard_watch& w) {
   if (watching == &w) watching = w.outer;
 }
 
-lik_guard_counts GUARD_COUNTS_HERE(guard_watch& w) {
+lik_guard_counts guard_counts_here(guard_watch& w) {
   // A run that evaluated nothing has no counts to report.
   if (!w.started || w.M == nullptr) return lik_guard_counts{};
   if (at_values(w.best_p, w.n, w.P)) return w.at_best;
   // The estimates are not the best evaluation's point (an optimiser that
   // reports another of equal value): one more evaluation there.
   guard_watch again;
-  GUARD_WATCH_BEGIN(again, w.M, w.n, w.P);
+  guard_watch_begin(again, w.M, w.n, w.P);
   int32_t evals = 0;
   (void)FUNC(w.n, w.P, evals, w.M);
-  GUARD_WATCH_END(again);
+  guard_watch_end(again);
   return again.at_start;
 }
 

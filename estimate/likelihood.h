@@ -56,13 +56,13 @@ int32_t pdata_worker_count(int32_t rows, bool kept = false);
 // keeps its workers from a run's first evaluation to its last while they
 // fit (outside a session, from the second evaluation in a row of one
 // part); the session's end stops and reaps them.
-void PDATA_SESSION_BEGIN();
-void PDATA_SESSION_END();
-struct PDATA_SESSION {
-  PDATA_SESSION() { PDATA_SESSION_BEGIN(); }
-  ~PDATA_SESSION() { PDATA_SESSION_END(); }
-  PDATA_SESSION(const PDATA_SESSION&) = delete;
-  PDATA_SESSION& operator=(const PDATA_SESSION&) = delete;
+void pdata_session_begin();
+void pdata_session_end();
+struct pdata_session {
+  pdata_session() { pdata_session_begin(); }
+  ~pdata_session() { pdata_session_end(); }
+  pdata_session(const pdata_session&) = delete;
+  pdata_session& operator=(const pdata_session&) = delete;
 };
 // The workers PDATA has started and the digests of the data columns its
 // kept workers' rounds took (the tests count them).
@@ -126,12 +126,12 @@ struct guard_watch {
   std::vector<double> start_p, best_p;  // [0..n-1]
   guard_watch* outer = nullptr;
 };
-void GUARD_WATCH_BEGIN(guard_watch& w, MODEL_PTR M, int32_t N, NP_PWORK_ARRAY P);
-void GUARD_WATCH_END(guard_watch& w);
+void guard_watch_begin(guard_watch& w, MODEL_PTR M, int32_t N, NP_PWORK_ARRAY P);
+void guard_watch_end(guard_watch& w);
 // The counts of an evaluation at the parameters' present values: the best
 // evaluation's when it was made there, else those of one more evaluation
-// (counted in no EVALS). Call after GUARD_WATCH_END.
-lik_guard_counts GUARD_COUNTS_HERE(guard_watch& w);
+// (counted in no EVALS). Call after guard_watch_end.
+lik_guard_counts guard_counts_here(guard_watch& w);
 
 // The data set a data part runs over: CUR_VARS, or the run-time error
 // naming the part when no data set has been read.
@@ -164,7 +164,7 @@ inline double first_real(SYM_PTR s) {
 
 // A parameter form applied to the parameter's value p and its covariate sum
 // xb; a HAZARD term's form follows EXP_HAZARD.
-inline double APPLY_FORM(int32_t form, double p, double xb) {
+inline double apply_form(int32_t form, double p, double xb) {
   if (form == FORM_HAZARD) form = EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY;
   switch (form) {
     case FORM_ADD: return p + xb;
@@ -187,7 +187,7 @@ inline double APPLY_FORM(int32_t form, double p, double xb) {
   }
 }
 
-// The types whose terms PDF_TERM gives to ZAV_4TNP or ZAV_DISC4TNP: all but
+// The types whose terms pdf_term gives to ZAV_4TNP or ZAV_DISC4TNP: all but
 // the six with evaluators of their own.
 inline bool standard_term(DF_TYPES code) {
   switch (code) {
@@ -203,7 +203,7 @@ inline bool standard_term(DF_TYPES code) {
 
 // The term of a standard type: its time support from the parameters, then
 // the observation with its censoring and truncation.
-inline double STANDARD_TERM(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, double t1, double t2,
+inline double standard_type_term(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, double t1, double t2,
                             double t3, double t4, PARAM_ARRAY_TYPE& P, double haz) {
   double min_t, max_t;
   SET_MIN_MAX_T(r.T_CNS, P, min_t, max_t);
@@ -214,7 +214,7 @@ inline double STANDARD_TERM(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, dou
 // The value of one PDF term of type code (r its DF_INFO row) from its time
 // values X[1..8] (nv of them given), parameters P[1..6] (P may be changed:
 // the uniform types set their bounds there) and hazard multiplier haz.
-double PDF_TERM(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, const DF_CV_ARRAY& X,
+double pdf_term(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, const DF_CV_ARRAY& X,
                 PARAM_ARRAY_TYPE& P, double haz);
 
 // The row expression of a DATA loop to row last compiled for this evaluation into a flat
@@ -222,29 +222,29 @@ double PDF_TERM(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, const DF_CV_ARR
 // run per row, a trace of the evaluator is asked for, or the expression holds
 // a node the flat form does not know (user functions, intrinsic functions
 // beyond the four operators, subscripts, side effects). Where it is given,
-// FLAT_ROW_VALUE of row r equals RFUNC of the expression at DATA_IDX = r bit
+// flat_row_value of row r equals RFUNC of the expression at DATA_IDX = r bit
 // for bit.
-struct ROW_PROGRAM;
-ROW_PROGRAM* COMPILE_ROW(FUNC_PTR F, int32_t last);
-double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r);
+struct row_program;
+row_program* compile_row(FUNC_PTR F, int32_t last);
+double flat_row_value(row_program& p, int32_t r);
 // Row r's guarded logarithm in the log mode DATF_SUMLL, with its likelihood
 // in l (for the traces): where the program's kernel takes its family's log
 // forms, that kernel's over this row (the bits of its runs over many rows),
-// else give_loglik of FLAT_ROW_VALUE.
-double FLAT_ROW_LOG(ROW_PROGRAM& p, int32_t r, double& l);
+// else give_loglik of flat_row_value.
+double flat_row_log(row_program& p, int32_t r, double& l);
 // The program's registers, n of them: all of its state but its shape. A
 // PDATA worker kept across evaluations receives them per evaluation.
-double* ROW_REGISTERS(ROW_PROGRAM& p, size_t& n);
+double* row_registers(row_program& p, size_t& n);
 // A digest of the program's shape (its operations, columns and register
 // count): programs of one expression with equal digests differ only in
 // their registers.
-uint64_t ROW_SHAPE(const ROW_PROGRAM& p);
+uint64_t row_shape(const row_program& p);
 // The data columns the program reads, one at a time: column i's storage and
 // its size in bytes (a column read twice comes twice); false past the last.
 // PDATA's kept workers copied them when forked: it compares their contents.
-bool ROW_COLUMN_SPAN(const ROW_PROGRAM& p, size_t i, const void*& q, size_t& bytes);
+bool row_column_span(const row_program& p, size_t i, const void*& q, size_t& bytes);
 // data_rows by a program already compiled (a PDATA worker's).
-double data_rows_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t last,
+double data_rows_flat(DATA_VARS_TYPE* d, row_program& p, uint8_t mode, int32_t last,
                       row_sink sink);
 // The rows from DATA_IDX to last of a part without frequencies in a sum
 // mode (DATF_SUMLL, DATF_SUM, DATF_SUMMATION), each row's one value into
@@ -252,7 +252,7 @@ double data_rows_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t l
 // By the program's row kernel where it has one; the data_rows loop
 // otherwise (data_values: the row expression compiled here, or its tree).
 // Returns the start value of the mode.
-double data_values_flat(DATA_VARS_TYPE* d, ROW_PROGRAM& p, uint8_t mode, int32_t last,
+double data_values_flat(DATA_VARS_TYPE* d, row_program& p, uint8_t mode, int32_t last,
                         double* out);
 double data_values(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
                    uint8_t mode, int32_t last, double* out);
@@ -263,7 +263,7 @@ double data_values(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_
 // are counted in lik_guards; DATA_IDX ends at last + 1. False, with
 // nothing run, where there is no kernel. The callers leave the frequencies,
 // row arrays and traces to the general loops.
-bool ROW_KERNEL(ROW_PROGRAM& p, int32_t last, double* out, bool log, double& total);
+bool row_kernel(row_program& p, int32_t last, double* out, bool log, double& total);
 // Whether the Weibull rows of the log modes run four rows a step (AVX2,
 // where the processor has it) rather than two (SSE2): the same bits either
 // way; the tests clear it to compare the two.

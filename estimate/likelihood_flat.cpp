@@ -13,19 +13,19 @@
 // the loop, and are read into registers before the first row. A data
 // variable is read from its column per row with the rule of GET_R_VALUE
 // (element 1 past the column's length). The operations are the tree walk's in
-// its order, calling the same routines (DIVIDE, APPLY_FORM, PDF_TERM), IF
+// its order, calling the same routines (DIVIDE, apply_form, pdf_term), IF
 // takes only the chosen branch (a branch never taken raises no error), so
 // values and errors are the tree walk's bit for bit.
 //
 // A program that is one plain term over full columns (the common fit),
 // with at most one LOGLIN parameter over covariates before it, also gets a
 // row kernel: a loop of its family's own over rows first..last, summing the
-// rows' guarded logarithms or writing each row's value (ROW_KERNEL,
+// rows' guarded logarithms or writing each row's value (row_kernel,
 // below). In the log mode a family with log forms (ZAV_DF_LN_LIST) gives
 // its rows' logarithms from them, within 1e-13 of the tree walk's
 // logarithm of the value rather than its bits; every path of the log mode
 // over a compiled program (the kernel over many rows, PDATA's blocks, the
-// general loop row by row through FLAT_ROW_LOG) takes the same kernel, so
+// general loop row by row through flat_row_log) takes the same kernel, so
 // DATA and PDATA stay equal bit for bit. The Weibull kernel's log modes run
 // many rows in blocks, several rows a step in vector lanes (ln_blocks).
 //
@@ -56,7 +56,7 @@
 
 namespace {
 
-enum ROW_OPCODE : uint8_t {
+enum row_opcode : uint8_t {
   RO_ADD,     // dst := a + b
   RO_SUB,     // dst := a - b
   RO_MUL,     // dst := a * b
@@ -67,14 +67,14 @@ enum ROW_OPCODE : uint8_t {
   RO_UNLESS,  // go to aux unless (a code b), a real comparison
   RO_SELECT,  // dst := (a code b) ? register aux : register form (IF of two plain values)
   RO_MULADD,  // dst := a * b + register aux (a parameter's covariate sum, pair by pair)
-  RO_FORM,    // dst := APPLY_FORM(form, a, b)
+  RO_FORM,    // dst := apply_form(form, a, b)
   RO_PDF,     // dst := the PDF term aux
-  RO_TERM,    // dst := the PDF term aux, a plain one (ROW_PDF.plain), its close time
+  RO_TERM,    // dst := the PDF term aux, a plain one (row_pdf.plain), its close time
               // chosen in the term when it is an IF of two plain values
 };
 
-struct ROW_OP {
-  ROW_OPCODE op;
+struct row_op {
+  row_opcode op;
   uint8_t code;  // RO_UNLESS: the comparison code
   uint16_t dst, a, b;
   uint32_t aux;  // a jump target, the term of RO_PDF, RO_MULADD's sum so far,
@@ -84,7 +84,7 @@ struct ROW_OP {
 
 // A data column read per row into a register: element r, or 1 past the
 // column's length (GET_R_VALUE's rule for an older, shorter data set).
-struct ROW_COLUMN {
+struct row_column {
   const void* p;
   uint32_t size;
   uint16_t reg;
@@ -92,10 +92,10 @@ struct ROW_COLUMN {
 
 // A PDF term's registers: absent time slots and parameters read register 0
 // (0.0), an absent hazard multiplier register 1 (1.0).
-struct ROW_PDF {
+struct row_pdf {
   DF_TYPES code;
   const DF_INFO_REC* info;
-  bool standard;  // given to STANDARD_TERM with four times and np parameters
+  bool standard;  // given to standard_type_term with four times and np parameters
   bool fixed;     // a standard type whose time support holds whatever the parameters
   // A continuous fixed-support type but the uniform ones, with at most two
   // time values: an exact, censored or interval observation, no window.
@@ -111,28 +111,28 @@ struct ROW_PDF {
   uint16_t p[7];
   uint16_t haz;
   // A plain term's density and survival, resolved when it is compiled
-  // (STD_DF_FUNCS): the calls STD_PDF and STD_SDF would make.
-  STD_DF_FN pdf, sdf;
+  // (std_df_funcs): the calls STD_PDF and STD_SDF would make.
+  std_df_fn pdf, sdf;
 };
 
 // A value a row kernel reads at row index i (row i + 1): p[i & m], a full
 // column's element (m all ones) or a register that holds through the loop
 // (m = 0).
-struct KERNEL_VALUE {
+struct kernel_value {
   const double* p;
   size_t m;
 };
 
-struct TERM_KERNEL;
+struct term_kernel;
 // The covariates of a parameter the row kernels take into their rows.
 constexpr int MAX_FUSED_COVARS = 8;
 // The rows first..last of a program that is one plain term: the sum of the
 // rows' guarded logarithms (out nil), or each row's guarded logarithm (log)
 // or value into out[row - first].
-using TERM_ROWS_FN = double (*)(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
+using term_rows_fn = double (*)(const term_kernel& k, int32_t first, int32_t last, double* out,
                                 bool log);
 
-// A program that is one plain term (ROW_PDF.plain) over full columns, run
+// A program that is one plain term (row_pdf.plain) over full columns, run
 // by the kernel of its family: the term's slots as kernel values, its close
 // time as a select, its support. The close time is (sa < sb and c_lt) or
 // (sa = sb and c_eq) ? st : sf: the select folded into the term with its
@@ -140,12 +140,12 @@ using TERM_ROWS_FN = double (*)(const TERM_KERNEL& k, int32_t first, int32_t las
 // b < a, a >= b is b <= a, a <> b the select of a = b with its values
 // swapped, each false with a NaN as compare_reals gives it), a close time
 // given alone 0 = 0 ? x2, and with one time value the open time again.
-struct TERM_KERNEL {
-  TERM_ROWS_FN rows = nullptr;  // nil: the program has no kernel
-  KERNEL_VALUE x1;              // the open time
-  KERNEL_VALUE sa, sb, st, sf;  // the close time's select
-  KERNEL_VALUE p[7];            // P[1..np]
-  KERNEL_VALUE haz;
+struct term_kernel {
+  term_rows_fn rows = nullptr;  // nil: the program has no kernel
+  kernel_value x1;              // the open time
+  kernel_value sa, sb, st, sf;  // the close time's select
+  kernel_value p[7];            // P[1..np]
+  kernel_value haz;
   bool c_lt, c_eq;
   bool varying;  // a parameter or the multiplier is a column
   size_t x1_rows = 0;  // the open time's column length, where it is a column
@@ -157,7 +157,7 @@ struct TERM_KERNEL {
   int cov_slot = 0;
   int ncov = 0;
   bool ln = false;  // the family's log forms serve the log modes
-  KERNEL_VALUE cov_p, cov_x[MAX_FUSED_COVARS], cov_b[MAX_FUSED_COVARS];
+  kernel_value cov_p, cov_x[MAX_FUSED_COVARS], cov_b[MAX_FUSED_COVARS];
 };
 
 constexpr uint32_t MAX_REGISTERS = 65535;
@@ -183,19 +183,19 @@ bool fixed_support(CONSTRAINT_TYPE c) {
 
 }  // namespace
 
-struct ROW_PROGRAM {
-  std::vector<ROW_OP> ops;
+struct row_program {
+  std::vector<row_op> ops;
   // The data columns of REAL and INTEGER reads: "full" ones hold every row
   // of the loop, the others are read with the length rule.
-  std::vector<ROW_COLUMN> full_reals, reals, ints;
+  std::vector<row_column> full_reals, reals, ints;
   std::vector<double> reg;              // registers: 0 holds 0.0, 1 holds 1.0
-  std::vector<ROW_PDF> pdfs;
+  std::vector<row_pdf> pdfs;
   uint16_t result = 0;
   // The whole program one plain term giving the result (the common
   // likelihood row): run without the operation loop.
   bool single_term = false;
   // Such a program over full columns: its rows by its family's kernel.
-  TERM_KERNEL kernel;
+  term_kernel kernel;
   int32_t last = 0;  // the last row it was compiled for
 };
 
@@ -203,7 +203,7 @@ namespace {
 
 // The program of the current evaluation and the compiler's working lists:
 // kept between evaluations so that their storage is reused.
-ROW_PROGRAM scratch;
+row_program scratch;
 std::vector<size_t> end_jumps;    // IF's jumps to its end, patched when it is known
 
 // A symbol read as element 1 whatever the row: not a data variable, and
@@ -215,7 +215,7 @@ inline bool plain_scalar(SYM_PTR s) {
 // The compiler: each routine gives the register holding its node's value, or
 // -1 where the node is outside the flat form.
 struct COMPILER {
-  ROW_PROGRAM& p;
+  row_program& p;
   int32_t last;  // the loop's last row
 
   int depth = 0;  // of the node being compiled: deep expressions go to the tree walk
@@ -238,7 +238,7 @@ struct COMPILER {
     if ((v->SPCL & SPSET(SP_ISDATA)) && !DATA_SQUASH) {
       int r = new_reg(0.0);
       if (r < 0) return -1;
-      const ROW_COLUMN c{q, uint32_t(v->SIZE), uint16_t(r)};
+      const row_column c{q, uint32_t(v->SIZE), uint16_t(r)};
       if (as_int) p.ints.push_back(c);
       else if (last <= v->SIZE) p.full_reals.push_back(c);
       else p.reals.push_back(c);
@@ -247,11 +247,11 @@ struct COMPILER {
     return new_reg(as_int ? double(*static_cast<const int32_t*>(q)) : *static_cast<const double*>(q));
   }
 
-  int emit(ROW_OPCODE op, int a, int b) {
+  int emit(row_opcode op, int a, int b) {
     if (a < 0 || b < 0) return -1;
     int d = new_reg(0.0);
     if (d < 0) return -1;
-    p.ops.push_back(ROW_OP{op, 0, uint16_t(d), uint16_t(a), uint16_t(b), 0, 0});
+    p.ops.push_back(row_op{op, 0, uint16_t(d), uint16_t(a), uint16_t(b), 0, 0});
     return d;
   }
 
@@ -285,7 +285,7 @@ struct COMPILER {
       return emit(RO_MUL, a, a);
     }
     if (A->NARGS != 2) return -1;
-    ROW_OPCODE op;
+    row_opcode op;
     switch (c) {
       case IFN_ADD: op = RO_ADD; break;
       case IFN_SUBTRACT: op = RO_SUB; break;
@@ -319,7 +319,7 @@ struct COMPILER {
       return -1;
     }
     if (b < 0) return -1;
-    p.ops.push_back(ROW_OP{RO_UNLESS, uint8_t(C->SUBFUNC), 0, uint16_t(a), uint16_t(b), 0, 0});
+    p.ops.push_back(row_op{RO_UNLESS, uint8_t(C->SUBFUNC), 0, uint16_t(a), uint16_t(b), 0, 0});
     return long(p.ops.size() - 1);
   }
 
@@ -349,7 +349,7 @@ struct COMPILER {
       const int x = real(A->ARG[2].F), y = x < 0 ? -1 : real(A->ARG[3].F);
       const int d = y < 0 ? -1 : new_reg(0.0);
       if (d < 0) return -1;
-      ROW_OP& o = p.ops[size_t(j)];
+      row_op& o = p.ops[size_t(j)];
       o.op = RO_SELECT;
       o.dst = uint16_t(d);
       o.aux = uint32_t(x);
@@ -365,14 +365,14 @@ struct COMPILER {
       if (j < 0) return -1;
       int v = real(A->ARG[i + 1].F);
       if (v < 0) return -1;
-      p.ops.push_back(ROW_OP{RO_MOVE, 0, uint16_t(d), uint16_t(v), 0, 0, 0});
+      p.ops.push_back(row_op{RO_MOVE, 0, uint16_t(d), uint16_t(v), 0, 0, 0});
       end_jumps.push_back(p.ops.size());
-      p.ops.push_back(ROW_OP{RO_JUMP, 0, 0, 0, 0, 0, 0});
+      p.ops.push_back(row_op{RO_JUMP, 0, 0, 0, 0, 0, 0});
       p.ops[size_t(j)].aux = uint32_t(p.ops.size());
     }
     int v = real(A->ARG[i].F);
     if (v < 0) return -1;
-    p.ops.push_back(ROW_OP{RO_MOVE, 0, uint16_t(d), uint16_t(v), 0, 0, 0});
+    p.ops.push_back(row_op{RO_MOVE, 0, uint16_t(d), uint16_t(v), 0, 0, 0});
     for (size_t k = first_end; k < end_jumps.size(); k++) p.ops[end_jumps[k]].aux = uint32_t(p.ops.size());
     end_jumps.resize(first_end);
     return d;
@@ -400,12 +400,12 @@ struct COMPILER {
       if (b < 0) return -1;
       const int sum = new_reg(0.0);
       if (sum < 0) return -1;
-      p.ops.push_back(ROW_OP{RO_MULADD, 0, uint16_t(sum), uint16_t(x), uint16_t(b), uint32_t(xb), 0});
+      p.ops.push_back(row_op{RO_MULADD, 0, uint16_t(sum), uint16_t(x), uint16_t(b), uint32_t(xb), 0});
       xb = sum;
     }
     const int d = new_reg(0.0);
     if (d < 0) return -1;
-    p.ops.push_back(ROW_OP{RO_FORM, 0, uint16_t(d), uint16_t(pv), uint16_t(xb), 0, form});
+    p.ops.push_back(row_op{RO_FORM, 0, uint16_t(d), uint16_t(pv), uint16_t(xb), 0, form});
     return d;
   }
 
@@ -413,7 +413,7 @@ struct COMPILER {
   int pdf(FUNC_PTR A) {
     const DF_TYPES code = DF_TYPES(A->SUBFUNC);
     if (A->FTYPE != S_REAL_ || code <= DF_UNDEF || code >= DF_END) return -1;
-    ROW_PDF t{};
+    row_pdf t{};
     t.code = code;
     t.info = &DF_INFO[code];
     t.standard = standard_term(code);
@@ -448,13 +448,13 @@ struct COMPILER {
     const int d = new_reg(0.0);
     if (d < 0) return -1;
     t.plain = t.fixed && !t.info->IS_DISC && code != DF_UNIFORM && code != DF_RECTANGULAR &&
-              t.nv <= 2 && STD_DF_FUNCS(code, t.pdf, t.sdf);
+              t.nv <= 2 && std_df_funcs(code, t.pdf, t.sdf);
     // The close time's select, when it is the last operation before the
     // term (the parameters took none): done inside the term, in the same
     // place of the order; its register is the term's alone.
     if (t.plain && t.x[2] > 1 && !p.ops.empty() && p.ops.back().op == RO_SELECT &&
         p.ops.back().dst == t.x[2]) {
-      const ROW_OP& o = p.ops.back();
+      const row_op& o = p.ops.back();
       t.select = true;
       t.sel_code = o.code;
       t.sel_a = o.a;
@@ -464,31 +464,31 @@ struct COMPILER {
       p.ops.pop_back();
     }
     p.pdfs.push_back(t);
-    p.ops.push_back(ROW_OP{t.plain ? RO_TERM : RO_PDF, 0, uint16_t(d), 0, 0,
+    p.ops.push_back(row_op{t.plain ? RO_TERM : RO_PDF, 0, uint16_t(d), 0, 0,
                            uint32_t(p.pdfs.size() - 1), 0});
     return d;
   }
 };
 
 // A column's element r (1-based), or element 1 past its length.
-inline uint32_t column_index(const ROW_COLUMN& c, int32_t r) {
+inline uint32_t column_index(const row_column& c, int32_t r) {
   const uint32_t i = uint32_t(r - 1);
   return i < c.size ? i : 0;
 }
 
 // The term of a type with an evaluator of its own, out of the row loop's
 // frame.
-[[gnu::noinline]] double run_special_pdf(const ROW_PDF& t, const double* R) {
+[[gnu::noinline]] double run_special_pdf(const row_pdf& t, const double* R) {
   DF_CV_ARRAY X;
   PARAM_ARRAY_TYPE P;
   for (int i = 0; i <= 8; i++) X[i] = R[t.x[i]];
   for (int j = 0; j <= 6; j++) P[j] = R[t.p[j]];
-  return PDF_TERM(t.code, *t.info, t.nv, X, P, R[t.haz]);
+  return pdf_term(t.code, *t.info, t.nv, X, P, R[t.haz]);
 }
 
 // A PDF term's value, its slots gathered as CALLPDF gathers them (absent
 // ones 0).
-inline double run_pdf(const ROW_PDF& t, const double* R) {
+inline double run_pdf(const row_pdf& t, const double* R) {
   if (!t.standard) [[unlikely]]
     return run_special_pdf(t, R);
   PARAM_ARRAY_TYPE P{};
@@ -499,7 +499,7 @@ inline double run_pdf(const ROW_PDF& t, const double* R) {
       return ZAV_DISC4TNP(t.code, t.min_t, t.max_t, t.nv, x1, x2, x3, x4, P, R[t.haz]);
     return ZAV_4TNP(t.code, t.min_t, t.max_t, t.nv, x1, x2, x3, x4, P, R[t.haz]);
   }
-  return STANDARD_TERM(t.code, *t.info, t.nv, R[t.x[1]], R[t.x[2]], R[t.x[3]], R[t.x[4]], P,
+  return standard_type_term(t.code, *t.info, t.nv, R[t.x[1]], R[t.x[2]], R[t.x[3]], R[t.x[4]], P,
                        R[t.haz]);
 }
 
@@ -507,12 +507,12 @@ inline double run_pdf(const ROW_PDF& t, const double* R) {
 inline bool is_inf(double x) { return __builtin_isgreaterequal(x, INFPATTERN); }
 inline bool is_neginf(double x) { return __builtin_islessequal(x, NEGINFPATTERN); }
 
-// A plain term (ROW_PDF.plain): ZAV_4TNP's steps for one or two time values
+// A plain term (row_pdf.plain): ZAV_4TNP's steps for one or two time values
 // of a continuous type without bounds in its parameters, which leave no
 // window to test: the density at an exact time, else S(t open) (1 below the
 // support, 0 above it) less S(t close) where t close lies inside it. At the
 // trace levels ZAV_4TNP itself writes its lines.
-inline double run_term(const ROW_PDF& t, double* R) {
+inline double run_term(const row_pdf& t, double* R) {
   if (t.select) R[t.x[2]] = compare_reals(t.sel_code, R[t.sel_a], R[t.sel_b]) ? R[t.sel_t] : R[t.sel_f];
   // P[1..np], the loop unrolled: one jump in place of a loop per row.
   PARAM_ARRAY_TYPE P{};
@@ -553,7 +553,7 @@ inline double run_term(const ROW_PDF& t, double* R) {
 // from the family list for every family whose arguments are reals (the
 // plain terms are continuous).
 
-inline double kernel_at(const KERNEL_VALUE& v, size_t i) { return v.p[i & v.m]; }
+inline double kernel_at(const kernel_value& v, size_t i) { return v.p[i & v.m]; }
 
 // A family's density and survival with its argument shape, the
 // dispatchers' cases (pdfs_std.cpp) again: the same calls.
@@ -641,22 +641,22 @@ struct family_rows<DF_WEIBULL> : family_call<DF_WEIBULL>, family_ln<DF_WEIBULL> 
 
 // What a kernel does with a row's likelihood: adds its guarded logarithm
 // to the total, or writes it (or the likelihood itself) to the row's place.
-enum KERNEL_MODE : uint8_t { KM_SUM, KM_LOG, KM_VALUE };
+enum kernel_mode : uint8_t { KM_SUM, KM_LOG, KM_VALUE };
 
-// The fused parameter's value at row i, as XFORM_PARAM and APPLY_FORM give
+// The fused parameter's value at row i, as XFORM_PARAM and apply_form give
 // it: the pairs summed in order, then p e^xb (p itself where xb is 0).
-inline double fused_sum(const TERM_KERNEL& k, size_t i) {
+inline double fused_sum(const term_kernel& k, size_t i) {
   double xb = 0.0;
   for (int j = 0; j < k.ncov; j++) xb = kernel_at(k.cov_x[j], i) * kernel_at(k.cov_b[j], i) + xb;
   return xb;
 }
-inline double fused_value(const TERM_KERNEL& k, size_t i, double xb) {
-  return APPLY_FORM(FORM_LOGLIN, kernel_at(k.cov_p, i), xb);
+inline double fused_value(const term_kernel& k, size_t i, double xb) {
+  return apply_form(FORM_LOGLIN, kernel_at(k.cov_p, i), xb);
 }
 
 // The close time of row i, every shape of it a select (build_kernel): two
 // quiet comparisons, a <= b being a < b or a = b.
-inline double close_time(const TERM_KERNEL& k, size_t i) {
+inline double close_time(const term_kernel& k, size_t i) {
   const double a = kernel_at(k.sa, i), b = kernel_at(k.sb, i);
   const bool c = (__builtin_isless(a, b) & k.c_lt) | ((a == b) & k.c_eq);
   return c ? kernel_at(k.st, i) : kernel_at(k.sf, i);
@@ -664,7 +664,7 @@ inline double close_time(const TERM_KERNEL& k, size_t i) {
 
 // run_term's steps on the value forms: the row's likelihood.
 template <class PDF, class SDF>
-inline double term_value(const TERM_KERNEL& k, double t1, double t2, PDF&& pdf, SDF&& sdf) {
+inline double term_value(const term_kernel& k, double t1, double t2, PDF&& pdf, SDF&& sdf) {
   double l;
   if (t1 == t2) {
     if (t1 < k.min_t || t1 > k.max_t || __builtin_islessequal(t1, NEGINFPATTERN) ||
@@ -684,8 +684,8 @@ inline double term_value(const TERM_KERNEL& k, double t1, double t2, PDF&& pdf, 
 // The loop of a kernel, with the term's density and survival at a time
 // (pdf, sdf) of the parameters P and multiplier haz, which it reads again
 // per row where one of them is a column.
-template <KERNEL_MODE MODE, int NP, class PDF, class SDF>
-inline double term_loop(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
+template <kernel_mode MODE, int NP, class PDF, class SDF>
+inline double term_loop(const term_kernel& k, int32_t first, int32_t last, double* out,
                         PARAM_ARRAY_TYPE& P, double& haz, PDF&& pdf, SDF&& sdf) {
   // The support, the sentinels and the guard's settings are read where they
   // are used (nothing a row runs assigns them), so no copy of them is saved
@@ -750,7 +750,7 @@ struct ln_guards {
 // observation at a time inside the support, above 0 and finite.
 // Quiet comparisons: a time that is not a number raises nothing here; the
 // value forms' row raises it where it raised it before.
-inline bool ln_row(const TERM_KERNEL& k, double t1, double t2) {
+inline bool ln_row(const term_kernel& k, double t1, double t2) {
   const bool inside = __builtin_isgreater(t1, 0.0) & __builtin_isgreaterequal(t1, k.min_t) &
                       __builtin_islessequal(t1, k.max_t) & __builtin_isless(t1, INFPATTERN);
   const bool interval = __builtin_isgreater(t2, t1) & __builtin_isless(t2, k.max_t) &
@@ -788,7 +788,7 @@ struct ln_column_cache {
       copy.resize(to, 0x3ff0000000000000ull), ln.resize(to, 0.0);  // 1.0, ln 1
       checked.resize((to + CACHE_BLOCK - 1) / CACHE_BLOCK, 0);
     }
-    epoch = LIK_DATA_EPOCH();
+    epoch = lik_data_epoch();
     return ln.data();
   }
   // Rows [from, to) compared with their copies, those that differ taken
@@ -840,7 +840,7 @@ constexpr int32_t LN_CACHE_ROWS = 256;
 // so is the fault), value(i) the fused parameter's value for a row that is
 // not; pdf and sdf are the value forms of the other rows.
 template <class LN, class PDF, class SDF>
-inline double ln_one_row(const TERM_KERNEL& k, size_t i, const double* lt, const ln_guards& guard,
+inline double ln_one_row(const term_kernel& k, size_t i, const double* lt, const ln_guards& guard,
                          PARAM_ARRAY_TYPE& P, LN& ln, PDF&& pdf, SDF&& sdf) {
   const double t1 = kernel_at(k.x1, i);
   const double t2 = close_time(k, i);
@@ -854,8 +854,8 @@ inline double ln_one_row(const TERM_KERNEL& k, size_t i, const double* lt, const
 }
 
 // The loop of the log modes, row by row.
-template <KERNEL_MODE MODE, class LN, class PDF, class SDF>
-inline double term_loop_ln(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
+template <kernel_mode MODE, class LN, class PDF, class SDF>
+inline double term_loop_ln(const term_kernel& k, int32_t first, int32_t last, double* out,
                            PARAM_ARRAY_TYPE& P, LN& ln, PDF&& pdf, SDF&& sdf) {
   const ln_guards guard;
   double total = 0.0;
@@ -882,7 +882,7 @@ inline double term_loop_ln(const TERM_KERNEL& k, int32_t first, int32_t last, do
 template <class FAM>
 struct ln_prepared_rows {
   const typename FAM::ln_prepared& w;
-  const TERM_KERNEL& k;
+  const term_kernel& k;
   double lnp;  // ln of the parameter, or of the fused one's base
   double xb = 0.0, lnA = 0.0;
   bool ready(size_t i) {
@@ -992,7 +992,7 @@ struct lane_source {
   const double* p;
   size_t m;
   double copies[W];
-  explicit lane_source(const KERNEL_VALUE& v) : p(v.p), m(v.m) {
+  explicit lane_source(const kernel_value& v) : p(v.p), m(v.m) {
     for (size_t q = 0; q < W; q++) copies[q] = *v.p;
     if (m == 0) p = copies;
   }
@@ -1003,15 +1003,15 @@ struct lane_source {
 // Whether a kernel's rows may run in blocks: a time column, covariate
 // columns with coefficients that hold through the rows, over enough rows
 // for the logarithms of the times to be kept.
-inline bool ln_blocks_fit(const TERM_KERNEL& k, int32_t first, int32_t last) {
+inline bool ln_blocks_fit(const term_kernel& k, int32_t first, int32_t last) {
   if (k.x1.m == 0 || last - first + 1 < LN_CACHE_ROWS) return false;
   for (int j = 0; j < k.ncov; j++)
     if (k.cov_x[j].m == 0 || k.cov_b[j].m != 0) return false;
   return true;
 }
 
-template <KERNEL_MODE MODE, int NC, class V, class LN, class PDF, class SDF>
-[[gnu::always_inline]] inline double ln_blocks(const TERM_KERNEL& k, int32_t first, int32_t last,
+template <kernel_mode MODE, int NC, class V, class LN, class PDF, class SDF>
+[[gnu::always_inline]] inline double ln_blocks(const term_kernel& k, int32_t first, int32_t last,
                                                double* out, PARAM_ARRAY_TYPE& P, LN& ln,
                                                const problib_weibull::WEIBULL_LNROWS& w, PDF& pdf,
                                                SDF& sdf) {
@@ -1097,23 +1097,23 @@ template <KERNEL_MODE MODE, int NC, class V, class LN, class PDF, class SDF>
 // where the processor has it; two SSE2 registers a step elsewhere, which
 // give the same bits.
 #if defined(__x86_64__)
-template <KERNEL_MODE MODE, int NC, class LN, class PDF, class SDF>
+template <kernel_mode MODE, int NC, class LN, class PDF, class SDF>
 [[gnu::target("avx2")]] [[gnu::noinline]] double ln_blocks_avx2(
-    const TERM_KERNEL& k, int32_t first, int32_t last, double* out, PARAM_ARRAY_TYPE& P, LN& ln,
+    const term_kernel& k, int32_t first, int32_t last, double* out, PARAM_ARRAY_TYPE& P, LN& ln,
     const problib_weibull::WEIBULL_LNROWS& w, PDF& pdf, SDF& sdf) {
   return ln_blocks<MODE, NC, exp_lanes::v4d>(k, first, last, out, P, ln, w, pdf, sdf);
 }
 #endif
-template <KERNEL_MODE MODE, int NC, class LN, class PDF, class SDF>
-[[gnu::noinline]] double ln_blocks_sse2(const TERM_KERNEL& k, int32_t first, int32_t last,
+template <kernel_mode MODE, int NC, class LN, class PDF, class SDF>
+[[gnu::noinline]] double ln_blocks_sse2(const term_kernel& k, int32_t first, int32_t last,
                                         double* out, PARAM_ARRAY_TYPE& P, LN& ln,
                                         const problib_weibull::WEIBULL_LNROWS& w, PDF& pdf,
                                         SDF& sdf) {
   return ln_blocks<MODE, NC, exp_lanes::v2d>(k, first, last, out, P, ln, w, pdf, sdf);
 }
 
-template <KERNEL_MODE MODE, int NC, class LN, class PDF, class SDF>
-double ln_blocks_on(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
+template <kernel_mode MODE, int NC, class LN, class PDF, class SDF>
+double ln_blocks_on(const term_kernel& k, int32_t first, int32_t last, double* out,
                     PARAM_ARRAY_TYPE& P, LN& ln, const problib_weibull::WEIBULL_LNROWS& w,
                     PDF& pdf, SDF& sdf) {
 #if defined(__x86_64__)
@@ -1122,8 +1122,8 @@ double ln_blocks_on(const TERM_KERNEL& k, int32_t first, int32_t last, double* o
   return ln_blocks_sse2<MODE, NC>(k, first, last, out, P, ln, w, pdf, sdf);
 }
 
-template <KERNEL_MODE MODE, class LN, class PDF, class SDF>
-double ln_blocks_for(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
+template <kernel_mode MODE, class LN, class PDF, class SDF>
+double ln_blocks_for(const term_kernel& k, int32_t first, int32_t last, double* out,
                      PARAM_ARRAY_TYPE& P, LN& ln, const problib_weibull::WEIBULL_LNROWS& w,
                      PDF& pdf, SDF& sdf) {
   switch (k.ncov) {
@@ -1147,8 +1147,8 @@ inline bool all_numbers(const PARAM_ARRAY_TYPE& P, double haz) {
   return !__builtin_isnan(haz);
 }
 
-template <class FAM, KERNEL_MODE MODE>
-double term_rows_in(const TERM_KERNEL& k, int32_t first, int32_t last, double* out) {
+template <class FAM, kernel_mode MODE>
+double term_rows_in(const term_kernel& k, int32_t first, int32_t last, double* out) {
   // The parameters and the multiplier as the loop starts.
   PARAM_ARRAY_TYPE P;
   const size_t i0 = size_t(first - 1);
@@ -1191,7 +1191,7 @@ double term_rows_in(const TERM_KERNEL& k, int32_t first, int32_t last, double* o
 }
 
 template <class FAM>
-double term_rows(const TERM_KERNEL& k, int32_t first, int32_t last, double* out, bool log) {
+double term_rows(const term_kernel& k, int32_t first, int32_t last, double* out, bool log) {
   if (out == nullptr) return term_rows_in<FAM, KM_SUM>(k, first, last, nullptr);
   if (log) return term_rows_in<FAM, KM_LOG>(k, first, last, out);
   return term_rows_in<FAM, KM_VALUE>(k, first, last, out);
@@ -1213,7 +1213,7 @@ double term_rows(const TERM_KERNEL& k, int32_t first, int32_t last, double* out,
 #define ZDF_KERNEL_CASE_KIR(code)
 #define ZDF_KERNEL_CASE_KII(code)
 
-TERM_ROWS_FN term_rows_for(DF_TYPES code) {
+term_rows_fn term_rows_for(DF_TYPES code) {
   switch (code) {
     ZAV_DF_LIST(ZDF_KERNEL_CASE)
     default: return nullptr;
@@ -1235,40 +1235,40 @@ bool family_has_ln(DF_TYPES code) {
 // before it at most the close time's select and one parameter of the
 // LOGLIN form over covariates (its pairs' sums, then the form), which the
 // kernel fuses into its rows.
-void build_kernel(ROW_PROGRAM& p) {
-  TERM_KERNEL& k = p.kernel;
-  k = TERM_KERNEL{};
+void build_kernel(row_program& p) {
+  term_kernel& k = p.kernel;
+  k = term_kernel{};
   if (!p.reals.empty() || !p.ints.empty() || p.ops.empty()) return;
-  const ROW_OP& last_op = p.ops.back();
+  const row_op& last_op = p.ops.back();
   if (last_op.op != RO_TERM || last_op.dst != p.result) return;
-  ROW_PDF t = p.pdfs[last_op.aux];
-  const TERM_ROWS_FN rows = term_rows_for(t.code);
+  row_pdf t = p.pdfs[last_op.aux];
+  const term_rows_fn rows = term_rows_for(t.code);
   if (rows == nullptr) return;
   auto value = [&p](uint16_t g) {
-    for (const ROW_COLUMN& c : p.full_reals)
-      if (c.reg == g) return KERNEL_VALUE{static_cast<const double*>(c.p), ~size_t(0)};
-    return KERNEL_VALUE{&p.reg[g], 0};
+    for (const row_column& c : p.full_reals)
+      if (c.reg == g) return kernel_value{static_cast<const double*>(c.p), ~size_t(0)};
+    return kernel_value{&p.reg[g], 0};
   };
   // The operations before the term: a select giving its close time, the
   // pairs of one LOGLIN parameter, its form.
   size_t i = 0;
   const size_t n = p.ops.size() - 1;
   if (i < n && p.ops[i].op == RO_SELECT && !t.select && t.nv == 2 && p.ops[i].dst == t.x[2]) {
-    const ROW_OP& o = p.ops[i++];
+    const row_op& o = p.ops[i++];
     t.select = true;
     t.sel_code = o.code, t.sel_a = o.a, t.sel_b = o.b;
     t.sel_t = uint16_t(o.aux), t.sel_f = uint16_t(o.form);
   }
   uint16_t sum = 0;
   while (i < n && p.ops[i].op == RO_MULADD && p.ops[i].aux == sum && k.ncov < MAX_FUSED_COVARS) {
-    const ROW_OP& o = p.ops[i++];
+    const row_op& o = p.ops[i++];
     k.cov_x[k.ncov] = value(o.a), k.cov_b[k.ncov] = value(o.b);
     k.ncov++;
     sum = o.dst;
   }
   if (k.ncov > 0) {
     if (i >= n || p.ops[i].op != RO_FORM || p.ops[i].form != FORM_LOGLIN || p.ops[i].b != sum) return;
-    const ROW_OP& o = p.ops[i++];
+    const row_op& o = p.ops[i++];
     for (int j = 1; j <= t.np; j++)
       if (t.p[j] == o.dst) {
         if (k.cov_slot) return;  // the form's value read twice
@@ -1286,7 +1286,7 @@ void build_kernel(ROW_PROGRAM& p) {
   }
   if (i != n) return;
   k.x1 = value(t.x[1]);
-  for (const ROW_COLUMN& c : p.full_reals)
+  for (const row_column& c : p.full_reals)
     if (c.reg == t.x[1]) k.x1_rows = c.size;
   k.sa = k.sb = value(0);  // 0 = 0: the select's true value
   k.c_eq = true, k.c_lt = false;
@@ -1325,9 +1325,9 @@ bool kernel_wide_lanes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 bool kernel_wide_lanes = false;
 #endif
 
-ROW_PROGRAM* COMPILE_ROW(FUNC_PTR F, int32_t last) {
+row_program* compile_row(FUNC_PTR F, int32_t last) {
   if (DEBUG > 10 || F == nullptr) return nullptr;  // the tree walk writes the node trace
-  ROW_PROGRAM& p = scratch;
+  row_program& p = scratch;
   p.ops.clear();
   p.full_reals.clear();
   p.reals.clear();
@@ -1345,17 +1345,17 @@ ROW_PROGRAM* COMPILE_ROW(FUNC_PTR F, int32_t last) {
   return &p;
 }
 
-double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r) {
+double flat_row_value(row_program& p, int32_t r) {
   double* R = p.reg.data();
-  for (const ROW_COLUMN& c : p.full_reals) R[c.reg] = static_cast<const double*>(c.p)[r - 1];
-  for (const ROW_COLUMN& c : p.reals) R[c.reg] = static_cast<const double*>(c.p)[column_index(c, r)];
-  for (const ROW_COLUMN& c : p.ints)
+  for (const row_column& c : p.full_reals) R[c.reg] = static_cast<const double*>(c.p)[r - 1];
+  for (const row_column& c : p.reals) R[c.reg] = static_cast<const double*>(c.p)[column_index(c, r)];
+  for (const row_column& c : p.ints)
     R[c.reg] = double(static_cast<const int32_t*>(c.p)[column_index(c, r)]);
   if (p.single_term) return R[p.result] = run_term(p.pdfs[0], R);
-  const ROW_OP* ops = p.ops.data();
+  const row_op* ops = p.ops.data();
   const size_t n = p.ops.size();
   for (size_t pc = 0; pc < n;) {
-    const ROW_OP& o = ops[pc++];
+    const row_op& o = ops[pc++];
     switch (o.op) {
       case RO_ADD: R[o.dst] = R[o.a] + R[o.b]; break;
       case RO_SUB: R[o.dst] = R[o.a] - R[o.b]; break;
@@ -1371,7 +1371,7 @@ double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r) {
         R[o.dst] = compare_reals(o.code, R[o.a], R[o.b]) ? R[o.aux] : R[o.form];
         break;
       case RO_MULADD: R[o.dst] = R[o.a] * R[o.b] + R[o.aux]; break;
-      case RO_FORM: R[o.dst] = APPLY_FORM(o.form, R[o.a], R[o.b]); break;
+      case RO_FORM: R[o.dst] = apply_form(o.form, R[o.a], R[o.b]); break;
       case RO_PDF: R[o.dst] = run_pdf(p.pdfs[o.aux], R); break;
       case RO_TERM: R[o.dst] = run_term(p.pdfs[o.aux], R); break;
     }
@@ -1379,7 +1379,7 @@ double FLAT_ROW_VALUE(ROW_PROGRAM& p, int32_t r) {
   return R[p.result];
 }
 
-double FLAT_ROW_LOG(ROW_PROGRAM& p, int32_t r, double& l) {
+double flat_row_log(row_program& p, int32_t r, double& l) {
   if (p.kernel.ln && r >= 1 && r <= p.last) {
     // The kernel over this row alone: the bits its runs over many give.
     double ll;
@@ -1389,38 +1389,38 @@ double FLAT_ROW_LOG(ROW_PROGRAM& p, int32_t r, double& l) {
     l = ll < 709.0 ? TRUNCEXP(ll) : INFPATTERN;
     return ll;
   }
-  l = FLAT_ROW_VALUE(p, r);
+  l = flat_row_value(p, r);
   return give_loglik(l, DATF_SUMLL, nullptr);
 }
 
-bool ROW_KERNEL(ROW_PROGRAM& p, int32_t last, double* out, bool log, double& total) {
+bool row_kernel(row_program& p, int32_t last, double* out, bool log, double& total) {
   const int32_t first = DATA_IDX;
   if (p.kernel.rows == nullptr || first < 1 || first > last || last > p.last) return false;
   total = p.kernel.rows(p.kernel, first, last, out, log);
   return true;
 }
 
-double* ROW_REGISTERS(ROW_PROGRAM& p, size_t& n) {
+double* row_registers(row_program& p, size_t& n) {
   n = p.reg.size();
   return p.reg.data();
 }
 
-uint64_t ROW_SHAPE(const ROW_PROGRAM& p) {
+uint64_t row_shape(const row_program& p) {
   uint64_t h = 1469598103934665603ull;  // FNV-1a over the shape's fields
   auto mix = [&h](uint64_t v) {
     for (int i = 0; i < 8; i++, v >>= 8) h = (h ^ (v & 0xff)) * 1099511628211ull;
   };
   mix(p.reg.size());
   mix(p.result);
-  for (const ROW_OP& o : p.ops)
+  for (const row_op& o : p.ops)
     mix(uint64_t(o.op) | uint64_t(o.code) << 8 | uint64_t(o.dst) << 16 | uint64_t(o.a) << 32 |
         uint64_t(o.b) << 48),
         mix(o.aux), mix(uint64_t(uint32_t(o.form)));
   for (const auto* list : {&p.full_reals, &p.reals, &p.ints}) {
     mix(list->size());
-    for (const ROW_COLUMN& c : *list) mix(uintptr_t(c.p)), mix(c.size), mix(c.reg);
+    for (const row_column& c : *list) mix(uintptr_t(c.p)), mix(c.size), mix(c.reg);
   }
-  for (const ROW_PDF& t : p.pdfs) {
+  for (const row_pdf& t : p.pdfs) {
     mix(uint64_t(t.code) | uint64_t(t.nv) << 8 | uint64_t(t.np) << 16 | uint64_t(t.haz) << 32 |
         uint64_t(t.fixed) << 48 | uint64_t(t.plain) << 49 | uint64_t(t.select) << 50);
     mix(uint64_t(t.sel_code) | uint64_t(t.sel_a) << 8 | uint64_t(t.sel_b) << 24 |
@@ -1432,10 +1432,10 @@ uint64_t ROW_SHAPE(const ROW_PROGRAM& p) {
   return h;
 }
 
-bool ROW_COLUMN_SPAN(const ROW_PROGRAM& p, size_t i, const void*& q, size_t& bytes) {
+bool row_column_span(const row_program& p, size_t i, const void*& q, size_t& bytes) {
   for (const auto* list : {&p.full_reals, &p.reals, &p.ints}) {
     if (i < list->size()) {
-      const ROW_COLUMN& c = (*list)[i];
+      const row_column& c = (*list)[i];
       q = c.p;
       bytes = size_t(c.size) * (list == &p.ints ? sizeof(int32_t) : sizeof(double));
       return true;

@@ -78,37 +78,37 @@ bool may_assign(FUNC_PTR f) {
 
 }  // namespace
 
-void LIK_MEMO_FORGET() {
+void lik_memo_forget() {
   for (memo_slot& s : memo.slot) s.used = false;
   memo.next = 0;
   memo.epoch++;
 }
 
-uint64_t LIK_DATA_EPOCH() { return memo.on ? memo.epoch : 0; }
+uint64_t lik_data_epoch() { return memo.on ? memo.epoch : 0; }
 
-void LIK_MEMO_BEGIN(MODEL_PTR M) {
+void lik_memo_begin(MODEL_PTR M) {
   outer_on.push_back(memo.on);
-  LIK_MEMO_FORGET();
+  lik_memo_forget();
   memo.on = M != nullptr && M->PREITER == nullptr && M->POSTITER == nullptr && !may_assign(M->FUNC);
 }
 
-void LIK_MEMO_END() {
-  LIK_MEMO_FORGET();
+void lik_memo_end() {
+  lik_memo_forget();
   memo.on = false;
   if (!outer_on.empty()) memo.on = outer_on.back(), outer_on.pop_back();
 }
 
-bool LIK_MEMO_FIND(lik_memo_visit& v, FUNC_PTR F, const DATA_VARS_TYPE* d, ROW_PROGRAM* flat,
+bool lik_memo_find(lik_memo_visit& v, FUNC_PTR F, const DATA_VARS_TYPE* d, row_program* flat,
                    uint8_t mode, double& total) {
   v.slot = -1;
   if (!memo.on || memo.busy || flat == nullptr || d->ILIK || d->FREQ || tracing()) return false;
   size_t n = 0;
-  const double* reg = ROW_REGISTERS(*flat, n);
+  const double* reg = row_registers(*flat, n);
   const void* freq = d->FREQDAT;
   const int traps = fegetexcept();
   unsigned char settings[row_settings_bytes()];
   pack_row_settings(settings);
-  const uint64_t shape = ROW_SHAPE(*flat);
+  const uint64_t shape = row_shape(*flat);
   for (memo_slot& s : memo.slot) {
     if (!s.used || s.F != F || s.d != d || s.freq != freq || s.rows != d->ROWS || s.mode != mode ||
         s.traps != traps || s.shape != shape || s.reg.size() != n ||
@@ -152,7 +152,7 @@ bool LIK_MEMO_FIND(lik_memo_visit& v, FUNC_PTR F, const DATA_VARS_TYPE* d, ROW_P
   return false;
 }
 
-void LIK_MEMO_KEEP(lik_memo_visit& v, double total) {
+void lik_memo_keep(lik_memo_visit& v, double total) {
   memo.busy = false;
   memo_slot& s = memo.slot[v.slot];
   s.raised = fetestexcept(FE_ALL_EXCEPT);

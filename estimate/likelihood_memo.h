@@ -26,23 +26,23 @@
 #include "front/model.h"
 
 struct DATA_VARS_TYPE;
-struct ROW_PROGRAM;
+struct row_program;
 
 // Between these the data parts remember their evaluations (M: the run's
 // model; a model with PREITER or POSTITER blocks, or whose likelihood may
 // assign a variable, remembers none). They nest:
 // the end puts back the enclosing run's state, and forgets.
-void LIK_MEMO_BEGIN(MODEL_PTR M);
-void LIK_MEMO_END();
+void lik_memo_begin(MODEL_PTR M);
+void lik_memo_end();
 // Something the rows read may have changed.
-void LIK_MEMO_FORGET();
+void lik_memo_forget();
 // Inside a run whose evaluations are remembered the data cannot change
 // except where the memo is told to forget: a number that changes with
 // every run's begin and end and every forget, so that two evaluations
 // that see the same one (never 0) see the same data values. 0 where the
 // data may change at any time (outside such a run). PDATA's kept workers
 // compare it in place of reading every row.
-uint64_t LIK_DATA_EPOCH();
+uint64_t lik_data_epoch();
 
 // A data part's evaluation as the memo sees it: find() before its rows
 // run; on a hit the evaluation is done (total set, its effects applied),
@@ -52,18 +52,18 @@ struct lik_memo_visit {
   int before = 0;  // the exceptions raised before it, cleared while it runs
   int64_t floor = 0, top = 0, window = 0, rows = 0;  // the guard counts before it
 };
-bool LIK_MEMO_FIND(lik_memo_visit& v, FUNC_PTR F, const DATA_VARS_TYPE* d, ROW_PROGRAM* flat,
+bool lik_memo_find(lik_memo_visit& v, FUNC_PTR F, const DATA_VARS_TYPE* d, row_program* flat,
                    uint8_t mode, double& total);
-void LIK_MEMO_KEEP(lik_memo_visit& v, double total);
+void lik_memo_keep(lik_memo_visit& v, double total);
 
 // The data part's evaluation by run() (which gives the total), remembered.
 template <typename Run>
-double lik_memo(FUNC_PTR F, const DATA_VARS_TYPE* d, ROW_PROGRAM* flat, uint8_t mode, Run&& run) {
+double lik_memo(FUNC_PTR F, const DATA_VARS_TYPE* d, row_program* flat, uint8_t mode, Run&& run) {
   lik_memo_visit v;
   double total = 0.0;
-  if (LIK_MEMO_FIND(v, F, d, flat, mode, total)) return total;
+  if (lik_memo_find(v, F, d, flat, mode, total)) return total;
   total = run();
-  if (v.slot >= 0) LIK_MEMO_KEEP(v, total);
+  if (v.slot >= 0) lik_memo_keep(v, total);
   return total;
 }
 

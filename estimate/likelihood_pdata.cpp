@@ -147,7 +147,7 @@ struct evaluation_plan {
   uint8_t mode;
   DATA_VARS_TYPE* d;
   int32_t rows;
-  ROW_PROGRAM* flat;  // kept workers run it; nil: workers started for this evaluation run the tree
+  row_program* flat;  // kept workers run it; nil: workers started for this evaluation run the tree
   // No frequency variable (every w is 1) and the total reads only LL (a
   // sum of logs) or only L (a sum of values): a row sends that one value,
   // a third of the pages a worker writes.
@@ -160,8 +160,8 @@ struct evaluation_plan {
 // The kept workers: the one record of their state and of what decides
 // whether they still fit an evaluation.
 struct kept_state {
-  WORKER_POOL pool;
-  POOL_MAP map;
+  process_pool pool;
+  pool_map map;
   pool_key key{};        // what the running workers were started for
   uint64_t copied = 0;   // the digest of the data columns they copied when forked
   uint64_t epoch = 0;    // the data epoch the digest was last taken in (0: none)
@@ -193,8 +193,8 @@ kept_state kept;
 
 // Workers started for one evaluation, and their map.
 struct oneshot_state {
-  WORKER_POOL pool;
-  POOL_MAP map;
+  process_pool pool;
+  pool_map map;
 };
 oneshot_state oneshot;
 
@@ -231,8 +231,8 @@ void enter_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t l
   me.mode = plan.mode;
   rows_at(map, first);
   const size_t count = last >= first ? size_t(last - first + 1) : 0;
-  if (plan.narrow) POOL_PREFAULT(me.vals, count * sizeof(double));
-  else POOL_PREFAULT(me.recs, count * sizeof(row_rec));
+  if (plan.narrow) pool_prefault(me.vals, count * sizeof(double));
+  else pool_prefault(me.recs, count * sizeof(row_rec));
   plan.d->FREQ = nullptr;
 }
 
@@ -242,18 +242,18 @@ void enter_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t l
 // of chunks is spread over the rows, and any row past the parent's block
 // (which moves) may come its way: the pages of the whole map are mapped at
 // once, and so are those of the columns it reads.
-void kept_entry(const POOL_SELF& s, void* ctx) {
+void kept_entry(const pool_self& s, void* ctx) {
   const evaluation_plan& plan = *static_cast<const evaluation_plan*>(ctx);
   enter_rows(plan, kept.map.p, 1, plan.rows);
   const void* col;
   size_t col_bytes;
-  for (size_t i = 0; ROW_COLUMN_SPAN(*plan.flat, i, col, col_bytes); i++)
-    POOL_PREFAULT_READ(col, col_bytes);
+  for (size_t i = 0; row_column_span(*plan.flat, i, col, col_bytes); i++)
+    pool_prefault_read(col, col_bytes);
   size_t nreg = 0;
-  double* reg = ROW_REGISTERS(*plan.flat, nreg);
+  double* reg = row_registers(*plan.flat, nreg);
   static double ilik_mark = 0.0;  // a per-row array's stand-in: only its presence is read
   for (;;) {
-    const unsigned char* in = POOL_NEXT_REQUEST(s);
+    const unsigned char* in = pool_next_request(s);
     request q;
     std::memcpy(&q, in, sizeof q);
     std::memcpy(reg, in + sizeof q, nreg * sizeof(double));
@@ -267,7 +267,7 @@ void kept_entry(const POOL_SELF& s, void* ctx) {
     lik_guards = lik_guard_counts{};
     int64_t rows = 0;
     int32_t first, last;
-    while (POOL_TAKE(s, first, last)) {
+    while (pool_take(s, first, last)) {
       rows_at(kept.map.p, first);
       DATA_IDX = first;
       if (plan.narrow) (void)data_values_flat(plan.d, *plan.flat, plan.mode, last, me.vals);
@@ -276,13 +276,13 @@ void kept_entry(const POOL_SELF& s, void* ctx) {
     }
     std::fflush(nullptr);
     const block_end e{double(rows), q.seq, lik_guards, fetestexcept(FE_ALL_EXCEPT), seconds_now()};
-    POOL_ANSWER(s, &e, sizeof e);
+    pool_answer(s, &e, sizeof e);
   }
 }
 
 // A worker for one evaluation: the tree walk over its block, statement
 // blocks and all.
-void oneshot_entry(const POOL_SELF& s, void* ctx) {
+void oneshot_entry(const pool_self& s, void* ctx) {
   const evaluation_plan& plan = *static_cast<const evaluation_plan*>(ctx);
   enter_rows(plan, oneshot.map.p, s.first, s.last);
   DATA_IDX = s.first;
@@ -291,7 +291,7 @@ void oneshot_entry(const POOL_SELF& s, void* ctx) {
   else (void)data_rows(plan.d, plan.F, plan.spre, plan.spost, plan.mode, s.last, sink_row);
   std::fflush(nullptr);
   const block_end e{double(s.last - s.first + 1), 0.0, lik_guards, fetestexcept(FE_ALL_EXCEPT), 0.0};
-  if (!POOL_WRITE(s.end_fd, &e, sizeof e)) _exit(2);
+  if (!pool_write(s.end_fd, &e, sizeof e)) _exit(2);
   _exit(0);
 }
 
@@ -342,7 +342,7 @@ uint64_t columns_digest(const evaluation_plan& plan) {
   uint64_t h = 0x1234567ull;
   const void* q;
   size_t bytes;
-  for (size_t i = 0; ROW_COLUMN_SPAN(*plan.flat, i, q, bytes); i++) {
+  for (size_t i = 0; row_column_span(*plan.flat, i, q, bytes); i++) {
     bool again = false;
     for (size_t j = 0; j < nseen; j++) again = again || seen[j] == q;
     if (again) continue;
@@ -360,7 +360,7 @@ void prefer_huge_pages(const DATA_VARS_TYPE* d) {
     const SYM_PTR s = d->NAME ? d->NAME[c] : nullptr;
     if (s == nullptr) continue;
     if (const void* p = GIVE_SYM_PTR(s))
-      POOL_PREFER_HUGE(p, size_t(s->SIZE) * size_t(SYM_SIZE[s->STYPE]));
+      pool_prefer_huge(p, size_t(s->SIZE) * size_t(SYM_SIZE[s->STYPE]));
   }
 }
 
@@ -380,7 +380,7 @@ void prefer_huge_pages(const DATA_VARS_TYPE* d) {
   FATALERROR(E_RUN, m.view());
 }
 
-void stop_kept() { POOL_STOP(kept.pool); }
+void stop_kept() { pool_stop(kept.pool); }
 void reset_judgement();
 
 // Whether this evaluation may use kept workers (its row expression has a
@@ -406,13 +406,13 @@ bool plan_evaluation(evaluation_plan& plan, FUNC_PTR F, STATEMENT_PTR SPRE, STAT
   // Where not even kept workers would start, the rows run here at once (the
   // row expression is then compiled by DATA alone, not twice).
   if (pdata_worker_count(plan.rows, true) <= 1 || DEBUG >= 8 || needs_one_process(F)) return false;
-  plan.flat = (!SPRE && !SPOST) ? COMPILE_ROW(F, plan.rows) : nullptr;
+  plan.flat = (!SPRE && !SPOST) ? compile_row(F, plan.rows) : nullptr;
   plan.narrow = d->FREQDAT == nullptr &&
                 (SUBFUNC == DATF_SUMLL || SUBFUNC == DATF_SUM || SUBFUNC == DATF_SUMMATION);
   const SYM_PTR fq = d->FREQDAT;
   plan.key = pool_key{F,       d,       fq,          fq ? GIVE_SYM_PTR(fq) : nullptr,
                       plan.rows, 0,     SUBFUNC,     plan.narrow,
-                      plan.flat ? ROW_SHAPE(*plan.flat) : 0};
+                      plan.flat ? row_shape(*plan.flat) : 0};
   plan.key.n = pdata_worker_count(plan.rows, true);
   // Kept workers found slower than DATA for this part: it runs here.
   if (plan.flat && kept.slow) {
@@ -431,8 +431,8 @@ bool plan_evaluation(evaluation_plan& plan, FUNC_PTR F, STATEMENT_PTR SPRE, STAT
 }
 
 // Makes room for the rows in a pool's map.
-bool reserve_map(POOL_MAP& m, const evaluation_plan& plan) {
-  if (POOL_MAP_RESERVE(m, size_t(plan.rows) * sizeof(row_rec)) == nullptr) return false;
+bool reserve_map(pool_map& m, const evaluation_plan& plan) {
+  if (pool_map_reserve(m, size_t(plan.rows) * sizeof(row_rec)) == nullptr) return false;
   prefer_huge_pages(plan.d);
   return true;
 }
@@ -450,15 +450,15 @@ void make_request(const evaluation_plan& plan, request& q) {
 // Starts kept workers for this plan with this evaluation's request, which
 // each takes up as soon as it is forked; false when none could start.
 bool start_kept(evaluation_plan& plan) {
-  POOL_STOP(kept.pool);  // before a new map: they write into the old one
-  if (!reserve_map(kept.map, plan)) POOL_FAILURE(kept.pool, "no memory for the workers' results");
+  pool_stop(kept.pool);  // before a new map: they write into the old one
+  if (!reserve_map(kept.map, plan)) pool_failure(kept.pool, "no memory for the workers' results");
   size_t nreg = 0;
-  const double* reg = ROW_REGISTERS(*plan.flat, nreg);
+  const double* reg = row_registers(*plan.flat, nreg);
   request q;
   make_request(plan, q);
-  const POOL_FIRST_REQUEST first{&q, sizeof q, reg, nreg * sizeof(double), plan.own + 1, plan.rows};
+  const pool_first_request first{&q, sizeof q, reg, nreg * sizeof(double), plan.own + 1, plan.rows};
   kept.sent_at = seconds_now();
-  if (!POOL_START(kept.pool, plan.n, plan.own + 1, plan.rows, true, sizeof(block_end), kept_entry,
+  if (!pool_start(kept.pool, plan.n, plan.own + 1, plan.rows, true, sizeof(block_end), kept_entry,
                   &plan, sizeof(request) + nreg * sizeof(double), &first))
     return false;
   pdata_forks += plan.n;
@@ -474,11 +474,11 @@ bool start_kept(evaluation_plan& plan) {
 // Sends the kept workers this evaluation's request.
 void send_request(evaluation_plan& plan) {
   size_t nreg = 0;
-  const double* reg = ROW_REGISTERS(*plan.flat, nreg);
+  const double* reg = row_registers(*plan.flat, nreg);
   request q;
   make_request(plan, q);
   kept.sent_at = seconds_now();
-  POOL_REQUEST(kept.pool, &q, sizeof q, reg, nreg * sizeof(double), plan.own + 1, plan.rows);
+  pool_request(kept.pool, &q, sizeof q, reg, nreg * sizeof(double), plan.own + 1, plan.rows);
 }
 
 
@@ -500,7 +500,7 @@ void run_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t las
 // their round is void and new workers run it (the parent's block read the
 // data as they are). fresh tells whether workers were forked for it;
 // own_secs is the time of the parent's block.
-WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_secs,
+process_pool* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_secs,
                              double& digest_secs) {
   fresh = !(kept.pool.n > 0 && kept.key == plan.key);
   if (fresh && !start_kept(plan)) return nullptr;
@@ -512,7 +512,7 @@ WORKER_POOL* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_sec
   // Within one data epoch of a run the columns are as the last digest
   // found them; per-row arrays (a FREQ among the columns) are written by
   // every evaluation, so with them the digest is taken again.
-  const uint64_t epoch = LIK_DATA_EPOCH();
+  const uint64_t epoch = lik_data_epoch();
   const bool same_data =
       !fresh && epoch != 0 && epoch == kept.epoch && !plan.d->ILIK && !plan.d->FREQ;
   if (!same_data) pdata_digests++;
@@ -550,7 +550,7 @@ void judge_round(const evaluation_plan& plan, double round_secs, double own_secs
   if (!slower) return;
   kept.slow = true;
   kept.slow_key = plan.key;
-  POOL_STOP(kept.pool);
+  pool_stop(kept.pool);
 }
 
 // Moves the parent's share after a round of the kept workers, its block
@@ -560,7 +560,7 @@ void judge_round(const evaluation_plan& plan, double round_secs, double own_secs
 // their chunks) when the workers, at theirs (their rows from the request
 // to the last answer), ended their chunks; half way there, to ride out one
 // odd round. Kept within a quarter and three times a worker's share.
-void balance_share(const evaluation_plan& plan, const WORKER_POOL& p, double own_secs,
+void balance_share(const evaluation_plan& plan, const process_pool& p, double own_secs,
                    double digest_secs) {
   if (++kept.balanced <= 2 || plan.own <= 0 || own_secs <= 0.0) return;
   double worker_rows = 0.0, last = kept.sent_at;
@@ -588,14 +588,14 @@ void reset_judgement() {
 }
 
 // Starts workers for this evaluation alone and runs their blocks.
-WORKER_POOL* run_oneshot_blocks(evaluation_plan& plan) {
+process_pool* run_oneshot_blocks(evaluation_plan& plan) {
   if (!reserve_map(oneshot.map, plan))
-    POOL_FAILURE(oneshot.pool, "no memory for the workers' results");
-  if (!POOL_START(oneshot.pool, plan.n, 1, plan.rows, false, sizeof(block_end), oneshot_entry,
+    pool_failure(oneshot.pool, "no memory for the workers' results");
+  if (!pool_start(oneshot.pool, plan.n, 1, plan.rows, false, sizeof(block_end), oneshot_entry,
                   &plan))
     return nullptr;
   pdata_forks += plan.n;
-  POOL_COLLECT(oneshot.pool);
+  pool_collect(oneshot.pool);
   return &oneshot.pool;
 }
 
@@ -605,21 +605,21 @@ void replay_output(const std::string& text, const std::string& err, int st) {
   if (!text.empty()) (void)std::fwrite(text.data(), 1, text.size(), stdout);
   if (!err.empty()) {
     if (st == ZAV_FAULT_STATUS) TF_FLUSH_ALL_QUIET();
-    (void)POOL_WRITE(2, err.data(), err.size());
+    (void)pool_write(2, err.data(), err.size());
   }
 }
 
 // A worker's exit status, -1 where it was ended by a signal or runs on.
-int exit_status(const POOL_WORKER& w) {
+int exit_status(const pool_worker& w) {
   return WIFSIGNALED(w.status) ? -1 : WIFEXITED(w.status) ? WEXITSTATUS(w.status) : -1;
 }
 
 // Whether worker k answered this evaluation whole and is well: a worker
 // started for it sent its whole block, a kept worker answered this
 // request (its chunks are checked one by one).
-bool block_complete(const evaluation_plan& plan, const WORKER_POOL& p, int k) {
-  const POOL_WORKER& w = p.w[k];
-  if (!POOL_ROUND_DONE(p, k) || exit_status(w) != 0) return false;
+bool block_complete(const evaluation_plan& plan, const process_pool& p, int k) {
+  const pool_worker& w = p.w[k];
+  if (!pool_round_done(p, k) || exit_status(w) != 0) return false;
   block_end e;
   std::memcpy(&e, w.end, sizeof e);
   return plan.flat ? e.seq == kept.seq : e.rows == double(w.last - w.first + 1);
@@ -627,11 +627,11 @@ bool block_complete(const evaluation_plan& plan, const WORKER_POOL& p, int k) {
 
 // Ends the run on worker k's failure in rows first..last, every worker
 // stopped first; err is what it wrote to standard error there.
-[[noreturn]] void end_on_failure(WORKER_POOL& p, int k, int32_t first, int32_t last,
+[[noreturn]] void end_on_failure(process_pool& p, int k, int32_t first, int32_t last,
                                  const std::string& err) {
   const int status = p.w[k].status;
   const int st = exit_status(p.w[k]);
-  POOL_STOP(p);
+  pool_stop(p);
   // An end signal that reached the workers too (a Ctrl-C to the group)
   // ends the program as it asks, as it would have ended DATA.
   if (WIFSIGNALED(status) && ZAV_STOP_SIGNAL) ZAV_SIGNAL_END();
@@ -673,7 +673,7 @@ void fold_rows(const evaluation_plan& plan, const void* map, int32_t first, int3
 }
 
 // Worker k's guard counts and exceptions, into the parent's.
-void take_counts(const WORKER_POOL& p, int k) {
+void take_counts(const process_pool& p, int k) {
   block_end e;
   std::memcpy(&e, p.w[k].end, sizeof e);
   add_guard_counts(lik_guards, e.guards);
@@ -688,14 +688,14 @@ void take_counts(const WORKER_POOL& p, int k) {
 // worker ended inside it ends the run on that worker's failure, after the
 // text it wrote there. So the text reads as one process would have
 // written it, and the run ends on the first row's failure, as DATA's does.
-void replay_chunks(const evaluation_plan& plan, WORKER_POOL& p, void* map, double& total) {
+void replay_chunks(const evaluation_plan& plan, process_pool& p, void* map, double& total) {
   static std::string text, err;  // kept, so a round without text allocates nothing
-  for (uint32_t c = 0, n = POOL_CHUNKS(p); c < n; c++) {
+  for (uint32_t c = 0, n = pool_chunks(p); c < n; c++) {
     int k = -1;
-    const POOL_WAIT how = POOL_AWAIT_CHUNK(p, c, k);
-    const POOL_CHUNK ch = POOL_CHUNK_AT(p, c);
+    const pool_wait how = pool_await_chunk(p, c, k);
+    const pool_chunk ch = pool_chunk_at(p, c);
     if (how == POOL_CHUNK_FREE) {
-      if (POOL_TAKE_AT(p, c)) {
+      if (pool_take_at(p, c)) {
         run_rows(plan, map, ch.first, ch.last);
         fold_rows(plan, map, ch.first, ch.last, total);
       } else {
@@ -703,7 +703,7 @@ void replay_chunks(const evaluation_plan& plan, WORKER_POOL& p, void* map, doubl
       }
       continue;
     }
-    POOL_CHUNK_TEXT(p, c, text, err);
+    pool_chunk_text(p, c, text, err);
     if (how == POOL_CHUNK_DONE) {
       replay_output(text, err, 0);
       fold_rows(plan, map, ch.first, ch.last, total);
@@ -717,7 +717,7 @@ void replay_chunks(const evaluation_plan& plan, WORKER_POOL& p, void* map, doubl
 // Replays the blocks in row order: the parent's own first, then the
 // workers' output, their guard counts, their exceptions and their rows
 // combined into the total and the per-row arrays.
-double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, void* map) {
+double replay_rows(const evaluation_plan& plan, process_pool& p, void* map) {
   double total;
   INIT_DATF(total, plan.mode);
   const double t0 = plan.flat ? seconds_now() : 0.0;
@@ -725,7 +725,7 @@ double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, void* map) {
   if (plan.flat && plan.own > 0) kept.fold_secs = (seconds_now() - t0) * plan.rows / plan.own;
   if (plan.flat) {
     replay_chunks(plan, p, map, total);
-    POOL_COLLECT(p);  // every worker answers: it holds no chunk then
+    pool_collect(p);  // every worker answers: it holds no chunk then
     static const std::string none;
     for (int k = 0; k < p.n; k++) {
       if (!block_complete(plan, p, k)) end_on_failure(p, k, p.w[k].first, p.w[k].last, none);
@@ -733,7 +733,7 @@ double replay_rows(const evaluation_plan& plan, WORKER_POOL& p, void* map) {
     }
   } else {
     for (int k = 0; k < p.n; k++) {
-      const POOL_WORKER& w = p.w[k];
+      const pool_worker& w = p.w[k];
       replay_output(w.text, w.err, exit_status(w));
       if (!block_complete(plan, p, k)) end_on_failure(p, k, w.first, w.last, w.err);
       take_counts(p, k);
@@ -778,14 +778,14 @@ int32_t pdata_worker_count(int32_t rows, bool kept_workers) {
   return n < 1 ? 1 : n;
 }
 
-void PDATA_SESSION_BEGIN() {
+void pdata_session_begin() {
   // Workers kept for evaluations outside a run are not the run's.
-  if (kept.session_depth++ == 0) POOL_STOP(kept.pool), reset_judgement();
+  if (kept.session_depth++ == 0) pool_stop(kept.pool), reset_judgement();
   cpus_known = 0;
 }
 
-void PDATA_SESSION_END() {
-  if (kept.session_depth > 0 && --kept.session_depth == 0) POOL_STOP(kept.pool), reset_judgement();
+void pdata_session_end() {
+  if (kept.session_depth > 0 && --kept.session_depth == 0) pool_stop(kept.pool), reset_judgement();
   cpus_known = 0;
 }
 
@@ -794,7 +794,7 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
   evaluation_plan plan;
   if (!plan_evaluation(plan, F, SPRE, SPOST, SUBFUNC)) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
   if (!plan.flat) {
-    WORKER_POOL* p = run_oneshot_blocks(plan);
+    process_pool* p = run_oneshot_blocks(plan);
     // Where no worker can be started the rows run here, as DATA runs them.
     if (p == nullptr) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
     return replay_rows(plan, *p, oneshot.map.p);
@@ -803,7 +803,7 @@ double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t S
     const double t0 = seconds_now();
     bool fresh = false;
     double own_secs = 0.0, digest_secs = 0.0;
-    WORKER_POOL* p = run_kept_blocks(plan, fresh, own_secs, digest_secs);
+    process_pool* p = run_kept_blocks(plan, fresh, own_secs, digest_secs);
     if (p == nullptr) return DATA_FUNC(F, SPRE, SPOST, SUBFUNC);
     const double total = replay_rows(plan, *p, kept.map.p);
     if (!fresh) {

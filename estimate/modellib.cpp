@@ -116,7 +116,7 @@ void matrix_reports(MODEL_PTR M, run_options& O) {
   COPY_SESQS(NOTSING, FREE_PARAMS, M->VCV_MAT, M->SESQ);
   // An unavailable matrix (its probes met an undefined likelihood) shows
   // its sentinels: standard errors +oo, not the 0 of a singular matrix.
-  const bool shown = NOTSING || VCV_UNAVAILABLE();
+  const bool shown = NOTSING || vcv_unavailable();
   if (O.print_se) PRINT_SE_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, VCV_EVALS, M->SESQ, shown, M, O);
   if (O.print_vcv) PRINT_VAR_COVAR(M->VCV_MAT, FREE_PARAMS, shown, O);
   if (O.print_dists) {
@@ -451,8 +451,8 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
                  STATEMENT_PTR THENLIST) {
   // The run's evaluations (fit, matrices, limits, tables, surface) share
   // PDATA's workers; the session ends before the run's statement lists.
-  PDATA_SESSION_BEGIN();
-  LIK_MEMO_BEGIN(M);  // the search comes back to points it has evaluated
+  pdata_session_begin();
+  lik_memo_begin(M);  // the search comes back to points it has evaluated
   int32_t secs = 0, day = 0;
   GETSTARTTIME(secs, day);
   LOGLIK = 0;
@@ -472,17 +472,17 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
     STARTNAME = GETSTARTNAME(opts.zavfile.view(), RUN, M->NUMB);
     if (VERBOSE) console_line(MSTRING("Start file is ") + STARTNAME);
   }
-  if (READSTARTFILE) READ_START_FILE(FREE_PARAMS, M->START);
+  if (READSTARTFILE) read_start_file(FREE_PARAMS, M->START);
   if (opts.print_free_params)
     PRINT_FREEPARARRAYS(FREE_PARAMS, M->START, M->MIN, M->MAX, M->P, M->CI_UP, M->CI_LO, M->SESQ);
   CHECK_START_RANGE(FREE_PARAMS, M->START, M->MIN, M->MAX, M);
-  VCV_RUN_BEGIN(M, RUN);  // a floating-point fault from here on names the run
+  vcv_run_begin(M, RUN);  // a floating-point fault from here on names the run
 
   const bool print_info = opts.print_info;
   const bool method_loop = opts.method_loop;
   // The chain's evaluations tell which guards decide the estimates.
   guard_watch guards;
-  GUARD_WATCH_BEGIN(guards, M, FREE_PARAMS, M->P);
+  guard_watch_begin(guards, M, FREE_PARAMS, M->P);
   // A looping chain goes round again only while its rounds still gain
   // (chain_round_gained and stop_ends_chain, beside the stop rules).
   double best = INFPATTERN, best_before_round = INFPATTERN;
@@ -503,11 +503,11 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
     best = std::min(best, LOGLIK);
     if (method_loop && stop_ends_chain(CONVERGE_FLAG)) break;
   }
-  GUARD_WATCH_END(guards);
+  guard_watch_end(guards);
   // The report options after the chain, and again after each computation
   // that evaluates the model: its PREITER and POSTITER blocks may set them.
   read_run_options(opts, RO_REPORTS);
-  PRINT_GUARD_REPORT(GUARD_COUNTS_HERE(guards), guards, M, opts);
+  print_guard_report(guard_counts_here(guards), guards, M, opts);
 
   if (opts.print_params) PRINT_BLANK_REPORT(FREE_PARAMS, LOGLIK, ITERATIONS, EVALS, M, opts);
   if (opts.print_vcv || opts.print_se || AIC_SELECT || AICC_SELECT || BIC_SELECT) {
@@ -532,11 +532,11 @@ void MAXIMIZE_IT(MODEL_PTR M, int32_t RUN, int32_t XSURF, int32_t YSURF, int32_t
   }
   if (opts.print_lliks) PRINTLLIK(FREE_PARAMS, M->P, M);
   if (XSURF > 0) PLOTSURF(FREE_PARAMS, M->P, M, XSURF, YSURF, SLINE);
-  VCV_RUN_END();
-  LIK_MEMO_END();
-  PDATA_SESSION_END();
+  vcv_run_end();
+  lik_memo_end();
+  pdata_session_end();
   if (THENLIST != nullptr) RUN_STATEMENTS(THENLIST, false);
   if (M->POST_RUN != nullptr) RUN_STATEMENTS(M->POST_RUN, false);
-  COPY_OBJECTS(RUN, FREE_PARAMS, M, NOTSING || VCV_UNAVAILABLE());
+  COPY_OBJECTS(RUN, FREE_PARAMS, M, NOTSING || vcv_unavailable());
   DISPOSE_OF_OBJECTS(M);
 }

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "estimate/estimate.h"
-#include "estimate/startfile.h"  // READ_START_FILE
+#include "estimate/startfile.h"  // read_start_file
 
 // The heading's settings come from the heading part of the model's options.
 void INSTANCE_MESSAGE(MODEL_PTR M, RUNLIST_PTR RL, const run_options& O);

@@ -35,8 +35,8 @@ double STD_SDF(DF_TYPES FN, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 // with the type's argument shape, the same calls the dispatchers make, so
 // a caller that runs many rows of one term pays no switch per row. False
 // (and both null) for the six types with evaluators of their own.
-using STD_DF_FN = double (*)(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
-bool STD_DF_FUNCS(DF_TYPES F, STD_DF_FN& pdf, STD_DF_FN& sdf);
+using std_df_fn = double (*)(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
+bool std_df_funcs(DF_TYPES F, std_df_fn& pdf, std_df_fn& sdf);
 
 // The natural logarithms of STD_PDF and STD_SDF: ln(H f S^(H-1)) and H ln S.
 // A family of ZAV_DF_LN_LIST computes them in logarithms (its _LNPDF and
@@ -45,14 +45,14 @@ bool STD_DF_FUNCS(DF_TYPES F, STD_DF_FN& pdf, STD_DF_FN& sdf);
 // The same six types as above end the run with the same texts.
 double STD_LNPDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 double STD_LNSDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
-// STD_LNPDF and STD_LNSDF of one type resolved once, as STD_DF_FUNCS.
-bool STD_LN_DF_FUNCS(DF_TYPES F, STD_DF_FN& lnpdf, STD_DF_FN& lnsdf);
+// STD_LNPDF and STD_LNSDF of one type resolved once, as std_df_funcs.
+bool std_ln_df_funcs(DF_TYPES F, std_df_fn& lnpdf, std_df_fn& lnsdf);
 
 // How the quantile of a type is found: its family's closed form (STD_Q), the
 // root search of the survival, a count made from that root, the uniform's
 // bounds, or not at all (the six types above).
-enum DF_QKIND : uint8_t { DFQ_NONE = 0, DFQ_QF, DFQ_QR, DFQ_QK, DFQ_QU };
-DF_QKIND DF_QUANTILE_KIND(DF_TYPES F);
+enum df_qkind : uint8_t { DFQ_NONE = 0, DFQ_QF, DFQ_QR, DFQ_QK, DFQ_QU };
+df_qkind df_quantile_kind(DF_TYPES F);
 
 // The closed-form lower-tail quantile of type F at probability Q, for the
 // types whose kind is DFQ_QF; any other type ends the run with
@@ -61,7 +61,7 @@ double STD_Q(DF_TYPES F, double Q, const PARAM_ARRAY_TYPE& P);
 
 // The number of intrinsic parameters the dispatch passes for F (-1 for a
 // type outside the list); equals DF_INFO[F].N for every listed type.
-int DF_LIST_ARITY(DF_TYPES F);
+int df_list_arity(DF_TYPES F);
 
 // The likelihood of one observation of a continuous type FN with support
 // [MIN_T, MAX_T], NV time values given (T1 open, T2 close, T3 left and T4

@@ -75,7 +75,7 @@ double STD_SDF(DF_TYPES FN, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
 }
 
 namespace {
-// The per-type entries of STD_DF_FUNCS: each the dispatcher's case alone.
+// The per-type entries of std_df_funcs: each the dispatcher's case alone.
 template <DF_TYPES F> double pdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 template <DF_TYPES F> double sdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 #define ZDF_FN_DEF(code, fam, shape, q)                                        \
@@ -112,7 +112,7 @@ ZAV_DF_LN_LIST(ZDF_LN_DEF)
 #define ZDF_FN_CASE(code, fam, shape, q) \
   case code: pdf = pdf_of<code>, sdf = sdf_of<code>; return true;
 
-bool STD_DF_FUNCS(DF_TYPES F, STD_DF_FN& pdf, STD_DF_FN& sdf) {
+bool std_df_funcs(DF_TYPES F, std_df_fn& pdf, std_df_fn& sdf) {
   switch (F) {
     ZAV_DF_LIST(ZDF_FN_CASE)
     default: break;
@@ -124,7 +124,7 @@ bool STD_DF_FUNCS(DF_TYPES F, STD_DF_FN& pdf, STD_DF_FN& sdf) {
 #define ZDF_LNFN_CASE(code, fam, shape, q) \
   case code: lnpdf = lnpdf_of<code>, lnsdf = lnsdf_of<code>; return true;
 
-bool STD_LN_DF_FUNCS(DF_TYPES F, STD_DF_FN& lnpdf, STD_DF_FN& lnsdf) {
+bool std_ln_df_funcs(DF_TYPES F, std_df_fn& lnpdf, std_df_fn& lnsdf) {
   switch (F) {
     ZAV_DF_LIST(ZDF_LNFN_CASE)
     default: break;
@@ -154,14 +154,14 @@ double STD_LNSDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   no_entry(" couldn't call SDF ", F);
 }
 
-DF_QKIND DF_QUANTILE_KIND(DF_TYPES F) {
+df_qkind df_quantile_kind(DF_TYPES F) {
   switch (F) {
     ZAV_DF_LIST(ZDF_KIND_CASE)
     default: return DFQ_NONE;
   }
 }
 
-int DF_LIST_ARITY(DF_TYPES F) {
+int df_list_arity(DF_TYPES F) {
   switch (F) {
     ZAV_DF_LIST(ZDF_N_CASE)
     default: return -1;

@@ -2,10 +2,10 @@
 // distribution — QUANTILE (CALLQUANTILE), PPDF (CALLPPDFFUNC through
 // CALLPPDF), QDF (CALLQDF) and PHAZARD (CALLPHAZARD) — and SOLVEQUANTILE,
 // the root search of the survival function for the types without a closed
-// form, and DF_QUANTILE, the same quantile for a caller without a node.
+// form, and df_quantile, the same quantile for a caller without a node.
 //
 // Callers: RFUNC for the node kinds P_QUANT, P_PPDF, P_QDF, P_PHAZARD; the
-// distribution tests (DF_QUANTILE). Each call keeps no state and allocates
+// distribution tests (df_quantile). Each call keeps no state and allocates
 // nothing; the root search polls the keyboard between iterations and may
 // open the inspector.
 #include <cmath>
@@ -366,7 +366,7 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
 // count law.
 double search_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, bool has_l, double L,
                        bool has_u, double U, int32_t maxiter, bool own_tol, double tol) {
-  const bool count = DF_QUANTILE_KIND(code) == DFQ_QK;
+  const bool count = df_quantile_kind(code) == DFQ_QK;
   if (level == 1.0 && !bounded_above(code))
     return !has_u ? INFPATTERN : (count ? std::nearbyint(U) : U);
   if (level == 0.0 && unbounded_below(code)) return has_l ? L : NEGINFPATTERN;
@@ -384,8 +384,8 @@ double SOLVEQUANTILE(double TARGETP, double LEFT, double RIGHT, DF_TYPES DF,
   return root_quantile(DF, PA, 1.0 - TARGETP, has_l, LEFT, has_u, RIGHT, MAXITER, true, TOL);
 }
 
-double DF_QUANTILE(DF_TYPES code, double p, const PARAM_ARRAY_TYPE& P) {
-  switch (DF_QUANTILE_KIND(code)) {
+double df_quantile(DF_TYPES code, double p, const PARAM_ARRAY_TYPE& P) {
+  switch (df_quantile_kind(code)) {
     case DFQ_QF: return STD_Q(code, p, P);
     case DFQ_QU: {
       // held inside the bounds, which P[1] + p (P[2] - P[1]) passes by a
@@ -437,7 +437,7 @@ double CALLQUANTILE(FUNC_PTR F) {
     level = 1.0 - (q.haz == 1.0 ? t : PWR(t, 1.0 / q.haz));
   }
   CHECKPROB(level, "QUANTILE probability");
-  switch (DF_QUANTILE_KIND(code)) {
+  switch (df_quantile_kind(code)) {
     case DFQ_QF: return STD_Q(code, level, q.P);
     case DFQ_QU: {
       const double lo = ISNEGINF(L) ? 0.0 : L, hi = ISINF(U) ? 1.0 : U;

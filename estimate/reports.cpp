@@ -174,7 +174,7 @@ MSTRING param_number(double v, int32_t sig) { return TRIM(REALSTRING(v, 14, sig)
 
 }  // namespace
 
-void PRINT_GUARD_REPORT(const lik_guard_counts& AT, const guard_watch& W, MODEL_PTR M,
+void print_guard_report(const lik_guard_counts& AT, const guard_watch& W, MODEL_PTR M,
                         const run_options& O) {
   if (!any_guard(AT)) return;
   const int32_t sig = O.min_significant;

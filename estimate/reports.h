@@ -29,7 +29,7 @@
 // run's watch), a second line gives the values it was made at (M's free
 // parameters in order).
 // Nothing when no guard fired.
-void PRINT_GUARD_REPORT(const lik_guard_counts& AT, const guard_watch& W, MODEL_PTR M,
+void print_guard_report(const lik_guard_counts& AT, const guard_watch& W, MODEL_PTR M,
                         const run_options& O = report_options_now());
 
 // "Solution with N free parameter", plural from 2 on.

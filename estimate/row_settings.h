@@ -17,7 +17,7 @@ struct setting_ref {
   uint8_t bytes;
 };
 #define ZAV_SETTING(v) setting_ref{&(v), uint8_t(sizeof(v))}
-inline constexpr setting_ref ROW_SETTINGS[] = {
+inline constexpr setting_ref row_settings_table[] = {
     ZAV_SETTING(SMALLEST_LIKELIHOOD), ZAV_SETTING(LARGEST_LIKELIHOOD),
     ZAV_SETTING(SMALLEST_LLIKELIHOOD), ZAV_SETTING(LARGEST_LLIKELIHOOD),
     ZAV_SETTING(EXP_HAZARD), ZAV_SETTING(ALT_LOGISTIC), ZAV_SETTING(ALT_QUANTILE),
@@ -39,13 +39,13 @@ inline constexpr setting_ref ROW_SETTINGS[] = {
 // The bytes of all of them together.
 constexpr size_t row_settings_bytes() {
   size_t n = 0;
-  for (const setting_ref& s : ROW_SETTINGS) n += s.bytes;
+  for (const setting_ref& s : row_settings_table) n += s.bytes;
   return n;
 }
 
 inline void pack_row_settings(unsigned char* to) {
-  for (const setting_ref& s : ROW_SETTINGS) std::memcpy(to, s.p, s.bytes), to += s.bytes;
+  for (const setting_ref& s : row_settings_table) std::memcpy(to, s.p, s.bytes), to += s.bytes;
 }
 inline void unpack_row_settings(const unsigned char* from) {
-  for (const setting_ref& s : ROW_SETTINGS) std::memcpy(s.p, from, s.bytes), from += s.bytes;
+  for (const setting_ref& s : row_settings_table) std::memcpy(s.p, from, s.bytes), from += s.bytes;
 }

@@ -81,7 +81,7 @@ MSTRING start_file_real(double x) {
   return MSTRING(out);
 }
 
-void READ_START_FILE(int32_t N, NP_PWORK_ARRAY START) {
+void read_start_file(int32_t N, NP_PWORK_ARRAY START) {
   if (!EXISTS(STARTNAME.view())) return;
   FILE_STUFF(FSTART, STARTNAME.view(), FS_OPENREAD, true);
   int32_t k = 1, line_no = 0;
@@ -107,7 +107,7 @@ void READ_START_FILE(int32_t N, NP_PWORK_ARRAY START) {
   FILE_STUFF(FSTART, STARTNAME.view(), FS_CLOSE, true);
 }
 
-void WRITE_START_FILE(int32_t N, MODEL_PTR M) {
+void write_start_file(int32_t N, MODEL_PTR M) {
   FILE_STUFF(FSTART, STARTNAME.view(), FS_OPENWRITE, true);
   for (int32_t k = 1; k <= N; ++k) WRITELN_FILE(FSTART, start_file_real(*M->P[k]).view());
   FILE_STUFF(FSTART, STARTNAME.view(), FS_CLOSE, true);

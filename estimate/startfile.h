@@ -24,7 +24,7 @@ MSTRING start_file_real(double x);
 // leave the start values as they are. A line that holds no number ends the
 // program as a read fault; a line longer than 255 characters is an error
 // naming the file and the line.
-void READ_START_FILE(int32_t N, NP_PWORK_ARRAY START);
+void read_start_file(int32_t N, NP_PWORK_ARRAY START);
 
 // Creates STARTNAME anew with the current values of M's N free parameters.
-void WRITE_START_FILE(int32_t N, MODEL_PTR M);
+void write_start_file(int32_t N, MODEL_PTR M);

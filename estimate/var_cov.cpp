@@ -196,9 +196,9 @@ bool probe_testlik(double& v, double NEWP, int32_t DIM, int32_t N, NP_PWORK_ARRA
   return !t && defined_objective(v) && !guarded();
 }
 
-bool VCV_UNAVAILABLE() { return unavailable; }
+bool vcv_unavailable() { return unavailable; }
 
-void VCV_RUN_BEGIN(MODEL_PTR M, int32_t RUN) {
+void vcv_run_begin(MODEL_PTR M, int32_t RUN) {
   unavailable = false;
   run_note& n = run_notes.emplace_back();
   n.names.assign(size_t(FREE_PARAMS) + 1, ZAV_RUN_NAME{"", 0});
@@ -214,7 +214,7 @@ void VCV_RUN_BEGIN(MODEL_PTR M, int32_t RUN) {
   ZAV_SET_RUN_CONTEXT(&run_notes.back().ctx);
 }
 
-void VCV_RUN_END() {
+void vcv_run_end() {
   if (!run_notes.empty()) run_notes.pop_back();
   ZAV_SET_RUN_CONTEXT(run_notes.empty() ? nullptr : &run_notes.back().ctx);
 }

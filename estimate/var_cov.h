@@ -50,16 +50,16 @@ bool probe_testlik(double& v, double NEWP, int32_t DIM, int32_t N, NP_PWORK_ARRA
 // its probes: the matrix is unavailable (INVERT_FLAG false), every element
 // and every variance the infinity sentinel, and the standard errors are
 // reported as the sentinel rather than the 0 of a singular matrix. Cleared
-// by each matrix computation and by VCV_RUN_BEGIN.
-bool VCV_UNAVAILABLE();
+// by each matrix computation and by vcv_run_begin.
+bool vcv_unavailable();
 
 // The model runner brackets the evaluations of a run (its fit, matrices,
 // limits and tables) with these: a floating-point fault meanwhile is
 // followed by a line naming the model, the run and the free parameters'
 // values (read from their storage when the fault comes). They nest: the end
 // puts back the context of an enclosing run.
-void VCV_RUN_BEGIN(MODEL_PTR M, int32_t RUN);
-void VCV_RUN_END();
+void vcv_run_begin(MODEL_PTR M, int32_t RUN);
+void vcv_run_end();
 
 // Refuses a free-parameter count beyond the work arrays' capacity.
 void check_param_count(int32_t N, const char* who);

@@ -30,7 +30,7 @@
 // A kept pool's page shared with its workers. Each field the two sides
 // write sits on a cache line of its own, so a spinning reader does not slow
 // the writer of a neighbour.
-struct POOL_CONTROL {
+struct pool_control {
   // The request's number: moved by the parent once the request is written;
   // the workers spin and sleep (futex) on it.
   alignas(64) std::atomic<uint32_t> seq;
@@ -138,14 +138,14 @@ static_assert(CHUNKS_PER_WORKER * POOL_MAX_WORKERS <= POOL_MAX_CHUNKS);
 // move down the rows side by side, and the parent, which folds the chunks
 // in row order, folds each soon after it is done instead of waiting on the
 // last chunk of the first run while the others' runs lie done behind it.
-inline uint32_t run_length(const POOL_CONTROL& c, uint32_t r) {
+inline uint32_t run_length(const pool_control& c, uint32_t r) {
   return r < c.chunks ? (c.chunks - r + c.runs - 1) / c.runs : 0;
 }
 inline uint64_t span_of(uint32_t head, uint32_t end) { return uint64_t(end) << 32 | head; }
 
 // Takes a chunk of run r: its head (front) or its last one (!front); -1
 // where the run has none left.
-int64_t take_from(POOL_CONTROL& c, uint32_t r, bool front) {
+int64_t take_from(pool_control& c, uint32_t r, bool front) {
   std::atomic<uint64_t>& w = c.spans[r].span;
   uint64_t v = w.load(std::memory_order_seq_cst);
   for (;;) {
@@ -158,7 +158,7 @@ int64_t take_from(POOL_CONTROL& c, uint32_t r, bool front) {
 }
 
 // Whether chunk k is still to be taken.
-bool chunk_free(const POOL_CONTROL& c, uint32_t k) {
+bool chunk_free(const pool_control& c, uint32_t k) {
   const uint64_t v = c.spans[k % c.runs].span.load(std::memory_order_seq_cst);
   const uint32_t j = k / c.runs;
   return uint32_t(v) <= j && j < uint32_t(v >> 32);
@@ -173,7 +173,7 @@ int64_t worker_out = 0, worker_err = 0;
 int worker_end_fd = -1;
 
 // Wakes the parent where it sleeps in poll for an answer or a chunk.
-void wake_parent(POOL_CONTROL& c) {
+void wake_parent(pool_control& c) {
   if (!c.parent_waits.load(std::memory_order_seq_cst)) return;
   const char b = 1;
   if (::write(worker_end_fd, &b, 1) < 0) _exit(2);
@@ -199,9 +199,9 @@ int64_t text_end(FILE* f, int64_t at) {
 
 // Ends the worker's chunk: its text written out and located, the chunk
 // marked finished.
-void close_chunk(POOL_CONTROL& c) {
+void close_chunk(pool_control& c) {
   if (worker_chunk < 0) return;
-  POOL_CONTROL::chunk_rec& r = c.recs[worker_chunk];
+  pool_control::chunk_rec& r = c.recs[worker_chunk];
   worker_out = text_end(stdout, worker_out);
   worker_err = text_end(stderr, worker_err);
   r.out1 = worker_out;
@@ -217,23 +217,23 @@ void close_fd(int& fd) {
 }
 
 // A worker's stream j: 0 its end records, 1 its standard output, 2 its error.
-inline int& stream_fd(POOL_WORKER& w, int j) { return j == 0 ? w.end_fd : j == 1 ? w.text_fd : w.err_fd; }
+inline int& stream_fd(pool_worker& w, int j) { return j == 0 ? w.end_fd : j == 1 ? w.text_fd : w.err_fd; }
 
-void reap(WORKER_POOL& p, POOL_WORKER& w) {
+void reap(process_pool& p, pool_worker& w) {
   while (waitpid(w.pid, &w.status, 0) < 0) {
-    if (errno != EINTR) POOL_FAILURE(p, "waiting for a worker");
+    if (errno != EINTR) pool_failure(p, "waiting for a worker");
   }
   w.pid = -1;
 }
 
 // The start of a worker process: it dies with the parent, of an end signal
 // at once, and holds none of the other workers' ends.
-void enter(WORKER_POOL& p, int k, pid_t parent, int text_w, int err_w) {
+void enter(process_pool& p, int k, pid_t parent, int text_w, int err_w) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(2);
   for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) signal(sig, SIG_DFL);
   for (int j = 0; j < k; j++) {
-    POOL_WORKER& o = p.w[j];
+    pool_worker& o = p.w[j];
     close_fd(o.end_fd), close_fd(o.text_fd), close_fd(o.err_fd);
   }
   dup2(text_w, 1);
@@ -244,7 +244,7 @@ void enter(WORKER_POOL& p, int k, pid_t parent, int text_w, int err_w) {
 
 }  // namespace
 
-bool POOL_READ(int fd, void* buf, size_t n) {
+bool pool_read(int fd, void* buf, size_t n) {
   char* q = static_cast<char*>(buf);
   while (n > 0) {
     ssize_t k = ::read(fd, q, n);
@@ -256,7 +256,7 @@ bool POOL_READ(int fd, void* buf, size_t n) {
   return true;
 }
 
-bool POOL_WRITE(int fd, const void* buf, size_t n) {
+bool pool_write(int fd, const void* buf, size_t n) {
   const char* q = static_cast<const char*>(buf);
   while (n > 0) {
     const ssize_t k = ::write(fd, q, n);
@@ -270,14 +270,14 @@ bool POOL_WRITE(int fd, const void* buf, size_t n) {
   return true;
 }
 
-void POOL_STOP(WORKER_POOL& p) {
+void pool_stop(process_pool& p) {
   if (getpid() != p.owner) return;
   // Every worker is killed before any is reaped, so that the system tears
   // their address spaces down side by side rather than one after another.
   for (int k = 0; k < p.n; k++)
     if (p.w[k].pid > 0) ::kill(p.w[k].pid, SIGKILL);
   for (int k = 0; k < p.n; k++) {
-    POOL_WORKER& w = p.w[k];
+    pool_worker& w = p.w[k];
     if (w.pid > 0) {
       while (waitpid(w.pid, &w.status, 0) < 0 && errno == EINTR) {
       }
@@ -291,9 +291,9 @@ void POOL_STOP(WORKER_POOL& p) {
   p.ctl_bytes = 0;
 }
 
-void POOL_FAILURE(WORKER_POOL& p, const char* what) {
+void pool_failure(process_pool& p, const char* what) {
   const int e = errno;
-  POOL_STOP(p);
+  pool_stop(p);
   FATALERROR(E_RUN, MSTRING("PDATA: ") + what + ": " + std::strerror(e));
 }
 
@@ -301,10 +301,10 @@ namespace {
 
 // Writes a request and the layout of its round's items for n workers into
 // the page, then moves its number.
-void put_request(WORKER_POOL& p, int n, const void* head, size_t nh, const void* body, size_t nb,
+void put_request(process_pool& p, int n, const void* head, size_t nh, const void* body, size_t nb,
                  int32_t first, int32_t last) {
-  POOL_CONTROL& c = *p.ctl;
-  if (sizeof(POOL_CONTROL) + nh + nb > p.ctl_bytes) POOL_FAILURE(p, "a request too large");
+  pool_control& c = *p.ctl;
+  if (sizeof(pool_control) + nh + nb > p.ctl_bytes) pool_failure(p, "a request too large");
   const int64_t items = last >= first ? int64_t(last) - first + 1 : 0;
   int64_t chunk = (items + CHUNKS_PER_WORKER * n - 1) / (CHUNKS_PER_WORKER * n);
   if (chunk < MIN_CHUNK) chunk = MIN_CHUNK;
@@ -323,20 +323,20 @@ void put_request(WORKER_POOL& p, int n, const void* head, size_t nh, const void*
 
 }  // namespace
 
-bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, size_t end_size,
-                POOL_ENTRY entry, void* ctx, size_t request_bytes,
-                const POOL_FIRST_REQUEST* q) {
+bool pool_start(process_pool& p, int n, int32_t first, int32_t last, bool kept, size_t end_size,
+                pool_entry entry, void* ctx, size_t request_bytes,
+                const pool_first_request* q) {
   const int64_t items = int64_t(last) - first + 1;
-  POOL_STOP(p);
+  pool_stop(p);
   p.owner = getpid();  // from here on a failure stops what was started, the page too
   if (kept) {
-    p.ctl_bytes = sizeof(POOL_CONTROL) + request_bytes;
+    p.ctl_bytes = sizeof(pool_control) + request_bytes;
     void* m = mmap(nullptr, p.ctl_bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED) {
       p.ctl_bytes = 0;
-      POOL_FAILURE(p, "no memory for the workers' requests");
+      pool_failure(p, "no memory for the workers' requests");
     }
-    p.ctl = new (m) POOL_CONTROL();  // the page comes zero-filled: every number 0
+    p.ctl = new (m) pool_control();  // the page comes zero-filled: every number 0
     if (q) put_request(p, n, q->head, q->nh, q->body, q->nb, q->first, q->last);
   }
   // The children must inherit no buffered output of ours.
@@ -347,7 +347,7 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
   p.owner = parent;
   p.n = 0;
   for (int k = 0; k < n; k++) {
-    POOL_WORKER& w = p.w[k];
+    pool_worker& w = p.w[k];
     w.first = first + int32_t(items * k / n);
     w.last = first - 1 + int32_t(items * (k + 1) / n);
     w.got = 0;
@@ -370,7 +370,7 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
     if (!ok) {
       for (int j = 0; j < 6; j++)
         if (ends[j] >= 0 && !(kept && (j == 3 || j == 5))) ::close(ends[j]);
-      POOL_FAILURE(p, kept ? "no pipe or output file for a worker" : "no pipe for a worker");
+      pool_failure(p, kept ? "no pipe or output file for a worker" : "no pipe for a worker");
     }
     // A large pipe lets a worker run on without waiting for the parent to
     // read (the size is a request; the system may grant less).
@@ -380,7 +380,7 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
     if (pid < 0) {
       for (int j = 0; j < 6; j++)
         if (ends[j] >= 0 && !(kept && (j == 3 || j == 5))) ::close(ends[j]);
-      POOL_STOP(p);
+      pool_stop(p);
       return false;
     }
     if (pid == 0) {
@@ -395,7 +395,7 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
       worker_chunk = -1;
       worker_out = worker_err = 0;
       worker_end_fd = ends[1];
-      const POOL_SELF self{k, w.first, w.last, ends[1], p.ctl};
+      const pool_self self{k, w.first, w.last, ends[1], p.ctl};
       entry(self, ctx);
       _exit(0);
     }
@@ -413,11 +413,11 @@ bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, s
   return true;
 }
 
-void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body, size_t nb,
+void pool_request(process_pool& p, const void* head, size_t nh, const void* body, size_t nb,
                   int32_t first, int32_t last) {
-  POOL_CONTROL& c = *p.ctl;
+  pool_control& c = *p.ctl;
   for (int k = 0; k < p.n; k++) {
-    POOL_WORKER& w = p.w[k];
+    pool_worker& w = p.w[k];
     w.got = 0;
     w.status = 0;
     w.text.clear();
@@ -429,8 +429,8 @@ void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body,
   if (c.sleepers.load(std::memory_order_seq_cst) > 0) futex_wake_all(&c.seq);
 }
 
-const unsigned char* POOL_NEXT_REQUEST(const POOL_SELF& s) {
-  POOL_CONTROL& c = *s.ctl;
+const unsigned char* pool_next_request(const pool_self& s) {
+  pool_control& c = *s.ctl;
   const uint32_t seen = worker_seen;
   const int64_t spin_ns =
       worker_took_at == 0 ? WORKER_SPIN_NS
@@ -455,15 +455,15 @@ const unsigned char* POOL_NEXT_REQUEST(const POOL_SELF& s) {
   return c.request();
 }
 
-bool POOL_TAKE(const POOL_SELF& s, int32_t& first, int32_t& last) {
-  POOL_CONTROL& c = *s.ctl;
+bool pool_take(const pool_self& s, int32_t& first, int32_t& last) {
+  pool_control& c = *s.ctl;
   close_chunk(c);
   // Its own run first, then the ends of the others'.
   int64_t got = take_from(c, uint32_t(s.index) % c.runs, true);
   for (uint32_t i = 1; got < 0 && i < c.runs; i++) got = take_from(c, (uint32_t(s.index) + i) % c.runs, false);
   if (got < 0) return false;
   const uint32_t k = uint32_t(got);
-  POOL_CONTROL::chunk_rec& r = c.recs[k];
+  pool_control::chunk_rec& r = c.recs[k];
   r.taker = s.index;
   r.out0 = worker_out;
   r.err0 = worker_err;
@@ -474,10 +474,10 @@ bool POOL_TAKE(const POOL_SELF& s, int32_t& first, int32_t& last) {
   return true;
 }
 
-void POOL_ANSWER(const POOL_SELF& s, const void* end, size_t n) {
-  POOL_CONTROL& c = *s.ctl;
+void pool_answer(const pool_self& s, const void* end, size_t n) {
+  pool_control& c = *s.ctl;
   close_chunk(c);
-  POOL_CONTROL::slot& sl = c.slots[s.index];
+  pool_control::slot& sl = c.slots[s.index];
   std::memcpy(sl.end, end, n < POOL_END_MAX ? n : POOL_END_MAX);
   sl.done.store(worker_seen, std::memory_order_seq_cst);
   wake_parent(c);
@@ -486,9 +486,9 @@ void POOL_ANSWER(const POOL_SELF& s, const void* end, size_t n) {
 namespace {
 
 // A kept worker's answer, when it is in: its end record taken in.
-bool take_answer(WORKER_POOL& p, POOL_WORKER& w, int k) {
+bool take_answer(process_pool& p, pool_worker& w, int k) {
   if (w.got >= p.end_size) return true;
-  const POOL_CONTROL::slot& sl = p.ctl->slots[k];
+  const pool_control::slot& sl = p.ctl->slots[k];
   if (sl.done.load(std::memory_order_seq_cst) != p.ctl->seq.load(std::memory_order_relaxed))
     return false;
   std::memcpy(w.end, sl.end, p.end_size);
@@ -497,24 +497,24 @@ bool take_answer(WORKER_POOL& p, POOL_WORKER& w, int k) {
 }
 
 // Whether every kept worker has answered or ended.
-bool all_answered(WORKER_POOL& p) {
+bool all_answered(process_pool& p) {
   bool all = true;
   for (int k = 0; k < p.n; k++) {
-    POOL_WORKER& w = p.w[k];
+    pool_worker& w = p.w[k];
     if (!take_answer(p, w, k) && w.end_fd >= 0) all = false;
   }
   return all;
 }
 
 // Drains what stream j of worker w holds now; its end of file closes it.
-void drain(WORKER_POOL& p, POOL_WORKER& w, int j, char* buf, size_t size) {
+void drain(process_pool& p, pool_worker& w, int j, char* buf, size_t size) {
   int& fd = stream_fd(w, j);
   while (fd >= 0) {
     const ssize_t r = ::read(fd, buf, size);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
       if (errno == EAGAIN) break;
-      POOL_FAILURE(p, "reading a worker's results");
+      pool_failure(p, "reading a worker's results");
     }
     if (r == 0) {
       close_fd(fd);
@@ -525,9 +525,9 @@ void drain(WORKER_POOL& p, POOL_WORKER& w, int j, char* buf, size_t size) {
 }
 
 // Reaps the kept workers whose end pipe ended.
-void reap_ended(WORKER_POOL& p) {
+void reap_ended(process_pool& p) {
   for (int k = 0; k < p.n; k++) {
-    POOL_WORKER& w = p.w[k];
+    pool_worker& w = p.w[k];
     if (w.end_fd < 0 && w.pid > 0) reap(p, w);
   }
 }
@@ -537,7 +537,7 @@ void reap_ended(WORKER_POOL& p) {
 // the parent with a byte or their end of file; the workers that ended are
 // reaped. done() reads the page and the pipes' state.
 template <typename PRED>
-void wait_kept(WORKER_POOL& p, PRED done) {
+void wait_kept(process_pool& p, PRED done) {
   spin_clock spin;
   while (!done())
     if (!spin.go_on(PARENT_SPIN_NS)) break;
@@ -552,7 +552,7 @@ void wait_kept(WORKER_POOL& p, PRED done) {
       if (p.w[k].end_fd >= 0) fds[m] = {p.w[k].end_fd, POLLIN, 0}, owner[m++] = k;
     if (m == 0) break;
     if (ZAV_POLL_WAIT(fds, nfds_t(m), -1) < 0) {  // an end signal ends the run in it
-      if (errno != EINTR) POOL_FAILURE(p, "waiting for the workers");
+      if (errno != EINTR) pool_failure(p, "waiting for the workers");
       continue;
     }
     for (int i = 0; i < m; i++)
@@ -564,7 +564,7 @@ void wait_kept(WORKER_POOL& p, PRED done) {
 
 }  // namespace
 
-void POOL_COLLECT(WORKER_POOL& p) {
+void pool_collect(process_pool& p) {
   if (p.kept) return wait_kept(p, [&] { return all_answered(p); });
   char buf[65536];
   pollfd fds[3 * POOL_MAX_WORKERS];
@@ -576,12 +576,12 @@ void POOL_COLLECT(WORKER_POOL& p) {
         if (const int fd = stream_fd(p.w[k], j); fd >= 0) fds[m] = {fd, POLLIN, 0}, owner[m++] = 3 * k + j;
     if (m == 0) break;
     if (ZAV_POLL_WAIT(fds, nfds_t(m), -1) < 0) {  // an end signal ends the run in it
-      if (errno != EINTR) POOL_FAILURE(p, "waiting for the workers");
+      if (errno != EINTR) pool_failure(p, "waiting for the workers");
       continue;
     }
     for (int i = 0; i < m; i++) {
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      POOL_WORKER& w = p.w[owner[i] / 3];
+      pool_worker& w = p.w[owner[i] / 3];
       const int j = owner[i] % 3;
       char* dst = buf;
       size_t room = sizeof buf;
@@ -592,7 +592,7 @@ void POOL_COLLECT(WORKER_POOL& p) {
       const ssize_t k = ::read(fds[i].fd, dst, room);
       if (k < 0) {
         if (errno == EINTR || errno == EAGAIN) continue;
-        POOL_FAILURE(p, "reading a worker's results");
+        pool_failure(p, "reading a worker's results");
       }
       if (k == 0) close_fd(stream_fd(w, j));
       else if (j == 0) w.got += size_t(k);  // beyond one record: an overlong stream
@@ -600,18 +600,18 @@ void POOL_COLLECT(WORKER_POOL& p) {
     }
   }
   for (int k = 0; k < p.n; k++) {
-    POOL_WORKER& w = p.w[k];
+    pool_worker& w = p.w[k];
     if (w.pid > 0) reap(p, w);
   }
 }
 
-uint32_t POOL_CHUNKS(const WORKER_POOL& p) { return p.ctl ? p.ctl->chunks : 0; }
+uint32_t pool_chunks(const process_pool& p) { return p.ctl ? p.ctl->chunks : 0; }
 
-POOL_CHUNK POOL_CHUNK_AT(const WORKER_POOL& p, uint32_t k) {
-  const POOL_CONTROL& c = *p.ctl;
+pool_chunk pool_chunk_at(const process_pool& p, uint32_t k) {
+  const pool_control& c = *p.ctl;
   const uint32_t seq = c.seq.load(std::memory_order_relaxed);
-  const POOL_CONTROL::chunk_rec& r = c.recs[k];
-  POOL_CHUNK ch;
+  const pool_control::chunk_rec& r = c.recs[k];
+  pool_chunk ch;
   ch.first = c.first + int32_t(int64_t(k) * c.chunk);
   ch.last = int32_t(std::min<int64_t>(c.last, int64_t(ch.first) + c.chunk - 1));
   ch.taker = r.taken.load(std::memory_order_acquire) == seq ? r.taker : -1;
@@ -619,11 +619,11 @@ POOL_CHUNK POOL_CHUNK_AT(const WORKER_POOL& p, uint32_t k) {
   return ch;
 }
 
-POOL_WAIT POOL_AWAIT_CHUNK(WORKER_POOL& p, uint32_t k, int& taker) {
-  POOL_WAIT how = POOL_CHUNK_DONE;
+pool_wait pool_await_chunk(process_pool& p, uint32_t k, int& taker) {
+  pool_wait how = POOL_CHUNK_DONE;
   taker = -1;
   wait_kept(p, [&] {
-    const POOL_CHUNK ch = POOL_CHUNK_AT(p, k);
+    const pool_chunk ch = pool_chunk_at(p, k);
     taker = ch.taker;
     if (ch.done) return how = POOL_CHUNK_DONE, true;
     if (ch.taker >= 0) return how = POOL_CHUNK_LOST, p.w[ch.taker].end_fd < 0;
@@ -640,9 +640,9 @@ POOL_WAIT POOL_AWAIT_CHUNK(WORKER_POOL& p, uint32_t k, int& taker) {
   return POOL_CHUNK_LOST;
 }
 
-bool POOL_TAKE_AT(WORKER_POOL& p, uint32_t k) {
+bool pool_take_at(process_pool& p, uint32_t k) {
   // Only the head of its run: the chunks before it are all taken then.
-  POOL_CONTROL& c = *p.ctl;
+  pool_control& c = *p.ctl;
   std::atomic<uint64_t>& w = c.spans[k % c.runs].span;
   const uint32_t j = k / c.runs;
   uint64_t v = w.load(std::memory_order_seq_cst);
@@ -650,13 +650,13 @@ bool POOL_TAKE_AT(WORKER_POOL& p, uint32_t k) {
          w.compare_exchange_strong(v, span_of(j + 1, uint32_t(v >> 32)), std::memory_order_seq_cst);
 }
 
-void POOL_CHUNK_TEXT(WORKER_POOL& p, uint32_t k, std::string& out, std::string& err) {
+void pool_chunk_text(process_pool& p, uint32_t k, std::string& out, std::string& err) {
   out.clear();
   err.clear();
-  const POOL_CHUNK ch = POOL_CHUNK_AT(p, k);
+  const pool_chunk ch = pool_chunk_at(p, k);
   if (ch.taker < 0) return;
-  const POOL_CONTROL::chunk_rec& r = p.ctl->recs[k];
-  const POOL_WORKER& w = p.w[ch.taker];
+  const pool_control::chunk_rec& r = p.ctl->recs[k];
+  const pool_worker& w = p.w[ch.taker];
   for (int j = 0; j < 2; j++) {
     const int fd = j == 0 ? w.text_fd : w.err_fd;
     if (fd < 0) continue;
@@ -678,7 +678,7 @@ void POOL_CHUNK_TEXT(WORKER_POOL& p, uint32_t k, std::string& out, std::string& 
   }
 }
 
-void* POOL_MAP_RESERVE(POOL_MAP& m, size_t bytes) {
+void* pool_map_reserve(pool_map& m, size_t bytes) {
   if (bytes <= m.cap) return m.p;
   if (m.p) munmap(m.p, m.cap);
   m.p = nullptr;
@@ -708,10 +708,10 @@ void populate(const void* p, size_t bytes, bool write) {
 
 }  // namespace
 
-void POOL_PREFAULT(void* p, size_t bytes) { populate(p, bytes, true); }
-void POOL_PREFAULT_READ(const void* p, size_t bytes) { populate(p, bytes, false); }
+void pool_prefault(void* p, size_t bytes) { populate(p, bytes, true); }
+void pool_prefault_read(const void* p, size_t bytes) { populate(p, bytes, false); }
 
-void POOL_PREFER_HUGE(const void* p, size_t bytes) {
+void pool_prefer_huge(const void* p, size_t bytes) {
 #ifdef __linux__
 #ifndef MADV_COLLAPSE
 #define MADV_COLLAPSE 25  // Linux 6.1; older C libraries lack the name

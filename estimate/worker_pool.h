@@ -1,7 +1,7 @@
 // worker_pool: a set of forked worker processes and their plumbing, knowing
 // nothing of what they compute. Each worker is a forked child that runs the
 // entry it is given, writes its results wherever its caller arranged (a
-// shared map, POOL_MAP) and ends each round with an end record of a fixed
+// shared map, pool_map) and ends each round with an end record of a fixed
 // size.
 //
 // A one-round pool cuts items first..last into contiguous blocks, one per
@@ -11,7 +11,7 @@
 // in block order.
 //
 // A kept pool's workers answer requests one round each, all through a page
-// shared with the parent (POOL_CONTROL): the parent writes the request and
+// shared with the parent (pool_control): the parent writes the request and
 // the round's items there and moves the request's number, and wakes the
 // workers that sleep on that number (a futex); a worker spins on it for a
 // while after its round, so in a run of evaluations it takes the next
@@ -34,7 +34,7 @@
 //
 // Workers die with the parent (PR_SET_PDEATHSIG), die at once of an end
 // signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT take their default action in a
-// worker), and are reaped on every path: POOL_STOP, a system failure, or a
+// worker), and are reaped on every path: pool_stop, a system failure, or a
 // round that saw them end.
 //
 // Caller: PDATA (likelihood_pdata.cpp).
@@ -49,10 +49,10 @@ constexpr int POOL_MAX_WORKERS = 64;
 constexpr size_t POOL_END_MAX = 64;  // the largest end record
 constexpr uint32_t POOL_MAX_CHUNKS = 1024;  // a kept pool's chunks in one round
 
-struct POOL_CONTROL;  // a kept pool's shared page (worker_pool.cpp)
+struct pool_control;  // a kept pool's shared page (worker_pool.cpp)
 
 // One worker as the parent sees it.
-struct POOL_WORKER {
+struct pool_worker {
   pid_t pid;                    // -1 once reaped
   int end_fd, text_fd, err_fd;  // the parent's ends, -1 once closed (text, err: files in a kept pool)
   int32_t first, last;                  // its block of items (a kept pool: its share, for messages)
@@ -64,27 +64,27 @@ struct POOL_WORKER {
 
 // What a worker is given: its index and block, where its end records go
 // and, in a kept pool, the shared page its requests come through.
-struct POOL_SELF {
+struct pool_self {
   int index;
   int32_t first, last;
   int end_fd;
-  POOL_CONTROL* ctl;  // nil in a one-round pool
+  pool_control* ctl;  // nil in a one-round pool
 };
 // A worker's body; it ends the process itself (_exit) when done.
-using POOL_ENTRY = void (*)(const POOL_SELF& self, void* ctx);
+using pool_entry = void (*)(const pool_self& self, void* ctx);
 
-struct WORKER_POOL {
-  POOL_WORKER w[POOL_MAX_WORKERS];
+struct process_pool {
+  pool_worker w[POOL_MAX_WORKERS];
   int n = 0;            // workers started (0: none running)
   bool kept = false;    // they answer requests until they are stopped
   size_t end_size = 0;  // bytes of an end record
   pid_t owner = 0;      // the process that started them
-  POOL_CONTROL* ctl = nullptr;  // a kept pool's shared page
+  pool_control* ctl = nullptr;  // a kept pool's shared page
   size_t ctl_bytes = 0;
 };
 
 // A kept pool's request given at its start: head, body, the round's items.
-struct POOL_FIRST_REQUEST {
+struct pool_first_request {
   const void* head;
   size_t nh;
   const void* body;
@@ -97,74 +97,74 @@ struct POOL_FIRST_REQUEST {
 // each worker takes its chunks as soon as it runs, while the parent forks
 // the next. False when a worker could not be forked (none is left running
 // then).
-bool POOL_START(WORKER_POOL& p, int n, int32_t first, int32_t last, bool kept, size_t end_size,
-                POOL_ENTRY entry, void* ctx, size_t request_bytes = 0,
-                const POOL_FIRST_REQUEST* first_request = nullptr);
+bool pool_start(process_pool& p, int n, int32_t first, int32_t last, bool kept, size_t end_size,
+                pool_entry entry, void* ctx, size_t request_bytes = 0,
+                const pool_first_request* first_request = nullptr);
 // Gives every kept worker one request: head, then body (at most the
-// request_bytes of POOL_START together), and the round's items first..last
+// request_bytes of pool_start together), and the round's items first..last
 // (none when last < first). A worker gone misses it: the round then tells
 // how it ended.
-void POOL_REQUEST(WORKER_POOL& p, const void* head, size_t nh, const void* body, size_t nb,
+void pool_request(process_pool& p, const void* head, size_t nh, const void* body, size_t nb,
                   int32_t first, int32_t last);
 // A kept worker's side: waits for the next request (spinning for a while,
 // then asleep) and returns its bytes, which stay as they are until the
 // worker answers; takes the round's chunks one by one (false when none is
 // left: the worker then answers); answers the round with its end record.
-const unsigned char* POOL_NEXT_REQUEST(const POOL_SELF& self);
-bool POOL_TAKE(const POOL_SELF& self, int32_t& first, int32_t& last);
-void POOL_ANSWER(const POOL_SELF& self, const void* end, size_t n);
+const unsigned char* pool_next_request(const pool_self& self);
+bool pool_take(const pool_self& self, int32_t& first, int32_t& last);
+void pool_answer(const pool_self& self, const void* end, size_t n);
 // A kept pool's chunks of the last round, in item order, as the parent
-// sees them after POOL_COLLECT: the items, the worker that took the chunk
+// sees them after pool_collect: the items, the worker that took the chunk
 // (-1: none did) and whether it finished it.
-struct POOL_CHUNK {
+struct pool_chunk {
   int32_t first, last;
   int taker;
   bool done;
 };
-uint32_t POOL_CHUNKS(const WORKER_POOL& p);
-POOL_CHUNK POOL_CHUNK_AT(const WORKER_POOL& p, uint32_t c);
+uint32_t pool_chunks(const process_pool& p);
+pool_chunk pool_chunk_at(const process_pool& p, uint32_t c);
 // The parent's side of a round chunk by chunk: waits until chunk c is
 // finished (DONE), or none has taken it (FREE: the parent may take it with
-// POOL_TAKE_AT, which fails where a worker took it first), or the worker
+// pool_take_at, which fails where a worker took it first), or the worker
 // that took it ended inside it (LOST; taker names it).
-enum POOL_WAIT : uint8_t { POOL_CHUNK_DONE, POOL_CHUNK_FREE, POOL_CHUNK_LOST };
-POOL_WAIT POOL_AWAIT_CHUNK(WORKER_POOL& p, uint32_t c, int& taker);
-bool POOL_TAKE_AT(WORKER_POOL& p, uint32_t c);
+enum pool_wait : uint8_t { POOL_CHUNK_DONE, POOL_CHUNK_FREE, POOL_CHUNK_LOST };
+pool_wait pool_await_chunk(process_pool& p, uint32_t c, int& taker);
+bool pool_take_at(process_pool& p, uint32_t c);
 // What chunk c's taker wrote to its standard output and error while it ran
 // the chunk (to where it stopped, when it ended inside it).
-void POOL_CHUNK_TEXT(WORKER_POOL& p, uint32_t c, std::string& out, std::string& err);
+void pool_chunk_text(process_pool& p, uint32_t c, std::string& out, std::string& err);
 // Collects one round: reads every worker's streams until each has sent its
 // end record or ended (a one-round worker: to their ends), then reaps the
 // workers that ended. An end signal arriving meanwhile ends the program
 // (the caller's end hook stops the pool).
-void POOL_COLLECT(WORKER_POOL& p);
+void pool_collect(process_pool& p);
 // Whether worker k's round is complete: its end record came whole.
-inline bool POOL_ROUND_DONE(const WORKER_POOL& p, int k) { return p.w[k].got == p.end_size; }
+inline bool pool_round_done(const process_pool& p, int k) { return p.w[k].got == p.end_size; }
 // Kills and reaps every worker of the pool (in the process that started
 // them only), closing their streams.
-void POOL_STOP(WORKER_POOL& p);
+void pool_stop(process_pool& p);
 // The run-time error of a failed system call (its text after what), every
 // worker stopped first.
-[[noreturn]] void POOL_FAILURE(WORKER_POOL& p, const char* what);
+[[noreturn]] void pool_failure(process_pool& p, const char* what);
 
 // Reads or writes n bytes whole; false at the end of the stream or on an
 // error.
-bool POOL_READ(int fd, void* buf, size_t n);
-bool POOL_WRITE(int fd, const void* buf, size_t n);
+bool pool_read(int fd, void* buf, size_t n);
+bool pool_write(int fd, const void* buf, size_t n);
 
 // A map shared with the workers forked after it is made, grown as asked
 // (its contents are then lost), zero-filled when made.
-struct POOL_MAP {
+struct pool_map {
   void* p = nullptr;
   size_t cap = 0;
 };
-void* POOL_MAP_RESERVE(POOL_MAP& m, size_t bytes);
+void* pool_map_reserve(pool_map& m, size_t bytes);
 // Asks for a span's whole interior pages to be mapped now, in one call
 // instead of a fault per page (a worker's part of the map).
-void POOL_PREFAULT(void* p, size_t bytes);
+void pool_prefault(void* p, size_t bytes);
 // The same for a span the caller only reads (a worker's data columns).
-void POOL_PREFAULT_READ(const void* p, size_t bytes);
+void pool_prefault_read(const void* p, size_t bytes);
 // Asks for the interior of a span in 2 MB pages before the workers fork
 // (contents unchanged): a new process pays for every page it touches first,
 // so a worker then meets one new page per 2 MB instead of one per 4 KB.
-void POOL_PREFER_HUGE(const void* p, size_t bytes);
+void pool_prefer_huge(const void* p, size_t bytes);

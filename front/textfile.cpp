@@ -338,14 +338,14 @@ namespace {
 // The console's writer (numeric/console.h): through OUTPUT as TF_WRITE and
 // TF_WRITELN write, or straight to standard output with a failure kept for
 // the shut-down as theirs are.
-int console_writer(CONSOLE_ROUTE to, std::string_view s, bool line_end) {
+int console_writer(console_route to, std::string_view s, bool line_end) {
   if (to == CONSOLE_VIA_OUTPUT) return line_end ? TF_WRITELN(OUTPUT, s) : TF_WRITE(OUTPUT, s);
   if (!s.empty() && std::fwrite(s.data(), 1, s.size(), stdout) != s.size()) return write_failed(stdout);
   if (line_end && std::putc('\n', stdout) == EOF) return write_failed(stdout);
   return IO_OK;
 }
 
-[[maybe_unused]] const bool console_installed = (SET_CONSOLE_WRITER(console_writer), true);
+[[maybe_unused]] const bool console_installed = (set_console_writer(console_writer), true);
 
 }  // namespace
 

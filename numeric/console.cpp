@@ -12,26 +12,26 @@ constexpr int IO_WRITE_ERROR = 101;
 
 // Until the text files install theirs: both routes straight to standard
 // output.
-int direct_writer(CONSOLE_ROUTE, std::string_view s, bool line_end) {
+int direct_writer(console_route, std::string_view s, bool line_end) {
   if (!s.empty() && std::fwrite(s.data(), 1, s.size(), stdout) != s.size()) return IO_WRITE_ERROR;
   if (line_end && std::putc('\n', stdout) == EOF) return IO_WRITE_ERROR;
   return 0;
 }
 
-CONSOLE_WRITER console_writer = direct_writer;
+console_writer_fn console_writer = direct_writer;
 
 }  // namespace
 
-void SET_CONSOLE_WRITER(CONSOLE_WRITER writer) { console_writer = writer ? writer : direct_writer; }
+void set_console_writer(console_writer_fn writer) { console_writer = writer ? writer : direct_writer; }
 
-int CONSOLE_PUT(CONSOLE_ROUTE to, std::string_view s, bool line_end) {
+int console_put(console_route to, std::string_view s, bool line_end) {
   return console_writer(to, s, line_end);
 }
 
-int warning_line(std::string_view text, CONSOLE_ROUTE to) {
+int warning_line(std::string_view text, console_route to) {
   // One text of at most 255 characters, prefix included, as the warnings
   // built as one text have always been cut.
   MSTRING line(WARNING_PREFIX);
   line += text;
-  return CONSOLE_PUT(to, line.view(), true);
+  return console_put(to, line.view(), true);
 }

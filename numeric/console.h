@@ -22,21 +22,21 @@
 #include <cstdint>
 #include <string_view>
 
-enum CONSOLE_ROUTE : uint8_t {
+enum console_route : uint8_t {
   CONSOLE_VIA_OUTPUT = 0,   // through the OUTPUT text file
   CONSOLE_PAST_OUTPUT = 1,  // straight to standard output
 };
 
 // Writes s (and a line end when line_end is set) by the route; the I/O code
 // of the write (0 = done, 101 a failed write, 103 OUTPUT closed).
-using CONSOLE_WRITER = int (*)(CONSOLE_ROUTE to, std::string_view s, bool line_end);
-void SET_CONSOLE_WRITER(CONSOLE_WRITER writer);
-int CONSOLE_PUT(CONSOLE_ROUTE to, std::string_view s, bool line_end);
+using console_writer_fn = int (*)(console_route to, std::string_view s, bool line_end);
+void set_console_writer(console_writer_fn writer);
+int console_put(console_route to, std::string_view s, bool line_end);
 
-inline void console_write(std::string_view s) { CONSOLE_PUT(CONSOLE_VIA_OUTPUT, s, false); }
-inline void console_line(std::string_view s = {}) { CONSOLE_PUT(CONSOLE_VIA_OUTPUT, s, true); }
-inline void stdout_write(std::string_view s) { CONSOLE_PUT(CONSOLE_PAST_OUTPUT, s, false); }
-inline void stdout_line(std::string_view s = {}) { CONSOLE_PUT(CONSOLE_PAST_OUTPUT, s, true); }
+inline void console_write(std::string_view s) { console_put(CONSOLE_VIA_OUTPUT, s, false); }
+inline void console_line(std::string_view s = {}) { console_put(CONSOLE_VIA_OUTPUT, s, true); }
+inline void stdout_write(std::string_view s) { console_put(CONSOLE_PAST_OUTPUT, s, false); }
+inline void stdout_line(std::string_view s = {}) { console_put(CONSOLE_PAST_OUTPUT, s, true); }
 
 // The prefix of every warning; the report file's warnings, written in pieces
 // to the output file, begin with it too.
@@ -44,4 +44,4 @@ constexpr const char* WARNING_PREFIX = "Warning: ";
 
 // One warning line: the prefix, the text, a line end. A run's warnings go
 // through OUTPUT; the numeric routines' and the matrix code's pass it.
-int warning_line(std::string_view text, CONSOLE_ROUTE to = CONSOLE_VIA_OUTPUT);
+int warning_line(std::string_view text, console_route to = CONSOLE_VIA_OUTPUT);

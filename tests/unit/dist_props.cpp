@@ -326,7 +326,7 @@ bool near(double got, double want, double rel, double abs) {
 bool quantile(DF_TYPES f, double p, const PARAM_ARRAY_TYPE& P, double& q) {
   if (f == DF_GAUSSIAN) f = DF_NORMAL;
   if (f == DF_LNNORMAL) f = DF_LOGNORMAL;
-  if (DF_QUANTILE_KIND(f) != DFQ_QF || f == DF_BERNOULLITRIAL) return false;
+  if (df_quantile_kind(f) != DFQ_QF || f == DF_BERNOULLITRIAL) return false;
   q = STD_Q(f, p, P);
   return true;
 }

@@ -82,7 +82,7 @@ bool is_uniform(DF_TYPES f) { return f == DF_UNIFORM || f == DF_RECTANGULAR; }
 
 std::vector<PARAM_ARRAY_TYPE> points_of(DF_TYPES f) {
   const DF_INFO_REC& r = DF_INFO[f];
-  const int n = DF_LIST_ARITY(f);
+  const int n = df_list_arity(f);
   std::vector<std::vector<double>> slots(n + 1);
   // A slot whose row names the hazard multiplier's rule (LNGAMMA's shape
   // shares its row with PARETO's), and an unconstrained hazard or degrees of
@@ -175,7 +175,7 @@ const char* const FN_NAME[] = {"S", "f", "lnS", "lnf", "Q"};
 
 std::string describe(DF_TYPES f, int fn, double x, const PARAM_ARRAY_TYPE& P) {
   char b[240];
-  int n = DF_LIST_ARITY(f);
+  int n = df_list_arity(f);
   int k = (fn == 4 && x == 1 - 1e-16) ? std::snprintf(b, sizeof b, "Q(1-1e-16")
                                        : std::snprintf(b, sizeof b, "%s(%.10g", FN_NAME[fn], x);
   for (int j = 1; j <= n; j++) k += std::snprintf(b + k, sizeof b - k, "%s%.3g", j == 1 ? "; " : ", ", P[j]);
@@ -225,10 +225,10 @@ void run_call(const Plan& pl, long c, Shared* s) {
   } else {
     long k = j - 4L * long(ts.size());
     if (k >= NPROBS) return;  // a point with fewer times than the plan's largest
-    if (DF_QUANTILE_KIND(pl.f) != DFQ_QF && !pl.search_at[c / pl.calls_per_point]) return;
+    if (df_quantile_kind(pl.f) != DFQ_QF && !pl.search_at[c / pl.calls_per_point]) return;
     fn = 4;
     x = PROBS[k];
-    v = DF_QUANTILE(pl.f, x, P);
+    v = df_quantile(pl.f, x, P);
   }
   int raised = std::fetestexcept(FAULTS);
   std::string what;
@@ -278,7 +278,7 @@ Plan plan_of(DF_TYPES f) {
   // every k-th of them where there are more than 300.
   std::vector<size_t> coarse;
   for (size_t i = 0; i < pl.points.size(); i++)
-    if (coarse_point(pl.points[i], DF_LIST_ARITY(f))) coarse.push_back(i);
+    if (coarse_point(pl.points[i], df_list_arity(f))) coarse.push_back(i);
   const size_t k = std::max<size_t>(1, coarse.size() / 300);
   pl.search_at.assign(pl.points.size(), false);
   for (size_t i = 0; i < coarse.size(); i += k) pl.search_at[coarse[i]] = true;
@@ -370,7 +370,7 @@ const Known KNOWN[] = {
 std::vector<DF_TYPES> continuous_codes() {
   std::vector<DF_TYPES> v;
   for (int fi = DF_ALPHA; fi <= DF_ZIPF; fi++)
-    if (DF_LIST_ARITY(DF_TYPES(fi)) >= 0 && !DF_INFO[fi].IS_DISC) v.push_back(DF_TYPES(fi));
+    if (df_list_arity(DF_TYPES(fi)) >= 0 && !DF_INFO[fi].IS_DISC) v.push_back(DF_TYPES(fi));
   return v;
 }
 

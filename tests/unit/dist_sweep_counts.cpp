@@ -1,6 +1,6 @@
 // A sweep of the count laws over their whole parameter range, through the
 // dispatchers the likelihood and the quantile part call (STD_PDF, STD_SDF,
-// STD_LNPDF, STD_LNSDF, DF_QUANTILE): every parameter from a grid per slot
+// STD_LNPDF, STD_LNSDF, df_quantile): every parameter from a grid per slot
 // (probabilities 0 .. 1, means and rates from 1e-300 to the infinity
 // sentinel, counts from 0 past the 32-bit range), kept where it passes the
 // family's constraints, and counts at the ends of the support, far out, past
@@ -273,7 +273,7 @@ struct Sweeper {
     SET_MIN_MAX_T(DF_INFO[f].T_CNS, P, lo, hi);
     double last = -INFINITY;
     for (double p : {0.0, 1e-300, 0.5, 1.0 - 1e-16, 1.0}) {
-      const double q = call("Q", P, p, 1.0, [&] { return DF_QUANTILE(f, p, P); });
+      const double q = call("Q", P, p, 1.0, [&] { return df_quantile(f, p, P); });
       if (std::isnan(q)) continue;
       std::ostringstream s;
       s.precision(17);
@@ -282,7 +282,7 @@ struct Sweeper {
       // near the half-way point below the count: from half a count under
       // the support on.
       const bool top = ISINF(q) && ISINF(hi);
-      const bool root = DF_QUANTILE_KIND(f) == DFQ_QR;
+      const bool root = df_quantile_kind(f) == DFQ_QR;
       const bool off = root ? q < std::ceil(lo) - 1.0 : (q != std::floor(q) || q < std::ceil(lo));
       if (!top && (off || (!ISINF(hi) && q > hi))) fail("Q outside the support", s.str());
       if (q < last) fail("Q decreasing", s.str());

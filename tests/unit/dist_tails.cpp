@@ -58,7 +58,7 @@ double value_of(DF_TYPES code, const std::string& fn, double x, const PARAM_ARRA
   if (fn == "Q") {
     // A closed form where the family has one, else the quantile part's own
     // root search (and count), as QUANTILE runs it.
-    return DF_QUANTILE_KIND(code) == DFQ_QF ? STD_Q(code, x, P) : DF_QUANTILE(code, x, P);
+    return df_quantile_kind(code) == DFQ_QF ? STD_Q(code, x, P) : df_quantile(code, x, P);
   }
   ADD_FAILURE() << "no function " << fn;
   return 0.0;

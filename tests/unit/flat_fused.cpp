@@ -87,12 +87,12 @@ class FlatFused : public ::testing::Test {
   // The flat form's value at every row against the tree walk's.
   static void expect_same(const char* what, FUNC_PTR e) {
     DATA_VARS_PTR d = rows();
-    ROW_PROGRAM* p = COMPILE_ROW(e, d->ROWS);
+    row_program* p = compile_row(e, d->ROWS);
     ASSERT_NE(p, nullptr) << what;
     for (int r = 1; r <= d->ROWS; r++) {
       DATA_IDX = r;
       const double want = RFUNC(e);
-      const double got = FLAT_ROW_VALUE(*p, r);
+      const double got = flat_row_value(*p, r);
       EXPECT_TRUE(same_bits(got, want)) << what << " row " << r << ": " << got << " " << want;
     }
   }
@@ -140,17 +140,17 @@ TEST_F(FlatFused, PlainTermsEqualTheTreeWalk) {
 // multiplier too.
 TEST_F(FlatFused, TheResolvedFunctionsAreTheDispatchers) {
   for (int c = DF_ALPHA; c <= DF_ZIPF; c++) {
-    STD_DF_FN f = nullptr, s = nullptr;
-    const bool has = STD_DF_FUNCS(DF_TYPES(c), f, s);
-    EXPECT_EQ(has, DF_LIST_ARITY(DF_TYPES(c)) >= 0) << DF_INFO[c].NAME;
+    std_df_fn f = nullptr, s = nullptr;
+    const bool has = std_df_funcs(DF_TYPES(c), f, s);
+    EXPECT_EQ(has, df_list_arity(DF_TYPES(c)) >= 0) << DF_INFO[c].NAME;
     EXPECT_EQ(has, f != nullptr && s != nullptr) << DF_INFO[c].NAME;
   }
   PARAM_ARRAY_TYPE P{};
   P[1] = 1.3, P[2] = 0.7;
   for (DF_TYPES code : {DF_WEIBULL, DF_EXPO, DF_GAMMA, DF_NORMAL, DF_LOGNORMAL, DF_LOGISTIC,
                         DF_GOMPERTZ, DF_LNNORMAL}) {
-    STD_DF_FN f = nullptr, s = nullptr;
-    ASSERT_TRUE(STD_DF_FUNCS(code, f, s));
+    std_df_fn f = nullptr, s = nullptr;
+    ASSERT_TRUE(std_df_funcs(code, f, s));
     for (double t : {0.0, 0.25, 1.0, 3.5, 40.0})
       for (double h : {1.0, 0.6}) {
         EXPECT_TRUE(same_bits(f(t, P, h), STD_PDF(code, t, P, h))) << DF_INFO[code].NAME << " " << t;
@@ -167,7 +167,7 @@ TEST_F(FlatFused, TracesAreTheTreeWalks) {
   DATA_VARS_PTR d = rows();
   SYM_PTR a = real("fused_ta", 2.0), b = real("fused_tb", 1.5);
   FUNC_PTR e = pdf(DF_WEIBULL, {parse("qt"), parse("IF qc > 1.5 THEN INFINITY ELSE qt END")}, {param(a), param(b)});
-  ROW_PROGRAM* p = COMPILE_ROW(e, d->ROWS);
+  row_program* p = compile_row(e, d->ROWS);
   ASSERT_NE(p, nullptr);
   for (int level : {26, 50}) {
     auto run = [&](bool flat) {
@@ -175,7 +175,7 @@ TEST_F(FlatFused, TracesAreTheTreeWalks) {
         DEBUG = level;
         for (int r = 1; r <= 8; r++) {
           DATA_IDX = r;
-          const double v = flat ? FLAT_ROW_VALUE(*p, r) : CALLPDF(e);
+          const double v = flat ? flat_row_value(*p, r) : CALLPDF(e);
           std::printf("= %a\n", v);
         }
       });
@@ -202,10 +202,10 @@ TEST_F(FlatFused, AFaultInATermEndsTheProgramAsTheTreeWalkDoes) {
   FUNC_PTR e = pdf(DF_WEIBULL, {parse("qt"), parse("IF qc > 1.5 THEN INFINITY ELSE qt END")}, {param(a), param(b)});
   auto run = [&](bool flat) {
     return captured([&] {
-      ROW_PROGRAM* p = COMPILE_ROW(e, d->ROWS);
+      row_program* p = compile_row(e, d->ROWS);
       for (int r = 1; r <= d->ROWS; r++) {
         DATA_IDX = r;
-        std::printf("= %a\n", flat && p ? FLAT_ROW_VALUE(*p, r) : RFUNC(e));
+        std::printf("= %a\n", flat && p ? flat_row_value(*p, r) : RFUNC(e));
       }
     });
   };

@@ -130,7 +130,7 @@ TEST_F(Guards, ARunReadsTheCountsOfItsEvaluationAtTheEstimates) {
   double* P[2] = {nullptr, static_cast<double*>(GIVE_SYM_PTR(lam))};
   int32_t evals = 0;
   guard_watch w;
-  GUARD_WATCH_BEGIN(w, &m, 1, P);
+  guard_watch_begin(w, &m, 1, P);
   // FUNC counts its own evaluation alone and puts back the counts around it.
   lik_guards.floor = 7;
   *P[1] = 0.5;
@@ -138,7 +138,7 @@ TEST_F(Guards, ARunReadsTheCountsOfItsEvaluationAtTheEstimates) {
   EXPECT_EQ(lik_guards.floor, 7);
   *P[1] = 1.0;
   EXPECT_GT(FUNC(1, P, evals, &m), at_half);
-  GUARD_WATCH_END(w);
+  guard_watch_end(w);
   EXPECT_EQ(w.at_start.floor, 1);
   EXPECT_EQ(w.at_start.rows, 4);
   // Row 3 becomes 900: an evaluation made now would count it (and row 4 at
@@ -146,9 +146,9 @@ TEST_F(Guards, ARunReadsTheCountsOfItsEvaluationAtTheEstimates) {
   // no evaluation; elsewhere the run evaluates once more.
   PUT_R_VALUE(FIND_SYM_P("xt"), 3, 900.0);
   *P[1] = 0.5;
-  EXPECT_EQ(GUARD_COUNTS_HERE(w).floor, 1);
+  EXPECT_EQ(guard_counts_here(w).floor, 1);
   *P[1] = 2.0;
-  EXPECT_EQ(GUARD_COUNTS_HERE(w).floor, 2);
+  EXPECT_EQ(guard_counts_here(w).floor, 2);
   EXPECT_EQ(evals, 2);
   EXPECT_EQ(lik_guards.floor, 7);
 }
@@ -173,7 +173,7 @@ TEST_F(Guards, PdataWorkersCarryTheCountsOfTheirBlocks) {
   pdata_min_rows = 0;
   pdata_min_rows_kept = 0;
   for (bool kept : {false, true}) {
-    if (kept) PDATA_SESSION_BEGIN();
+    if (kept) pdata_session_begin();
     for (int n : {2, 8}) {
       pdata_workers = n;
       // Kept workers answer a second evaluation from the same fork.
@@ -189,7 +189,7 @@ TEST_F(Guards, PdataWorkersCarryTheCountsOfTheirBlocks) {
         }
       }
     }
-    if (kept) PDATA_SESSION_END();
+    if (kept) pdata_session_end();
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived PDATA";
   }
   pdata_workers = 0;

@@ -235,7 +235,7 @@ TEST_F(Likelihood, FuncOnParsedModelsMatchesR) {
   // A parsed model's rows run in the flat form (its parameters live in a
   // record, not in static storage).
   ASSERT_EQ(m->FUNC->FUNC, P_DATA);
-  EXPECT_NE(COMPILE_ROW(m->FUNC->ARG[2].F, CUR_VARS->ROWS), nullptr);
+  EXPECT_NE(compile_row(m->FUNC->ARG[2].F, CUR_VARS->ROWS), nullptr);
   // The scale as LOGLIN of one covariate whose coefficient is 0 is the same
   // model; with the coefficient 0.5 the scale is 2.6 e^(0.5 cens), which
   // the hazard covariate reproduces on the shape scale: the Weibull
@@ -262,7 +262,7 @@ TEST_F(Likelihood, FuncOnParsedModelsMatchesR) {
   DEACTIVATE(m2->TABLE);
   ACTIVATE(m3->TABLE);
   set(m3, {2.6, 1.4, -0.7});
-  EXPECT_NE(COMPILE_ROW(m3->FUNC->ARG[2].F, CUR_VARS->ROWS), nullptr);  // with its HAZARD term
+  EXPECT_NE(compile_row(m3->FUNC->ARG[2].F, CUR_VARS->ROWS), nullptr);  // with its HAZARD term
   const double v3 = FUNC(0, nullptr, evals, m3);
   DEACTIVATE(m3->TABLE);
   EXPECT_TRUE(near(v3, v2, 1e-12)) << v2 << " " << v3;

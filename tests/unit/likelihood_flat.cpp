@@ -59,12 +59,12 @@ TEST_F(Likelihood, FlatRowValuesEqualTheTreeWalkBitForBit) {
     if (form != FORM_DIVIDE) cases.push_back({"a form alone", param(h, form)});  // p / 0 traps
   }
   for (const CASE& c : cases) {
-    ROW_PROGRAM* p = COMPILE_ROW(c.e, d->ROWS);
+    row_program* p = compile_row(c.e, d->ROWS);
     ASSERT_NE(p, nullptr) << c.what;
     for (int r = 1; r <= d->ROWS; r++) {
       DATA_IDX = r;
       const double want = RFUNC(c.e);
-      const double got = FLAT_ROW_VALUE(*p, r);
+      const double got = flat_row_value(*p, r);
       EXPECT_TRUE(same_bits(got, want)) << c.what << " row " << r << ": " << got << " " << want;
     }
   }
@@ -77,7 +77,7 @@ TEST_F(Likelihood, FlatFormDeclinesWhatItDoesNotKnow) {
   for (const char* e : {"SQRT(gt)", "gt + lik_gk * 2", "gt + D_IDX", "IF (gt > 1) AND (gt < 3) THEN gt ELSE 1 END",
                         "IF gt > 1 THEN 1 ELSE 2 END", "gt + FINDZERO lik_w (0, 1) lik_w - 0.5 END"}) {
     FUNC_PTR f = parse(e);
-    EXPECT_EQ(COMPILE_ROW(f, 2), nullptr) << e;
+    EXPECT_EQ(compile_row(f, 2), nullptr) << e;
   }
   // An IF whose branch computes is compiled with jumps, the first attempt
   // undone: the program grows with the nesting, not with 2 to its depth.
@@ -86,22 +86,22 @@ TEST_F(Likelihood, FlatFormDeclinesWhatItDoesNotKnow) {
   std::string nest = "gt * 3";
   for (int depth = 1; depth <= 30; depth++)
     nest = "IF gt > " + std::to_string(depth) + " THEN " + nest + " + gt ELSE gt * 3 END";
-  ROW_PROGRAM* deep = COMPILE_ROW(parse(nest), 2);
+  row_program* deep = compile_row(parse(nest), 2);
   ASSERT_NE(deep, nullptr);
   size_t regs = 0;
-  (void)ROW_REGISTERS(*deep, regs);
+  (void)row_registers(*deep, regs);
   EXPECT_LT(regs, 300u);
   // Deeper than the compiler goes: the tree walk takes it.
   std::string sum = "gt";
   for (int i = 0; i < 3000; i++) sum += " + gt";
   FUNC_PTR long_sum = parse(sum);
-  EXPECT_EQ(COMPILE_ROW(long_sum, 2), nullptr);
+  EXPECT_EQ(compile_row(long_sum, 2), nullptr);
   EXPECT_EQ(RFUNC(data_part(long_sum, DATF_SUM)), 3001.0 * 3);
   // An evaluator trace is written by the tree walk.
   DEBUG = 11;
-  EXPECT_EQ(COMPILE_ROW(parse("gt"), 2), nullptr);
+  EXPECT_EQ(compile_row(parse("gt"), 2), nullptr);
   DEBUG = 0;
-  EXPECT_NE(COMPILE_ROW(parse("gt"), 2), nullptr);
+  EXPECT_NE(compile_row(parse("gt"), 2), nullptr);
 }
 
 // A variable of an older, shorter data set is read past its rows by the
@@ -113,11 +113,11 @@ TEST_F(Likelihood, FlatFormKeepsTheReadRulesOfDataVariables) {
   FUNC_PTR e = parse("new_v * 100 + old_v");
   for (bool squash : {false, true}) {
     DATA_SQUASH = squash;
-    ROW_PROGRAM* p = COMPILE_ROW(e, d->ROWS);
+    row_program* p = compile_row(e, d->ROWS);
     ASSERT_NE(p, nullptr);
     for (int r = 1; r <= d->ROWS; r++) {
       DATA_IDX = r;
-      EXPECT_EQ(FLAT_ROW_VALUE(*p, r), RFUNC(e)) << squash << " row " << r;
+      EXPECT_EQ(flat_row_value(*p, r), RFUNC(e)) << squash << " row " << r;
     }
   }
   DATA_SQUASH = false;
@@ -202,7 +202,7 @@ TEST_F(Likelihood, FlatDataLoopsEqualTheTreeWalk) {
   FUNC_PTR bad = param(z, FORM_POWER, {{parse("lc - lc"), param(a, FORM_REAL)}});
   FUNC_PTR never = parse("IF lt > 100 THEN 1 ELSE lt END");
   never->ARG[2].F = bad;
-  EXPECT_NE(COMPILE_ROW(never, 300), nullptr);
+  EXPECT_NE(compile_row(never, 300), nullptr);
   EXPECT_TRUE(near(RFUNC(data_part(never, DATF_SUM)), 0.01 * 150 * 301, 1e-12));
   FUNC_PTR taken = parse("IF lt > 2 THEN 1 ELSE lt END");
   taken->ARG[2].F = bad;
@@ -222,7 +222,7 @@ TEST_F(Likelihood, FlatDataLoopsEqualTheTreeWalk) {
                                        {num(1.0), pdf(DF_FDEPLETE, {num(2.0), num(3.0)},
                                                       {num(10.0), num(4.0), num(0.3)})}});
   (void)big;
-  ASSERT_NE(COMPILE_ROW(pairs, 300), nullptr);
+  ASSERT_NE(compile_row(pairs, 300), nullptr);
   auto in_tree = captured([&] {
     dup2(1, 2);  // the fault's line read with the output
     ZAV_INIT_TRAPS();

@@ -88,17 +88,17 @@ class Kernel : public Likelihood {
     // The exceptions the matrix probes test (with the traps held off).
     const int want_flags = std::fetestexcept(TRAPPED);
 
-    ROW_PROGRAM* p = COMPILE_ROW(e, n);
+    row_program* p = compile_row(e, n);
     ASSERT_NE(p, nullptr) << what;
     for (int32_t r = 1; r <= n; r++) {
       DATA_IDX = r;
-      EXPECT_TRUE(same_bits(FLAT_ROW_VALUE(*p, r), want_l[size_t(r)])) << what << " flat row " << r;
+      EXPECT_TRUE(same_bits(flat_row_value(*p, r), want_l[size_t(r)])) << what << " flat row " << r;
     }
     before = lik_guards;
     DATA_IDX = 1;
     double total = -1.0;
     std::feclearexcept(FE_ALL_EXCEPT);
-    ASSERT_TRUE(ROW_KERNEL(*p, n, nullptr, true, total)) << what << ": no kernel";
+    ASSERT_TRUE(row_kernel(*p, n, nullptr, true, total)) << what << ": no kernel";
     EXPECT_EQ(std::fetestexcept(TRAPPED), want_flags) << what;
     EXPECT_EQ(DATA_IDX, n + 1) << what;
     EXPECT_TRUE(ln ? log_close(total / size, want_total / size) : same_bits(total, want_total))
@@ -143,7 +143,7 @@ class Kernel : public Likelihood {
     for (int32_t r = 1; r <= n; r++) {
       double l;
       DATA_IDX = r;
-      EXPECT_TRUE(same_bits(FLAT_ROW_LOG(*p, r, l), kernel_ll[size_t(r - 1)])) << what << " row " << r;
+      EXPECT_TRUE(same_bits(flat_row_log(*p, r, l), kernel_ll[size_t(r - 1)])) << what << " row " << r;
     }
   }
 };
@@ -232,22 +232,22 @@ TEST_F(Kernel, OtherProgramsHaveNone) {
       pdf(DF_WEIBULL, {parse("new_kt")}, {param(a, FORM_LOGLIN, {{parse("new_kx * 2"), param(b, FORM_REAL)}}), param(b, FORM_REAL)}),
   };
   for (FUNC_PTR e : none) {
-    ROW_PROGRAM* p = COMPILE_ROW(e, d->ROWS);
+    row_program* p = compile_row(e, d->ROWS);
     ASSERT_NE(p, nullptr);
     DATA_IDX = 1;
     double total = 0.0;
-    EXPECT_FALSE(ROW_KERNEL(*p, d->ROWS, nullptr, true, total));
+    EXPECT_FALSE(row_kernel(*p, d->ROWS, nullptr, true, total));
     EXPECT_EQ(DATA_IDX, 1);
   }
   // Nor does a range the program was not compiled for, or an empty one.
   FUNC_PTR plain = pdf(DF_WEIBULL, {parse("new_kt")}, {param(a, FORM_REAL), param(b, FORM_REAL)});
-  ROW_PROGRAM* p = COMPILE_ROW(plain, 10);
+  row_program* p = compile_row(plain, 10);
   double total = 0.0;
   DATA_IDX = 1;
-  EXPECT_FALSE(ROW_KERNEL(*p, 11, nullptr, true, total));
+  EXPECT_FALSE(row_kernel(*p, 11, nullptr, true, total));
   DATA_IDX = 6;
-  EXPECT_FALSE(ROW_KERNEL(*p, 5, nullptr, true, total));
-  EXPECT_TRUE(ROW_KERNEL(*p, 10, nullptr, true, total));
+  EXPECT_FALSE(row_kernel(*p, 5, nullptr, true, total));
+  EXPECT_TRUE(row_kernel(*p, 10, nullptr, true, total));
 }
 
 // A DATA part with a kernel, with frequencies or per-row arrays (which go
@@ -330,7 +330,7 @@ TEST_F(Kernel, AFaultInsideTheKernelIsTheTreeWalks) {
                          : param(k.scale, FORM_REAL);
     FUNC_PTR row = pdf(DF_WEIBULL, {parse("kt"), parse("IF kc > 0.5 THEN kt ELSE INFINITY END")},
                        {scale, param(k.shape, FORM_REAL)});
-    ROW_PROGRAM* p = COMPILE_ROW(row, d->ROWS);
+    row_program* p = compile_row(row, d->ROWS);
     ASSERT_NE(p, nullptr);
     double total = 0.0;
     (void)total;
@@ -372,7 +372,7 @@ TEST_F(Kernel, NarrowPdataEqualsData) {
   SYM_PTR a = real("ker_pa", 1.1), b = real("ker_pb", 0.9);
   FUNC_PTR row = weibull_row(a, b, "kpt", "kpc");
   {
-    PDATA_SESSION run;
+    pdata_session run;
     for (int n : {2, 4}) {
       pdata_workers = n;
       for (bool arrays : {false, true}) {
@@ -430,7 +430,7 @@ TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
       // is checked again.
       for (bool in_run : {false, true}) {
         MODEL_TYPE plain{};
-        if (in_run) LIK_MEMO_BEGIN(&plain);
+        if (in_run) lik_memo_begin(&plain);
         for (int round = 0; round < 3; round++) {
           FUNC_PTR tree = data_part(row, DATF_SUMLL);
           tree->ARG[1].S = h;
@@ -440,9 +440,9 @@ TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
               << set << in_run << round << ": " << got << " " << want;
           col[round * 7 + 3] *= 1.5;
           col[d->ROWS - 1] = 0.25 + round;
-          if (in_run) LIK_MEMO_FORGET();
+          if (in_run) lik_memo_forget();
         }
-        if (in_run) LIK_MEMO_END();
+        if (in_run) lik_memo_end();
       }
     }
   }

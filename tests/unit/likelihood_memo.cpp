@@ -54,7 +54,7 @@ void expect_same(const outcome& a, const outcome& b, const std::string& what) {
 class LikelihoodMemo : public Likelihood {
  protected:
   MODEL_TYPE plain{};  // a model without statement blocks
-  void TearDown() override { LIK_MEMO_END(); }
+  void TearDown() override { lik_memo_end(); }
 };
 
 // A second evaluation at the same point is answered, with the guards its
@@ -71,7 +71,7 @@ TEST_F(LikelihoodMemo, AnswersOnlyWhatRunningTheRowsWouldGive) {
 
   const outcome unremembered = evaluate(part);  // outside a run: nothing is kept
   EXPECT_FALSE(evaluate(part).hit);
-  LIK_MEMO_BEGIN(&plain);
+  lik_memo_begin(&plain);
   const outcome first = evaluate(part);
   EXPECT_FALSE(first.hit);
   expect_same(first, unremembered, "first");
@@ -117,21 +117,21 @@ TEST_F(LikelihoodMemo, AnswersOnlyWhatRunningTheRowsWouldGive) {
 
   // Forgotten (the inspector assigned a value): a changed data value counts.
   PUT_R_VALUE(d->NAME[1], 1, 0.03);
-  LIK_MEMO_FORGET();
+  lik_memo_forget();
   const outcome edited = evaluate(part);
   EXPECT_FALSE(edited.hit);
   EXPECT_FALSE(same_bits(edited.total, first.total));
   PUT_R_VALUE(d->NAME[1], 1, 0.02);
-  LIK_MEMO_FORGET();
+  lik_memo_forget();
 
   // A model with a block keeps nothing; its end puts back the enclosing
   // run's memo, which starts afresh.
   MODEL_TYPE with_block{};
   with_block.POSTITER = reinterpret_cast<STATEMENT_PTR>(&with_block);  // only its presence is read
-  LIK_MEMO_BEGIN(&with_block);
+  lik_memo_begin(&with_block);
   (void)evaluate(part);
   EXPECT_FALSE(evaluate(part).hit);
-  LIK_MEMO_END();
+  lik_memo_end();
   EXPECT_FALSE(evaluate(part).hit);
   EXPECT_TRUE(evaluate(part).hit);
 
@@ -159,10 +159,10 @@ TEST_F(LikelihoodMemo, AnswersOnlyWhatRunningTheRowsWouldGive) {
   for (const model_case& c : models) {
     MODEL_TYPE m{};
     m.FUNC = c.likelihood;
-    LIK_MEMO_BEGIN(&m);
+    lik_memo_begin(&m);
     (void)evaluate(part);
     EXPECT_EQ(evaluate(part).hit, c.remembers) << c.name;
-    LIK_MEMO_END();
+    lik_memo_end();
   }
 }
 

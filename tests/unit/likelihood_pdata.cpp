@@ -102,7 +102,7 @@ TEST_F(Likelihood, KeptWorkersMatchDataAcrossEvaluationsAndEndWithTheSession) {
   pdata_min_rows_kept = 0;
   for (int n : {2, 8}) {
     pdata_workers = n;
-    PDATA_SESSION_BEGIN();
+    pdata_session_begin();
     const int64_t forks = pdata_forks;
     // The per-row arrays stay asked for throughout (asking for them or not
     // is part of what kept workers are started for).
@@ -135,7 +135,7 @@ TEST_F(Likelihood, KeptWorkersMatchDataAcrossEvaluationsAndEndWithTheSession) {
     const double sum = RFUNC(data_part(row, DATF_SUM, P_PDATA));
     EXPECT_EQ(pdata_forks - forks, 2 * n) << "another mode: new workers";
     EXPECT_TRUE(same_bits(sum, RFUNC(data_part(row, DATF_SUM))));
-    PDATA_SESSION_END();
+    pdata_session_end();
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
     d->ILIK = d->FREQ = nullptr;
   }
@@ -160,7 +160,7 @@ TEST_F(Likelihood, AKeptWorkerErrorIsReportedOnceWithDataText) {
   for (int n : {2, 8}) {
     pdata_workers = n;
     auto par = captured([&] {
-      PDATA_SESSION_BEGIN();
+      pdata_session_begin();
       RFUNC(data_part(e, DATF_SUM, P_PDATA));
     });
     EXPECT_EQ(par.second, serial.second) << n << " workers";
@@ -183,7 +183,7 @@ TEST_F(Likelihood, KeptWorkersFollowTheTrapsAndThePerRowArrays) {
   pdata_min_rows_kept = 0;
   pdata_workers = 4;
   auto [st, out] = captured([&] {
-    PDATA_SESSION_BEGIN();
+    pdata_session_begin();
     (void)RFUNC(data_part(e, DATF_SUM, P_PDATA));  // starts the workers, traps on
     PUT_R_VALUE(big, 1, 1e308);                    // kvv * 1e308 overflows
     fenv_t env;
@@ -205,7 +205,7 @@ TEST_F(Likelihood, KeptWorkersFollowTheTrapsAndThePerRowArrays) {
                 std::memcmp(il.data() + 1, il0.data() + 1, 800 * sizeof(double)) == 0,
                 int(pdata_forks - forks));
     d->ILIK = nullptr;
-    PDATA_SESSION_END();
+    pdata_session_end();
   });
   EXPECT_EQ(st, 0);
   EXPECT_EQ(out, "1 1\n1 1 4\n");  // per-row arrays travel with each request
@@ -224,7 +224,7 @@ TEST_F(Likelihood, AFaultInEveryBlockReadsOnce) {
     return captured([&] {
       dup2(1, 2);  // standard error read with the output
       ZAV_INIT_TRAPS();
-      if (session) PDATA_SESSION_BEGIN();
+      if (session) pdata_session_begin();
       RFUNC(data_part(e, DATF_SUM, part));
     });
   };
@@ -252,7 +252,7 @@ TEST_F(Likelihood, TwoPartsDoNotRestartEachOthersWorkers) {
   FUNC_PTR first = parse("k2 * 2"), second = parse("k2 + 1");
   pdata_min_rows_kept = 0;  // one CPU a worker, the per-evaluation threshold kept
   const int32_t n = pdata_worker_count(1200, true);
-  PDATA_SESSION_BEGIN();
+  pdata_session_begin();
   const int64_t forks = pdata_forks;
   for (int i = 0; i < 3; i++) {
     EXPECT_TRUE(same_bits(RFUNC(data_part(first, DATF_SUM, P_PDATA)),
@@ -260,7 +260,7 @@ TEST_F(Likelihood, TwoPartsDoNotRestartEachOthersWorkers) {
     EXPECT_TRUE(same_bits(RFUNC(data_part(second, DATF_SUM, P_PDATA)),
                           RFUNC(data_part(second, DATF_SUM))));
   }
-  PDATA_SESSION_END();
+  pdata_session_end();
   EXPECT_EQ(pdata_forks - forks, n > 1 ? n : 0);
   pdata_min_rows_kept = 10000;
 }
@@ -300,7 +300,7 @@ TEST_F(Likelihood, KeptWorkersEndWithTheProgram) {
   pdata_workers = 4;
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   auto [st, out] = captured([&] {
-    PDATA_SESSION_BEGIN();
+    pdata_session_begin();
     std::printf("%g\n", RFUNC(data_part(e, DATF_SUM, P_PDATA)));
     ZAV_END(0);  // as HALT ends it, the session open
   });
@@ -334,9 +334,9 @@ TEST_F(Likelihood, WorkersLeaveTheTotalToTheParent) {
   pdata_workers = 2;
   EXPECT_TRUE(same_bits(RFUNC(data_part(e, DATF_PROD, P_PDATA)), want));
   pdata_min_rows_kept = 0;
-  PDATA_SESSION_BEGIN();
+  pdata_session_begin();
   EXPECT_TRUE(same_bits(RFUNC(data_part(e, DATF_PROD, P_PDATA)), want));
-  PDATA_SESSION_END();
+  pdata_session_end();
   pdata_workers = 0;
   pdata_min_rows = 500000;
   pdata_min_rows_kept = 10000;
@@ -360,7 +360,7 @@ TEST_F(Likelihood, WorkerTextGoesToStandardOutput) {
       STATEMENT_PTR h = nullptr, t = nullptr;
       GET_A_STATEMENT(h, t);
       RUN_STATEMENTS(h, false);
-      if (session) PDATA_SESSION_BEGIN();
+      if (session) pdata_session_begin();
       RFUNC(data_part(e, DATF_SUM, part));
       TF_FLUSH_ALL();
     });

@@ -80,9 +80,9 @@ TEST_F(PdataKept, OutsideARunTheLoopKeepsItsWorkers) {
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the kept workers wait for work";
   }
   // Another part replaces them; a session's end stops them.
-  PDATA_SESSION_BEGIN();
+  pdata_session_begin();
   (void)RFUNC(zav_test::data_node(row, DATF_SUM, P_PDATA));
-  PDATA_SESSION_END();
+  pdata_session_end();
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
 }
 
@@ -104,11 +104,11 @@ TEST_F(PdataKept, OutsideARunEachLoopKeepsItsOwnWorkers) {
       EXPECT_TRUE(same_bits(RFUNC(part), part == first ? want1 : want2)) << i;
     EXPECT_EQ(pdata_forks - forks, 2 * n) << "one evaluation's workers, then kept ones";
   }
-  PDATA_SESSION_BEGIN();
+  pdata_session_begin();
   const int64_t forks = pdata_forks;
   for (int i = 0; i < 3; i++) EXPECT_TRUE(same_bits(RFUNC(first), want1)) << i;
   EXPECT_EQ(pdata_forks - forks, n) << "the run's own kept workers";
-  PDATA_SESSION_END();
+  pdata_session_end();
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
 }
 
@@ -130,8 +130,8 @@ TEST_F(PdataKept, OutsideARunLargeDataKeepWorkersFromTheFirstEvaluation) {
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the kept workers wait for work";
   }
   pdata_min_rows_first_kept = 500000;
-  PDATA_SESSION_BEGIN();  // stops them
-  PDATA_SESSION_END();
+  pdata_session_begin();  // stops them
+  pdata_session_end();
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
 }
 
@@ -176,7 +176,7 @@ TEST_F(PdataKept, ChangesBetweenEvaluationsAreFollowed) {
       {"per-row arrays asked for", [&] { d->ILIK = il.data(), d->FREQ = fr.data(); }, false},
       {"the guard back", [&] { SMALLEST_LIKELIHOOD = small; }, false},
   };
-  PDATA_SESSION_BEGIN();
+  pdata_session_begin();
   for (int n : {2, 8}) {
     pdata_workers = n;
     (void)RFUNC(part);  // starts the workers
@@ -198,7 +198,7 @@ TEST_F(PdataKept, ChangesBetweenEvaluationsAreFollowed) {
     }
     d->ILIK = d->FREQ = nullptr;
   }
-  PDATA_SESSION_END();
+  pdata_session_end();
   SMALLEST_LIKELIHOOD = small;
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
 }
@@ -234,7 +234,7 @@ TEST_F(PdataKept, AStatementAssigningADataValueIsFollowed) {
     return got;
   };
   {
-    PDATA_SESSION session;
+    pdata_session session;
     const double before = expect_data("outside a run, before");
     const int64_t forks = pdata_forks;
     run_assign();
@@ -242,8 +242,8 @@ TEST_F(PdataKept, AStatementAssigningADataValueIsFollowed) {
     EXPECT_EQ(pdata_forks - forks, 4) << "the workers copied the old value";
   }
   MODEL_TYPE plain{};
-  PDATA_SESSION session;
-  LIK_MEMO_BEGIN(&plain);
+  pdata_session session;
+  lik_memo_begin(&plain);
   (void)expect_data("in a run, first");
   const int64_t digests = pdata_digests, forks = pdata_forks;
   for (int i = 1; i <= 5; i++) {
@@ -255,12 +255,12 @@ TEST_F(PdataKept, AStatementAssigningADataValueIsFollowed) {
   PUT_R_VALUE(a, 1, 2.5);
   const double before = expect_data("in a run, before the assignment");
   run_assign();
-  LIK_MEMO_FORGET();
+  lik_memo_forget();
   PUT_R_VALUE(a, 1, 2.5);
   EXPECT_FALSE(same_bits(expect_data("in a run, assigned"), before));
   EXPECT_EQ(pdata_digests - digests, 1);
   EXPECT_EQ(pdata_forks - forks, 4) << "the workers copied the old value";
-  LIK_MEMO_END();
+  lik_memo_end();
 }
 
 // A data set read again between two evaluations, with other values under
@@ -283,7 +283,7 @@ TEST_F(PdataKept, ADataSetReadAgainIsFollowed) {
   FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
   FUNC_PTR serial = zav_test::data_node(row, DATF_SUMLL, P_DATA);
   pdata_workers = 4;
-  PDATA_SESSION_BEGIN();
+  pdata_session_begin();
   const double first = RFUNC(part);
   EXPECT_TRUE(same_bits(first, RFUNC(serial)));
   std::string other = rows(1800, false);
@@ -294,7 +294,7 @@ TEST_F(PdataKept, ADataSetReadAgainIsFollowed) {
   const double want = RFUNC(serial);
   EXPECT_FALSE(same_bits(first, want));
   EXPECT_TRUE(same_bits(second, want)) << second << " " << want;
-  PDATA_SESSION_END();
+  pdata_session_end();
   std::remove(name.c_str());
 }
 
@@ -310,7 +310,7 @@ TEST_F(PdataKept, TheRowsExceptionsReachTheParent) {
   pdata_min_rows = 0;
   pdata_workers = 4;
   for (bool session : {false, true}) {
-    if (session) PDATA_SESSION_BEGIN();
+    if (session) pdata_session_begin();
     for (PART_TYPES part : {P_DATA, P_PDATA, P_PDATA}) {
       fenv_t env;
       feholdexcept(&env);
@@ -321,7 +321,7 @@ TEST_F(PdataKept, TheRowsExceptionsReachTheParent) {
       EXPECT_TRUE(std::isfinite(v) && v > 0.0) << v;
       EXPECT_EQ(flags, FE_OVERFLOW) << (session ? "kept" : "per evaluation") << " " << int(part);
     }
-    if (session) PDATA_SESSION_END();
+    if (session) pdata_session_end();
   }
 }
 
@@ -336,9 +336,9 @@ TEST_F(PdataKept, EveryChildCapGivesDataValues) {
   const int32_t saved = MAX_CHILDREN;
   for (int32_t cap : {1, 2, 64}) {
     MAX_CHILDREN = cap;
-    PDATA_SESSION_BEGIN();
+    pdata_session_begin();
     for (int i = 0; i < 2; i++) EXPECT_TRUE(same_bits(RFUNC(part), want)) << cap;
-    PDATA_SESSION_END();
+    pdata_session_end();
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << cap;
   }
   MAX_CHILDREN = saved;
@@ -353,7 +353,7 @@ TEST_F(PdataKept, ATermToOneKeptWorkerEndsTheRun) {
   pdata_workers = 4;
   auto [st, out] = captured([&] {
     ZAV_INIT_TRAPS();
-    PDATA_SESSION_BEGIN();
+    pdata_session_begin();
     (void)RFUNC(part);
     const std::vector<pid_t> kids = children();
     if (kids.size() != 4) {
@@ -385,7 +385,7 @@ TEST_F(PdataKept, AKeptRoundAllocatesNothing) {
   for (uint8_t mode : {DATF_SUMLL, DATF_PROD}) {
     FUNC_PTR part = zav_test::data_node(row, mode, P_PDATA);
     (void)RFUNC(zav_test::data_node(row, mode, P_DATA));
-    PDATA_SESSION_BEGIN();
+    pdata_session_begin();
     for (int i = 0; i < 3; i++) PUT_R_VALUE(a, 1, 2.0 + 0.01 * i), (void)RFUNC(part);
     news = 0;
     counting_news = true;
@@ -393,7 +393,7 @@ TEST_F(PdataKept, AKeptRoundAllocatesNothing) {
     counting_news = false;
     EXPECT_EQ(news.load(), 0) << "mode " << int(mode);
     EXPECT_EQ(children().size(), 4u) << "the rounds ran in the kept workers";
-    PDATA_SESSION_END();
+    pdata_session_end();
   }
 }
 

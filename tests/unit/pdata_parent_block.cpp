@@ -42,7 +42,7 @@ TEST_F(PdataParentBlock, EveryBlockSizeEqualsData) {
         FUNC_PTR serial = zav_test::data_node(row, mode, P_DATA);
         for (int n : {2, 8}) {
           pdata_workers = n;
-          PDATA_SESSION_BEGIN();
+          pdata_session_begin();
           for (int i = 0; i < 3; i++) {
             PUT_R_VALUE(a, 1, 0.5 + 0.25 * i);
             const double got = RFUNC(part);
@@ -51,7 +51,7 @@ TEST_F(PdataParentBlock, EveryBlockSizeEqualsData) {
                 << size << " rows, freq " << freq << ", mode " << int(mode) << ", " << n
                 << " workers, evaluation " << i << ": " << got << " " << want;
           }
-          PDATA_SESSION_END();
+          pdata_session_end();
           EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
         }
       }
@@ -73,7 +73,7 @@ TEST_F(PdataParentBlock, WorkersSlowerThanDataStopAndThePartRunsInProcess) {
   pdata_keep_margin = 0.0;
   for (int session = 0; session < 2; session++) {
     const int64_t forks = pdata_forks;
-    PDATA_SESSION_BEGIN();
+    pdata_session_begin();
     for (int i = 0; i < 8; i++) {
       PUT_R_VALUE(a, 1, 0.5 + 0.1 * i);
       const double got = RFUNC(part);
@@ -84,18 +84,18 @@ TEST_F(PdataParentBlock, WorkersSlowerThanDataStopAndThePartRunsInProcess) {
       if (i >= 4) EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "evaluation " << i;
       else EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "evaluation " << i;
     }
-    PDATA_SESSION_END();
+    pdata_session_end();
     EXPECT_EQ(pdata_forks - forks, 4) << "one fork of the workers per session";
   }
   // A generous margin keeps them.
   pdata_keep_margin = 1e9;
-  PDATA_SESSION_BEGIN();
+  pdata_session_begin();
   for (int i = 0; i < 8; i++) {
     PUT_R_VALUE(a, 1, 0.5 + 0.1 * i);
     (void)RFUNC(part);
   }
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "the kept workers wait for work";
-  PDATA_SESSION_END();
+  pdata_session_end();
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
 }
 

@@ -54,7 +54,7 @@ class PdataRounds : public likelihood_test::KeptWorkers {
   // A session's first evaluation, which starts four kept workers: their
   // process ids, or none (after a line saying how many there were).
   std::vector<pid_t> start_four() {
-    PDATA_SESSION_BEGIN();
+    pdata_session_begin();
     (void)RFUNC(part_);
     std::vector<pid_t> kids = children();
     if (kids.size() != 4) std::printf("%zu workers\n", kids.size()), kids.clear();
@@ -113,7 +113,7 @@ TEST_F(PdataRounds, ALateWorkerStillAnswersItsRound) {
       ok += same_bits(RFUNC(part_), RFUNC(serial_));  // the round after it
     }
     std::printf("%d %zu\n", ok, children().size());
-    PDATA_SESSION_END();
+    pdata_session_end();
   });
   EXPECT_EQ(st, 0);
   EXPECT_EQ(out, "6 4\n");
@@ -136,7 +136,7 @@ TEST_F(PdataRounds, ChunksNoWorkerTookRunInTheParent) {
     for (pid_t w : wakers) waitpid(w, nullptr, 0);
     PUT_R_VALUE(a_, 1, 3.1);
     std::printf(" %d %zu\n", int(same_bits(RFUNC(part_), RFUNC(serial_))), children().size());
-    PDATA_SESSION_END();
+    pdata_session_end();
   });
   EXPECT_EQ(st, 0);
   EXPECT_EQ(out, "1 1 4\n");
@@ -150,7 +150,7 @@ TEST_F(PdataRounds, TheParentsBlockMovesAndTheValuesStayData) {
   pdata_judge_rounds = 0;  // slow rounds here must not stop the workers
   auto [st, out] = captured([&] {
     DATA_VARS_PTR d = CUR_VARS;
-    PDATA_SESSION_BEGIN();
+    pdata_session_begin();
     (void)RFUNC(part_);
     const std::vector<pid_t> kids = children();
     std::vector<double> il0(3001), il(3001);
@@ -168,7 +168,7 @@ TEST_F(PdataRounds, TheParentsBlockMovesAndTheValuesStayData) {
       for (pid_t w : wakers) waitpid(w, nullptr, 0);
     }
     std::printf("%d %zu\n", ok, children().size());
-    PDATA_SESSION_END();
+    pdata_session_end();
   });
   EXPECT_EQ(st, 0);
   EXPECT_EQ(out, "14 4\n");
@@ -191,7 +191,7 @@ TEST_F(PdataRounds, ChunkTextReadsAsDataUpToTheFirstFailure) {
   e->ARG[3].F = warn;
   auto run = [&](PART_TYPES part) {
     return captured([&] {
-      PDATA_SESSION_BEGIN();
+      pdata_session_begin();
       RFUNC(zav_test::data_node(e, DATF_SUM, part));
     }, true);
   };

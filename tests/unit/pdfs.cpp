@@ -110,20 +110,20 @@ TEST_F(Likelihood, TheDistributionListCoversTheTableWithItsArity) {
   int listed = 0;
   for (int c = DF_ALPHA; c <= DF_ZIPF; c++) {
     const DF_TYPES f = DF_TYPES(c);
-    const int n = DF_LIST_ARITY(f);
+    const int n = df_list_arity(f);
     const bool own = f == DF_ATRESIA || f == DF_BIVNORMAL || f == DF_FAILED || f == DF_FDEPLETE ||
                      f == DF_IMMUNE || f == DF_STERILE;
     if (own) {
       EXPECT_EQ(n, -1) << DF_INFO[c].NAME;
-      EXPECT_EQ(DF_QUANTILE_KIND(f), DFQ_NONE);
+      EXPECT_EQ(df_quantile_kind(f), DFQ_NONE);
       continue;
     }
     listed++;
     // UNIFORM and RECTANGULAR take their two bounds from the time values.
     const bool bounds = f == DF_UNIFORM || f == DF_RECTANGULAR;
     EXPECT_EQ(n, bounds ? 2 : DF_INFO[c].N) << DF_INFO[c].NAME;
-    EXPECT_NE(DF_QUANTILE_KIND(f), DFQ_NONE) << DF_INFO[c].NAME;
-    EXPECT_EQ(DF_QUANTILE_KIND(f) == DFQ_QK, DF_INFO[c].IS_DISC && f != DF_NEGHYPERGEOMETRIC &&
+    EXPECT_NE(df_quantile_kind(f), DFQ_NONE) << DF_INFO[c].NAME;
+    EXPECT_EQ(df_quantile_kind(f) == DFQ_QK, DF_INFO[c].IS_DISC && f != DF_NEGHYPERGEOMETRIC &&
                                                  f != DF_POLYAEGGENBERGER && f != DF_THOMAS &&
                                                  f != DF_BERNOULLITRIAL)
         << DF_INFO[c].NAME;

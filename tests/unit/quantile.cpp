@@ -16,7 +16,7 @@ TEST_F(Likelihood, QuantilesMatchRsQFunctions) {
     for (int j = 0; j < DF_INFO[code].N; j++) p.push_back(num(c[2 + j]));
     FUNC_PTR q = pdf(code, {num(c[1])}, p, nullptr, P_QUANT);
     const double x = RFUNC(q);
-    const DF_QKIND kind = DF_QUANTILE_KIND(code);
+    const df_qkind kind = df_quantile_kind(code);
     PARAM_ARRAY_TYPE P{};
     for (int j = 0; j < DF_INFO[code].N; j++) P[j + 1] = std::stod(c[2 + j]);
     const double pr = std::stod(c[1]);
