@@ -44,9 +44,11 @@ extern int32_t pdata_min_rows_first_kept;
 // (0: never): where their rounds took longer than DATA's time for them
 // times pdata_keep_margin (DATA's time foretold by the parent's own block),
 // they stop and the part runs in-process until the session ends (outside
-// one, until another part is evaluated). Tests set them.
+// one, until another part is evaluated), once pdata_slow_windows judgements
+// in a row found them slower. Tests set them.
 extern int32_t pdata_judge_rounds;
 extern double pdata_keep_margin;
+extern int32_t pdata_slow_windows;
 // The worker count PDATA would use now for a data set of n rows, with
 // workers kept between evaluations or started for one. Kept workers run
 // beside the parent, which runs a block of the rows itself: by default they

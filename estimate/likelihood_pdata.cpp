@@ -93,6 +93,7 @@ int32_t pdata_min_rows_first_kept = 500000;
 int64_t pdata_forks = 0, pdata_digests = 0;
 int32_t pdata_judge_rounds = 8;
 double pdata_keep_margin = 1.0;
+int32_t pdata_slow_windows = 3;
 
 namespace {
 
@@ -175,6 +176,7 @@ struct kept_state {
   // part with that key runs in-process (slow) until the session ends or
   // another part is evaluated outside one.
   int32_t judged = 0;
+  int32_t slow_windows = 0;  // judgements in a row that found them slower
   double round_secs = 0.0, data_secs = 0.0;
   bool slow = false;
   pool_key slow_key{};
@@ -547,7 +549,10 @@ void judge_round(const evaluation_plan& plan, double round_secs, double own_secs
   const bool slower = kept.round_secs > kept.data_secs * pdata_keep_margin;
   kept.judged = 0;
   kept.round_secs = kept.data_secs = 0.0;
-  if (!slower) return;
+  // One window of rounds can be slow on an idle machine (a worker
+  // descheduled once): only pdata_slow_windows in a row stop them.
+  kept.slow_windows = slower ? kept.slow_windows + 1 : 0;
+  if (!slower || kept.slow_windows < pdata_slow_windows) return;
   kept.slow = true;
   kept.slow_key = plan.key;
   pool_stop(kept.pool);
@@ -583,6 +588,7 @@ void balance_share(const evaluation_plan& plan, const process_pool& p, double ow
 
 void reset_judgement() {
   kept.judged = 0;
+  kept.slow_windows = 0;
   kept.round_secs = kept.data_secs = 0.0;
   kept.slow = false;
 }

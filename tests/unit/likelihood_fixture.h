@@ -212,6 +212,7 @@ class KeptWorkers : public Likelihood {
     pdata_min_rows_kept = 10000;
     pdata_judge_rounds = 8;
     pdata_keep_margin = 1.0;
+    pdata_slow_windows = 3;
   }
 };
 

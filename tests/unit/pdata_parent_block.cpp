@@ -71,6 +71,7 @@ TEST_F(PdataParentBlock, WorkersSlowerThanDataStopAndThePartRunsInProcess) {
   pdata_workers = 4;
   pdata_judge_rounds = 2;
   pdata_keep_margin = 0.0;
+  pdata_slow_windows = 1;
   for (int session = 0; session < 2; session++) {
     const int64_t forks = pdata_forks;
     pdata_session_begin();
