@@ -968,17 +968,18 @@ template <class V>
 struct lanes {
   static constexpr size_t W = sizeof(V) / sizeof(double);
   using M = decltype(V{} < V{});
-  static V all(double x) {
+  // (Always inlined: see exp_lanes.h on lanes across the processor ABIs.)
+  [[gnu::always_inline]] static V all(double x) {
     V r;
     for (size_t q = 0; q < W; q++) r[q] = x;
     return r;
   }
-  static M mask(bool b) {
+  [[gnu::always_inline]] static M mask(bool b) {
     M r;
     for (size_t q = 0; q < W; q++) r[q] = b ? -1 : 0;
     return r;
   }
-  static V at(const double* p) {
+  [[gnu::always_inline]] static V at(const double* p) {
     V r;
     std::memcpy(&r, p, sizeof r);
     return r;

@@ -35,6 +35,10 @@ typedef unsigned long long v2u __attribute__((vector_size(16)));
 typedef long long v2m __attribute__((vector_size(16)));  // a comparison's lanes
 // Four lanes: two SSE2 registers, or one AVX register in code built for it
 // (whose callers are built for it too: the warning is of the other ABI).
+// Every routine that takes or gives lanes is always inlined: an out-of-line
+// copy (a build without optimisation, the sanitizers') is built for the
+// default processor and passes four lanes in memory, where a caller built
+// for AVX passes them in a register.
 #pragma GCC diagnostic ignored "-Wpsabi"
 typedef double v4d __attribute__((vector_size(32)));
 typedef unsigned long long v4u __attribute__((vector_size(32)));
@@ -49,16 +53,16 @@ constexpr double EXP_HIGH = 709.78271289338397;
 
 namespace detail {
 inline uint64_t bits(double x) { return __builtin_bit_cast(uint64_t, x); }
-inline v2u bits(v2d x) { return __builtin_bit_cast(v2u, x); }
-inline v4u bits(v4d x) { return __builtin_bit_cast(v4u, x); }
+[[gnu::always_inline]] inline v2u bits(v2d x) { return __builtin_bit_cast(v2u, x); }
+[[gnu::always_inline]] inline v4u bits(v4d x) { return __builtin_bit_cast(v4u, x); }
 inline double from(uint64_t b) { return __builtin_bit_cast(double, b); }
-inline v2d from(v2u b) { return __builtin_bit_cast(v2d, b); }
-inline v4d from(v4u b) { return __builtin_bit_cast(v4d, b); }
+[[gnu::always_inline]] inline v2d from(v2u b) { return __builtin_bit_cast(v2d, b); }
+[[gnu::always_inline]] inline v4d from(v4u b) { return __builtin_bit_cast(v4d, b); }
 }  // namespace detail
 
 // e^x for x in [EXP_LOW, EXP_HIGH], D a double, v2d or v4d.
 template <class D>
-inline D exp_reduced(D x) {
+[[gnu::always_inline]] inline D exp_reduced(D x) {
   using detail::bits;
   using detail::from;
   constexpr double magic = 6755399441055744.0;  // 1.5 2^52: adding it rounds to an integer
@@ -89,7 +93,7 @@ inline D exp_reduced(D x) {
 // number not above EXP_HIGH.
 inline double exp_low_held(double x) { return exp_reduced(__builtin_isless(x, EXP_LOW) ? EXP_LOW : x); }
 template <class V>
-inline V exp_low_held(V x) {
+[[gnu::always_inline]] inline V exp_low_held(V x) {
   V low;
   for (size_t i = 0; i < sizeof(V) / sizeof(double); i++) low[i] = EXP_LOW;
   return exp_reduced<V>(x < low ? low : x);
