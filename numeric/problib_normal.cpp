@@ -121,6 +121,24 @@ norm_band normal_band(double a, double d) {
   return {std::exp(ln), ln};
 }
 
+// a = u - v and b = u + v for u, v > 0 given by their logarithms, each held
+// at +-1e300 where it would leave the double range (beyond every normal
+// tail). Used where the direct quotients of T and the parameters could
+// overflow or divide by an underflowed 0.
+constexpr double LN_CAP = 690.77;  // ln 1e300
+struct gap_pair {
+  double a, b;
+};
+inline double capped_exp(double l) { return l > LN_CAP ? 1e300 : std::exp(l); }
+gap_pair ln_gap(double lu, double lv) {
+  const double hi = lu > lv ? lu : lv, d = std::fabs(lu - lv);
+  const double ma = capped_exp(hi + masked_ln(-std::expm1(-d)));
+  return {lu >= lv ? ma : -ma, capped_exp(hi + std::log1p(std::exp(-d)))};
+}
+// Whether T and the parameters are all within [1e-60, 1e60], where the
+// direct formulas stay far inside the double range.
+inline bool moderate(double x) { return x >= 1e-60 && x <= 1e60; }
+
 }  // namespace
 
 // e / (B sqrt(2 pi)), the normal density from e = e^(-z^2/2); past a scale
@@ -365,16 +383,32 @@ double BIRNBAUMSAUNDERS_LNPDF(double T, double A, double B, double H) {
 // e^(2/A) (1 - Phi(b)) = phi(a) R(b) and S = (1 - Phi(a)) - phi(a) R(b); above
 // the mean, S = phi(a) (R(a) - R(b)).
 namespace {
+// a and b as above; far out (a scale or T of 1e300, a mean of 1e-300) from
+// ln u = (ln T - ln B)/2 - ln A and ln v = (ln B - ln T)/2, a = u - v, b = u + v.
+gap_pair invgauss_ab(double T, double A, double B) {
+  if (moderate(T) && moderate(A) && moderate(B)) {
+    double w = A * (std::sqrt(B) * std::sqrt(T));
+    double mu = A * B;
+    return {(T - mu) / w, (T + mu) / w};
+  }
+  const double lt = masked_ln(T), lb = masked_ln(B);
+  return ln_gap(0.5 * (lt - lb) - masked_ln(A), 0.5 * (lb - lt));
+}
+
 double invgauss_ln_s(double T, double A, double B) {
-  double w = A * (std::sqrt(B) * std::sqrt(T));
-  double mu = A * B;
-  double a = (T - mu) / w, b = (T + mu) / w;
+  const gap_pair g = invgauss_ab(T, A, B);
+  const double a = g.a, b = g.b;
   if (a > 0) {
     double r = norm_mills(a) - norm_mills(b);
     return r > 0 ? norm_lnphi(a) + masked_ln(r) : NEG_INF;
   }
   double s = norm_q(a) - phi(a) * norm_mills(b);
   return s > 0 ? masked_ln(s) : NEG_INF;
+}
+
+double invgauss_lnf(double T, double A, double B) {
+  const double lt = masked_ln(T);
+  return norm_lnphi(invgauss_ab(T, A, B).a) + 0.5 * (masked_ln(B) - lt) - lt;
 }
 }  // namespace
 
@@ -385,10 +419,7 @@ double INVGAUSSIAN_SDF(double T, double A, double B, double H) {
 
 double INVGAUSSIAN_PDF(double T, double A, double B, double H) {
   double f = 0.0;
-  if (T > 0.0) {
-    double a = (T - A * B) / (A * (std::sqrt(B) * std::sqrt(T)));
-    f = exp_density(norm_lnphi(a) + 0.5 * (masked_ln(B) - masked_ln(T)) - masked_ln(T));
-  }
+  if (T > 0.0) f = exp_density(invgauss_lnf(T, A, B));
   return haz_density(f, H, [&](double h) { return INVGAUSSIAN_SDF(T, A, B, h); });
 }
 
@@ -399,10 +430,7 @@ double INVGAUSSIAN_LNSDF(double T, double A, double B, double H) {
 
 double INVGAUSSIAN_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
-  if (T > 0.0) {
-    double a = (T - A * B) / (A * (std::sqrt(B) * std::sqrt(T)));
-    lnf = norm_lnphi(a) + 0.5 * (masked_ln(B) - masked_ln(T)) - masked_ln(T);
-  }
+  if (T > 0.0) lnf = invgauss_lnf(T, A, B);
   return ln_haz_density(lnf, H, [&](double h) { return INVGAUSSIAN_LNSDF(T, A, B, h); });
 }
 
