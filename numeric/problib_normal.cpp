@@ -349,32 +349,41 @@ double ALPHA_Q(double P, double A, double B) {
 }
 
 // ---- Birnbaum-Saunders: z = (T - A)/(B sqrt T) ----
+// Far out z = u - v from ln u = (ln T)/2 - ln B and ln v = ln A - ln B -
+// (ln T)/2, and ln(T + A) as a sum of logarithms, so a scale of 1e-300 or
+// T and A at the sentinel leave nothing past the double range.
+namespace {
+double birnbaum_z(double T, double A, double B) {
+  if (moderate(T) && moderate(A) && moderate(B)) return (T - A) / (B * std::sqrt(T));
+  const double lt = masked_ln(T), lb = masked_ln(B);
+  return ln_gap(0.5 * lt - lb, masked_ln(A) - lb - 0.5 * lt).a;
+}
+
+double birnbaum_lnf(double T, double A, double B) {
+  const double lt = masked_ln(T);
+  return norm_lnphi(birnbaum_z(T, A, B)) + ln_add(lt, masked_ln(A)) - (LN_2 + masked_ln(B)) - 1.5 * lt;
+}
+}  // namespace
+
 double BIRNBAUMSAUNDERS_SDF(double T, double A, double B, double H) {
-  double S = (T <= 0.0) ? 1.0 : norm_q((T - A) / (B * std::sqrt(T)));
+  double S = (T <= 0.0) ? 1.0 : norm_q(birnbaum_z(T, A, B));
   return SDF(S, H);
 }
 
 double BIRNBAUMSAUNDERS_PDF(double T, double A, double B, double H) {
   double f = 0.0;
-  if (T > 0.0) {
-    double rt = std::sqrt(T);
-    double z = (T - A) / (B * rt);
-    f = exp_density(norm_lnphi(z) + masked_ln(T + A) - masked_ln(2.0 * B) - 1.5 * masked_ln(T));
-  }
+  if (T > 0.0) f = exp_density(birnbaum_lnf(T, A, B));
   return haz_density(f, H, [&](double h) { return BIRNBAUMSAUNDERS_SDF(T, A, B, h); });
 }
 
 double BIRNBAUMSAUNDERS_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return 0.0;
-  return ln_sdf(norm_lnq((T - A) / (B * std::sqrt(T))), H);
+  return ln_sdf(norm_lnq(birnbaum_z(T, A, B)), H);
 }
 
 double BIRNBAUMSAUNDERS_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
-  if (T > 0.0) {
-    double rt = std::sqrt(T);
-    lnf = norm_lnphi((T - A) / (B * rt)) + masked_ln(T + A) - masked_ln(2.0 * B) - 1.5 * masked_ln(T);
-  }
+  if (T > 0.0) lnf = birnbaum_lnf(T, A, B);
   return ln_haz_density(lnf, H, [&](double h) { return BIRNBAUMSAUNDERS_LNSDF(T, A, B, h); });
 }
 
@@ -439,12 +448,27 @@ double INVGAUSSIAN_LNPDF(double T, double A, double B, double H) {
 // sqrt(BT); b^2 - a^2 = 4A, so the second term is phi(a) R(b), and above AB
 // S = phi(a) (R(a) + R(b)): two positive terms.
 namespace {
+// a and b; far out from ln u = (ln T - ln B)/2 and ln v = ln A + (ln B -
+// ln T)/2, a = u - v, b = u + v.
+gap_pair randomwalk_ab(double T, double A, double B) {
+  if (moderate(T) && moderate(A) && moderate(B)) {
+    double w = (std::sqrt(B) * std::sqrt(T));
+    return {(T - A * B) / w, (T + A * B) / w};
+  }
+  const double lt = masked_ln(T), lb = masked_ln(B);
+  return ln_gap(0.5 * (lt - lb), masked_ln(A) + 0.5 * (lb - lt));
+}
+
 double randomwalk_ln_s(double T, double A, double B) {
-  double w = (std::sqrt(B) * std::sqrt(T));
-  double a = (T - A * B) / w, b = (T + A * B) / w;
+  const gap_pair g = randomwalk_ab(T, A, B);
+  const double a = g.a, b = g.b;
   if (b < 0) return masked_ln(norm_q(a) + TRUNCEXP(2.0 * A) * norm_q(b));
   if (a > 0) return norm_lnphi(a) + masked_ln(norm_mills(a) + norm_mills(b));
   return masked_ln(norm_q(a) + phi(a) * norm_mills(b));
+}
+
+double randomwalk_lnf(double T, double A, double B) {
+  return norm_lnphi(randomwalk_ab(T, A, B).a) - 0.5 * (masked_ln(B) + masked_ln(T));
 }
 }  // namespace
 
@@ -455,10 +479,7 @@ double RANDOMWALK_SDF(double T, double A, double B, double H) {
 
 double RANDOMWALK_PDF(double T, double A, double B, double H) {
   double f = 0.0;
-  if (T > 0.0) {
-    double w = (std::sqrt(B) * std::sqrt(T));
-    f = exp_density(norm_lnphi((T - A * B) / w) - masked_ln(w));
-  }
+  if (T > 0.0) f = exp_density(randomwalk_lnf(T, A, B));
   return haz_density(f, H, [&](double h) { return RANDOMWALK_SDF(T, A, B, h); });
 }
 
@@ -469,9 +490,6 @@ double RANDOMWALK_LNSDF(double T, double A, double B, double H) {
 
 double RANDOMWALK_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
-  if (T > 0.0) {
-    double w = (std::sqrt(B) * std::sqrt(T));
-    lnf = norm_lnphi((T - A * B) / w) - masked_ln(w);
-  }
+  if (T > 0.0) lnf = randomwalk_lnf(T, A, B);
   return ln_haz_density(lnf, H, [&](double h) { return RANDOMWALK_LNSDF(T, A, B, h); });
 }
