@@ -448,7 +448,9 @@ double VONMISES_PDF(double T, double A, double B, double H) {
 namespace {
 double disk_phi(double T, double A, double B) {
   double z = zscore(T, A, B);
-  double w = (4.0 * B - (T - A)) / B;
+  // 4B - (T - A) keeps the digits next to the upper end; past a scale or
+  // span of 1e300 it would overflow and 4 - z is taken
+  double w = (B < 1e300 && std::fabs(0.5 * T - 0.5 * A) < 1e300) ? (4.0 * B - (T - A)) / B : 4.0 - z;
   if (w < 0.0) w = 0.0;
   return 2.0 * std::atan2(std::sqrt(w), std::sqrt(z));
 }
@@ -472,12 +474,14 @@ double disk_s_sum(double p) {
 
 double DISK_SDF(double T, double A, double B, double H) {
   double S;
+  // the support's end A + 4B and T - A are taken through the standard
+  // score, which holds a scale or span at the sentinel inside the range
+  double z = zscore(T, A, B);
   if (T <= A)
     S = 1.0;
-  else if (T >= A + 4.0 * B)
+  else if (z >= 4.0)
     S = 0.0;
   else {
-    double z = (T - A) / B;
     if (z <= 2.0) {
       double F = z - 0.5 - (z + 2.0) * ESQRT(4.0 * z - z * z) / (4.0 * PI) -
                  ARCSIN(z / 2.0 - 1.0) / PI - (2.0 / PI) * (z - 2.0) * ARCSIN(ESQRT(z) / 2.0);
@@ -491,8 +495,8 @@ double DISK_SDF(double T, double A, double B, double H) {
 
 double DISK_PDF(double T, double A, double B, double H) {
   double f = 0.0;
-  if (!(T < A || T > A + 4.0 * B)) {
-    double z = (T - A) / B;
+  double z = zscore(T, A, B);
+  if (!(T < A || z > 4.0)) {
     if (z <= 2.0)
       f = (1.0 - ESQRT(z * (1.0 - z / 4.0)) / PI - (2.0 / PI) * ARCSIN(ESQRT(z) / 2.0)) / B;
     else

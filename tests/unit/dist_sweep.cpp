@@ -352,7 +352,7 @@ struct Known {
 };
 const Known KNOWN[] = {
     {"ALPHA", 28, 0}, {"ASYMPTOTICRANGE", 4, 0}, {"BETA", 245, 0}, {"BIRNBAUMSAUNDERS", 0, 0},
-    {"CAUCHY", 438, 0}, {"CHI", 2850, 0}, {"CHISQUARED", 126, 0}, {"DISK", 934, 0}, {"F", 158, 0},
+    {"CAUCHY", 438, 0}, {"CHI", 2850, 0}, {"CHISQUARED", 126, 0}, {"DISK", 72, 0}, {"F", 158, 0},
     {"FOLDEDNORMAL", 80, 0}, {"GAMMA", 161, 0}, {"GENGAMMA", 1421, 0}, {"GENGUMBEL", 4618, 0},
     {"GOMPERTZ", 26, 0}, {"GUMBEL", 125, 0}, {"HORSESHOE", 70, 0}, {"HYPERBOLICSECANT", 543, 0},
     {"INVBETA1", 2163, 0}, {"INVBETA2", 5140, 0}, {"INVCHI", 71, 0}, {"INVGAMMA", 171, 0},
