@@ -261,37 +261,58 @@ double LOGNORMAL_Q(double P, double A, double B) {
 }
 
 // ---- Shifted lognormal: ln((T - A)/B) normal (0, C) ----
+// T - A at opposite sentinels is 2^1024: its logarithm is taken from half
+// the difference, which is always a double.
+namespace {
+inline double ln_span(double T, double A) {
+  const double h = 0.5 * T - 0.5 * A;
+  return h > 8e307 ? LN_2 + masked_ln(h) : masked_ln(T - A);
+}
+inline double ln_span_ratio(double T, double A, double B) {
+  const double h = 0.5 * T - 0.5 * A;
+  return h > 8e307 ? LN_2 + masked_ln(h) - masked_ln(B) : ln_ratio(T - A, B);
+}
+}  // namespace
+
 double SHIFTLOGNORMAL_SDF(double T, double A, double B, double C, double H) {
   if (T <= A) return 1.0;
-  return SDF(norm_q(ln_ratio(T - A, B) / C), H);
+  return SDF(norm_q(ln_span_ratio(T, A, B) / C), H);
 }
 
 double SHIFTLOGNORMAL_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (T > A) {
-    double w = ln_ratio(T - A, B) / C;
-    f = exp_density(norm_lnphi(w) - masked_ln(T - A) - masked_ln(C));
+    double w = ln_span_ratio(T, A, B) / C;
+    f = exp_density(norm_lnphi(w) - ln_span(T, A) - masked_ln(C));
   }
   return haz_density(f, H, [&](double h) { return SHIFTLOGNORMAL_SDF(T, A, B, C, h); });
 }
 
 double SHIFTLOGNORMAL_LNSDF(double T, double A, double B, double C, double H) {
   if (T <= A) return 0.0;
-  return ln_sdf(norm_lnq(ln_ratio(T - A, B) / C), H);
+  return ln_sdf(norm_lnq(ln_span_ratio(T, A, B) / C), H);
 }
 
 double SHIFTLOGNORMAL_LNPDF(double T, double A, double B, double C, double H) {
   double lnf = NEG_INF;
-  if (T > A) lnf = norm_lnphi(ln_ratio(T - A, B) / C) - masked_ln(T - A) - masked_ln(C);
+  if (T > A) lnf = norm_lnphi(ln_span_ratio(T, A, B) / C) - ln_span(T, A) - masked_ln(C);
   return ln_haz_density(lnf, H, [&](double h) { return SHIFTLOGNORMAL_LNSDF(T, A, B, C, h); });
 }
 
+// C x is held inside the range (a C at the sentinel): far below, the
+// quantile is A itself, far above the sentinel.
 double SHIFTLOGNORMAL_Q(double P, double A, double B, double C) {
   double x = INV_NORMAL(P);
   if (P == 0.0) return A;
   if (P == 1.0) return INFPATTERN;
-  double e = masked_ln(B) + C * x;
-  return e > LN_MAX ? INFPATTERN : A + std::exp(e);
+  double cx = (std::fabs(x) > 1.0 && C > 1e300 / std::fabs(x)) ? (x > 0 ? 1e300 : -1e300) : C * x;
+  double e = masked_ln(B) + cx;
+  if (e > LN_MAX) return INFPATTERN;
+  // A + e^e near the top of the range is held at the sentinel
+  double q = 0.5 * A + 0.5 * std::exp(e);
+  if (q > 8e307) return INFPATTERN;
+  q = A + std::exp(e);
+  return q > INFPATTERN ? INFPATTERN : q;
 }
 
 // ---- Alpha: S = (Phi(A) - Phi(A - B/T)) / Phi(A) ----
