@@ -135,6 +135,26 @@ gap_pair ln_gap(double lu, double lv) {
   const double ma = capped_exp(hi + masked_ln(-std::expm1(-d)));
   return {lu >= lv ? ma : -ma, capped_exp(hi + std::log1p(std::exp(-d)))};
 }
+// A + B x, held at the sentinels where it would leave them (a scale at the
+// sentinel); the test is made on the halves, which stay doubles.
+inline double loc_scale(double A, double B, double x) {
+  const double ax = std::fabs(x);
+  if (ax > 1.0 && 0.5 * B > 8.9e307 / ax) return x > 0 ? INFPATTERN : NEGINFPATTERN;
+  const double r = 0.5 * A + (0.5 * B) * x;
+  if (r > 0.5 * INFPATTERN) return INFPATTERN;
+  if (r < -0.5 * INFPATTERN) return NEGINFPATTERN;
+  return A + B * x;
+}
+
+// (x + y)/B, the sum formed from its halves (x and y at the same sentinel)
+// and held at +-1e300 beyond every tail.
+inline double scaled_sum(double x, double y, double B) {
+  const double h = 0.5 * x + 0.5 * y;
+  if (std::fabs(h) * 2e-300 > B) return h > 0 ? 1e300 : -1e300;
+  if (std::fabs(h) > 8e307) return 2.0 * (h / B);
+  return (x + y) / B;
+}
+
 // Whether T and the parameters are all within [1e-60, 1e60], where the
 // direct formulas stay far inside the double range.
 inline bool moderate(double x) { return x >= 1e-60 && x <= 1e60; }
@@ -190,7 +210,7 @@ double NORMAL_Q(double P, double A, double B) {
   double x = INV_NORMAL(P);
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
-  return A + B * x;
+  return loc_scale(A, B, x);
 }
 
 // ---- Folded normal: |X| for X normal (A, B), on t >= 0 ----
@@ -198,23 +218,23 @@ double NORMAL_Q(double P, double A, double B) {
 // Phi((u + A)/B)), so the sum loses nothing.
 double FOLDEDNORMAL_SDF(double T, double A, double B, double H) {
   if (T <= 0.0) return SDF(1.0, H);
-  return SDF(norm_q(scaled(T - A, B)) + norm_q(scaled(T + A, B)), H);
+  return SDF(norm_q(scaled_sum(T, -A, B)) + norm_q(scaled_sum(T, A, B)), H);
 }
 
 double FOLDEDNORMAL_PDF(double T, double A, double B, double H) {
-  double f = (T < 0.0) ? 0.0 : (phi(scaled(T - A, B)) + phi(scaled(T + A, B))) / B;
+  double f = (T < 0.0) ? 0.0 : (phi(scaled_sum(T, -A, B)) + phi(scaled_sum(T, A, B))) / B;
   return haz_density(f, H, [&](double h) { return FOLDEDNORMAL_SDF(T, A, B, h); });
 }
 
 double FOLDEDNORMAL_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return 0.0;
   // the two tails add to a rounding above 1 next to 0
-  return ln_sdf(std::fmin(0.0, ln_add(norm_lnq(scaled(T - A, B)), norm_lnq(scaled(T + A, B)))), H);
+  return ln_sdf(std::fmin(0.0, ln_add(norm_lnq(scaled_sum(T, -A, B)), norm_lnq(scaled_sum(T, A, B)))), H);
 }
 
 double FOLDEDNORMAL_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
-  if (T >= 0.0) lnf = ln_add(norm_lnphi(scaled(T - A, B)), norm_lnphi(scaled(T + A, B))) - masked_ln(B);
+  if (T >= 0.0) lnf = ln_add(norm_lnphi(scaled_sum(T, -A, B)), norm_lnphi(scaled_sum(T, A, B))) - masked_ln(B);
   return ln_haz_density(lnf, H, [&](double h) { return FOLDEDNORMAL_LNSDF(T, A, B, h); });
 }
 
@@ -224,14 +244,14 @@ double FOLDEDNORMAL_LNPDF(double T, double A, double B, double H) {
 double LOGNORMAL_SDF(double T, double A, double B, double H) {
   if (T <= 0.0) return 1.0;
   if (B == MACHINEEPSILON) return 0.0;
-  return SDF(norm_q((LOG(T) - A) / B), H);
+  return SDF(norm_q(scaled(LOG(T) - A, B)), H);
 }
 
 double LOGNORMAL_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
     double lt = LOG(T);
-    double z = (lt - A) / B;
+    double z = scaled(lt - A, B);
     f = exp_density(norm_lnphi(z) - masked_ln(B) - lt);
   }
   return haz_density(f, H, [&](double h) { return LOGNORMAL_SDF(T, A, B, h); });
@@ -240,14 +260,14 @@ double LOGNORMAL_PDF(double T, double A, double B, double H) {
 double LOGNORMAL_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return 0.0;
   if (B == MACHINEEPSILON) return NEG_INF;
-  return ln_sdf(norm_lnq((LOG(T) - A) / B), H);
+  return ln_sdf(norm_lnq(scaled(LOG(T) - A, B)), H);
 }
 
 double LOGNORMAL_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
   if (T > 0.0) {
     double lt = LOG(T);
-    lnf = norm_lnphi((lt - A) / B) - masked_ln(B) - lt;
+    lnf = norm_lnphi(scaled(lt - A, B)) - masked_ln(B) - lt;
   }
   return ln_haz_density(lnf, H, [&](double h) { return LOGNORMAL_LNSDF(T, A, B, h); });
 }
@@ -256,7 +276,7 @@ double LOGNORMAL_Q(double P, double A, double B) {
   double x = INV_NORMAL(P);
   if (P == 0.0) return 0.0;
   if (P == 1.0) return INFPATTERN;
-  double e = A + B * x;
+  double e = loc_scale(A, B, x);
   return e > LN_MAX ? INFPATTERN : std::exp(e);
 }
 
@@ -366,7 +386,8 @@ double ALPHA_Q(double P, double A, double B) {
       if (std::fabs(step) <= 1e-15 * u) break;
     }
   }
-  return B / u;
+  // a quotient past the sentinel is held there
+  return (u < 1.0 && B * 1e-300 > u) || B / u > INFPATTERN ? INFPATTERN : B / u;
 }
 
 // ---- Birnbaum-Saunders: z = (T - A)/(B sqrt T) ----
