@@ -444,10 +444,20 @@ double VONMISES_SDF(double T, double A, double B, double H) {
 // The density of the survival above: its mean direction is pi, so the
 // exponent is -B cos T; e^(-B cos T) / I0(B) is formed as e^(-B (1 + cos T))
 // over the scaled I0, which overflows for no B.
+// Past a concentration of 1e100 the scaled I0 is 1/sqrt(2 pi B) to double
+// precision and the density is formed in logarithms (its own series would
+// leave the range near the sentinel, and B (1 + cos T) can overflow).
 double VONMISES_PDF(double T, double A, double B, double H) {
-  double f = (T <= 0.0 || T >= TWOPI)
-                 ? 0.0
-                 : TRUNCEXP(-B * (1.0 + std::cos(T))) / (TWOPI * problib_dist::bessel_i0_scaled(B));
+  double f = 0.0;
+  if (!(T <= 0.0 || T >= TWOPI)) {
+    const double c = 1.0 + std::cos(T);
+    if (B > 1e100) {
+      const double ex = (c > 1.0 && B > 8e307) ? -INFPATTERN : -B * c;
+      f = exp_density(ex + 0.5 * (masked_ln(B) - masked_ln(TWOPI)));
+    } else {
+      f = TRUNCEXP(-B * c) / (TWOPI * problib_dist::bessel_i0_scaled(B));
+    }
+  }
   return haz_density(f, H, [&](double h) { return VONMISES_SDF(T, A, B, h); });
 }
 

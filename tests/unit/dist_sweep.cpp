@@ -364,7 +364,7 @@ const Known KNOWN[] = {
     {"RECTANGULAR", 4, 0}, {"REVPOWERFUNCTION", 69, 0}, {"SHIFTEXPONENTIAL", 43, 0},
     {"SHIFTGAMMA", 5491, 0}, {"SHIFTLOGNORMAL", 0, 0}, {"SHIFTWEIBULL", 74, 0},
     {"SMALLEXTREME1", 125, 0}, {"SMALLEXTREME2", 232, 0}, {"STUDENTT", 40, 0}, {"SUBBOTIN", 18, 0},
-    {"UNIFORM", 4, 0}, {"VONMISES", 202, 0}, {"WEIBULL", 0, 0},
+    {"UNIFORM", 4, 0}, {"VONMISES", 0, 0}, {"WEIBULL", 0, 0},
 };
 
 std::vector<DF_TYPES> continuous_codes() {
