@@ -378,6 +378,11 @@ double HYPERBOLICSECANT_Q(double P, double A, double B) {
 // centre, f = sin^2(u/2)/(pi B); u - sin u by its series where u is small.
 namespace {
 double raised_gap(double T, double A, double B) {
+  // past a scale or span of 1e300 pi B and T - A leave the range: pi - |z|
+  if (!(B < 1e300 && std::fabs(0.5 * T - 0.5 * A) < 1e300)) {
+    double u = PI - std::fabs(zscore(T, A, B));
+    return u < 0.0 ? 0.0 : u;
+  }
   double d = std::fabs(T - A);
   double u = (std::fma(PI_HI, B, -d) + PI_LO * B) / B;
   return u < 0.0 ? 0.0 : u;
