@@ -79,6 +79,18 @@ inline double one_minus_pow(double w, double c) {
   return -std::expm1((c > 1.0 && -l > 1.7e308 / c) ? -__builtin_inf() : c * l);
 }
 
+// A + B x, the quantile of a location-scale law, held at the sentinels
+// where it would leave them (a scale at the sentinel, or A and B x at the
+// top of the range); the test is made on the halves, which stay doubles.
+inline double loc_scale(double A, double B, double x) {
+  const double ax = std::fabs(x);
+  if (ax > 1.0 && 0.5 * B > 8.9e307 / ax) return x > 0 ? INFPATTERN : NEGINFPATTERN;
+  const double r = 0.5 * A + (0.5 * B) * x;
+  if (r > 0.5 * INFPATTERN) return INFPATTERN;
+  if (r < -0.5 * INFPATTERN) return NEGINFPATTERN;
+  return A + B * x;
+}
+
 }  // namespace
 
 // ---- Laplace ----
@@ -102,15 +114,15 @@ double LAPLACE_LNSDF(double T, double A, double B, double H) {
 
 double LAPLACE_LNPDF(double T, double A, double B, double H) {
   double z = zscore(T, A, B);
-  double lnf = -std::fabs(z) - masked_ln(2.0 * B);
+  double lnf = -std::fabs(z) - (B < 1e300 ? masked_ln(2.0 * B) : LN_2 + masked_ln(B));
   return ln_haz_density(lnf, H, [&](double h) { return LAPLACE_LNSDF(T, A, B, h); });
 }
 
 double LAPLACE_Q(double P, double A, double B) {
   if (P == 1.0) return INFPATTERN;
   if (P == 0.0) return NEGINFPATTERN;
-  if (P >= 0.5) return A - B * LOG(2.0 * (1.0 - P));
-  return A + B * LOG(2.0 * P);
+  if (P >= 0.5) return loc_scale(A, B, -LOG(2.0 * (1.0 - P)));
+  return loc_scale(A, B, LOG(2.0 * P));
 }
 
 // ---- Horseshoe on [A - B, A + B] ----
@@ -332,7 +344,7 @@ double HYPERBOLICSECANT_SDF(double T, double A, double B, double H) {
 double HYPERBOLICSECANT_PDF(double T, double A, double B, double H) {
   double z = zscore(T, A, B);
   double e = TRUNCEXP(-std::fabs(z));
-  double f = 2.0 * e / ((1.0 + e * e) * (PI * B));
+  double f = B < 1e300 ? 2.0 * e / ((1.0 + e * e) * (PI * B)) : (2.0 * e / ((1.0 + e * e) * PI)) / B;
   return haz_density(f, H, [&](double h) { return HYPERBOLICSECANT_SDF(T, A, B, h); });
 }
 
@@ -355,9 +367,9 @@ double HYPERBOLICSECANT_Q(double P, double A, double B) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
   double c = 2.0 * P - 1.0;
-  if (std::fabs(c) <= 0.5) return A + B * 2.0 * std::atanh(std::tan(PI * c / 4.0));
-  if (P < 0.5) return A + B * masked_ln(std::tan(PI * P / 2.0));
-  return A - B * masked_ln(std::tan(PI * (1.0 - P) / 2.0));
+  if (std::fabs(c) <= 0.5) return loc_scale(A, B, 2.0 * std::atanh(std::tan(PI * c / 4.0)));
+  if (P < 0.5) return loc_scale(A, B, masked_ln(std::tan(PI * P / 2.0)));
+  return loc_scale(A, B, -masked_ln(std::tan(PI * (1.0 - P) / 2.0)));
 }
 
 // ---- Raised cosine on [A - pi B, A + pi B] ----
@@ -366,6 +378,11 @@ double HYPERBOLICSECANT_Q(double P, double A, double B) {
 // centre, f = sin^2(u/2)/(pi B); u - sin u by its series where u is small.
 namespace {
 double raised_gap(double T, double A, double B) {
+  // past a scale or span of 1e300 pi B and T - A leave the range: pi - |z|
+  if (!(B < 1e300 && std::fabs(0.5 * T - 0.5 * A) < 1e300)) {
+    double u = PI - std::fabs(zscore(T, A, B));
+    return u < 0.0 ? 0.0 : u;
+  }
   double d = std::fabs(T - A);
   double u = (std::fma(PI_HI, B, -d) + PI_LO * B) / B;
   return u < 0.0 ? 0.0 : u;
@@ -432,10 +449,20 @@ double VONMISES_SDF(double T, double A, double B, double H) {
 // The density of the survival above: its mean direction is pi, so the
 // exponent is -B cos T; e^(-B cos T) / I0(B) is formed as e^(-B (1 + cos T))
 // over the scaled I0, which overflows for no B.
+// Past a concentration of 1e100 the scaled I0 is 1/sqrt(2 pi B) to double
+// precision and the density is formed in logarithms (its own series would
+// leave the range near the sentinel, and B (1 + cos T) can overflow).
 double VONMISES_PDF(double T, double A, double B, double H) {
-  double f = (T <= 0.0 || T >= TWOPI)
-                 ? 0.0
-                 : TRUNCEXP(-B * (1.0 + std::cos(T))) / (TWOPI * problib_dist::bessel_i0_scaled(B));
+  double f = 0.0;
+  if (!(T <= 0.0 || T >= TWOPI)) {
+    const double c = 1.0 + std::cos(T);
+    if (B > 1e100) {
+      const double ex = (c > 1.0 && B > 8e307) ? -INFPATTERN : -B * c;
+      f = exp_density(ex + 0.5 * (masked_ln(B) - masked_ln(TWOPI)));
+    } else {
+      f = TRUNCEXP(-B * c) / (TWOPI * problib_dist::bessel_i0_scaled(B));
+    }
+  }
   return haz_density(f, H, [&](double h) { return VONMISES_SDF(T, A, B, h); });
 }
 
@@ -448,7 +475,9 @@ double VONMISES_PDF(double T, double A, double B, double H) {
 namespace {
 double disk_phi(double T, double A, double B) {
   double z = zscore(T, A, B);
-  double w = (4.0 * B - (T - A)) / B;
+  // 4B - (T - A) keeps the digits next to the upper end; past a scale or
+  // span of 1e300 it would overflow and 4 - z is taken
+  double w = (B < 1e300 && std::fabs(0.5 * T - 0.5 * A) < 1e300) ? (4.0 * B - (T - A)) / B : 4.0 - z;
   if (w < 0.0) w = 0.0;
   return 2.0 * std::atan2(std::sqrt(w), std::sqrt(z));
 }
@@ -472,12 +501,14 @@ double disk_s_sum(double p) {
 
 double DISK_SDF(double T, double A, double B, double H) {
   double S;
+  // the support's end A + 4B and T - A are taken through the standard
+  // score, which holds a scale or span at the sentinel inside the range
+  double z = zscore(T, A, B);
   if (T <= A)
     S = 1.0;
-  else if (T >= A + 4.0 * B)
+  else if (z >= 4.0)
     S = 0.0;
   else {
-    double z = (T - A) / B;
     if (z <= 2.0) {
       double F = z - 0.5 - (z + 2.0) * ESQRT(4.0 * z - z * z) / (4.0 * PI) -
                  ARCSIN(z / 2.0 - 1.0) / PI - (2.0 / PI) * (z - 2.0) * ARCSIN(ESQRT(z) / 2.0);
@@ -491,8 +522,8 @@ double DISK_SDF(double T, double A, double B, double H) {
 
 double DISK_PDF(double T, double A, double B, double H) {
   double f = 0.0;
-  if (!(T < A || T > A + 4.0 * B)) {
-    double z = (T - A) / B;
+  double z = zscore(T, A, B);
+  if (!(T < A || z > 4.0)) {
     if (z <= 2.0)
       f = (1.0 - ESQRT(z * (1.0 - z / 4.0)) / PI - (2.0 / PI) * ARCSIN(ESQRT(z) / 2.0)) / B;
     else
@@ -587,7 +618,7 @@ double ASYMPTOTICRANGE_LNPDF(double T, double A, double B, double H) {
 // density (B/d^2)/(pi (1 + (B/d)^2)), d = T - A: neither z nor z^2 is
 // formed, so no argument overflows.
 double CAUCHY_SDF(double T, double A, double B, double H) {
-  double d = T - A;
+  double d = tdiff(T, A);
   double S;
   if (d > B)
     S = std::atan(B / d) / PI;
@@ -599,20 +630,20 @@ double CAUCHY_SDF(double T, double A, double B, double H) {
 }
 
 double CAUCHY_PDF(double T, double A, double B, double H) {
-  double d = T - A;
+  double d = tdiff(T, A);
   double f;
   if (std::fabs(d) > B) {
     double w = B / d;
     f = (w / d) / (PI * (1.0 + w * w));
   } else {
     double z = d / B;
-    f = 1.0 / (PI * B * (1.0 + z * z));
+    f = B < 1e300 ? 1.0 / (PI * B * (1.0 + z * z)) : (1.0 / (PI * (1.0 + z * z))) / B;
   }
   return haz_density(f, H, [&](double h) { return CAUCHY_SDF(T, A, B, h); });
 }
 
 double CAUCHY_LNSDF(double T, double A, double B, double H) {
-  double d = T - A;
+  double d = tdiff(T, A);
   double lnS;
   if (d > B) {
     double w = B / d;
@@ -626,7 +657,7 @@ double CAUCHY_LNSDF(double T, double A, double B, double H) {
 }
 
 double CAUCHY_LNPDF(double T, double A, double B, double H) {
-  double d = T - A;
+  double d = tdiff(T, A);
   double lnf;
   if (std::fabs(d) > B) {
     double w = B / d;
@@ -647,9 +678,9 @@ double CAUCHY_Q(double P, double A, double B) {
   if (P < 0.25 || P > 0.75) {
     double t = std::tan(PI * (P < 0.5 ? P : 1.0 - P));
     if (B > t * 1e300) return P < 0.5 ? NEGINFPATTERN : INFPATTERN;
-    return P < 0.5 ? A - B / t : A + B / t;
+    return loc_scale(A, 1.0, P < 0.5 ? -B / t : B / t);
   }
-  return A + B * std::tan(PI * (P - 0.5));
+  return loc_scale(A, B, std::tan(PI * (P - 0.5)));
 }
 
 // ---- Arcsine on [0, 1] ----
@@ -931,7 +962,7 @@ double LOGISTIC_SDF(double T, double A, double B, double H) {
 double LOGISTIC_PDF(double T, double A, double B, double H) {
   double z = zscore(T, A, B);
   double e = std::exp(-std::fabs(z));
-  double f = e / (B * ((1.0 + e) * (1.0 + e)));
+  double f = B < 1e300 ? e / (B * ((1.0 + e) * (1.0 + e))) : (e / ((1.0 + e) * (1.0 + e))) / B;
   return haz_density(f, H, [&](double h) { return LOGISTIC_SDF(T, A, B, h); });
 }
 
@@ -950,7 +981,7 @@ double LOGISTIC_LNPDF(double T, double A, double B, double H) {
 double LOGISTIC_Q(double P, double A, double B) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
-  if (P >= 0.25 && P <= 0.75) return A + B * 2.0 * std::atanh(2.0 * P - 1.0);
-  if (P < 0.5) return A + B * (masked_ln(P) - std::log1p(-P));
-  return A + B * (masked_ln(P) - masked_ln(1.0 - P));
+  if (P >= 0.25 && P <= 0.75) return loc_scale(A, B, 2.0 * std::atanh(2.0 * P - 1.0));
+  if (P < 0.5) return loc_scale(A, B, masked_ln(P) - std::log1p(-P));
+  return loc_scale(A, B, masked_ln(P) - masked_ln(1.0 - P));
 }

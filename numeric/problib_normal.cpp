@@ -121,6 +121,44 @@ norm_band normal_band(double a, double d) {
   return {std::exp(ln), ln};
 }
 
+// a = u - v and b = u + v for u, v > 0 given by their logarithms, each held
+// at +-1e300 where it would leave the double range (beyond every normal
+// tail). Used where the direct quotients of T and the parameters could
+// overflow or divide by an underflowed 0.
+constexpr double LN_CAP = 690.77;  // ln 1e300
+struct gap_pair {
+  double a, b;
+};
+inline double capped_exp(double l) { return l > LN_CAP ? 1e300 : std::exp(l); }
+gap_pair ln_gap(double lu, double lv) {
+  const double hi = lu > lv ? lu : lv, d = std::fabs(lu - lv);
+  const double ma = capped_exp(hi + masked_ln(-std::expm1(-d)));
+  return {lu >= lv ? ma : -ma, capped_exp(hi + std::log1p(std::exp(-d)))};
+}
+// A + B x, held at the sentinels where it would leave them (a scale at the
+// sentinel); the test is made on the halves, which stay doubles.
+inline double loc_scale(double A, double B, double x) {
+  const double ax = std::fabs(x);
+  if (ax > 1.0 && 0.5 * B > 8.9e307 / ax) return x > 0 ? INFPATTERN : NEGINFPATTERN;
+  const double r = 0.5 * A + (0.5 * B) * x;
+  if (r > 0.5 * INFPATTERN) return INFPATTERN;
+  if (r < -0.5 * INFPATTERN) return NEGINFPATTERN;
+  return A + B * x;
+}
+
+// (x + y)/B, the sum formed from its halves (x and y at the same sentinel)
+// and held at +-1e300 beyond every tail.
+inline double scaled_sum(double x, double y, double B) {
+  const double h = 0.5 * x + 0.5 * y;
+  if (std::fabs(h) * 2e-300 > B) return h > 0 ? 1e300 : -1e300;
+  if (std::fabs(h) > 8e307) return 2.0 * (h / B);
+  return (x + y) / B;
+}
+
+// Whether T and the parameters are all within [1e-60, 1e60], where the
+// direct formulas stay far inside the double range.
+inline bool moderate(double x) { return x >= 1e-60 && x <= 1e60; }
+
 }  // namespace
 
 // e / (B sqrt(2 pi)), the normal density from e = e^(-z^2/2); past a scale
@@ -172,7 +210,7 @@ double NORMAL_Q(double P, double A, double B) {
   double x = INV_NORMAL(P);
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
-  return A + B * x;
+  return loc_scale(A, B, x);
 }
 
 // ---- Folded normal: |X| for X normal (A, B), on t >= 0 ----
@@ -180,23 +218,23 @@ double NORMAL_Q(double P, double A, double B) {
 // Phi((u + A)/B)), so the sum loses nothing.
 double FOLDEDNORMAL_SDF(double T, double A, double B, double H) {
   if (T <= 0.0) return SDF(1.0, H);
-  return SDF(norm_q(scaled(T - A, B)) + norm_q(scaled(T + A, B)), H);
+  return SDF(norm_q(scaled_sum(T, -A, B)) + norm_q(scaled_sum(T, A, B)), H);
 }
 
 double FOLDEDNORMAL_PDF(double T, double A, double B, double H) {
-  double f = (T < 0.0) ? 0.0 : (phi(scaled(T - A, B)) + phi(scaled(T + A, B))) / B;
+  double f = (T < 0.0) ? 0.0 : (phi(scaled_sum(T, -A, B)) + phi(scaled_sum(T, A, B))) / B;
   return haz_density(f, H, [&](double h) { return FOLDEDNORMAL_SDF(T, A, B, h); });
 }
 
 double FOLDEDNORMAL_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return 0.0;
   // the two tails add to a rounding above 1 next to 0
-  return ln_sdf(std::fmin(0.0, ln_add(norm_lnq(scaled(T - A, B)), norm_lnq(scaled(T + A, B)))), H);
+  return ln_sdf(std::fmin(0.0, ln_add(norm_lnq(scaled_sum(T, -A, B)), norm_lnq(scaled_sum(T, A, B)))), H);
 }
 
 double FOLDEDNORMAL_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
-  if (T >= 0.0) lnf = ln_add(norm_lnphi(scaled(T - A, B)), norm_lnphi(scaled(T + A, B))) - masked_ln(B);
+  if (T >= 0.0) lnf = ln_add(norm_lnphi(scaled_sum(T, -A, B)), norm_lnphi(scaled_sum(T, A, B))) - masked_ln(B);
   return ln_haz_density(lnf, H, [&](double h) { return FOLDEDNORMAL_LNSDF(T, A, B, h); });
 }
 
@@ -206,14 +244,14 @@ double FOLDEDNORMAL_LNPDF(double T, double A, double B, double H) {
 double LOGNORMAL_SDF(double T, double A, double B, double H) {
   if (T <= 0.0) return 1.0;
   if (B == MACHINEEPSILON) return 0.0;
-  return SDF(norm_q((LOG(T) - A) / B), H);
+  return SDF(norm_q(scaled(LOG(T) - A, B)), H);
 }
 
 double LOGNORMAL_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
     double lt = LOG(T);
-    double z = (lt - A) / B;
+    double z = scaled(lt - A, B);
     f = exp_density(norm_lnphi(z) - masked_ln(B) - lt);
   }
   return haz_density(f, H, [&](double h) { return LOGNORMAL_SDF(T, A, B, h); });
@@ -222,14 +260,14 @@ double LOGNORMAL_PDF(double T, double A, double B, double H) {
 double LOGNORMAL_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return 0.0;
   if (B == MACHINEEPSILON) return NEG_INF;
-  return ln_sdf(norm_lnq((LOG(T) - A) / B), H);
+  return ln_sdf(norm_lnq(scaled(LOG(T) - A, B)), H);
 }
 
 double LOGNORMAL_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
   if (T > 0.0) {
     double lt = LOG(T);
-    lnf = norm_lnphi((lt - A) / B) - masked_ln(B) - lt;
+    lnf = norm_lnphi(scaled(lt - A, B)) - masked_ln(B) - lt;
   }
   return ln_haz_density(lnf, H, [&](double h) { return LOGNORMAL_LNSDF(T, A, B, h); });
 }
@@ -238,42 +276,63 @@ double LOGNORMAL_Q(double P, double A, double B) {
   double x = INV_NORMAL(P);
   if (P == 0.0) return 0.0;
   if (P == 1.0) return INFPATTERN;
-  double e = A + B * x;
+  double e = loc_scale(A, B, x);
   return e > LN_MAX ? INFPATTERN : std::exp(e);
 }
 
 // ---- Shifted lognormal: ln((T - A)/B) normal (0, C) ----
+// T - A at opposite sentinels is 2^1024: its logarithm is taken from half
+// the difference, which is always a double.
+namespace {
+inline double ln_span(double T, double A) {
+  const double h = 0.5 * T - 0.5 * A;
+  return h > 8e307 ? LN_2 + masked_ln(h) : masked_ln(T - A);
+}
+inline double ln_span_ratio(double T, double A, double B) {
+  const double h = 0.5 * T - 0.5 * A;
+  return h > 8e307 ? LN_2 + masked_ln(h) - masked_ln(B) : ln_ratio(T - A, B);
+}
+}  // namespace
+
 double SHIFTLOGNORMAL_SDF(double T, double A, double B, double C, double H) {
   if (T <= A) return 1.0;
-  return SDF(norm_q(ln_ratio(T - A, B) / C), H);
+  return SDF(norm_q(ln_span_ratio(T, A, B) / C), H);
 }
 
 double SHIFTLOGNORMAL_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (T > A) {
-    double w = ln_ratio(T - A, B) / C;
-    f = exp_density(norm_lnphi(w) - masked_ln(T - A) - masked_ln(C));
+    double w = ln_span_ratio(T, A, B) / C;
+    f = exp_density(norm_lnphi(w) - ln_span(T, A) - masked_ln(C));
   }
   return haz_density(f, H, [&](double h) { return SHIFTLOGNORMAL_SDF(T, A, B, C, h); });
 }
 
 double SHIFTLOGNORMAL_LNSDF(double T, double A, double B, double C, double H) {
   if (T <= A) return 0.0;
-  return ln_sdf(norm_lnq(ln_ratio(T - A, B) / C), H);
+  return ln_sdf(norm_lnq(ln_span_ratio(T, A, B) / C), H);
 }
 
 double SHIFTLOGNORMAL_LNPDF(double T, double A, double B, double C, double H) {
   double lnf = NEG_INF;
-  if (T > A) lnf = norm_lnphi(ln_ratio(T - A, B) / C) - masked_ln(T - A) - masked_ln(C);
+  if (T > A) lnf = norm_lnphi(ln_span_ratio(T, A, B) / C) - ln_span(T, A) - masked_ln(C);
   return ln_haz_density(lnf, H, [&](double h) { return SHIFTLOGNORMAL_LNSDF(T, A, B, C, h); });
 }
 
+// C x is held inside the range (a C at the sentinel): far below, the
+// quantile is A itself, far above the sentinel.
 double SHIFTLOGNORMAL_Q(double P, double A, double B, double C) {
   double x = INV_NORMAL(P);
   if (P == 0.0) return A;
   if (P == 1.0) return INFPATTERN;
-  double e = masked_ln(B) + C * x;
-  return e > LN_MAX ? INFPATTERN : A + std::exp(e);
+  double cx = (std::fabs(x) > 1.0 && C > 1e300 / std::fabs(x)) ? (x > 0 ? 1e300 : -1e300) : C * x;
+  double e = masked_ln(B) + cx;
+  if (e > LN_MAX) return INFPATTERN;
+  // A + e^e near the top of the range is held at the sentinel
+  double q = 0.5 * A + 0.5 * std::exp(e);
+  if (q > 8e307) return INFPATTERN;
+  q = A + std::exp(e);
+  return q > INFPATTERN ? INFPATTERN : q;
 }
 
 // ---- Alpha: S = (Phi(A) - Phi(A - B/T)) / Phi(A) ----
@@ -327,36 +386,46 @@ double ALPHA_Q(double P, double A, double B) {
       if (std::fabs(step) <= 1e-15 * u) break;
     }
   }
-  return B / u;
+  // a quotient past the sentinel is held there
+  return (u < 1.0 && B * 1e-300 > u) || B / u > INFPATTERN ? INFPATTERN : B / u;
 }
 
 // ---- Birnbaum-Saunders: z = (T - A)/(B sqrt T) ----
+// Far out z = u - v from ln u = (ln T)/2 - ln B and ln v = ln A - ln B -
+// (ln T)/2, and ln(T + A) as a sum of logarithms, so a scale of 1e-300 or
+// T and A at the sentinel leave nothing past the double range.
+namespace {
+double birnbaum_z(double T, double A, double B) {
+  if (moderate(T) && moderate(A) && moderate(B)) return (T - A) / (B * std::sqrt(T));
+  const double lt = masked_ln(T), lb = masked_ln(B);
+  return ln_gap(0.5 * lt - lb, masked_ln(A) - lb - 0.5 * lt).a;
+}
+
+double birnbaum_lnf(double T, double A, double B) {
+  const double lt = masked_ln(T);
+  return norm_lnphi(birnbaum_z(T, A, B)) + ln_add(lt, masked_ln(A)) - (LN_2 + masked_ln(B)) - 1.5 * lt;
+}
+}  // namespace
+
 double BIRNBAUMSAUNDERS_SDF(double T, double A, double B, double H) {
-  double S = (T <= 0.0) ? 1.0 : norm_q((T - A) / (B * std::sqrt(T)));
+  double S = (T <= 0.0) ? 1.0 : norm_q(birnbaum_z(T, A, B));
   return SDF(S, H);
 }
 
 double BIRNBAUMSAUNDERS_PDF(double T, double A, double B, double H) {
   double f = 0.0;
-  if (T > 0.0) {
-    double rt = std::sqrt(T);
-    double z = (T - A) / (B * rt);
-    f = exp_density(norm_lnphi(z) + masked_ln(T + A) - masked_ln(2.0 * B) - 1.5 * masked_ln(T));
-  }
+  if (T > 0.0) f = exp_density(birnbaum_lnf(T, A, B));
   return haz_density(f, H, [&](double h) { return BIRNBAUMSAUNDERS_SDF(T, A, B, h); });
 }
 
 double BIRNBAUMSAUNDERS_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return 0.0;
-  return ln_sdf(norm_lnq((T - A) / (B * std::sqrt(T))), H);
+  return ln_sdf(norm_lnq(birnbaum_z(T, A, B)), H);
 }
 
 double BIRNBAUMSAUNDERS_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
-  if (T > 0.0) {
-    double rt = std::sqrt(T);
-    lnf = norm_lnphi((T - A) / (B * rt)) + masked_ln(T + A) - masked_ln(2.0 * B) - 1.5 * masked_ln(T);
-  }
+  if (T > 0.0) lnf = birnbaum_lnf(T, A, B);
   return ln_haz_density(lnf, H, [&](double h) { return BIRNBAUMSAUNDERS_LNSDF(T, A, B, h); });
 }
 
@@ -365,16 +434,32 @@ double BIRNBAUMSAUNDERS_LNPDF(double T, double A, double B, double H) {
 // e^(2/A) (1 - Phi(b)) = phi(a) R(b) and S = (1 - Phi(a)) - phi(a) R(b); above
 // the mean, S = phi(a) (R(a) - R(b)).
 namespace {
+// a and b as above; far out (a scale or T of 1e300, a mean of 1e-300) from
+// ln u = (ln T - ln B)/2 - ln A and ln v = (ln B - ln T)/2, a = u - v, b = u + v.
+gap_pair invgauss_ab(double T, double A, double B) {
+  if (moderate(T) && moderate(A) && moderate(B)) {
+    double w = A * (std::sqrt(B) * std::sqrt(T));
+    double mu = A * B;
+    return {(T - mu) / w, (T + mu) / w};
+  }
+  const double lt = masked_ln(T), lb = masked_ln(B);
+  return ln_gap(0.5 * (lt - lb) - masked_ln(A), 0.5 * (lb - lt));
+}
+
 double invgauss_ln_s(double T, double A, double B) {
-  double w = A * (std::sqrt(B) * std::sqrt(T));
-  double mu = A * B;
-  double a = (T - mu) / w, b = (T + mu) / w;
+  const gap_pair g = invgauss_ab(T, A, B);
+  const double a = g.a, b = g.b;
   if (a > 0) {
     double r = norm_mills(a) - norm_mills(b);
     return r > 0 ? norm_lnphi(a) + masked_ln(r) : NEG_INF;
   }
   double s = norm_q(a) - phi(a) * norm_mills(b);
   return s > 0 ? masked_ln(s) : NEG_INF;
+}
+
+double invgauss_lnf(double T, double A, double B) {
+  const double lt = masked_ln(T);
+  return norm_lnphi(invgauss_ab(T, A, B).a) + 0.5 * (masked_ln(B) - lt) - lt;
 }
 }  // namespace
 
@@ -385,10 +470,7 @@ double INVGAUSSIAN_SDF(double T, double A, double B, double H) {
 
 double INVGAUSSIAN_PDF(double T, double A, double B, double H) {
   double f = 0.0;
-  if (T > 0.0) {
-    double a = (T - A * B) / (A * (std::sqrt(B) * std::sqrt(T)));
-    f = exp_density(norm_lnphi(a) + 0.5 * (masked_ln(B) - masked_ln(T)) - masked_ln(T));
-  }
+  if (T > 0.0) f = exp_density(invgauss_lnf(T, A, B));
   return haz_density(f, H, [&](double h) { return INVGAUSSIAN_SDF(T, A, B, h); });
 }
 
@@ -399,10 +481,7 @@ double INVGAUSSIAN_LNSDF(double T, double A, double B, double H) {
 
 double INVGAUSSIAN_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
-  if (T > 0.0) {
-    double a = (T - A * B) / (A * (std::sqrt(B) * std::sqrt(T)));
-    lnf = norm_lnphi(a) + 0.5 * (masked_ln(B) - masked_ln(T)) - masked_ln(T);
-  }
+  if (T > 0.0) lnf = invgauss_lnf(T, A, B);
   return ln_haz_density(lnf, H, [&](double h) { return INVGAUSSIAN_LNSDF(T, A, B, h); });
 }
 
@@ -411,12 +490,27 @@ double INVGAUSSIAN_LNPDF(double T, double A, double B, double H) {
 // sqrt(BT); b^2 - a^2 = 4A, so the second term is phi(a) R(b), and above AB
 // S = phi(a) (R(a) + R(b)): two positive terms.
 namespace {
+// a and b; far out from ln u = (ln T - ln B)/2 and ln v = ln A + (ln B -
+// ln T)/2, a = u - v, b = u + v.
+gap_pair randomwalk_ab(double T, double A, double B) {
+  if (moderate(T) && moderate(A) && moderate(B)) {
+    double w = (std::sqrt(B) * std::sqrt(T));
+    return {(T - A * B) / w, (T + A * B) / w};
+  }
+  const double lt = masked_ln(T), lb = masked_ln(B);
+  return ln_gap(0.5 * (lt - lb), masked_ln(A) + 0.5 * (lb - lt));
+}
+
 double randomwalk_ln_s(double T, double A, double B) {
-  double w = (std::sqrt(B) * std::sqrt(T));
-  double a = (T - A * B) / w, b = (T + A * B) / w;
+  const gap_pair g = randomwalk_ab(T, A, B);
+  const double a = g.a, b = g.b;
   if (b < 0) return masked_ln(norm_q(a) + TRUNCEXP(2.0 * A) * norm_q(b));
   if (a > 0) return norm_lnphi(a) + masked_ln(norm_mills(a) + norm_mills(b));
   return masked_ln(norm_q(a) + phi(a) * norm_mills(b));
+}
+
+double randomwalk_lnf(double T, double A, double B) {
+  return norm_lnphi(randomwalk_ab(T, A, B).a) - 0.5 * (masked_ln(B) + masked_ln(T));
 }
 }  // namespace
 
@@ -427,10 +521,7 @@ double RANDOMWALK_SDF(double T, double A, double B, double H) {
 
 double RANDOMWALK_PDF(double T, double A, double B, double H) {
   double f = 0.0;
-  if (T > 0.0) {
-    double w = (std::sqrt(B) * std::sqrt(T));
-    f = exp_density(norm_lnphi((T - A * B) / w) - masked_ln(w));
-  }
+  if (T > 0.0) f = exp_density(randomwalk_lnf(T, A, B));
   return haz_density(f, H, [&](double h) { return RANDOMWALK_SDF(T, A, B, h); });
 }
 
@@ -441,9 +532,6 @@ double RANDOMWALK_LNSDF(double T, double A, double B, double H) {
 
 double RANDOMWALK_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
-  if (T > 0.0) {
-    double w = (std::sqrt(B) * std::sqrt(T));
-    lnf = norm_lnphi((T - A * B) / w) - masked_ln(w);
-  }
+  if (T > 0.0) lnf = randomwalk_lnf(T, A, B);
   return ln_haz_density(lnf, H, [&](double h) { return RANDOMWALK_LNSDF(T, A, B, h); });
 }

@@ -351,20 +351,20 @@ struct Known {
   long all, in_reach;
 };
 const Known KNOWN[] = {
-    {"ALPHA", 28, 0}, {"ASYMPTOTICRANGE", 4, 0}, {"BETA", 245, 0}, {"BIRNBAUMSAUNDERS", 878, 0},
-    {"CAUCHY", 438, 0}, {"CHI", 2850, 0}, {"CHISQUARED", 126, 0}, {"DISK", 934, 0}, {"F", 158, 0},
-    {"FOLDEDNORMAL", 80, 0}, {"GAMMA", 161, 0}, {"GENGAMMA", 1421, 0}, {"GENGUMBEL", 4618, 0},
-    {"GOMPERTZ", 26, 0}, {"GUMBEL", 125, 0}, {"HORSESHOE", 70, 0}, {"HYPERBOLICSECANT", 543, 0},
+    {"ALPHA", 0, 0}, {"ASYMPTOTICRANGE", 4, 0}, {"BETA", 245, 0}, {"BIRNBAUMSAUNDERS", 0, 0},
+    {"CAUCHY", 0, 0}, {"CHI", 2850, 0}, {"CHISQUARED", 126, 0}, {"DISK", 72, 0}, {"F", 158, 0},
+    {"FOLDEDNORMAL", 0, 0}, {"GAMMA", 161, 0}, {"GENGAMMA", 1421, 0}, {"GENGUMBEL", 4618, 0},
+    {"GOMPERTZ", 26, 0}, {"GUMBEL", 125, 0}, {"HORSESHOE", 70, 0}, {"HYPERBOLICSECANT", 0, 0},
     {"INVBETA1", 2163, 0}, {"INVBETA2", 5140, 0}, {"INVCHI", 71, 0}, {"INVGAMMA", 171, 0},
-    {"INVGAUSSIAN", 1244, 0}, {"LAPLACE", 483, 0}, {"LARGEEXTREME1", 125, 0},
+    {"INVGAUSSIAN", 0, 0}, {"LAPLACE", 0, 0}, {"LARGEEXTREME1", 125, 0},
     {"LARGEEXTREME2", 156, 0}, {"LINEARHAZARD", 2, 0}, {"LNGAMMA", 68, 0}, {"LNLOGISTIC", 185, 0},
-    {"LNNORMAL", 292, 0}, {"LOGISTIC", 473, 0}, {"LOGNORMAL", 310, 0}, {"LOWMAX", 348, 0},
-    {"MAXWELL", 64, 0}, {"MIXMAKEHAM", 54, 0}, {"NORMAL", 123, 0}, {"PARETO", 8, 0},
-    {"POWERFUNCTION", 73, 0}, {"RAISEDCOSINE", 80, 0}, {"RANDOMWALK", 646, 0}, {"RAYLEIGH", 3, 0},
+    {"LNNORMAL", 0, 0}, {"LOGISTIC", 0, 0}, {"LOGNORMAL", 0, 0}, {"LOWMAX", 348, 0},
+    {"MAXWELL", 64, 0}, {"MIXMAKEHAM", 54, 0}, {"NORMAL", 0, 0}, {"PARETO", 8, 0},
+    {"POWERFUNCTION", 73, 0}, {"RAISEDCOSINE", 72, 0}, {"RANDOMWALK", 0, 0}, {"RAYLEIGH", 3, 0},
     {"RECTANGULAR", 4, 0}, {"REVPOWERFUNCTION", 69, 0}, {"SHIFTEXPONENTIAL", 43, 0},
-    {"SHIFTGAMMA", 5491, 0}, {"SHIFTLOGNORMAL", 1111, 0}, {"SHIFTWEIBULL", 74, 0},
+    {"SHIFTGAMMA", 5491, 0}, {"SHIFTLOGNORMAL", 0, 0}, {"SHIFTWEIBULL", 74, 0},
     {"SMALLEXTREME1", 125, 0}, {"SMALLEXTREME2", 232, 0}, {"STUDENTT", 40, 0}, {"SUBBOTIN", 18, 0},
-    {"UNIFORM", 4, 0}, {"VONMISES", 202, 0}, {"WEIBULL", 0, 0},
+    {"UNIFORM", 4, 0}, {"VONMISES", 0, 0}, {"WEIBULL", 0, 0},
 };
 
 std::vector<DF_TYPES> continuous_codes() {
