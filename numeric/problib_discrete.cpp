@@ -642,6 +642,22 @@ static double thomas_ln_f(int32_t K, double A, double B) {
       else b = m - 1;
     }
     last = a;
+    // A wide run that ends inside 1 .. K (a smooth bell in j) is sampled at
+    // every h-th term, h an eighth of the distance over which the terms
+    // fall by half a unit of their logarithm, and the sum is h times theirs:
+    // for a bell of that many steps the two agree to far below 1e-17.
+    if (first > 1 && last < K && last - first > 4096) {
+      int64_t d = 1;
+      while (peak + 2 * d <= last && peak - 2 * d >= first && top - std::fmax(lt(peak + d), lt(peak - d)) < 0.5)
+        d *= 2;
+      const int64_t h = std::max<int64_t>(1, d / 8);
+      if (h > 1) {
+        double sum = 0.0;
+        for (int64_t j = peak; j >= first; j -= h) sum += exp_of(lt(j) - top);
+        for (int64_t j = peak + h; j <= last; j += h) sum += exp_of(lt(j) - top);
+        return -A + top + LOG(sum * double(h));
+      }
+    }
   }
   double mx = NEG_INF, sum = 0.0;
   for (int64_t j = first; j <= last; ++j) {
@@ -718,10 +734,107 @@ double THOMAS_CDF(int32_t K, double A, double B) {
 // Where that sum underflows it is taken again in logarithms, relative to
 // its first term.
 namespace {
+// The survival of a wide law (a mean past 1e4 or clusters of 1e4 offspring
+// and more), where summing the densities would take a term per count, from
+// the count of clusters instead: given j clusters the count is j plus a
+// Poisson(jB) number of offspring, so
+//   S(K) = P(N > K) + sum_{1 <= j <= K} P(N = j) P(Poisson(jB) > K - j),
+// N the Poisson(A) number of clusters. The terms in j rise to one peak
+// (found by bisection) and fall away on both sides; the run within e^-40 of
+// the largest part (the peak or P(N > K)) is added. Where the run is wide
+// the terms are smooth in j and every h-th is taken, h a 512th of the
+// distance over which they fall by half a unit of their logarithm (a run
+// of more than some 10^4 terms): the sum of a smooth bell sampled that
+// finely equals the full sum to far below 1e-13; where the run meets its upper end K the end is corrected
+// with the first Euler-Maclaurin terms.
+double thomas_mix_lt(int32_t K, int64_t j, double A, double B) {
+  const double x = double(j), lam = B > 1e300 / x ? 1e300 : x * B;
+  const double lw = ln_dpois(x, A);
+  if (lw == NEG_INF) return NEG_INF;
+  return lw + poisson_ln_s(c32(int64_t(K) - j), lam);
+}
+
+double thomas_mix_ln_s(int32_t K, double A, double B) {
+  const double ls0 = poisson_ln_s(K, A);
+  if (K < 1) return ls0;
+  auto lt = [&](int64_t j) { return thomas_mix_lt(K, j, A, B); };
+  int64_t lo = 1, hi = K;
+  while (lo < hi) {
+    const int64_t m = lo + (hi - lo) / 2;
+    if (lt(m + 1) > lt(m)) lo = m + 1;
+    else hi = m;
+  }
+  const int64_t peak = lo;
+  const double tp = lt(peak);
+  const double top = std::fmax(tp, ls0);
+  if (top == NEG_INF) return NEG_INF;
+  if (!(tp >= top - 40.0)) return ls0;  // the clusters' own tail alone
+  // the distance over which the terms fall by half a unit
+  int64_t d = 1;
+  for (;;) {
+    double drop = 0.0;
+    bool any = false;
+    if (peak + d <= K) drop = std::fmax(drop, tp - lt(peak + d)), any = true;
+    if (peak - d >= 1) drop = std::fmax(drop, tp - lt(peak - d)), any = true;
+    if (!any || drop >= 0.5 || d > (int64_t(1) << 40)) break;
+    d *= 2;
+  }
+  int64_t h = std::max<int64_t>(1, d / 512);
+  const double cut = top - 40.0;
+  // grid anchored at K where the run reaches it, else at the peak (and then
+  // with no end to correct, an eighth of that distance is step enough)
+  bool at_top = false;
+  {
+    int64_t j = peak;
+    while (j < K && lt(std::min<int64_t>(j + h, K)) >= cut) j = std::min<int64_t>(j + h, K);
+    at_top = (j == K && lt(K) >= cut);
+  }
+  if (!at_top) h = std::max<int64_t>(1, d / 8);
+  const int64_t anchor = at_top ? K : peak;
+  double sum = 0.0;
+  int64_t low_end = anchor;
+  for (int64_t j = anchor; j >= 1; j -= h) {
+    poll_sum(j);
+    const double l = lt(j);
+    if (j < peak && !(l >= cut)) break;
+    sum += exp_of(l - top);
+    low_end = j;
+  }
+  if (!at_top) {
+    for (int64_t j = anchor + h; j <= K; j += h) {
+      poll_sum(j);
+      const double l = lt(j);
+      if (!(l >= cut)) break;
+      sum += exp_of(l - top);
+    }
+  }
+  if (h > 1 && K <= 1000000 && low_end - h < 1 && lt(low_end) >= cut) {
+    // the run reaches j = 1 as well: the stepped sum does not hold, add it whole
+    sum = 0.0;
+    for (int64_t j = 1; j <= K; ++j) {
+      poll_sum(j);
+      sum += exp_of(lt(j) - top);
+    }
+    h = 1;
+  } else if (h > 1) {
+    sum *= double(h);
+    if (at_top) {
+      const double fK = exp_of(lt(K) - top);
+      const double slope = lt(K) - lt(K - 1);  // f'(K) / f(K)
+      sum += fK * (-0.5 * double(h) + 0.5 + (1.0 - double(h) * double(h)) * slope / 12.0);
+    }
+  }
+  return top + LOG(exp_of(ls0 - top) + sum);
+}
+
 surv thomas_surv(int32_t K, double A, double B) {
   if (K < 0) return {1.0, 0.0};
   if (std::isnan(A) || std::isnan(B)) return {A + B, A + B};
   const double mean = thomas_mean(A, B);
+  if (B >= 1e4 || mean > 1e4) {
+    const double l = std::fmin(thomas_mix_ln_s(K, A, B), 0.0);
+    return {exp_of(l), l};
+  }
   if (!(mean < 1e300) || double(K) < mean) {
     const double F = THOMAS_CDF(K, A, B);
     if (!(mean < 1e300) || F <= 0.5) return {one_minus(F), ln_one_minus(F)};
