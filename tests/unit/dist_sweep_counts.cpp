@@ -132,16 +132,19 @@ std::vector<double> grid_of(Slot s) {
 //     logarithm ends the run, as the law's failure rule says);
 //   NEGHYPERGEOMETRIC with M = 0 (the density's binomial coefficients end
 //     the run with their argument check, as the law's failure rule says), a
-//     population past 2^31 (held at 2^31 - 1 by the dispatch, so that
-//     round(N P) may fall below M, the same failure), or one at the
-//     sentinel (the support rule's P[3] P[1] + P[2] + P[3] overflows in
-//     SET_MIN_MAX_T).
+//     population past 2^31 where round((2^31 - 1) P) falls below M (the
+//     dispatch holds N at 2^31 - 1, so the law has fewer successes than it
+//     needs: the same failure; with enough of them those points are swept),
+//     or one at the sentinel (the support rule's P[3] P[1] + P[2] + P[3]
+//     overflows in SET_MIN_MAX_T).
 bool left_out(DF_TYPES f, const PARAM_ARRAY_TYPE& P) {
   switch (f) {
     case DF_THOMAS: return P[1] >= 1e4 && P[1] < 1e300 && std::sqrt(P[1]) * (P[2] + 1.5) > 1e4;
     case DF_POLYAEGGENBERGER:
       return P[2] >= 1e5 || P[3] >= 1e300 || std::fmin(P[1], 1.0 - P[1]) + (P[2] - 1.0) * P[3] < 0.0;
-    case DF_NEGHYPERGEOMETRIC: return P[2] == 0.0 || P[3] >= 2147483648.0;
+    case DF_NEGHYPERGEOMETRIC:
+      return P[2] == 0.0 || P[3] >= INFPATTERN ||
+             (P[3] >= 2147483648.0 && std::nearbyint(2147483647.0 * P[1]) < P[2]);
     default: return false;
   }
 }
