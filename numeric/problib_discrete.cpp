@@ -20,6 +20,7 @@
 // nothing, and polls the end signals every few thousand terms, so a long
 // sum ends at SIGTERM as the statement loop does. The geometric count alone
 // is a double (its mean 1/P reaches 1e10).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -883,6 +884,16 @@ namespace {
 // part so far is moved into the logarithm.
 double ln_rising(double a, double c, int64_t n) {
   double p = 1.0, l = 0.0;
+  if (c > 1e300 && n > 0) {
+    // a contagion past 1e300: i c would overflow, so each factor after the
+    // first is taken as ln c + ln(i + a / c)
+    l = LOG(a);
+    for (int64_t i = 1; i < n; ++i) {
+      poll_sum(i);
+      l += LOG(c) + LOG(static_cast<double>(i) + a / c);
+    }
+    return l;
+  }
   for (int64_t i = 0; i < n; ++i) {
     poll_sum(i);
     p *= a + static_cast<double>(i) * c;
@@ -907,13 +918,49 @@ surv polya_surv(int32_t K, double P, int32_t N, double C) {
   if (K >= N) return {0.0, NEG_INF};
   const double n = N;
   // f(j + 1) / f(j); a zero divisor belongs to a law held at one end
+  // (past 1e300 with C divided out of both shares, which x C would overflow)
+  const bool huge = C > 1e300;
+  if (huge) {
+    // The law is all but P at N and 1 - P at 0: the counts between hold
+    // some 1/C of it, the ratios between neighbours reach C and the run
+    // relative to f(K + 1) would overflow. The upper side is added from the
+    // densities themselves, the 64 next above K and the 64 below N (those
+    // between weigh less than 1e-300 of f(N)).
+    double mx = NEG_INF, sum = 0.0;
+    auto add = [&](int64_t j) {
+      const double l = polya_ln_f(c32(j), P, N, C);
+      if (l == NEG_INF) return;
+      if (l > mx) {
+        sum = (mx == NEG_INF ? 0.0 : sum * TRUNCEXP(mx - l)) + 1.0;
+        mx = l;
+      } else {
+        sum += TRUNCEXP(l - mx);
+      }
+    };
+    const int64_t a_end = std::min<int64_t>(N, int64_t(K) + 64);
+    for (int64_t j = int64_t(K) + 1; j <= a_end; ++j) add(j);
+    for (int64_t j = std::max<int64_t>(a_end + 1, int64_t(N) - 63); j <= N; ++j) add(j);
+    if (mx == NEG_INF) return {0.0, NEG_INF};
+    const double l = std::fmin(mx + LOG(sum), 0.0);
+    return {exp_of(l), l};
+  }
   auto up = [&](int64_t j) {
-    const double x = double(j), den = (x + 1.0) * (1.0 - P + (n - x - 1.0) * C);
+    const double x = double(j);
+    if (huge) {
+      const double den = (x + 1.0) * ((1.0 - P) / C + (n - x - 1.0));
+      return den > 0.0 ? (n - x) * (P / C + x) / den : 0.0;
+    }
+    const double den = (x + 1.0) * (1.0 - P + (n - x - 1.0) * C);
     return den > 0.0 ? (n - x) * (P + x * C) / den : 0.0;
   };
   if (double(K) + 1.0 <= n * P) {
     auto down = [&](int64_t j) {  // f(j - 1) / f(j)
-      const double x = double(j), den = (n - x + 1.0) * (P + (x - 1.0) * C);
+      const double x = double(j);
+      if (huge) {
+        const double den = (n - x + 1.0) * (P / C + (x - 1.0));
+        return den > 0.0 ? x * ((1.0 - P) / C + (n - x)) / den : 0.0;
+      }
+      const double den = (n - x + 1.0) * (P + (x - 1.0) * C);
       return den > 0.0 ? x * (1.0 - P + (n - x) * C) / den : 0.0;
     };
     const double F = exp_of(ln_run_sum(polya_ln_f(K, P, N, C), K, 1, -1, down));

@@ -126,8 +126,7 @@ std::vector<double> grid_of(Slot s) {
 //     survival's rounding (some 1e-12 below 1) is not monotone in the count;
 //   POLYAEGGENBERGER with 1e5 draws or more: its products and sums run over
 //     every draw, and a law spread over 0 .. N (contagion near 1) has no
-//     tail to end the sum early; a contagion at 1e300 and more (its
-//     products overflow); a negative contagion past the initial share,
+//     tail to end the sum early; a negative contagion past the initial share,
 //     P + (N - 1) C < 0 (or 1 - P + ...), where the law has no probabilities (its factors'
 //     logarithm ends the run, as the law's failure rule says);
 //   NEGHYPERGEOMETRIC with M = 0 (the density's binomial coefficients end
@@ -141,7 +140,7 @@ bool left_out(DF_TYPES f, const PARAM_ARRAY_TYPE& P) {
   switch (f) {
     case DF_THOMAS: return P[1] >= 1e4 && P[1] < 1e300 && std::sqrt(P[1]) * (P[2] + 1.5) > 1e4;
     case DF_POLYAEGGENBERGER:
-      return P[2] >= 1e5 || P[3] >= 1e300 || std::fmin(P[1], 1.0 - P[1]) + (P[2] - 1.0) * P[3] < 0.0;
+      return P[2] >= 1e5 || std::fmin(P[1], 1.0 - P[1]) + (P[2] - 1.0) * P[3] < 0.0;
     case DF_NEGHYPERGEOMETRIC:
       return P[2] == 0.0 || P[3] >= INFPATTERN ||
              (P[3] >= 2147483648.0 && std::nearbyint(2147483647.0 * P[1]) < P[2]);
