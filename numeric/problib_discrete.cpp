@@ -791,6 +791,29 @@ double thomas_mix_ln_s(int32_t K, double A, double B) {
     at_top = (j == K && lt(K) >= cut);
   }
   if (!at_top) h = std::max<int64_t>(1, d / 8);
+  // Where the offspring tail is 1 at K already, the terms run on past K as
+  // the cluster weights alone, smooth through K: the grid goes on past it
+  // in place of P(N > K), with no end to correct.
+  if (at_top && h > 1 && lt(K) - ln_dpois(double(K), A) > -1e-17) {
+    const int64_t h8 = std::max<int64_t>(1, d / 8);
+    const double sdw = std::sqrt(A);
+    if ((std::fmax(A - double(K), 0.0) + 20.0 * sdw) / double(h8) < 1e5) {
+      double sm = 0.0;
+      for (int64_t j = K; j >= 1; j -= h8) {
+        poll_sum(j);
+        const double l = lt(j);
+        if (j < peak && !(l >= cut)) break;
+        sm += exp_of(l - top);
+      }
+      for (int64_t j = K + h8;; j += h8) {
+        poll_sum(j);
+        const double l = ln_dpois(double(j), A);
+        if (double(j) > A && !(l >= cut)) break;
+        sm += exp_of(l - top);
+      }
+      return top + LOG(sm * double(h8));
+    }
+  }
   const int64_t anchor = at_top ? K : peak;
   double sum = 0.0;
   int64_t low_end = anchor;
@@ -833,6 +856,14 @@ surv thomas_surv(int32_t K, double A, double B) {
   if (std::isnan(A) || std::isnan(B)) return {A + B, A + B};
   const double mean = thomas_mean(A, B);
   if (B >= 1e4 || mean > 1e4) {
+    // Far below the mean the lower side is under the bound
+    // P(X <= K) <= e^(tK) E e^(-tX) = exp(tK + A (e^(-t + B (e^-t - 1)) - 1)),
+    // any t > 0; where it is below e^-40 the survival is 1 to the last digit
+    // (taken so, the rounding of the sum would not be monotone in K).
+    double lnF = 0.0;
+    for (double t : {1e-9, 1e-7, 1e-5, 1e-3, 1e-2, 0.1, 0.5, 1.0, 3.0, 10.0, 30.0})
+      lnF = std::fmin(lnF, t * double(K) + A * std::expm1(-t + B * std::expm1(-t)));
+    if (lnF < -40.0) return {1.0, 0.0};
     const double l = std::fmin(thomas_mix_ln_s(K, A, B), 0.0);
     return {exp_of(l), l};
   }

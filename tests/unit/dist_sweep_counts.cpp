@@ -119,11 +119,11 @@ std::vector<double> grid_of(Slot s) {
 
 // Points left out, where the library is known still to fall short (each a
 // sum over the bulk of a very wide law, or a rule outside the count laws):
-//   THOMAS with 1e4 <= A < 1e300 clusters and a standard deviation
-//     sqrt(A) (B + 1.5) past 1e4: the quantile at a level below 1e-3 sums
-//     one density per count down from its guess, O(sd) densities per step
-//     of its search; and where the mean is past the 32-bit counts the
-//     survival's rounding (some 1e-12 below 1) is not monotone in the count;
+//   THOMAS with 1e4 <= A < 1e300 clusters, a standard deviation
+//     sqrt(A) (B + 1.5) past 1e4 and a mean below 1e13 (a lower tail inside
+//     the 32-bit counts): the quantile at a level below 1e-3 sums one
+//     density per count down from its guess, O(sd) densities at each step
+//     of its search (the quantile's own sum, not the law's);
 //   POLYAEGGENBERGER with 1e5 draws or more: its products and sums run over
 //     every draw, and a law spread over 0 .. N (contagion near 1) has no
 //     tail to end the sum early; a negative contagion past the initial share,
@@ -138,7 +138,8 @@ std::vector<double> grid_of(Slot s) {
 //     overflows in SET_MIN_MAX_T).
 bool left_out(DF_TYPES f, const PARAM_ARRAY_TYPE& P) {
   switch (f) {
-    case DF_THOMAS: return P[1] >= 1e4 && P[1] < 1e300 && std::sqrt(P[1]) * (P[2] + 1.5) > 1e4;
+    case DF_THOMAS:
+      return P[1] >= 1e4 && P[1] < 1e300 && std::sqrt(P[1]) * (P[2] + 1.5) > 1e4 && P[1] * (1.0 + P[2]) < 1e13;
     case DF_POLYAEGGENBERGER:
       return P[2] >= 1e5 || std::fmin(P[1], 1.0 - P[1]) + (P[2] - 1.0) * P[3] < 0.0;
     case DF_NEGHYPERGEOMETRIC:
