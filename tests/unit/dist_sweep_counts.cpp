@@ -16,7 +16,8 @@
 //     time limit; a point that exceeds it is reported and the child starts
 //     again past it.
 // Failures are collected per family and printed together, so one faulty law
-// does not hide the others.
+// does not hide the others. Beside the sweep, the survival of a wide Thomas
+// law (its own method) is checked against the sum of its densities.
 #include <signal.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -427,6 +428,25 @@ TEST_F(DistSweepCounts, GridKeepsOnlyPointsInsideTheConstraints) {
   for (const auto& fam : families()) {
     EXPECT_EQ(fam.slots.size(), size_t(DF_INFO[fam.f].N)) << DF_INFO[fam.f].NAME;
     EXPECT_FALSE(param_points(fam).empty()) << DF_INFO[fam.f].NAME;
+  }
+}
+
+// A wide Thomas law takes its survival from the count of clusters, not from
+// its densities: both ways must agree (the densities summed over the upper
+// side, out to where they stop adding), in the bulk and in the tail.
+TEST_F(DistSweepCounts, WideThomasSurvivalMatchesItsDensities) {
+  struct Case {
+    double A, B;
+    int32_t K, top;
+  };
+  const Case cases[] = {{1e4, 1e-3, 10010, 13000}, {1e4, 1e-3, 10500, 13000}, {1e4, 1.0, 20000, 30000},
+                        {1e4, 1.0, 21000, 30000}, {20.0, 1e3, 30000, 200000}};
+  for (const Case& c : cases) {
+    double upper = 0.0;
+    for (int32_t k = c.K + 1; k <= c.top; k++) upper += THOMAS_PDF(k, c.A, c.B, 1.0);
+    const double S = THOMAS_SDF(c.K, c.A, c.B, 1.0);
+    EXPECT_NEAR(S, upper, 1e-9 * upper) << c.A << " " << c.B << " " << c.K;
+    EXPECT_NEAR(THOMAS_LNSDF(c.K, c.A, c.B, 1.0), std::log(upper), 1e-9) << c.A << " " << c.B << " " << c.K;
   }
 }
 
