@@ -20,6 +20,7 @@
 // nothing, and polls the end signals every few thousand terms, so a long
 // sum ends at SIGTERM as the statement loop does. The geometric count alone
 // is a double (its mean 1/P reaches 1e10).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -642,6 +643,22 @@ static double thomas_ln_f(int32_t K, double A, double B) {
       else b = m - 1;
     }
     last = a;
+    // A wide run that ends inside 1 .. K (a smooth bell in j) is sampled at
+    // every h-th term, h an eighth of the distance over which the terms
+    // fall by half a unit of their logarithm, and the sum is h times theirs:
+    // for a bell of that many steps the two agree to far below 1e-17.
+    if (first > 1 && last < K && last - first > 4096) {
+      int64_t d = 1;
+      while (peak + 2 * d <= last && peak - 2 * d >= first && top - std::fmax(lt(peak + d), lt(peak - d)) < 0.5)
+        d *= 2;
+      const int64_t h = std::max<int64_t>(1, d / 8);
+      if (h > 1) {
+        double sum = 0.0;
+        for (int64_t j = peak; j >= first; j -= h) sum += exp_of(lt(j) - top);
+        for (int64_t j = peak + h; j <= last; j += h) sum += exp_of(lt(j) - top);
+        return -A + top + LOG(sum * double(h));
+      }
+    }
   }
   double mx = NEG_INF, sum = 0.0;
   for (int64_t j = first; j <= last; ++j) {
@@ -718,10 +735,138 @@ double THOMAS_CDF(int32_t K, double A, double B) {
 // Where that sum underflows it is taken again in logarithms, relative to
 // its first term.
 namespace {
+// The survival of a wide law (a mean past 1e4 or clusters of 1e4 offspring
+// and more), where summing the densities would take a term per count, from
+// the count of clusters instead: given j clusters the count is j plus a
+// Poisson(jB) number of offspring, so
+//   S(K) = P(N > K) + sum_{1 <= j <= K} P(N = j) P(Poisson(jB) > K - j),
+// N the Poisson(A) number of clusters. The terms in j rise to one peak
+// (found by bisection) and fall away on both sides; the run within e^-40 of
+// the largest part (the peak or P(N > K)) is added. Where the run is wide
+// the terms are smooth in j and every h-th is taken, h a 512th of the
+// distance over which they fall by half a unit of their logarithm (a run
+// of more than some 10^4 terms): the sum of a smooth bell sampled that
+// finely equals the full sum to far below 1e-13; where the run meets its upper end K the end is corrected
+// with the first Euler-Maclaurin terms.
+double thomas_mix_lt(int32_t K, int64_t j, double A, double B) {
+  const double x = double(j), lam = B > 1e300 / x ? 1e300 : x * B;
+  const double lw = ln_dpois(x, A);
+  if (lw == NEG_INF) return NEG_INF;
+  return lw + poisson_ln_s(c32(int64_t(K) - j), lam);
+}
+
+double thomas_mix_ln_s(int32_t K, double A, double B) {
+  const double ls0 = poisson_ln_s(K, A);
+  if (K < 1) return ls0;
+  auto lt = [&](int64_t j) { return thomas_mix_lt(K, j, A, B); };
+  int64_t lo = 1, hi = K;
+  while (lo < hi) {
+    const int64_t m = lo + (hi - lo) / 2;
+    if (lt(m + 1) > lt(m)) lo = m + 1;
+    else hi = m;
+  }
+  const int64_t peak = lo;
+  const double tp = lt(peak);
+  const double top = std::fmax(tp, ls0);
+  if (top == NEG_INF) return NEG_INF;
+  if (!(tp >= top - 40.0)) return ls0;  // the clusters' own tail alone
+  // the distance over which the terms fall by half a unit
+  int64_t d = 1;
+  for (;;) {
+    double drop = 0.0;
+    bool any = false;
+    if (peak + d <= K) drop = std::fmax(drop, tp - lt(peak + d)), any = true;
+    if (peak - d >= 1) drop = std::fmax(drop, tp - lt(peak - d)), any = true;
+    if (!any || drop >= 0.5 || d > (int64_t(1) << 40)) break;
+    d *= 2;
+  }
+  int64_t h = std::max<int64_t>(1, d / 512);
+  const double cut = top - 40.0;
+  // grid anchored at K where the run reaches it, else at the peak (and then
+  // with no end to correct, an eighth of that distance is step enough)
+  bool at_top = false;
+  {
+    int64_t j = peak;
+    while (j < K && lt(std::min<int64_t>(j + h, K)) >= cut) j = std::min<int64_t>(j + h, K);
+    at_top = (j == K && lt(K) >= cut);
+  }
+  if (!at_top) h = std::max<int64_t>(1, d / 8);
+  // Where the offspring tail is 1 at K already, the terms run on past K as
+  // the cluster weights alone, smooth through K: the grid goes on past it
+  // in place of P(N > K), with no end to correct.
+  if (at_top && h > 1 && lt(K) - ln_dpois(double(K), A) > -1e-17) {
+    const int64_t h8 = std::max<int64_t>(1, d / 8);
+    const double sdw = std::sqrt(A);
+    if ((std::fmax(A - double(K), 0.0) + 20.0 * sdw) / double(h8) < 1e5) {
+      double sm = 0.0;
+      for (int64_t j = K; j >= 1; j -= h8) {
+        poll_sum(j);
+        const double l = lt(j);
+        if (j < peak && !(l >= cut)) break;
+        sm += exp_of(l - top);
+      }
+      for (int64_t j = K + h8;; j += h8) {
+        poll_sum(j);
+        const double l = ln_dpois(double(j), A);
+        if (double(j) > A && !(l >= cut)) break;
+        sm += exp_of(l - top);
+      }
+      return top + LOG(sm * double(h8));
+    }
+  }
+  const int64_t anchor = at_top ? K : peak;
+  double sum = 0.0;
+  int64_t low_end = anchor;
+  for (int64_t j = anchor; j >= 1; j -= h) {
+    poll_sum(j);
+    const double l = lt(j);
+    if (j < peak && !(l >= cut)) break;
+    sum += exp_of(l - top);
+    low_end = j;
+  }
+  if (!at_top) {
+    for (int64_t j = anchor + h; j <= K; j += h) {
+      poll_sum(j);
+      const double l = lt(j);
+      if (!(l >= cut)) break;
+      sum += exp_of(l - top);
+    }
+  }
+  if (h > 1 && K <= 1000000 && low_end - h < 1 && lt(low_end) >= cut) {
+    // the run reaches j = 1 as well: the stepped sum does not hold, add it whole
+    sum = 0.0;
+    for (int64_t j = 1; j <= K; ++j) {
+      poll_sum(j);
+      sum += exp_of(lt(j) - top);
+    }
+    h = 1;
+  } else if (h > 1) {
+    sum *= double(h);
+    if (at_top) {
+      const double fK = exp_of(lt(K) - top);
+      const double slope = lt(K) - lt(K - 1);  // f'(K) / f(K)
+      sum += fK * (-0.5 * double(h) + 0.5 + (1.0 - double(h) * double(h)) * slope / 12.0);
+    }
+  }
+  return top + LOG(exp_of(ls0 - top) + sum);
+}
+
 surv thomas_surv(int32_t K, double A, double B) {
   if (K < 0) return {1.0, 0.0};
   if (std::isnan(A) || std::isnan(B)) return {A + B, A + B};
   const double mean = thomas_mean(A, B);
+  if (B >= 1e4 || mean > 1e4) {
+    // Far below the mean the lower side is under the bound
+    // P(X <= K) <= e^(tK) E e^(-tX) = exp(tK + A (e^(-t + B (e^-t - 1)) - 1)),
+    // any t > 0; where it is below e^-40 the survival is 1 to the last digit
+    // (taken so, the rounding of the sum would not be monotone in K).
+    double lnF = 0.0;
+    for (double t : {1e-9, 1e-7, 1e-5, 1e-3, 1e-2, 0.1, 0.5, 1.0, 3.0, 10.0, 30.0})
+      lnF = std::fmin(lnF, t * double(K) + A * std::expm1(-t + B * std::expm1(-t)));
+    if (lnF < -40.0) return {1.0, 0.0};
+    const double l = std::fmin(thomas_mix_ln_s(K, A, B), 0.0);
+    return {exp_of(l), l};
+  }
   if (!(mean < 1e300) || double(K) < mean) {
     const double F = THOMAS_CDF(K, A, B);
     if (!(mean < 1e300) || F <= 0.5) return {one_minus(F), ln_one_minus(F)};
@@ -770,6 +915,16 @@ namespace {
 // part so far is moved into the logarithm.
 double ln_rising(double a, double c, int64_t n) {
   double p = 1.0, l = 0.0;
+  if (c > 1e300 && n > 0) {
+    // a contagion past 1e300: i c would overflow, so each factor after the
+    // first is taken as ln c + ln(i + a / c)
+    l = LOG(a);
+    for (int64_t i = 1; i < n; ++i) {
+      poll_sum(i);
+      l += LOG(c) + LOG(static_cast<double>(i) + a / c);
+    }
+    return l;
+  }
   for (int64_t i = 0; i < n; ++i) {
     poll_sum(i);
     p *= a + static_cast<double>(i) * c;
@@ -794,13 +949,49 @@ surv polya_surv(int32_t K, double P, int32_t N, double C) {
   if (K >= N) return {0.0, NEG_INF};
   const double n = N;
   // f(j + 1) / f(j); a zero divisor belongs to a law held at one end
+  // (past 1e300 with C divided out of both shares, which x C would overflow)
+  const bool huge = C > 1e300;
+  if (huge) {
+    // The law is all but P at N and 1 - P at 0: the counts between hold
+    // some 1/C of it, the ratios between neighbours reach C and the run
+    // relative to f(K + 1) would overflow. The upper side is added from the
+    // densities themselves, the 64 next above K and the 64 below N (those
+    // between weigh less than 1e-300 of f(N)).
+    double mx = NEG_INF, sum = 0.0;
+    auto add = [&](int64_t j) {
+      const double l = polya_ln_f(c32(j), P, N, C);
+      if (l == NEG_INF) return;
+      if (l > mx) {
+        sum = (mx == NEG_INF ? 0.0 : sum * TRUNCEXP(mx - l)) + 1.0;
+        mx = l;
+      } else {
+        sum += TRUNCEXP(l - mx);
+      }
+    };
+    const int64_t a_end = std::min<int64_t>(N, int64_t(K) + 64);
+    for (int64_t j = int64_t(K) + 1; j <= a_end; ++j) add(j);
+    for (int64_t j = std::max<int64_t>(a_end + 1, int64_t(N) - 63); j <= N; ++j) add(j);
+    if (mx == NEG_INF) return {0.0, NEG_INF};
+    const double l = std::fmin(mx + LOG(sum), 0.0);
+    return {exp_of(l), l};
+  }
   auto up = [&](int64_t j) {
-    const double x = double(j), den = (x + 1.0) * (1.0 - P + (n - x - 1.0) * C);
+    const double x = double(j);
+    if (huge) {
+      const double den = (x + 1.0) * ((1.0 - P) / C + (n - x - 1.0));
+      return den > 0.0 ? (n - x) * (P / C + x) / den : 0.0;
+    }
+    const double den = (x + 1.0) * (1.0 - P + (n - x - 1.0) * C);
     return den > 0.0 ? (n - x) * (P + x * C) / den : 0.0;
   };
   if (double(K) + 1.0 <= n * P) {
     auto down = [&](int64_t j) {  // f(j - 1) / f(j)
-      const double x = double(j), den = (n - x + 1.0) * (P + (x - 1.0) * C);
+      const double x = double(j);
+      if (huge) {
+        const double den = (n - x + 1.0) * (P / C + (x - 1.0));
+        return den > 0.0 ? x * ((1.0 - P) / C + (n - x)) / den : 0.0;
+      }
+      const double den = (n - x + 1.0) * (P + (x - 1.0) * C);
       return den > 0.0 ? x * (1.0 - P + (n - x) * C) / den : 0.0;
     };
     const double F = exp_of(ln_run_sum(polya_ln_f(K, P, N, C), K, 1, -1, down));

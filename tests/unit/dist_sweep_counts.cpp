@@ -16,7 +16,8 @@
 //     time limit; a point that exceeds it is reported and the child starts
 //     again past it.
 // Failures are collected per family and printed together, so one faulty law
-// does not hide the others.
+// does not hide the others. Beside the sweep, the survival of a wide Thomas
+// law (its own method) is checked against the sum of its densities.
 #include <signal.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -119,27 +120,32 @@ std::vector<double> grid_of(Slot s) {
 
 // Points left out, where the library is known still to fall short (each a
 // sum over the bulk of a very wide law, or a rule outside the count laws):
-//   THOMAS with a mean A (1 + B) above 1e4, or clusters of 1e4
-//     offspring or more: the survival sums the densities over the bulk (and
-//     a second mode far out), each density itself a sum, O(mean^1.5) terms;
+//   THOMAS with 1e4 <= A < 1e300 clusters, a standard deviation
+//     sqrt(A) (B + 1.5) past 1e4 and a mean below 1e13 (a lower tail inside
+//     the 32-bit counts): the quantile at a level below 1e-3 sums one
+//     density per count down from its guess, O(sd) densities at each step
+//     of its search (the quantile's own sum, not the law's);
 //   POLYAEGGENBERGER with 1e5 draws or more: its products and sums run over
 //     every draw, and a law spread over 0 .. N (contagion near 1) has no
-//     tail to end the sum early; a contagion at 1e300 and more (its
-//     products overflow); a negative contagion past the initial share,
+//     tail to end the sum early; a negative contagion past the initial share,
 //     P + (N - 1) C < 0 (or 1 - P + ...), where the law has no probabilities (its factors'
 //     logarithm ends the run, as the law's failure rule says);
 //   NEGHYPERGEOMETRIC with M = 0 (the density's binomial coefficients end
 //     the run with their argument check, as the law's failure rule says), a
-//     population past 2^31 (held at 2^31 - 1 by the dispatch, so that
-//     round(N P) may fall below M, the same failure), or one at the
-//     sentinel (the support rule's P[3] P[1] + P[2] + P[3] overflows in
-//     SET_MIN_MAX_T).
+//     population past 2^31 where round((2^31 - 1) P) falls below M (the
+//     dispatch holds N at 2^31 - 1, so the law has fewer successes than it
+//     needs: the same failure; with enough of them those points are swept),
+//     or one at the sentinel (the support rule's P[3] P[1] + P[2] + P[3]
+//     overflows in SET_MIN_MAX_T).
 bool left_out(DF_TYPES f, const PARAM_ARRAY_TYPE& P) {
   switch (f) {
-    case DF_THOMAS: return P[2] >= 1e4 || P[1] * (1.0 + P[2]) > 1e4;
+    case DF_THOMAS:
+      return P[1] >= 1e4 && P[1] < 1e300 && std::sqrt(P[1]) * (P[2] + 1.5) > 1e4 && P[1] * (1.0 + P[2]) < 1e13;
     case DF_POLYAEGGENBERGER:
-      return P[2] >= 1e5 || P[3] >= 1e300 || std::fmin(P[1], 1.0 - P[1]) + (P[2] - 1.0) * P[3] < 0.0;
-    case DF_NEGHYPERGEOMETRIC: return P[2] == 0.0 || P[3] >= 2147483648.0;
+      return P[2] >= 1e5 || std::fmin(P[1], 1.0 - P[1]) + (P[2] - 1.0) * P[3] < 0.0;
+    case DF_NEGHYPERGEOMETRIC:
+      return P[2] == 0.0 || P[3] >= INFPATTERN ||
+             (P[3] >= 2147483648.0 && std::nearbyint(2147483647.0 * P[1]) < P[2]);
     default: return false;
   }
 }
@@ -422,6 +428,25 @@ TEST_F(DistSweepCounts, GridKeepsOnlyPointsInsideTheConstraints) {
   for (const auto& fam : families()) {
     EXPECT_EQ(fam.slots.size(), size_t(DF_INFO[fam.f].N)) << DF_INFO[fam.f].NAME;
     EXPECT_FALSE(param_points(fam).empty()) << DF_INFO[fam.f].NAME;
+  }
+}
+
+// A wide Thomas law takes its survival from the count of clusters, not from
+// its densities: both ways must agree (the densities summed over the upper
+// side, out to where they stop adding), in the bulk and in the tail.
+TEST_F(DistSweepCounts, WideThomasSurvivalMatchesItsDensities) {
+  struct Case {
+    double A, B;
+    int32_t K, top;
+  };
+  const Case cases[] = {{1e4, 1e-3, 10010, 13000}, {1e4, 1e-3, 10500, 13000}, {1e4, 1.0, 20000, 30000},
+                        {1e4, 1.0, 21000, 30000}, {20.0, 1e3, 30000, 200000}};
+  for (const Case& c : cases) {
+    double upper = 0.0;
+    for (int32_t k = c.K + 1; k <= c.top; k++) upper += THOMAS_PDF(k, c.A, c.B, 1.0);
+    const double S = THOMAS_SDF(c.K, c.A, c.B, 1.0);
+    EXPECT_NEAR(S, upper, 1e-9 * upper) << c.A << " " << c.B << " " << c.K;
+    EXPECT_NEAR(THOMAS_LNSDF(c.K, c.A, c.B, 1.0), std::log(upper), 1e-9) << c.A << " " << c.B << " " << c.K;
   }
 }
 
