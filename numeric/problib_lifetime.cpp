@@ -71,6 +71,11 @@ inline double exp_of_log(double l) {
   if (__builtin_isless(l, kLnBig)) return TRUNCEXP(l);
   return __builtin_isnan(l) ? 0.0 : INFPATTERN;
 }
+// A closed-form quantile held at the sentinels: an end of the support at
+// +-oo is the sentinel, and A + B v past it (a scale of 2^1023) is too.
+inline double q_held(double q) {
+  return q >= INFPATTERN ? INFPATTERN : q <= NEGINFPATTERN ? NEGINFPATTERN : q;
+}
 // ln x of a parameter: minus infinity for 0, NaN for a negative one.
 inline double ln(double x) { return masked_ln(x); }
 
@@ -216,7 +221,7 @@ double SHIFTEXP_LNPDF(double T, double A, double B, double H) {
 
 double SHIFTEXP_Q(double P, double A, double B) {
   if (P == 1.0) return INFPATTERN;
-  return A - B * std::log1p(-P);
+  return q_held(subx(A, mulx(B, std::log1p(-P))));
 }
 
 // ---- Gompertz: hazard A e^(BT) ----
@@ -513,7 +518,7 @@ static inline double neg_ln_p(double P) { return P > 0.5 ? -std::log1p(P - 1.0) 
 double LARGEEXTREME1_Q(double P, double A, double B) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
-  return A - B * LOG(neg_ln_p(P));
+  return q_held(subx(A, mulx(B, LOG(neg_ln_p(P)))));
 }
 
 // Smallest: S = exp(-e^z) directly (the upper tail is its natural side).
@@ -549,7 +554,7 @@ double SMALLEXTREME1_PDF(double T, double A, double B, double H) {
 double SMALLEXTREME1_Q(double P, double A, double B) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
-  return A + B * LOG(-std::log1p(-P));
+  return q_held(addx(A, mulx(B, LOG(-std::log1p(-P)))));
 }
 
 // ---- Extreme value type 2 ----
@@ -604,6 +609,7 @@ double LARGEEXTREME2_PDF(double T, double A, double B, double C, double H) {
 static double ev2_offset(double L, double B, double C) {
   const double e = -ln(L) / C;
   if (!(e + ln(B) < kLnBig - 1e-9)) return INFPATTERN;
+  if (e > kLnBig - 1e-9) return TRUNCEXP(e + ln(B));  // a tiny scale under a huge power
   return B * TRUNCEXP(e);
 }
 
@@ -611,7 +617,7 @@ double LARGEEXTREME2_Q(double P, double A, double B, double C) {
   if (P == 0.0) return A;
   if (P == 1.0) return INFPATTERN;
   const double v = ev2_offset(neg_ln_p(P), B, C);
-  return v == INFPATTERN ? INFPATTERN : A + v;
+  return v == INFPATTERN ? INFPATTERN : q_held(addx(A, v));
 }
 
 double SMALLEXTREME2_LNSDF(double T, double A, double B, double C, double H) {
@@ -649,7 +655,7 @@ double SMALLEXTREME2_Q(double P, double A, double B, double C) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return A;
   const double v = ev2_offset(-std::log1p(-P), B, C);
-  return v == INFPATTERN ? NEGINFPATTERN : A - v;
+  return v == INFPATTERN ? NEGINFPATTERN : q_held(subx(A, v));
 }
 
 // ---- Pareto: minimum A, shape B ----
@@ -793,7 +799,7 @@ double SHIFTWEIBULL_Q(double P, double A, double B, double C) {
   if (P == 0.0) return A;
   if (P == 1.0) return INFPATTERN;
   const double v = weibull_type_q(P, B, C);
-  return v == INFPATTERN ? INFPATTERN : A + v;
+  return v == INFPATTERN ? INFPATTERN : q_held(addx(A, v));
 }
 
 // ---- Exponential with gamma frailty: rate A, frailty shape B ----
