@@ -297,10 +297,11 @@ double GOMPERTZ_Q(double P, double A, double B) {
   const double lnc = ln(A) - ln(-B);
   if (lnc > 700.0) return GOMPERTZ_Q(P, A, 0.0);  // e^(-c) is 0: the fraction that never fails
   const double c = TRUNCEXP(lnc);
-  if (P < 0.5) return std::log1p(std::log1p(P * std::expm1(-c)) / c) / B;
+  if (c == 0.0) return INFPATTERN;  // a hazard gone at once (B of -oo): none fails
+  if (P < 0.5) return q_held(std::log1p(std::log1p(P * std::expm1(-c)) / c) / B);
   const double y = LOG(1.0 - P) + (c > 700.0 ? c : LOG(std::expm1(c)));
   const double l1 = y > 0.0 ? y + std::log1p(TRUNCEXP(-y)) : std::log1p(TRUNCEXP(y));
-  return LOG(l1 / c) / B;
+  return q_held(LOG(l1 / c) / B);
 }
 
 // ---- Makeham: hazard A + B e^(CT) ----
@@ -704,7 +705,7 @@ double PARETO_Q(double P, double A, double B) {
   if (P == 1.0) return INFPATTERN;
   const double e = -std::log1p(-P) / B;
   if (!(e + ln(A) < kLnBig - 1e-9)) return INFPATTERN;
-  return A * TRUNCEXP(e);
+  return q_held(A * TRUNCEXP(e));
 }
 
 // ---- Weibull: scale A, shape B ----
@@ -871,7 +872,7 @@ double RAYLEIGH_PDF(double T, double A, double H) {
 double RAYLEIGH_Q(double P, double A) {
   if (P == 0.0) return 0.0;
   if (P == 1.0) return INFPATTERN;
-  return A * ESQRT(-2.0 * std::log1p(-P));
+  return q_held(mulx(A, ESQRT(-2.0 * std::log1p(-P))));
 }
 
 // ---- Two-stage hypoexponential: rates A and B ----
