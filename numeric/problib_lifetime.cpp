@@ -245,7 +245,7 @@ double GOMPERTZ_LNSDF(double T, double A, double B, double H) {
   double l = 0.0;
   if (T > 0.0) {
     l = gomp_ln_sdf(T, A, B);
-    if (B < 0.0 && A > 0.0) l += gompertz_cond(ln(A) - ln(-B), mulx(B, T));
+    if (B < 0.0 && A > 0.0) l = addx(l, gompertz_cond(ln(A) - ln(-B), mulx(B, T)));
   }
   return ln_sdf(l, H);
 }
@@ -263,7 +263,7 @@ double GOMPERTZ_LNPDF(double T, double A, double B, double H) {
   if (!(T < 0.0) && A > 0.0) {  // an initial hazard of 0 never fails
     const double ls = gomp_ln_sdf(T, A, B);
     if (ls != -kInf) {
-      lf = ln(A) + mulx(B, T) + ls;
+      lf = addx(addx(ln(A), mulx(B, T)), ls);  // BT and ls each near -2^1023 at the sentinels
       if (B < 0.0 && A > 0.0) lf -= ln_one_m_exp_neg(ln(A) - ln(-B));
     }
   }
