@@ -419,8 +419,8 @@ double MIXMAKEHAM_LNPDF(double T, double P, double A1, double A2, double B, doub
   if (!(T < 0.0)) {
     const double lg = gomp_ln_sdf(T, B, C);
     if (lg != -kInf)
-      lf = lg + ln_add(ln(P) + ln_makeham_hazard(T, A1, B, C) - mulx(A1, T),
-                       ln(1.0 - P) + ln_makeham_hazard(T, A2, B, C) - mulx(A2, T));
+      lf = addx(lg, ln_add(ln(P) + ln_makeham_hazard(T, A1, B, C) - mulx(A1, T),
+                           ln(1.0 - P) + ln_makeham_hazard(T, A2, B, C) - mulx(A2, T)));
   }
   double lv = lf;
   if (H != 1.0) lv = addx(MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, H - 1.0), addx(lf, ln(H)));
