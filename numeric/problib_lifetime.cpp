@@ -951,7 +951,11 @@ double LINEARHAZ_LNPDF(double T, double A, double B, double H) {
   double lf = -kInf;
   if (!(T < 0.0)) {
     const double ls = (T == 0.0) ? 0.0 : linearhaz_ln_sdf(T, A, B);
-    if (ls != -kInf) lf = ln(A + mulx(B, T)) + ls;
+    if (ls != -kInf) {
+      // the hazard A + BT from the logarithms where the sum leaves the range
+      const double h = addx(A, mulx(B, T));
+      lf = (h < kInf ? ln(h) : ln_add(ln(A), ln(B) + LOG(T))) + ls;
+    }
   }
   return ln_haz_density(lf, H, [&](double h) { return LINEARHAZ_LNSDF(T, A, B, h); });
 }
