@@ -71,6 +71,11 @@ inline double exp_of_log(double l) {
   if (__builtin_isless(l, kLnBig)) return TRUNCEXP(l);
   return __builtin_isnan(l) ? 0.0 : INFPATTERN;
 }
+// A closed-form quantile held at the sentinels: an end of the support at
+// +-oo is the sentinel, and A + B v past it (a scale of 2^1023) is too.
+inline double q_held(double q) {
+  return q >= INFPATTERN ? INFPATTERN : q <= NEGINFPATTERN ? NEGINFPATTERN : q;
+}
 // ln x of a parameter: minus infinity for 0, NaN for a negative one.
 inline double ln(double x) { return masked_ln(x); }
 
@@ -216,7 +221,7 @@ double SHIFTEXP_LNPDF(double T, double A, double B, double H) {
 
 double SHIFTEXP_Q(double P, double A, double B) {
   if (P == 1.0) return INFPATTERN;
-  return A - B * std::log1p(-P);
+  return q_held(subx(A, mulx(B, std::log1p(-P))));
 }
 
 // ---- Gompertz: hazard A e^(BT) ----
@@ -240,7 +245,7 @@ double GOMPERTZ_LNSDF(double T, double A, double B, double H) {
   double l = 0.0;
   if (T > 0.0) {
     l = gomp_ln_sdf(T, A, B);
-    if (B < 0.0 && A > 0.0) l += gompertz_cond(ln(A) - ln(-B), mulx(B, T));
+    if (B < 0.0 && A > 0.0) l = addx(l, gompertz_cond(ln(A) - ln(-B), mulx(B, T)));
   }
   return ln_sdf(l, H);
 }
@@ -258,7 +263,7 @@ double GOMPERTZ_LNPDF(double T, double A, double B, double H) {
   if (!(T < 0.0) && A > 0.0) {  // an initial hazard of 0 never fails
     const double ls = gomp_ln_sdf(T, A, B);
     if (ls != -kInf) {
-      lf = ln(A) + mulx(B, T) + ls;
+      lf = addx(addx(ln(A), mulx(B, T)), ls);  // BT and ls each near -2^1023 at the sentinels
       if (B < 0.0 && A > 0.0) lf -= ln_one_m_exp_neg(ln(A) - ln(-B));
     }
   }
@@ -292,10 +297,11 @@ double GOMPERTZ_Q(double P, double A, double B) {
   const double lnc = ln(A) - ln(-B);
   if (lnc > 700.0) return GOMPERTZ_Q(P, A, 0.0);  // e^(-c) is 0: the fraction that never fails
   const double c = TRUNCEXP(lnc);
-  if (P < 0.5) return std::log1p(std::log1p(P * std::expm1(-c)) / c) / B;
+  if (c == 0.0) return INFPATTERN;  // a hazard gone at once (B of -oo): none fails
+  if (P < 0.5) return q_held(std::log1p(std::log1p(P * std::expm1(-c)) / c) / B);
   const double y = LOG(1.0 - P) + (c > 700.0 ? c : LOG(std::expm1(c)));
   const double l1 = y > 0.0 ? y + std::log1p(TRUNCEXP(-y)) : std::log1p(TRUNCEXP(y));
-  return LOG(l1 / c) / B;
+  return q_held(LOG(l1 / c) / B);
 }
 
 // ---- Makeham: hazard A + B e^(CT) ----
@@ -413,8 +419,8 @@ double MIXMAKEHAM_LNPDF(double T, double P, double A1, double A2, double B, doub
   if (!(T < 0.0)) {
     const double lg = gomp_ln_sdf(T, B, C);
     if (lg != -kInf)
-      lf = lg + ln_add(ln(P) + ln_makeham_hazard(T, A1, B, C) - mulx(A1, T),
-                       ln(1.0 - P) + ln_makeham_hazard(T, A2, B, C) - mulx(A2, T));
+      lf = addx(lg, ln_add(ln(P) + ln_makeham_hazard(T, A1, B, C) - mulx(A1, T),
+                           ln(1.0 - P) + ln_makeham_hazard(T, A2, B, C) - mulx(A2, T)));
   }
   double lv = lf;
   if (H != 1.0) lv = addx(MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, H - 1.0), addx(lf, ln(H)));
@@ -513,7 +519,7 @@ static inline double neg_ln_p(double P) { return P > 0.5 ? -std::log1p(P - 1.0) 
 double LARGEEXTREME1_Q(double P, double A, double B) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
-  return A - B * LOG(neg_ln_p(P));
+  return q_held(subx(A, mulx(B, LOG(neg_ln_p(P)))));
 }
 
 // Smallest: S = exp(-e^z) directly (the upper tail is its natural side).
@@ -549,7 +555,7 @@ double SMALLEXTREME1_PDF(double T, double A, double B, double H) {
 double SMALLEXTREME1_Q(double P, double A, double B) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
-  return A + B * LOG(-std::log1p(-P));
+  return q_held(addx(A, mulx(B, LOG(-std::log1p(-P)))));
 }
 
 // ---- Extreme value type 2 ----
@@ -604,6 +610,7 @@ double LARGEEXTREME2_PDF(double T, double A, double B, double C, double H) {
 static double ev2_offset(double L, double B, double C) {
   const double e = -ln(L) / C;
   if (!(e + ln(B) < kLnBig - 1e-9)) return INFPATTERN;
+  if (e > kLnBig - 1e-9) return TRUNCEXP(e + ln(B));  // a tiny scale under a huge power
   return B * TRUNCEXP(e);
 }
 
@@ -611,7 +618,7 @@ double LARGEEXTREME2_Q(double P, double A, double B, double C) {
   if (P == 0.0) return A;
   if (P == 1.0) return INFPATTERN;
   const double v = ev2_offset(neg_ln_p(P), B, C);
-  return v == INFPATTERN ? INFPATTERN : A + v;
+  return v == INFPATTERN ? INFPATTERN : q_held(addx(A, v));
 }
 
 double SMALLEXTREME2_LNSDF(double T, double A, double B, double C, double H) {
@@ -649,7 +656,7 @@ double SMALLEXTREME2_Q(double P, double A, double B, double C) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return A;
   const double v = ev2_offset(-std::log1p(-P), B, C);
-  return v == INFPATTERN ? NEGINFPATTERN : A - v;
+  return v == INFPATTERN ? NEGINFPATTERN : q_held(subx(A, v));
 }
 
 // ---- Pareto: minimum A, shape B ----
@@ -698,7 +705,7 @@ double PARETO_Q(double P, double A, double B) {
   if (P == 1.0) return INFPATTERN;
   const double e = -std::log1p(-P) / B;
   if (!(e + ln(A) < kLnBig - 1e-9)) return INFPATTERN;
-  return A * TRUNCEXP(e);
+  return q_held(A * TRUNCEXP(e));
 }
 
 // ---- Weibull: scale A, shape B ----
@@ -793,7 +800,7 @@ double SHIFTWEIBULL_Q(double P, double A, double B, double C) {
   if (P == 0.0) return A;
   if (P == 1.0) return INFPATTERN;
   const double v = weibull_type_q(P, B, C);
-  return v == INFPATTERN ? INFPATTERN : A + v;
+  return v == INFPATTERN ? INFPATTERN : q_held(addx(A, v));
 }
 
 // ---- Exponential with gamma frailty: rate A, frailty shape B ----
@@ -865,7 +872,7 @@ double RAYLEIGH_PDF(double T, double A, double H) {
 double RAYLEIGH_Q(double P, double A) {
   if (P == 0.0) return 0.0;
   if (P == 1.0) return INFPATTERN;
-  return A * ESQRT(-2.0 * std::log1p(-P));
+  return q_held(mulx(A, ESQRT(-2.0 * std::log1p(-P))));
 }
 
 // ---- Two-stage hypoexponential: rates A and B ----
@@ -944,7 +951,11 @@ double LINEARHAZ_LNPDF(double T, double A, double B, double H) {
   double lf = -kInf;
   if (!(T < 0.0)) {
     const double ls = (T == 0.0) ? 0.0 : linearhaz_ln_sdf(T, A, B);
-    if (ls != -kInf) lf = ln(A + mulx(B, T)) + ls;
+    if (ls != -kInf) {
+      // the hazard A + BT from the logarithms where the sum leaves the range
+      const double h = addx(A, mulx(B, T));
+      lf = (h < kInf ? ln(h) : ln_add(ln(A), ln(B) + LOG(T))) + ls;
+    }
   }
   return ln_haz_density(lf, H, [&](double h) { return LINEARHAZ_LNSDF(T, A, B, h); });
 }
