@@ -85,6 +85,32 @@ inline void beta_shapes(double a, double b) {
   if (!(b > 0)) CHECKGT0(b, "IBETA arg b");
 }
 
+// ln u of the standard gamma law's quantile, P(a, u) = p, Q(a, u) = q, for
+// shapes up to the infinity sentinel (2a, the chi-squared degrees of freedom,
+// would overflow there, and u itself may lie outside the double range). From
+// a = 1e40 on the law is normal with mean a and spread sqrt(a) to the
+// double's rounding; below the smallest double u comes from the lower tail's
+// leading term u^a / Gamma(a + 1).
+double ln_gamma_quantile(double p, double q, double a) {
+  if (!(p > 0.0)) return NEG_INF;
+  if (!(q > 0.0)) return -NEG_INF;
+  if (a > 1e40) {
+    const double z = p <= q ? INV_NORMAL(p) : -INV_NORMAL(q);
+    return std::log(a) + z / std::sqrt(a);
+  }
+  const double chi = invchisq_pq(p, q, 2.0 * a);
+  if (chi > 0.0 && chi < INFPATTERN) return std::log(chi) - LN2;
+  if (chi > 0.0) return -NEG_INF;
+  return (std::log(p) + LNGAMMA(a + 1.0)) / a;
+}
+
+// A + e^l, with e^l held at the sentinel past the double range.
+inline double shift_exp(double A, double l) {
+  if (l >= 709.0) return INFPATTERN;
+  const double r = A + TRUNCEXP(l);
+  return r < INFPATTERN ? r : INFPATTERN;
+}
+
 }  // namespace
 
 // ---- Gamma: rate A, shape B ----
@@ -130,7 +156,12 @@ double GAMMA_LNPDF(double T, double A, double B, double H) {
 double GAMMA_Q(double P, double A, double B) {
   if (P == 1.0) return INFPATTERN;
   if (P == 0.0) return 0.0;
-  return INVCHISQ(P, 2.0 * B) / (2.0 * A);
+  CHECKPROB(P, "INVCHISQ argument");
+  if (B <= 1e40) {
+    const double u = INVCHISQ(P, 2.0 * B) / 2.0;
+    if (A >= 1.0 || u < INFPATTERN * A) return u / A;
+  }
+  return shift_exp(0.0, ln_gamma_quantile(P, 1.0 - P, B) - LOG(A));
 }
 
 // ---- Shifted gamma: origin A, scale B, shape C ----
@@ -145,7 +176,7 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
     double z = quot(tdiff(T, A), B);
     double lg = LNGAMMA(C);
     if (z > 0.0 && (big(lg) || big_times(C - 1.0, LOG(z)) || B < 1e-290))
-      f = exp_cap((C - 1.0) * LOG(z) - z - LOG(B) - lg);
+      f = exp_cap(ln_gamma_density_front(C, z) - LOG(z) - LOG(B));
     else if (z == 0.0 && C < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
     else if (z == 0.0 && (C > 1.0 || big(lg)))
@@ -179,7 +210,12 @@ double SHIFTGAMMA_LNPDF(double T, double A, double B, double C, double H) {
 double SHIFTGAMMA_Q(double P, double A, double B, double C) {
   if (P == 1.0) return INFPATTERN;
   if (P == 0.0) return A;
-  return A + B * INVCHISQ(P, 2.0 * C) / 2.0;
+  CHECKPROB(P, "INVCHISQ argument");
+  if (C <= 1e40) {
+    const double u = INVCHISQ(P, 2.0 * C) / 2.0;
+    if (u < 1e300 && (B <= 1.0 || u < 1e300 / B)) return A + B * u;
+  }
+  return shift_exp(A, LOG(B) + ln_gamma_quantile(P, 1.0 - P, C));
 }
 
 // ---- Log-gamma: ln T - A gamma with scale B, shape C ----
@@ -279,10 +315,17 @@ double GENGAMMA_LNPDF(double T, double A, double B, double C, double H) {
 double GENGAMMA_Q(double P, double A, double B, double C) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
-  double u = INVCHISQ(P, 2.0 * A) / 2.0;
-  double lq = LOG(B) + LOG(u) / C;  // B u^(1/C) may leave the double range
-  if (std::fabs(lq) > 700.0) return lq < 0.0 ? (lq < -745.0 ? 0.0 : TRUNCEXP(lq)) : exp_cap(lq);
-  return B * dpow(u, 1.0 / C);
+  CHECKPROB(P, "INVCHISQ argument");
+  if (A <= 1e40) {
+    double u = INVCHISQ(P, 2.0 * A) / 2.0;
+    if (u < INFPATTERN) {
+      double lq = LOG(B) + LOG(u) / C;  // B u^(1/C) may leave the double range
+      if (std::fabs(lq) > 700.0) return lq < 0.0 ? (lq < -745.0 ? 0.0 : TRUNCEXP(lq)) : exp_cap(lq);
+      return B * dpow(u, 1.0 / C);
+    }
+  }
+  double lq = LOG(B) + ln_gamma_quantile(P, 1.0 - P, A) / C;
+  return lq < -745.0 ? 0.0 : exp_cap(lq);
 }
 
 // ---- Inverted gamma: shape A, scale B ----
@@ -419,7 +462,12 @@ double CHI_LNPDF(double T, double A, double B, double C, double H) {
 double CHI_Q(double P, double A, double B, double C) {
   if (P == 0.0) return A;
   if (P == 1.0) return INFPATTERN;
-  return A + B * ESQRT(INVCHISQ(P, C));
+  CHECKPROB(P, "INVCHISQ argument");
+  if (C <= 1e40) {
+    const double u = INVCHISQ(P, C);
+    if (u < INFPATTERN && (B <= 1.0 || u < 1e300 / B / B)) return A + B * ESQRT(u);
+  }
+  return shift_exp(A, LOG(B) + 0.5 * (LN2 + ln_gamma_quantile(P, 1.0 - P, 0.5 * C)));
 }
 
 // ---- Inverse chi: A degrees of freedom, scale B ----
@@ -916,12 +964,11 @@ double GENGUMBEL_Q(double P, double A, double B, double C) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
   CHECKPROB(P, "INVCHISQ argument");
-  const double chi = invchisq_pq(1.0 - P, P, 2.0 * C);
-  if (chi > 0.0) return -B * LOG(chi / (2.0 * A));
-  // The gamma quantile below the smallest double (a shape of 1e-10 has its
-  // median at e^(-6.9e9)): there F(u) = u^C / Gamma(C + 1), so ln u =
-  // (ln P + ln Gamma(C + 1)) / C.
-  return -B * ((LOG(P) + LNGAMMA(C + 1.0)) / C - LOG(A));
+  // ln u may lie far below the double range (a shape of 1e-10 has its median
+  // at e^(-6.9e9)); B times the logarithm is held at the sentinels.
+  const double l = ln_gamma_quantile(1.0 - P, P, C) - LOG(A);
+  if (std::fabs(l) > 1.0 && B > 8e307 / std::fabs(l)) return l > 0.0 ? NEGINFPATTERN : INFPATTERN;
+  return -B * l;
 }
 
 // ---- Compound extreme value; e = e^(T/B) ----
