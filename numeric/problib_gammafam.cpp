@@ -175,7 +175,7 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
   if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
     double lg = LNGAMMA(C);
-    if (z > 0.0 && (big(lg) || big_times(C - 1.0, LOG(z)) || B < 1e-290))
+    if (z > 0.0 && (big(lg) || big(lg + LOG(B)) || big_times(C - 1.0, LOG(z)) || B < 1e-290))
       f = exp_cap(ln_gamma_density_front(C, z) - LOG(z) - LOG(B));
     else if (z == 0.0 && C < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
@@ -339,7 +339,7 @@ double INVGAMMA_PDF(double T, double A, double B, double H) {
   if (T > 0.0) {
     double w = quot(B, T);
     double lg = LNGAMMA(A), lw = (A + 1.0) * LOG(w);
-    if (big(lg) || big(lw) || w > 1e300)
+    if (big(lg) || big(lg + LOG(B)) || big(lw) || w > 1e300)
       f = exp_cap(ln_gamma_density_front(A, w) - LOG(T));
     else
       f = dpow(w, A + 1.0) * TRUNCEXP(-w) / (TRUNCEXP(lg) * B);
@@ -427,7 +427,8 @@ double CHI_PDF(double T, double A, double B, double C, double H) {
   if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
     double lg = LNGAMMA(C / 2.0);
-    if (z > 0.0 && (big(lg) || big_times(C - 1.0, LOG(z)) || big_times(1.0 - C / 2.0, LOG(2.0)) ||
+    if (z > 0.0 && (big(lg) || big(lg + LOG(B)) || big_times(C - 1.0, LOG(z)) ||
+                    big_times(1.0 - C / 2.0, LOG(2.0)) ||
                     z > 1e150 || B < 1e-290))  // (a scale below 1e-290 can push f past the range)
       f = exp_cap(ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B));
     else if (z == 0.0 && C < 1.0)
@@ -486,7 +487,8 @@ double INVCHI_PDF(double T, double A, double B, double H) {
     double k = A / 2.0;
     double w = quot(B, T);
     double lg = LNGAMMA(k), lw = (A + 1.0) * LOG(w);
-    if (big(lg) || big(lw) || big_times(1.0 - k, LOG(2.0)) || w > 1e150 || w < 1e-150)
+    if (big(lg) || big(lg + LOG(B)) || big(lw) || big_times(1.0 - k, LOG(2.0)) || w > 1e150 ||
+        w < 1e-150)
       f = exp_cap(ln_gamma_density_front(k, sq(w) / 2.0) + LN2 + LOG(w) - LOG(B));
     else
       // (B/T)^2 from w itself: B B / (2 T T) is 0/0 for B and T of 1e-300
@@ -943,7 +945,7 @@ double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
   double w = -quot(T, B);
   double lg = LNGAMMA(C);
   double f;
-  if (big(lg) || big_times(C, LOG(A)) || big_times(C, w) || w > 700.0)
+  if (big(lg) || big(lg + LOG(B)) || big_times(C, LOG(A)) || big_times(C, w) || w > 700.0)
     f = exp_cap(ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B));
   else
     f = dpow(A, C) * TRUNCEXP(C * w) * TRUNCEXP(-A * TRUNCEXP(w)) / (GAMMA(C) * B);
