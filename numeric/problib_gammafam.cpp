@@ -933,7 +933,7 @@ double SUBBOTIN_Q(double P, double A, double B, double C) {
 // u = A e^(-T/B), held at the infinity sentinel where it leaves the range.
 static double gengumbel_u(double T, double A, double B) {
   double w = -quot(T, B);
-  if (w < 700.0) return A * TRUNCEXP(w);
+  if (w < 700.0 && (A <= 1.0 || w < 700.0 - LOG(A))) return A * TRUNCEXP(w);
   return exp_cap(LOG(A) + w);
 }
 
@@ -945,7 +945,8 @@ double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
   double w = -quot(T, B);
   double lg = LNGAMMA(C);
   double f;
-  if (big(lg) || big(lg + LOG(B)) || big_times(C, LOG(A)) || big_times(C, w) || w > 700.0)
+  if (big(lg) || big(lg + LOG(B)) || big_times(C, LOG(A)) || big_times(C, w) || w > 700.0 ||
+      big(LOG(A) + w))
     f = exp_cap(ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B));
   else
     f = dpow(A, C) * TRUNCEXP(C * w) * TRUNCEXP(-A * TRUNCEXP(w)) / (GAMMA(C) * B);
