@@ -283,7 +283,9 @@ double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (T > 0.0 && (big(LNGAMMA(A)) || (mul(A, C) < 1e300 ? big_times(A * C - 1.0, LOG(T)) : T != 1.0) ||
                    (mul(A, C) < 1e300 ? big_times(A * C, LOG(B)) : B != 1.0) ||
-                   big_times(C, LOG(T) - LOG(B)) || big(LOG(C))))
+                   big_times(C, LOG(T) - LOG(B)) || big(LOG(C)) ||
+                   // Gamma(A) B^(A C) and C T^(A C - 1), each factor inside the range
+                   big(LNGAMMA(A) + A * C * LOG(B)) || big(LOG(C) + (A * C - 1.0) * LOG(T))))
     f = exp_cap(LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T));
   else if (T == 0.0 && A * C < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
@@ -768,7 +770,8 @@ double INVBETA1_PDF(double T, double A, double B, double C, double H) {
     // (the shapes' products with the logarithms tested without forming them;
     // times past 1e250 in logarithms, where the factors' product leaves the range)
     if (T == C || T > 1e250 || big_times(A, LOG(C)) || big_times2(A, B, LOG(T)) || big(ln_beta(A, B)) ||
-        big_times(B - 1.0, LOG(T - C)))
+        big_times(B - 1.0, LOG(T - C)) ||
+        big(ln_beta(A, B) + (0.5 * A + 0.5 * B) * (2.0 * LOG(T))))  // B(A, B) T^(A + B)
       f = T == C && B < 1.0 ? INFPATTERN : exp_cap(invbeta1_lnf(T, A, B, C));
     else
       f = dpow(C, A) * dpow(T - C, B - 1.0) / (BETA(A, B) * dpow(T, A + B));
@@ -829,6 +832,7 @@ double INVBETA2_PDF(double T, double A, double B, double C, double H) {
       f = INFPATTERN;
     else if (T > 1e250 || C > 1e250 || big_times(B, LOG(C)) || big_times2(A, B, LOG(T + C)) ||
              big(ln_beta(A, B)) || (T > 0.0 && big_times(A - 1.0, LOG(T))) ||
+             big(ln_beta(A, B) + (0.5 * A + 0.5 * B) * (2.0 * LOG(T + C))) ||  // B(A, B) (T + C)^(A + B)
              (T > 0.0 && big(B * LOG(C) + (A - 1.0) * LOG(T))))  // C^B T^(A-1) itself
       f = exp_cap(invbeta2_lnf(T, A, B, C));
     else
