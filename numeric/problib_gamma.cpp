@@ -373,7 +373,8 @@ inline double ln_beta_front(double x, double y, double lx, double ly, double a, 
     return 0.5 * (std::log(a) + std::log(b) - std::log(a + b)) - LN_SQRT_2PI - rest +
            a * log1pmx_ratio(x, x0) + b * log1pmx_ratio(y, y0);
   }
-  return -lnbeta(a, b) + a * lx + b * ly;
+  // (a shape at the infinity sentinel times a logarithm leaves the range: -oo)
+  return -lnbeta(a, b) + times(a, lx) + times(b, ly);
 }
 inline double ln_beta_front(double x, double y, double a, double b) {
   return ln_beta_front(x, y, masked_ln(x), masked_ln(y), a, b);
