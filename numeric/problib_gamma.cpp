@@ -148,6 +148,7 @@ constexpr double NIL_SHAPE = 1e-300;
 constexpr double LARGE_SHAPE = 500;
 constexpr double TEMME_SHAPE = 1e9;
 constexpr double LN_SQRT_2PI = 0.91893853320467274178;
+constexpr double LN2_G = 0.69314718055994530942;
 
 // log(1 + t) - t, without the cancellation of the two for small t.
 double log1pmx(double t) {
@@ -368,10 +369,14 @@ double lnbeta(double a, double b) {
 // terms are equal and opposite) and Stirling's series.
 inline double ln_beta_front(double x, double y, double lx, double ly, double a, double b) {
   if (a >= 10 && b >= 10 && x > 0 && y > 0) {
-    double x0 = a / (a + b), y0 = b / (a + b);
-    double rest = stirling_rest(a) + stirling_rest(b) - stirling_rest(a + b);
-    return 0.5 * (std::log(a) + std::log(b) - std::log(a + b)) - LN_SQRT_2PI - rest +
-           a * log1pmx_ratio(x, x0) + b * log1pmx_ratio(y, y0);
+    // Through h = (a + b)/2, which stays a double for two shapes at the
+    // sentinel; the shapes' products with the logarithms held at -oo past
+    // the range.
+    const double h = 0.5 * a + 0.5 * b;
+    double x0 = (0.5 * a) / h, y0 = (0.5 * b) / h;
+    double rest = stirling_rest(a) + stirling_rest(b) - (h > 5e16 ? (1.0 / 24) / h : stirling_rest(a + b));
+    return 0.5 * (std::log(a) + std::log(b) - std::log(h) - LN2_G) - LN_SQRT_2PI - rest +
+           times(a, log1pmx_ratio(x, x0)) + times(b, log1pmx_ratio(y, y0));
   }
   // (a shape at the infinity sentinel times a logarithm leaves the range: -oo)
   return -lnbeta(a, b) + times(a, lx) + times(b, ly);
