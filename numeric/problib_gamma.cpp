@@ -403,7 +403,11 @@ double ibeta_side_l(double x, double y, double lx, double ly, double a, double b
   if (!(lx > -__builtin_inf())) return log ? (upper ? 0.0 : -__builtin_inf()) : (upper ? 1.0 : 0.0);
   if (!(ly > -__builtin_inf())) return log ? (upper ? -__builtin_inf() : 0.0) : (upper ? 0.0 : 1.0);
   double lf = ln_beta_front(x, y, lx, ly, a, b);
-  bool direct = x < (a + 1) / (a + b + 2);  // the fraction in x gives I
+  // The fraction in x gives I below the mean. Above x = 1/2 the test is made
+  // on y, which keeps the digits x loses next to 1 (a mean of 1 - 1e-300);
+  // halves keep the sum of two shapes at the sentinel a double.
+  const double hs = 0.5 * a + 0.5 * b + 1;
+  bool direct = x > 0.5 ? y > (0.5 * b + 0.5) / hs : x < (0.5 * a + 0.5) / hs;
   double l = direct ? lf + masked_ln(BETACF(a, b, x, y)) - masked_ln(a)
                     : lf + masked_ln(BETACF(b, a, y, x)) - masked_ln(b);
   if (l > 0) l = 0;
