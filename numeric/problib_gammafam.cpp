@@ -366,7 +366,13 @@ double INVGAMMA_Q(double P, double A, double B) {
   if (P == 0.0) return 0.0;
   if (P == 1.0) return INFPATTERN;
   CHECKPROB(P, "INVCHISQ argument");
-  return quot(2.0 * B, invchisq_pq(1.0 - P, P, 2.0 * A));
+  if (A <= 1e40 && B < 1e300) {
+    const double chi = invchisq_pq(1.0 - P, P, 2.0 * A);
+    if (chi < INFPATTERN) return quot(2.0 * B, chi);
+  }
+  // B / u from logarithms: 2B, 2A or the gamma point leave the double range
+  const double l = LOG(B) - ln_gamma_quantile(1.0 - P, P, A);
+  return l < -745.0 ? 0.0 : exp_cap(l);
 }
 
 // ---- Chi-squared: A degrees of freedom, scale B ----

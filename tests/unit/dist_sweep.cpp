@@ -355,7 +355,7 @@ const Known KNOWN[] = {
     {"CAUCHY", 438, 0}, {"CHI", 0, 0}, {"CHISQUARED", 106, 0}, {"DISK", 934, 0}, {"F", 6, 0},
     {"FOLDEDNORMAL", 80, 0}, {"GAMMA", 21, 0}, {"GENGAMMA", 599, 0}, {"GENGUMBEL", 0, 0},
     {"GOMPERTZ", 26, 0}, {"GUMBEL", 125, 0}, {"HORSESHOE", 70, 0}, {"HYPERBOLICSECANT", 543, 0},
-    {"INVBETA1", 292, 0}, {"INVBETA2", 667, 0}, {"INVCHI", 13, 0}, {"INVGAMMA", 104, 0},
+    {"INVBETA1", 292, 0}, {"INVBETA2", 667, 0}, {"INVCHI", 13, 0}, {"INVGAMMA", 0, 0},
     {"INVGAUSSIAN", 1244, 0}, {"LAPLACE", 483, 0}, {"LARGEEXTREME1", 125, 0},
     {"LARGEEXTREME2", 156, 0}, {"LINEARHAZARD", 2, 0}, {"LNGAMMA", 68, 0}, {"LNLOGISTIC", 185, 0},
     {"LNNORMAL", 292, 0}, {"LOGISTIC", 473, 0}, {"LOGNORMAL", 310, 0}, {"LOWMAX", 348, 0},
