@@ -287,9 +287,9 @@ double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
                    // Gamma(A) B^(A C) and C T^(A C - 1), each factor inside the range
                    big(LNGAMMA(A) + A * C * LOG(B)) || big(LOG(C) + (A * C - 1.0) * LOG(T))))
     f = exp_cap(LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T));
-  else if (T == 0.0 && A * C < 1.0)
+  else if (T == 0.0 && mul(A, C) < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
-  else if (T == 0.0 && (A * C > 1.0 || big(LNGAMMA(A))))
+  else if (T == 0.0 && (mul(A, C) > 1.0 || big(LNGAMMA(A))))
     f = 0.0;
   else if (T == 0.0)
     f = exp_cap(LOG(C) - LNGAMMA(A) - LOG(B));  // A C = 1: C / (Gamma(A) B)
@@ -307,9 +307,9 @@ double GENGAMMA_LNPDF(double T, double A, double B, double C, double H) {
   double lf = NEG_INF;
   if (T > 0.0)
     lf = LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T);
-  else if (T == 0.0 && A * C < 1.0)
+  else if (T == 0.0 && mul(A, C) < 1.0)
     lf = ln_inf_density();
-  else if (T == 0.0 && A * C == 1.0)
+  else if (T == 0.0 && mul(A, C) == 1.0)
     lf = LOG(C) - LNGAMMA(A) - LOG(B);
   return ln_haz_density(lf, H, [&](double h) { return GENGAMMA_LNSDF(T, A, B, C, h); });
 }

@@ -353,7 +353,7 @@ struct Known {
 const Known KNOWN[] = {
     {"ALPHA", 28, 0}, {"ASYMPTOTICRANGE", 4, 0}, {"BETA", 47, 0}, {"BIRNBAUMSAUNDERS", 878, 0},
     {"CAUCHY", 438, 0}, {"CHI", 0, 0}, {"CHISQUARED", 106, 0}, {"DISK", 934, 0}, {"F", 6, 0},
-    {"FOLDEDNORMAL", 80, 0}, {"GAMMA", 21, 0}, {"GENGAMMA", 599, 0}, {"GENGUMBEL", 0, 0},
+    {"FOLDEDNORMAL", 80, 0}, {"GAMMA", 21, 0}, {"GENGAMMA", 119, 0}, {"GENGUMBEL", 0, 0},
     {"GOMPERTZ", 26, 0}, {"GUMBEL", 125, 0}, {"HORSESHOE", 70, 0}, {"HYPERBOLICSECANT", 543, 0},
     {"INVBETA1", 292, 0}, {"INVBETA2", 667, 0}, {"INVCHI", 13, 0}, {"INVGAMMA", 0, 0},
     {"INVGAUSSIAN", 1244, 0}, {"LAPLACE", 483, 0}, {"LARGEEXTREME1", 125, 0},
