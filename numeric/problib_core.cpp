@@ -349,6 +349,14 @@ double invchisq_pq(double p, double q, double v) {
   if (!(q > 0)) return INFPATTERN;
   const double a = v / 2;
   const bool lower = p <= q;
+  if (a > 1e40) {
+    // The law is normal with mean v and spread 2 sqrt(a) to far below the
+    // double's rounding (the skew term is 1/sqrt(a) of the spread); 9 v and
+    // the search's e^s would overflow for v near the top of the range.
+    double z = lower ? INV_NORMAL(p) : -INV_NORMAL(q);
+    double l = std::log(v) + z / std::sqrt(a);
+    return l >= 709.78 ? INFPATTERN : std::exp(l);
+  }
   double ch = 0;
   if (v > 1e7) {
     // AS 91's Taylor step overflows for huge degrees of freedom: the start is

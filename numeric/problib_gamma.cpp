@@ -148,6 +148,7 @@ constexpr double NIL_SHAPE = 1e-300;
 constexpr double LARGE_SHAPE = 500;
 constexpr double TEMME_SHAPE = 1e9;
 constexpr double LN_SQRT_2PI = 0.91893853320467274178;
+constexpr double LN2_G = 0.69314718055994530942;
 
 // log(1 + t) - t, without the cancellation of the two for small t.
 double log1pmx(double t) {
@@ -368,12 +369,17 @@ double lnbeta(double a, double b) {
 // terms are equal and opposite) and Stirling's series.
 inline double ln_beta_front(double x, double y, double lx, double ly, double a, double b) {
   if (a >= 10 && b >= 10 && x > 0 && y > 0) {
-    double x0 = a / (a + b), y0 = b / (a + b);
-    double rest = stirling_rest(a) + stirling_rest(b) - stirling_rest(a + b);
-    return 0.5 * (std::log(a) + std::log(b) - std::log(a + b)) - LN_SQRT_2PI - rest +
-           a * log1pmx_ratio(x, x0) + b * log1pmx_ratio(y, y0);
+    // Through h = (a + b)/2, which stays a double for two shapes at the
+    // sentinel; the shapes' products with the logarithms held at -oo past
+    // the range.
+    const double h = 0.5 * a + 0.5 * b;
+    double x0 = (0.5 * a) / h, y0 = (0.5 * b) / h;
+    double rest = stirling_rest(a) + stirling_rest(b) - (h > 5e16 ? (1.0 / 24) / h : stirling_rest(a + b));
+    return 0.5 * (std::log(a) + std::log(b) - std::log(h) - LN2_G) - LN_SQRT_2PI - rest +
+           times(a, log1pmx_ratio(x, x0)) + times(b, log1pmx_ratio(y, y0));
   }
-  return -lnbeta(a, b) + a * lx + b * ly;
+  // (a shape at the infinity sentinel times a logarithm leaves the range: -oo)
+  return -lnbeta(a, b) + times(a, lx) + times(b, ly);
 }
 inline double ln_beta_front(double x, double y, double a, double b) {
   return ln_beta_front(x, y, masked_ln(x), masked_ln(y), a, b);
@@ -397,7 +403,11 @@ double ibeta_side_l(double x, double y, double lx, double ly, double a, double b
   if (!(lx > -__builtin_inf())) return log ? (upper ? 0.0 : -__builtin_inf()) : (upper ? 1.0 : 0.0);
   if (!(ly > -__builtin_inf())) return log ? (upper ? -__builtin_inf() : 0.0) : (upper ? 0.0 : 1.0);
   double lf = ln_beta_front(x, y, lx, ly, a, b);
-  bool direct = x < (a + 1) / (a + b + 2);  // the fraction in x gives I
+  // The fraction in x gives I below the mean. Above x = 1/2 the test is made
+  // on y, which keeps the digits x loses next to 1 (a mean of 1 - 1e-300);
+  // halves keep the sum of two shapes at the sentinel a double.
+  const double hs = 0.5 * a + 0.5 * b + 1;
+  bool direct = x > 0.5 ? y > (0.5 * b + 0.5) / hs : x < (0.5 * a + 0.5) / hs;
   double l = direct ? lf + masked_ln(BETACF(a, b, x, y)) - masked_ln(a)
                     : lf + masked_ln(BETACF(b, a, y, x)) - masked_ln(b);
   if (l > 0) l = 0;

@@ -85,6 +85,32 @@ inline void beta_shapes(double a, double b) {
   if (!(b > 0)) CHECKGT0(b, "IBETA arg b");
 }
 
+// ln u of the standard gamma law's quantile, P(a, u) = p, Q(a, u) = q, for
+// shapes up to the infinity sentinel (2a, the chi-squared degrees of freedom,
+// would overflow there, and u itself may lie outside the double range). From
+// a = 1e40 on the law is normal with mean a and spread sqrt(a) to the
+// double's rounding; below the smallest double u comes from the lower tail's
+// leading term u^a / Gamma(a + 1).
+double ln_gamma_quantile(double p, double q, double a) {
+  if (!(p > 0.0)) return NEG_INF;
+  if (!(q > 0.0)) return -NEG_INF;
+  if (a > 1e40) {
+    const double z = p <= q ? INV_NORMAL(p) : -INV_NORMAL(q);
+    return std::log(a) + z / std::sqrt(a);
+  }
+  const double chi = invchisq_pq(p, q, 2.0 * a);
+  if (chi > 0.0 && chi < INFPATTERN) return std::log(chi) - LN2;
+  if (chi > 0.0) return -NEG_INF;
+  return (std::log(p) + LNGAMMA(a + 1.0)) / a;
+}
+
+// A + e^l, with e^l held at the sentinel past the double range.
+inline double shift_exp(double A, double l) {
+  if (l >= 709.0) return INFPATTERN;
+  const double r = A + TRUNCEXP(l);
+  return r < INFPATTERN ? r : INFPATTERN;
+}
+
 }  // namespace
 
 // ---- Gamma: rate A, shape B ----
@@ -130,7 +156,12 @@ double GAMMA_LNPDF(double T, double A, double B, double H) {
 double GAMMA_Q(double P, double A, double B) {
   if (P == 1.0) return INFPATTERN;
   if (P == 0.0) return 0.0;
-  return INVCHISQ(P, 2.0 * B) / (2.0 * A);
+  CHECKPROB(P, "INVCHISQ argument");
+  if (B <= 1e40) {
+    const double u = INVCHISQ(P, 2.0 * B) / 2.0;
+    if (A >= 1.0 || u < INFPATTERN * A) return u / A;
+  }
+  return shift_exp(0.0, ln_gamma_quantile(P, 1.0 - P, B) - LOG(A));
 }
 
 // ---- Shifted gamma: origin A, scale B, shape C ----
@@ -144,8 +175,8 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
   if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
     double lg = LNGAMMA(C);
-    if (z > 0.0 && (big(lg) || big_times(C - 1.0, LOG(z)) || B < 1e-290))
-      f = exp_cap((C - 1.0) * LOG(z) - z - LOG(B) - lg);
+    if (z > 0.0 && (big(lg) || big(lg + LOG(B)) || big_times(C - 1.0, LOG(z)) || B < 1e-290))
+      f = exp_cap(ln_gamma_density_front(C, z) - LOG(z) - LOG(B));
     else if (z == 0.0 && C < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
     else if (z == 0.0 && (C > 1.0 || big(lg)))
@@ -179,7 +210,12 @@ double SHIFTGAMMA_LNPDF(double T, double A, double B, double C, double H) {
 double SHIFTGAMMA_Q(double P, double A, double B, double C) {
   if (P == 1.0) return INFPATTERN;
   if (P == 0.0) return A;
-  return A + B * INVCHISQ(P, 2.0 * C) / 2.0;
+  CHECKPROB(P, "INVCHISQ argument");
+  if (C <= 1e40) {
+    const double u = INVCHISQ(P, 2.0 * C) / 2.0;
+    if (u < 1e300 && (B <= 1.0 || u < 1e300 / B)) return A + B * u;
+  }
+  return shift_exp(A, LOG(B) + ln_gamma_quantile(P, 1.0 - P, C));
 }
 
 // ---- Log-gamma: ln T - A gamma with scale B, shape C ----
@@ -247,11 +283,13 @@ double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (T > 0.0 && (big(LNGAMMA(A)) || (mul(A, C) < 1e300 ? big_times(A * C - 1.0, LOG(T)) : T != 1.0) ||
                    (mul(A, C) < 1e300 ? big_times(A * C, LOG(B)) : B != 1.0) ||
-                   big_times(C, LOG(T) - LOG(B)) || big(LOG(C))))
+                   big_times(C, LOG(T) - LOG(B)) || big(LOG(C)) ||
+                   // Gamma(A) B^(A C) and C T^(A C - 1), each factor inside the range
+                   big(LNGAMMA(A) + A * C * LOG(B)) || big(LOG(C) + (A * C - 1.0) * LOG(T))))
     f = exp_cap(LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T));
-  else if (T == 0.0 && A * C < 1.0)
+  else if (T == 0.0 && mul(A, C) < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
-  else if (T == 0.0 && (A * C > 1.0 || big(LNGAMMA(A))))
+  else if (T == 0.0 && (mul(A, C) > 1.0 || big(LNGAMMA(A))))
     f = 0.0;
   else if (T == 0.0)
     f = exp_cap(LOG(C) - LNGAMMA(A) - LOG(B));  // A C = 1: C / (Gamma(A) B)
@@ -269,9 +307,9 @@ double GENGAMMA_LNPDF(double T, double A, double B, double C, double H) {
   double lf = NEG_INF;
   if (T > 0.0)
     lf = LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T);
-  else if (T == 0.0 && A * C < 1.0)
+  else if (T == 0.0 && mul(A, C) < 1.0)
     lf = ln_inf_density();
-  else if (T == 0.0 && A * C == 1.0)
+  else if (T == 0.0 && mul(A, C) == 1.0)
     lf = LOG(C) - LNGAMMA(A) - LOG(B);
   return ln_haz_density(lf, H, [&](double h) { return GENGAMMA_LNSDF(T, A, B, C, h); });
 }
@@ -279,10 +317,17 @@ double GENGAMMA_LNPDF(double T, double A, double B, double C, double H) {
 double GENGAMMA_Q(double P, double A, double B, double C) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
-  double u = INVCHISQ(P, 2.0 * A) / 2.0;
-  double lq = LOG(B) + LOG(u) / C;  // B u^(1/C) may leave the double range
-  if (std::fabs(lq) > 700.0) return lq < 0.0 ? (lq < -745.0 ? 0.0 : TRUNCEXP(lq)) : exp_cap(lq);
-  return B * dpow(u, 1.0 / C);
+  CHECKPROB(P, "INVCHISQ argument");
+  if (A <= 1e40) {
+    double u = INVCHISQ(P, 2.0 * A) / 2.0;
+    if (u < INFPATTERN) {
+      double lq = LOG(B) + LOG(u) / C;  // B u^(1/C) may leave the double range
+      if (std::fabs(lq) > 700.0) return lq < 0.0 ? (lq < -745.0 ? 0.0 : TRUNCEXP(lq)) : exp_cap(lq);
+      return B * dpow(u, 1.0 / C);
+    }
+  }
+  double lq = LOG(B) + ln_gamma_quantile(P, 1.0 - P, A) / C;
+  return lq < -745.0 ? 0.0 : exp_cap(lq);
 }
 
 // ---- Inverted gamma: shape A, scale B ----
@@ -296,7 +341,7 @@ double INVGAMMA_PDF(double T, double A, double B, double H) {
   if (T > 0.0) {
     double w = quot(B, T);
     double lg = LNGAMMA(A), lw = (A + 1.0) * LOG(w);
-    if (big(lg) || big(lw) || w > 1e300)
+    if (big(lg) || big(lg + LOG(B)) || big(lw) || w > 1e300)
       f = exp_cap(ln_gamma_density_front(A, w) - LOG(T));
     else
       f = dpow(w, A + 1.0) * TRUNCEXP(-w) / (TRUNCEXP(lg) * B);
@@ -321,7 +366,13 @@ double INVGAMMA_Q(double P, double A, double B) {
   if (P == 0.0) return 0.0;
   if (P == 1.0) return INFPATTERN;
   CHECKPROB(P, "INVCHISQ argument");
-  return quot(2.0 * B, invchisq_pq(1.0 - P, P, 2.0 * A));
+  if (A <= 1e40 && B < 1e300) {
+    const double chi = invchisq_pq(1.0 - P, P, 2.0 * A);
+    if (chi < INFPATTERN) return quot(2.0 * B, chi);
+  }
+  // B / u from logarithms: 2B, 2A or the gamma point leave the double range
+  const double l = LOG(B) - ln_gamma_quantile(1.0 - P, P, A);
+  return l < -745.0 ? 0.0 : exp_cap(l);
 }
 
 // ---- Chi-squared: A degrees of freedom, scale B ----
@@ -384,7 +435,8 @@ double CHI_PDF(double T, double A, double B, double C, double H) {
   if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
     double lg = LNGAMMA(C / 2.0);
-    if (z > 0.0 && (big(lg) || big_times(C - 1.0, LOG(z)) || big_times(1.0 - C / 2.0, LOG(2.0)) ||
+    if (z > 0.0 && (big(lg) || big(lg + LOG(B)) || big_times(C - 1.0, LOG(z)) ||
+                    big_times(1.0 - C / 2.0, LOG(2.0)) ||
                     z > 1e150 || B < 1e-290))  // (a scale below 1e-290 can push f past the range)
       f = exp_cap(ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B));
     else if (z == 0.0 && C < 1.0)
@@ -419,7 +471,12 @@ double CHI_LNPDF(double T, double A, double B, double C, double H) {
 double CHI_Q(double P, double A, double B, double C) {
   if (P == 0.0) return A;
   if (P == 1.0) return INFPATTERN;
-  return A + B * ESQRT(INVCHISQ(P, C));
+  CHECKPROB(P, "INVCHISQ argument");
+  if (C <= 1e40) {
+    const double u = INVCHISQ(P, C);
+    if (u < INFPATTERN && (B <= 1.0 || u < 1e300 / B / B)) return A + B * ESQRT(u);
+  }
+  return shift_exp(A, LOG(B) + 0.5 * (LN2 + ln_gamma_quantile(P, 1.0 - P, 0.5 * C)));
 }
 
 // ---- Inverse chi: A degrees of freedom, scale B ----
@@ -438,7 +495,8 @@ double INVCHI_PDF(double T, double A, double B, double H) {
     double k = A / 2.0;
     double w = quot(B, T);
     double lg = LNGAMMA(k), lw = (A + 1.0) * LOG(w);
-    if (big(lg) || big(lw) || big_times(1.0 - k, LOG(2.0)) || w > 1e150 || w < 1e-150)
+    if (big(lg) || big(lg + LOG(B)) || big(lw) || big_times(1.0 - k, LOG(2.0)) || w > 1e150 ||
+        w < 1e-150)
       f = exp_cap(ln_gamma_density_front(k, sq(w) / 2.0) + LN2 + LOG(w) - LOG(B));
     else
       // (B/T)^2 from w itself: B B / (2 T T) is 0/0 for B and T of 1e-300
@@ -718,7 +776,8 @@ double INVBETA1_PDF(double T, double A, double B, double C, double H) {
     // (the shapes' products with the logarithms tested without forming them;
     // times past 1e250 in logarithms, where the factors' product leaves the range)
     if (T == C || T > 1e250 || big_times(A, LOG(C)) || big_times2(A, B, LOG(T)) || big(ln_beta(A, B)) ||
-        big_times(B - 1.0, LOG(T - C)))
+        big_times(B - 1.0, LOG(T - C)) ||
+        big(ln_beta(A, B) + (0.5 * A + 0.5 * B) * (2.0 * LOG(T))))  // B(A, B) T^(A + B)
       f = T == C && B < 1.0 ? INFPATTERN : exp_cap(invbeta1_lnf(T, A, B, C));
     else
       f = dpow(C, A) * dpow(T - C, B - 1.0) / (BETA(A, B) * dpow(T, A + B));
@@ -779,6 +838,7 @@ double INVBETA2_PDF(double T, double A, double B, double C, double H) {
       f = INFPATTERN;
     else if (T > 1e250 || C > 1e250 || big_times(B, LOG(C)) || big_times2(A, B, LOG(T + C)) ||
              big(ln_beta(A, B)) || (T > 0.0 && big_times(A - 1.0, LOG(T))) ||
+             big(ln_beta(A, B) + (0.5 * A + 0.5 * B) * (2.0 * LOG(T + C))) ||  // B(A, B) (T + C)^(A + B)
              (T > 0.0 && big(B * LOG(C) + (A - 1.0) * LOG(T))))  // C^B T^(A-1) itself
       f = exp_cap(invbeta2_lnf(T, A, B, C));
     else
@@ -883,7 +943,7 @@ double SUBBOTIN_Q(double P, double A, double B, double C) {
 // u = A e^(-T/B), held at the infinity sentinel where it leaves the range.
 static double gengumbel_u(double T, double A, double B) {
   double w = -quot(T, B);
-  if (w < 700.0) return A * TRUNCEXP(w);
+  if (w < 700.0 && (A <= 1.0 || w < 700.0 - LOG(A))) return A * TRUNCEXP(w);
   return exp_cap(LOG(A) + w);
 }
 
@@ -895,7 +955,8 @@ double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
   double w = -quot(T, B);
   double lg = LNGAMMA(C);
   double f;
-  if (big(lg) || big_times(C, LOG(A)) || big_times(C, w) || w > 700.0)
+  if (big(lg) || big(lg + LOG(B)) || big_times(C, LOG(A)) || big_times(C, w) || w > 700.0 ||
+      big(LOG(A) + w))
     f = exp_cap(ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B));
   else
     f = dpow(A, C) * TRUNCEXP(C * w) * TRUNCEXP(-A * TRUNCEXP(w)) / (GAMMA(C) * B);
@@ -916,12 +977,11 @@ double GENGUMBEL_Q(double P, double A, double B, double C) {
   if (P == 0.0) return NEGINFPATTERN;
   if (P == 1.0) return INFPATTERN;
   CHECKPROB(P, "INVCHISQ argument");
-  const double chi = invchisq_pq(1.0 - P, P, 2.0 * C);
-  if (chi > 0.0) return -B * LOG(chi / (2.0 * A));
-  // The gamma quantile below the smallest double (a shape of 1e-10 has its
-  // median at e^(-6.9e9)): there F(u) = u^C / Gamma(C + 1), so ln u =
-  // (ln P + ln Gamma(C + 1)) / C.
-  return -B * ((LOG(P) + LNGAMMA(C + 1.0)) / C - LOG(A));
+  // ln u may lie far below the double range (a shape of 1e-10 has its median
+  // at e^(-6.9e9)); B times the logarithm is held at the sentinels.
+  const double l = ln_gamma_quantile(1.0 - P, P, C) - LOG(A);
+  if (std::fabs(l) > 1.0 && B > 8e307 / std::fabs(l)) return l > 0.0 ? NEGINFPATTERN : INFPATTERN;
+  return -B * l;
 }
 
 // ---- Compound extreme value; e = e^(T/B) ----
