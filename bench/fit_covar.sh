@@ -23,12 +23,7 @@ have_r=false
 command -v Rscript >/dev/null 2>&1 && Rscript -e 'library(survival)' >/dev/null 2>&1 && have_r=true
 
 covar_program() {  # DATA or PDATA, size
-  cat <<ZAVEOF
-ZAV
-  DATAFILE('covar$2.txt')
-  PRINT_COUNTS = FALSE PRINT_DATA_STATS = FALSE MAXITER = 1000
-  DATA t FIELD 1 d FIELD 2 x1 FIELD 3 x2 FIELD 4 x3 FIELD 5 END
-ZAVEOF
+  covar_head "covar$2.txt"
   covar_model "$1"
   cat <<ZAVEOF
   WRITELN('RESULT ', LN(a.1.1), ' ', b1.1.1, ' ', b2.1.1, ' ', b3.1.1, ' ', b.1.1, ' ',

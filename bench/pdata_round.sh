@@ -20,14 +20,7 @@ rounds=${PDATA_ROUND_ROUNDS:-3}
 . bench/covar_model.inc
 for n in 10000 100000; do covar_data "$n" "$work/round$n.txt"; done
 
-head_program() {  # rows
-  cat <<ZAVEOF
-ZAV
-  DATAFILE('round$1.txt')
-  PRINT_COUNTS = FALSE PRINT_DATA_STATS = FALSE MAXITER = 1000
-  DATA t FIELD 1 d FIELD 2 x1 FIELD 3 x2 FIELD 4 x3 FIELD 5 END
-ZAVEOF
-}
+head_program() { covar_head "round$1.txt"; }  # rows
 fit_program() {  # part, rows
   head_program "$2"
   cat <<ZAVEOF

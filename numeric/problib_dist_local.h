@@ -85,4 +85,16 @@ inline void ratio_logs(double r, bool r_ok, double lr, double& ly, double& l1y) 
   }
 }
 
+// A + B x, the quantile of a location-scale law, held at the sentinels
+// where it would leave them (a scale at the sentinel, or A and B x at the
+// top of the range); the test is made on the halves, which stay doubles.
+inline double loc_scale(double A, double B, double x) {
+  const double ax = std::fabs(x);
+  if (ax > 1.0 && 0.5 * B > 8.9e307 / ax) return x > 0 ? INFPATTERN : NEGINFPATTERN;
+  const double r = 0.5 * A + (0.5 * B) * x;
+  if (r > 0.5 * INFPATTERN) return INFPATTERN;
+  if (r < -0.5 * INFPATTERN) return NEGINFPATTERN;
+  return A + B * x;
+}
+
 }  // namespace problib_dist

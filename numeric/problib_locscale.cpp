@@ -18,6 +18,7 @@
 #include "numeric/problib_dist_local.h"
 
 using problib_dist::capped_exp;
+using problib_dist::loc_scale;
 using problib_dist::dpow;
 using problib_dist::haz_density;
 using problib_dist::ln_haz_density;
@@ -79,17 +80,6 @@ inline double one_minus_pow(double w, double c) {
   return -std::expm1((c > 1.0 && -l > 1.7e308 / c) ? -__builtin_inf() : c * l);
 }
 
-// A + B x, the quantile of a location-scale law, held at the sentinels
-// where it would leave them (a scale at the sentinel, or A and B x at the
-// top of the range); the test is made on the halves, which stay doubles.
-inline double loc_scale(double A, double B, double x) {
-  const double ax = std::fabs(x);
-  if (ax > 1.0 && 0.5 * B > 8.9e307 / ax) return x > 0 ? INFPATTERN : NEGINFPATTERN;
-  const double r = 0.5 * A + (0.5 * B) * x;
-  if (r > 0.5 * INFPATTERN) return INFPATTERN;
-  if (r < -0.5 * INFPATTERN) return NEGINFPATTERN;
-  return A + B * x;
-}
 
 }  // namespace
 

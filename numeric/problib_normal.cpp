@@ -16,6 +16,7 @@
 #include "numeric/problib_dist_local.h"
 
 using problib_dist::haz_density;
+using problib_dist::loc_scale;
 using problib_dist::ln_haz_density;
 using problib_dist::ln_sdf;
 using problib_dist::norm_lnphi;
@@ -134,16 +135,6 @@ gap_pair ln_gap(double lu, double lv) {
   const double hi = lu > lv ? lu : lv, d = std::fabs(lu - lv);
   const double ma = capped_exp(hi + masked_ln(-std::expm1(-d)));
   return {lu >= lv ? ma : -ma, capped_exp(hi + std::log1p(std::exp(-d)))};
-}
-// A + B x, held at the sentinels where it would leave them (a scale at the
-// sentinel); the test is made on the halves, which stay doubles.
-inline double loc_scale(double A, double B, double x) {
-  const double ax = std::fabs(x);
-  if (ax > 1.0 && 0.5 * B > 8.9e307 / ax) return x > 0 ? INFPATTERN : NEGINFPATTERN;
-  const double r = 0.5 * A + (0.5 * B) * x;
-  if (r > 0.5 * INFPATTERN) return INFPATTERN;
-  if (r < -0.5 * INFPATTERN) return NEGINFPATTERN;
-  return A + B * x;
 }
 
 // (x + y)/B, the sum formed from its halves (x and y at the same sentinel)

@@ -30,6 +30,26 @@ constexpr int TRAPPED = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 // moved.
 double tree_loglik(double l) { return GIVE_LOGLIK(l, DATF_SUMLL, nullptr); }
 
+// The data part of row run with the traps on, through the tree walk (the
+// statement h in its slot) or the kernel: its output and status, a fault's
+// line read with the output and the row it came at ("at row N", from a hook
+// at the end).
+std::pair<int, std::string> run_to_end(FUNC_PTR row, STATEMENT_PTR h, bool tree) {
+  return captured([&] {
+    dup2(1, 2);
+    ZAV_AT_END(+[] {
+      char buf[64];
+      const int n = std::snprintf(buf, sizeof buf, "at row %d\n", DATA_IDX);
+      ssize_t w = write(1, buf, size_t(n));
+      (void)w;
+    });
+    ZAV_INIT_TRAPS();
+    FUNC_PTR part = data_part(row, DATF_SUMLL);
+    if (tree) part->ARG[1].S = h;
+    RFUNC(part);
+  });
+}
+
 class Kernel : public Likelihood {
  protected:
   // 64 rows: times from -1 to about 6 with 0, a tiny one, 50, 500 and the
@@ -334,21 +354,7 @@ TEST_F(Kernel, AFaultInsideTheKernelIsTheTreeWalks) {
     ASSERT_NE(p, nullptr);
     double total = 0.0;
     (void)total;
-    auto run = [&](bool tree) {
-      return captured([&] {
-        dup2(1, 2);  // the fault's line read with the output
-        ZAV_AT_END(+[] {
-          char b[64];
-          const int n = std::snprintf(b, sizeof b, "at row %d\n", DATA_IDX);
-          ssize_t w = write(1, b, size_t(n));
-          (void)w;
-        });
-        ZAV_INIT_TRAPS();
-        FUNC_PTR part = data_part(row, DATF_SUMLL);
-        if (tree) part->ARG[1].S = h;
-        RFUNC(part);
-      });
-    };
+    auto run = [&](bool tree) { return run_to_end(row, h, tree); };
     const auto in_tree = run(true);
     const auto in_kernel = run(false);
     EXPECT_EQ(in_kernel, in_tree);
@@ -657,21 +663,7 @@ TEST_F(Kernel, AFaultInsideABlockIsAtItsRow) {
                         CASE{INFINITY, 0.0, "invalid"}}) {
     x[699] = k.x;
     PUT_R_VALUE(c, 1, k.coef);
-    auto run = [&](bool tree) {
-      return captured([&] {
-        dup2(1, 2);
-        ZAV_AT_END(+[] {
-          char buf[64];
-          const int n = std::snprintf(buf, sizeof buf, "at row %d\n", DATA_IDX);
-          ssize_t w = write(1, buf, size_t(n));
-          (void)w;
-        });
-        ZAV_INIT_TRAPS();
-        FUNC_PTR part = data_part(row, DATF_SUMLL);
-        if (tree) part->ARG[1].S = h;
-        RFUNC(part);
-      });
-    };
+    auto run = [&](bool tree) { return run_to_end(row, h, tree); };
     const auto in_tree = run(true), in_kernel = run(false);
     EXPECT_EQ(in_kernel, in_tree) << k.text;
     const bool wide = kernel_wide_lanes;
