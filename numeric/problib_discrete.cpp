@@ -162,32 +162,9 @@ double ln_dhyper(double x, double r, double b, double n) {
 double ln_ibeta_lower(double x, double y, double a, double b) {
   const double pre = LOG(x) + LOG(y) + LOG(a + b - 1.0) - LOG(a) + ln_dbinom(a - 1.0, a + b - 2.0, x, y);
   if (pre == NEG_INF) return pre;
-  constexpr double tiny = 1e-300;
-  const double qab = a + b, qap = a + 1.0, qam = a - 1.0;
-  double c = 1.0, d = 1.0 - qab * x / qap;
-  if (std::fabs(d) < tiny) d = tiny;
-  d = 1.0 / d;
-  double h = d;
-  for (int64_t m = 1; m <= 1000000; m++) {
-    poll_sum(m);
-    const double dm = static_cast<double>(m), m2 = 2.0 * dm;
-    double aa = dm * (b - dm) * x / ((qam + m2) * (a + m2));
-    d = 1.0 + aa * d;
-    if (std::fabs(d) < tiny) d = tiny;
-    c = 1.0 + aa / c;
-    if (std::fabs(c) < tiny) c = tiny;
-    d = 1.0 / d;
-    h *= d * c;
-    aa = -(a + dm) * (qab + dm) * x / ((a + m2) * (qap + m2));
-    d = 1.0 + aa * d;
-    if (std::fabs(d) < tiny) d = tiny;
-    c = 1.0 + aa / c;
-    if (std::fabs(c) < tiny) c = tiny;
-    d = 1.0 / d;
-    const double del = d * c;
-    h *= del;
-    if (std::fabs(del - 1.0) < 1e-16) break;
-  }
+  bool converged;
+  const double h = problib_dist::beta_fraction(a, b, x, 1.0 - (a + b) * x / (a + 1.0), int64_t(1000000),
+                                               1e-16, poll_sum, converged);
   return pre + LOG(h);
 }
 

@@ -1,5 +1,6 @@
 // problib_dist_local.h: small helpers shared by the distribution-family files
-// of problib (problib_discrete.cpp ... problib_lifetime.cpp) and by nothing
+// of problib (problib_discrete.cpp ... problib_lifetime.cpp) and the
+// incomplete gamma and beta routines (problib_gamma.cpp), and by nothing
 // else.
 #pragma once
 #include <cmath>
@@ -95,6 +96,53 @@ inline double loc_scale(double A, double B, double x) {
   if (r > 0.5 * INFPATTERN) return INFPATTERN;
   if (r < -0.5 * INFPATTERN) return NEGINFPATTERN;
   return A + B * x;
+}
+
+// The continued fraction of the incomplete beta (modified Lentz): I_x(a, b)
+// is x^a (1 - x)^b / (a B(a, b)) times its value, for x below the mean. d0
+// is its first denominator 1 - (a + b) x / (a + 1), formed by the caller
+// (from 1 - x where x is near 1); each term's floor is 1e-300; it stops
+// where a step changes it by less than eps relative, or after rounds steps
+// (converged false), calling poll(m) at step m. Past shapes of 1e150 the
+// terms are quotients of like sizes: the products of two shapes would
+// overflow.
+template <class INT, class POLL>
+double beta_fraction(double a, double b, double x, double d0, INT rounds, double eps, POLL poll,
+                     bool& converged) {
+  constexpr double tiny = 1e-300;
+  const double qab = a + b, qap = a + 1.0, qam = a - 1.0;
+  double c = 1.0, d = d0;
+  if (std::fabs(d) < tiny) d = tiny;
+  d = 1.0 / d;
+  double h = d;
+  const bool huge = a > 1e150 || b > 1e150;
+  converged = false;
+  for (INT m = 1; m <= rounds; m++) {
+    poll(m);
+    const double dm = static_cast<double>(m), m2 = 2.0 * dm;
+    double aa = huge ? (dm * x / (qam + m2)) * ((b - dm) / (a + m2))
+                     : dm * (b - dm) * x / ((qam + m2) * (a + m2));
+    d = 1.0 + aa * d;
+    if (std::fabs(d) < tiny) d = tiny;
+    c = 1.0 + aa / c;
+    if (std::fabs(c) < tiny) c = tiny;
+    d = 1.0 / d;
+    h *= d * c;
+    aa = huge ? -((a + dm) / (a + m2)) * ((qab + dm) * x / (qap + m2))
+              : -(a + dm) * (qab + dm) * x / ((a + m2) * (qap + m2));
+    d = 1.0 + aa * d;
+    if (std::fabs(d) < tiny) d = tiny;
+    c = 1.0 + aa / c;
+    if (std::fabs(c) < tiny) c = tiny;
+    d = 1.0 / d;
+    const double del = d * c;
+    h *= del;
+    if (std::fabs(del - 1.0) < eps) {
+      converged = true;
+      break;
+    }
+  }
+  return h;
 }
 
 }  // namespace problib_dist

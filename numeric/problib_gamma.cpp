@@ -10,6 +10,7 @@
 
 #include "numeric/problib.h"
 #include "numeric/console.h"
+#include "numeric/problib_dist_local.h"
 
 double ZC[ZETAN + 1];
 
@@ -293,36 +294,10 @@ int beta_rounds(double a, double b) {
 // shape) the first denominator 1 - (a + b) x/(a + 1) is formed from it, as
 // (1 - b + (a + b) y)/(a + 1), which does not cancel.
 double BETACF(double a, double b, double x, double y) {
-  double qab = a + b, qap = a + 1, qam = a - 1;
-  double c = 1, d = x > 0.5 ? (1 - b + qab * y) / qap : 1 - qab * x / qap;
-  if (std::fabs(d) < FPMIN) d = FPMIN;
-  d = 1 / d;
-  double h = d;
-  const int rounds = beta_rounds(a, b);
-  const bool huge = a > 1e150 || b > 1e150;
-  for (int m = 1; m <= rounds; ++m) {
-    double m2 = 2.0 * m;
-    // Past shapes of 1e150 as quotients of like sizes: the products of two
-    // shapes would overflow.
-    double aa = huge ? (m * x / (qam + m2)) * ((b - m) / (a + m2))
-                     : m * (b - m) * x / ((qam + m2) * (a + m2));
-    d = 1 + aa * d;
-    if (std::fabs(d) < FPMIN) d = FPMIN;
-    c = 1 + aa / c;
-    if (std::fabs(c) < FPMIN) c = FPMIN;
-    d = 1 / d;
-    h *= d * c;
-    aa = huge ? -((a + m) / (a + m2)) * ((qab + m) * x / (qap + m2))
-              : -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
-    d = 1 + aa * d;
-    if (std::fabs(d) < FPMIN) d = FPMIN;
-    c = 1 + aa / c;
-    if (std::fabs(c) < FPMIN) c = FPMIN;
-    d = 1 / d;
-    double del = d * c;
-    h *= del;
-    if (std::fabs(del - 1) < EPS) return h;
-  }
+  const double d0 = x > 0.5 ? (1 - b + (a + b) * y) / (a + 1) : 1 - (a + b) * x / (a + 1);
+  bool converged;
+  const double h = problib_dist::beta_fraction(a, b, x, d0, beta_rounds(a, b), EPS, [](int) {}, converged);
+  if (converged) return h;
   warning_line(BETA_WARNING, CONSOLE_PAST_OUTPUT);
   return h;
 }
