@@ -374,6 +374,14 @@ double search_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, b
   return count ? count_quantile(r, level, code, P) : r;
 }
 
+// The point a fraction p of the way from lo to hi. Where the ends are so far
+// apart that hi - lo would overflow (the sentinels on either side) the two
+// ends are weighted instead; inside the range it is the plain step.
+double between(double lo, double hi, double p) {
+  if (std::fabs(lo) > 1e307 || std::fabs(hi) > 1e307) return (1.0 - p) * lo + p * hi;
+  return lo + p * (hi - lo);
+}
+
 }  // namespace
 
 double SOLVEQUANTILE(double TARGETP, double LEFT, double RIGHT, DF_TYPES DF,
@@ -390,7 +398,7 @@ double df_quantile(DF_TYPES code, double p, const PARAM_ARRAY_TYPE& P) {
     case DFQ_QU: {
       // held inside the bounds, which P[1] + p (P[2] - P[1]) passes by a
       // rounding at p = 1
-      const double q = P[1] + p * (P[2] - P[1]);
+      const double q = between(P[1], P[2], p);
       return p <= 0.0 ? P[1] : (p >= 1.0 || q > P[2] ? P[2] : q);
     }
     case DFQ_QR:
@@ -441,7 +449,7 @@ double CALLQUANTILE(FUNC_PTR F) {
     case DFQ_QF: return STD_Q(code, level, q.P);
     case DFQ_QU: {
       const double lo = ISNEGINF(L) ? 0.0 : L, hi = ISINF(U) ? 1.0 : U;
-      return lo + level * (hi - lo);
+      return between(lo, hi, level);
     }
     case DFQ_QR:
     case DFQ_QK:

@@ -361,10 +361,10 @@ const Known KNOWN[] = {
     {"LNNORMAL", 0, 0}, {"LOGISTIC", 0, 0}, {"LOGNORMAL", 0, 0}, {"LOWMAX", 233, 0},
     {"MAXWELL", 64, 0}, {"MIXMAKEHAM", 0, 0}, {"NORMAL", 0, 0}, {"PARETO", 0, 0},
     {"POWERFUNCTION", 66, 0}, {"RAISEDCOSINE", 0, 0}, {"RANDOMWALK", 0, 0}, {"RAYLEIGH", 0, 0},
-    {"RECTANGULAR", 4, 0}, {"REVPOWERFUNCTION", 58, 0}, {"SHIFTEXPONENTIAL", 0, 0},
+    {"RECTANGULAR", 0, 0}, {"REVPOWERFUNCTION", 58, 0}, {"SHIFTEXPONENTIAL", 0, 0},
     {"SHIFTGAMMA", 3, 0}, {"SHIFTLOGNORMAL", 0, 0}, {"SHIFTWEIBULL", 0, 0},
     {"SMALLEXTREME1", 0, 0}, {"SMALLEXTREME2", 0, 0}, {"STUDENTT", 8, 0}, {"SUBBOTIN", 18, 0},
-    {"UNIFORM", 4, 0}, {"VONMISES", 0, 0}, {"WEIBULL", 0, 0},
+    {"UNIFORM", 0, 0}, {"VONMISES", 0, 0}, {"WEIBULL", 0, 0},
 };
 
 std::vector<DF_TYPES> continuous_codes() {
