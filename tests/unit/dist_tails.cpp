@@ -11,12 +11,18 @@
 // passes when |got - expected| <= rtol |expected|; a logarithm whose expected
 // value is below 1 in size is held to rtol absolute. An expected 0 or an
 // infinity must be met exactly. The floating-point traps are on, so a row
-// that faults ends the test with SIGFPE.
+// that faults ends the test with SIGFPE. With ZAV_TAILS_WORST=1 the test
+// prints each family's worst error per function over its rows (relative, or
+// absolute for a logarithm below 1 in size), the figure a change reports.
 #include <dirent.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "estimate/estimate.h"
@@ -73,6 +79,16 @@ bool within(double got, double want, double rtol, bool is_log) {
   return std::fabs(got - want) <= rtol * scale;
 }
 
+// The error a row shows on the scale within() judges it by: 0 where an exact
+// value is met, 1 where an exact 0 or an infinity is missed.
+double error_of(double got, double want, bool is_log) {
+  if (std::isnan(want)) return std::isnan(got) ? 0.0 : 1.0;
+  if ((want == 0.0 && !is_log) || std::isinf(want)) return got == want ? 0.0 : 1.0;
+  if (!std::isfinite(got)) return 1.0;
+  const double scale = (is_log && std::fabs(want) < 1.0) ? 1.0 : std::fabs(want);
+  return std::fabs(got - want) / scale;
+}
+
 class DistTails : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { INIT_MATH(); }
@@ -81,6 +97,7 @@ class DistTails : public ::testing::Test {
 TEST_F(DistTails, EveryTableRowWithinItsTolerance) {
   const auto tables = tail_tables();
   ASSERT_FALSE(tables.empty()) << "no tests/reference/tails_*.csv";
+  std::map<std::pair<std::string, std::string>, double> worst;
   for (const auto& t : tables) {
     const auto rows = num_test::read_csv(t);
     for (const auto& c : rows) {
@@ -93,6 +110,8 @@ TEST_F(DistTails, EveryTableRowWithinItsTolerance) {
       const double want = std::stod(c[8]), rtol = std::stod(c[9]);
       const double got = value_of(code, c[1], x, P);
       const bool is_log = c[1] == "lnS" || c[1] == "lnf";
+      double& w = worst[{c[0], c[1]}];
+      w = std::max(w, error_of(got, want, is_log));
       EXPECT_TRUE(within(got, want, rtol, is_log))
           << t << ": " << c[0] << " " << c[1] << "(" << c[2] << "; " << c[3] << ", " << c[4]
           << ", " << c[5] << ") = " << got << ", want " << want << " (rtol " << c[9] << ")";
@@ -102,6 +121,8 @@ TEST_F(DistTails, EveryTableRowWithinItsTolerance) {
       }
     }
   }
+  if (const char* e = std::getenv("ZAV_TAILS_WORST"); e && *e == '1')
+    for (const auto& [k, w] : worst) std::printf("%-18s %-4s %.2g\n", k.first.c_str(), k.second.c_str(), w);
 }
 
 }  // namespace
