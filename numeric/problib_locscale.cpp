@@ -33,6 +33,7 @@ constexpr double LN_PI = 1.14472988584940017414342735135;
 constexpr double PI_HI = 3.141592653589793116, PI_LO = 1.2246467991473532e-16;
 // Past this ln f the density is no double: it is held at the sentinel.
 constexpr double LN_MAX = 709.78;
+constexpr double MAX_DOUBLE = 1.7976931348623157e308;
 
 // (T - A)/B, held at +-1e300 where it would leave the double range (a
 // point that far out is beyond every tail of these laws).
@@ -51,6 +52,19 @@ inline double zscore(double T, double A, double B) {
   if (std::fabs(h) * 2e-300 > B) return h > 0 ? 1e300 : -1e300;
   if (std::fabs(h) > 8e307) return 2.0 * (h / B);
   return (T - A) / B;
+}
+
+// A + s, held at the top of the double range (of the sum's sign) where the
+// sum would leave it: a location and a scale both at the sentinel, the end
+// of a support or a quantile that is then the support's end. Only a term at
+// or past the sentinel can carry the sum out of the range.
+inline double sum_held(double A, double s) {
+  if (std::fabs(A) >= INFPATTERN || std::fabs(s) >= INFPATTERN) {
+    const double h = 0.5 * A + 0.5 * s;
+    if (h > 0.5 * MAX_DOUBLE) return MAX_DOUBLE;
+    if (h < -0.5 * MAX_DOUBLE) return -MAX_DOUBLE;
+  }
+  return A + s;
 }
 
 inline double exp_density(double lnf) { return lnf > LN_MAX ? INFPATTERN : std::exp(lnf); }
@@ -153,9 +167,11 @@ double HORSESHOE_PDF(double T, double A, double B, double C, double H) {
   return haz_density(f, H, [&](double h) { return HORSESHOE_SDF(T, A, B, C, h); });
 }
 
+// A +- B x with 0 <= x <= 1: held at the top of the range where a location
+// and a scale at the sentinel carry it out.
 double HORSESHOE_Q(double P, double A, double B, double C) {
-  if (P >= 0.5) return A + B * dpow(2.0 * P - 1.0, 1.0 / (C + 1.0));
-  return A - B * dpow(1.0 - 2.0 * P, 1.0 / (C + 1.0));
+  if (P >= 0.5) return sum_held(A, B * dpow(2.0 * P - 1.0, 1.0 / (C + 1.0)));
+  return sum_held(A, -(B * dpow(1.0 - 2.0 * P, 1.0 / (C + 1.0))));
 }
 
 // ---- Uniform on [A, B] (the bounds of the variable) ----
@@ -704,12 +720,14 @@ double ARCSINE_Q(double P) {
 // Near the upper end both use the distance w = (A + B - T)/B formed from T -
 // A and B (dist_to_end), so the support test on T and the formula agree and
 // S is never below 0; the densities are formed in logarithms, where
-// (C/B) z^(C-1) leaves the double range in either direction.
+// (C/B) z^(C-1) leaves the double range in either direction. The upper end
+// A + B is held at the top of the range where a location and a scale at the
+// sentinel carry it out (no time lies past it then).
 double POWERFUNCTION_SDF(double T, double A, double B, double C, double H) {
   double S;
   if (T < A)
     S = 1.0;
-  else if (T > A + B)
+  else if (T > sum_held(A, B))
     S = 0.0;
   else {
     double z = (T - A) / B;
@@ -738,13 +756,13 @@ inline double power_density(double x, double B, double C) {
 }  // namespace
 
 double POWERFUNCTION_PDF(double T, double A, double B, double C, double H) {
-  double f = (T < A || T > A + B) ? 0.0 : power_density((T - A) / B, B, C);
+  double f = (T < A || T > sum_held(A, B)) ? 0.0 : power_density((T - A) / B, B, C);
   return haz_density(f, H, [&](double h) { return POWERFUNCTION_SDF(T, A, B, C, h); });
 }
 
 double POWERFUNCTION_LNSDF(double T, double A, double B, double C, double H) {
   if (T < A) return 0.0;
-  if (T > A + B) return NEG_INF;
+  if (T > sum_held(A, B)) return NEG_INF;
   double z = (T - A) / B;
   // (z^C rounds to 1 for a tiny shape: its complement is then 0)
   const double zc = (z <= 0.5) ? dpow(z, C) : 0.0;
@@ -754,17 +772,17 @@ double POWERFUNCTION_LNSDF(double T, double A, double B, double C, double H) {
 }
 
 double POWERFUNCTION_LNPDF(double T, double A, double B, double C, double H) {
-  double lnf = (T < A || T > A + B) ? NEG_INF : ln_power_density((T - A) / B, B, C);
+  double lnf = (T < A || T > sum_held(A, B)) ? NEG_INF : ln_power_density((T - A) / B, B, C);
   return ln_haz_density(lnf, H, [&](double h) { return POWERFUNCTION_LNSDF(T, A, B, C, h); });
 }
 
-double POWERFUNCTION_Q(double P, double A, double B, double C) { return A + B * dpow(P, 1.0 / C); }
+double POWERFUNCTION_Q(double P, double A, double B, double C) { return sum_held(A, B * dpow(P, 1.0 / C)); }
 
 double REVPOWERFUNCTION_SDF(double T, double A, double B, double C, double H) {
   double S;
   if (T < A)
     S = 1.0;
-  else if (T > A + B)
+  else if (T > sum_held(A, B))
     S = 0.0;
   else
     S = dpow(dist_to_end(T, A, B), C);
@@ -772,26 +790,26 @@ double REVPOWERFUNCTION_SDF(double T, double A, double B, double C, double H) {
 }
 
 double REVPOWERFUNCTION_PDF(double T, double A, double B, double C, double H) {
-  double f = (T < A || T > A + B) ? 0.0 : power_density(dist_to_end(T, A, B), B, C);
+  double f = (T < A || T > sum_held(A, B)) ? 0.0 : power_density(dist_to_end(T, A, B), B, C);
   return haz_density(f, H, [&](double h) { return REVPOWERFUNCTION_SDF(T, A, B, C, h); });
 }
 
 double REVPOWERFUNCTION_LNSDF(double T, double A, double B, double C, double H) {
   if (T < A) return 0.0;
-  if (T > A + B) return NEG_INF;
+  if (T > sum_held(A, B)) return NEG_INF;
   double w = dist_to_end(T, A, B);
   return ln_sdf(w == 0.0 ? NEG_INF : times_log(C, masked_ln(w)), H);
 }
 
 double REVPOWERFUNCTION_LNPDF(double T, double A, double B, double C, double H) {
-  double lnf = (T < A || T > A + B) ? NEG_INF : ln_power_density(dist_to_end(T, A, B), B, C);
+  double lnf = (T < A || T > sum_held(A, B)) ? NEG_INF : ln_power_density(dist_to_end(T, A, B), B, C);
   return ln_haz_density(lnf, H, [&](double h) { return REVPOWERFUNCTION_LNSDF(T, A, B, C, h); });
 }
 
 // 1 - (1 - p)^(1/C) as -expm1(ln(1 - p)/C): a small p keeps its digits.
 double REVPOWERFUNCTION_Q(double P, double A, double B, double C) {
-  if (P == 1.0) return A + B;
-  return A + B * -std::expm1(std::log1p(-P) / C);
+  if (P == 1.0) return sum_held(A, B);
+  return sum_held(A, B * -std::expm1(std::log1p(-P) / C));
 }
 
 // ---- Daniels: S = 1/(1 + T), f = S^2 ----
@@ -864,15 +882,19 @@ double LOWMAX_PDF(double T, double A, double B, double C, double H) {
   return haz_density(f, H, [&](double h) { return LOWMAX_SDF(T, A, B, C, h); });
 }
 
-// A + B (1 - p)^(-1/C), the power as exp(-ln(1 - p)/C); beyond the double
-// range the sentinel.
+// A + B (1 - p)^(-1/C), the power as exp(-ln(1 - p)/C); at and beyond the
+// sentinel the sentinel, the top of the support (which is the whole support
+// where A + B reaches it).
 double LOWMAX_Q(double P, double A, double B, double C) {
   if (P == 1.0) return INFPATTERN;
   double e = masked_ln(B) - std::log1p(-P) / C;
   if (e > LN_MAX) return INFPATTERN;
+  const double x = std::exp(e);
+  if (0.5 * A + 0.5 * x >= 0.5 * INFPATTERN) return INFPATTERN;
   // never below the support's end A + B, where e^(ln B) rounds under B
-  const double q = A + std::exp(e), lo = 0.5 * A + 0.5 * B;
-  return std::fabs(lo) < 8e307 && q < A + B ? A + B : q;
+  const double q = A + x, lo = 0.5 * A + 0.5 * B;
+  if (std::fabs(lo) < 8e307 && q < A + B) return std::fmin(A + B, INFPATTERN);
+  return q;
 }
 
 // ---- Log-logistic with origin A: S = 1/(1 + z^C) ----
@@ -887,6 +909,10 @@ inline double lnlogistic_L(double T, double A, double B, double C) {
   if (C > 1.0 && std::fabs(lr) > 1.7e308 / C) return lr > 0 ? __builtin_inf() : NEG_INF;
   return C * lr;
 }
+
+// ln f from its first terms k = ln(C/(T - A)): k + L - 2 ln(1 + e^L); past
+// L = 1e300, where 2 L would overflow, k - L (ln(1 + e^-L) is 0 there).
+inline double lnlogistic_lnf(double k, double L) { return L > 1e300 ? k - L : k + L - 2.0 * softplus(L); }
 
 double LNLOGISTIC_SDF(double T, double A, double B, double C, double H) {
   double S = 1.0;
@@ -912,7 +938,7 @@ double LNLOGISTIC_LNPDF(double T, double A, double B, double C, double H) {
   if (T > A) {
     double L = lnlogistic_L(T, A, B, C);
     // L - 2 ln(1 + e^L) is -oo at both infinite ends
-    if (std::isfinite(L)) lnf = masked_ln(C) - masked_ln(tdiff(T, A)) + L - 2.0 * softplus(L);
+    if (std::isfinite(L)) lnf = lnlogistic_lnf(masked_ln(C) - masked_ln(tdiff(T, A)), L);
   }
   return ln_haz_density(lnf, H, [&](double h) { return LNLOGISTIC_LNSDF(T, A, B, C, h); });
 }
@@ -921,17 +947,20 @@ double LNLOGISTIC_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (T > A) {
     double L = lnlogistic_L(T, A, B, C);
-    if (std::isfinite(L)) f = exp_density(masked_ln(C) - masked_ln(tdiff(T, A)) + L - 2.0 * softplus(L));
+    if (std::isfinite(L)) f = exp_density(lnlogistic_lnf(masked_ln(C) - masked_ln(tdiff(T, A)), L));
   }
   return haz_density(f, H, [&](double h) { return LNLOGISTIC_SDF(T, A, B, C, h); });
 }
 
-// A + B (p/(1 - p))^(1/C) through the logarithms (ln(1 - p) by log1p).
+// A + B (p/(1 - p))^(1/C) through the logarithms (ln(1 - p) by log1p); at
+// and beyond the sentinel the sentinel, the top of the support.
 double LNLOGISTIC_Q(double P, double A, double B, double C) {
   if (P == 1.0) return INFPATTERN;
   if (P == 0.0) return A;
   double e = masked_ln(B) + (masked_ln(P) - std::log1p(-P)) / C;
-  return e > LN_MAX ? INFPATTERN : A + std::exp(e);
+  if (e > LN_MAX) return INFPATTERN;
+  const double x = std::exp(e);
+  return 0.5 * A + 0.5 * x >= 0.5 * INFPATTERN ? INFPATTERN : A + x;
 }
 
 // ---- Logistic ----

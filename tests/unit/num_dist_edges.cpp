@@ -224,6 +224,48 @@ TEST_F(DistEdges, LocationScaleBoundedAngular) {
   });
 }
 
+// A location and a scale at the infinity sentinel: the quantile is the end
+// of the support where the sum reaches it (the sentinel for the laws that
+// end there, the top of the double range past it), and the survival and
+// density at the lower end are the law's values, each without a fault (the
+// traps are on).
+TEST_F(DistEdges, LocationAndScaleAtTheSentinels) {
+  const double I = INFPATTERN, N = NEGINFPATTERN, TOP = 1.7976931348623157e308;
+  check({
+      // the support [A + B, oo] is [oo, oo]
+      {"LOWMAX_Q(0.5; 1e-300, oo, 3)", LOWMAX_Q(0.5, 1e-300, I, 3), I, 0},
+      {"LOWMAX_Q(1 - 1e-16; 1e-300, oo, 1e4)", LOWMAX_Q(1 - 1e-16, 1e-300, I, 1e4), I, 0},
+      {"LOWMAX_Q(1e-16; 1e300, oo, 0.5)", LOWMAX_Q(1e-16, 1e300, I, 0.5), I, 0},
+      {"LOWMAX_Q(1e-16; oo, oo, 1)", LOWMAX_Q(1e-16, I, I, 1), I, 0},
+      {"LOWMAX_Q(0.5; 1, 2, 1.5)", LOWMAX_Q(0.5, 1, 2, 1.5), 1 + 2 * std::pow(2.0, 1 / 1.5), 1e-15},
+      // the support [A, oo]: the quantile never past the sentinel
+      {"LNLOGISTIC_Q(1 - 1e-16; 1e-300, oo, 1e4)", LNLOGISTIC_Q(1 - 1e-16, 1e-300, I, 1e4), I, 0},
+      {"LNLOGISTIC_Q(0.5; 1e300, oo, 1)", LNLOGISTIC_Q(0.5, 1e300, I, 1), I, 0},
+      {"LNLOGISTIC_Q(0.5; oo, oo, 3)", LNLOGISTIC_Q(0.5, I, I, 3), I, 0},
+      {"LNLOGISTIC_Q(0.5; oo, 1e300, 3)", LNLOGISTIC_Q(0.5, I, 1e300, 3), I, 0},
+      // an infinite shape: ln f = ln C - ln(T - A) - C ln z, with no 2 C ln z formed
+      {"LNLOGISTIC_PDF(3; 0, 0.5, oo)", LNLOGISTIC_PDF(3, 0, 0.5, I, 1), 0, 0},
+      {"LNLOGISTIC_LNPDF(3; 0, 0.5, oo) / (-C ln 6)", LNLOGISTIC_LNPDF(3, 0, 0.5, I, 1) / (-I * std::log(6.0)), 1,
+       1e-15},
+      // the support [oo, oo + oo]: S = 1 at its lower end, f the power law's
+      // limit there (a pole below a shape of 1, 1/B at 1, 0 above)
+      {"POWERFUNCTION_SDF(oo; oo, oo, 2)", POWERFUNCTION_SDF(I, I, I, 2, 1), 1, 0},
+      {"POWERFUNCTION_PDF(oo; oo, oo, 0.5)", POWERFUNCTION_PDF(I, I, I, 0.5, 1), I, 0},
+      {"POWERFUNCTION_PDF(oo; oo, oo, 1)", POWERFUNCTION_PDF(I, I, I, 1, 1), 1 / I, 0},
+      {"POWERFUNCTION_LNSDF(oo; oo, oo, 2)", POWERFUNCTION_LNSDF(I, I, I, 2, 1), 0, 0},
+      {"POWERFUNCTION_Q(1 - 1e-16; oo, oo, 3)", POWERFUNCTION_Q(1 - 1e-16, I, I, 3), TOP, 0},
+      {"POWERFUNCTION_Q(0.5; oo, 1, 3)", POWERFUNCTION_Q(0.5, I, 1, 3), I, 0},
+      {"REVPOWERFUNCTION_SDF(oo; oo, oo, 2)", REVPOWERFUNCTION_SDF(I, I, I, 2, 1), 1, 0},
+      {"REVPOWERFUNCTION_PDF(oo; oo, oo, 1e-300)", REVPOWERFUNCTION_PDF(I, I, I, 1e-300, 1), 1e-300 / I, 1e-320},
+      {"REVPOWERFUNCTION_Q(0.5; oo, oo, 1e-300)", REVPOWERFUNCTION_Q(0.5, I, I, 1e-300), TOP, 0},
+      {"REVPOWERFUNCTION_Q(1; oo, oo, 2)", REVPOWERFUNCTION_Q(1, I, I, 2), TOP, 0},
+      // the support [A - B, A + B] reaches both ends of the range
+      {"HORSESHOE_Q(1 - 1e-16; oo, oo, 1)", HORSESHOE_Q(1 - 1e-16, I, I, 1), TOP, 0},
+      {"HORSESHOE_Q(1e-300; -oo, oo, 1)", HORSESHOE_Q(1e-300, N, I, 1), -TOP, 0},
+      {"HORSESHOE_Q(0.5; oo, oo, 1)", HORSESHOE_Q(0.5, I, I, 1), I, 0},
+  });
+}
+
 TEST_F(DistEdges, NormalBased) {
   const double A = 1.5, B = 0.8, I = INFPATTERN, N = NEGINFPATTERN;
   check({
