@@ -648,11 +648,38 @@ double STUDENTT_PDF(double T, double A, double H) {
   return haz_density(f, H, [&](double h) { return STUDENTT_SDF(T, A, h); });
 }
 
+// ln S for T > 0 past 2000 degrees of freedom, where S = I_y(A/2, 1/2)/2
+// comes from the fraction at y = A/(A + T^2) next to 1: its odd steps 1 + aa d
+// cancel there (aa is near -y), five digits at A = 10^6, and in double ln S
+// kept only 1e-13 relative at A = 10^4 and 3e-13 at 10^6 (1.5e-15 now). The fraction runs in long double, from y and 1 - y formed
+// from their logarithms in long double; the front x^a (1 - x)^b / B(a, b) is
+// the double one, accurate from the logarithms. NaN where the fraction is not
+// the side that converges (T^2 below about 1.5), which the caller leaves to
+// the incomplete beta.
+static double studentt_far_lns(double ly, double l1y, double A) {
+  const double a = 0.5 * A, b = 0.5;
+  const long double y = std::exp((long double)ly), y1 = std::exp((long double)l1y);
+  if (!(y1 > (0.5 * b + 0.5) / (0.5 * a + 0.5 * b + 1.0))) return __builtin_nan("");
+  const long double d0 = y > 0.5L ? (1 - b + (a + b) * y1) / (a + 1) : 1 - (a + b) * y / (a + 1);
+  bool converged;
+  const long double h =
+      problib_dist::beta_fraction(a, b, y, d0, 20000, 1e-17, [](int) {}, converged);
+  if (!converged || !(h > 0)) return __builtin_nan("");
+  return ln_beta_density_front(TRUNCEXP(ly), TRUNCEXP(l1y), ly, l1y, a, b) +
+         double(std::log(h)) - LOG(a) - LN2;
+}
+
 double STUDENTT_LNSDF(double T, double A, double H) {
   CHECKGE0(A, "df (arg2) in STUDENTT");
   if (T == 0.0) return ln_sdf(-LN2, H);
   double ly, l1y;
   studentt_logs(T, A, ly, l1y);
+  if (A > 2e3 && A < 1e300) {
+    // (below the origin S = 1 - S(|T|), whose logarithm log1p(-S(|T|)) keeps
+    // S(|T|)'s digits)
+    const double l = studentt_far_lns(ly, l1y, A);
+    if (!std::isnan(l)) return ln_sdf(T > 0.0 ? (l > 0.0 ? 0.0 : l) : std::log1p(-TRUNCEXP(l)), H);
+  }
   double lnS = T > 0.0 ? ibeta_logs(ly, l1y, A / 2.0, 0.5, false, true) - LN2
                        : std::log1p(-0.5 * ibeta_logs(ly, l1y, A / 2.0, 0.5, false, false));
   return ln_sdf(lnS, H);

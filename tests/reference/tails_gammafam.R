@@ -185,12 +185,9 @@ for (pa in list(c(0, 1), c(-2, 1), c(3, 1e-10), c(0, 1e10))) {
 }
 
 ## STUDENTT (A degrees of freedom)
-for (A in c(1, 3, 30, 1000, 1e6)) {
+for (A in c(1, 3, 30, 1000, 1e4, 1e6)) {
   for (t in c(-1e200, -1e10, -30, -3, -0.5, 0, 0.5, 3, 30, 1e10, 1e200)) {
-    # a million degrees of freedom (a beta shape of 5e5, past the shapes a fit
-    # reaches) leave the beta fraction a relative 3e-13 in ln S
-    pt4("STUDENTT", t, A, pt(t, A, lower.tail = FALSE, log.p = TRUE), dt(t, A, log = TRUE),
-        if (A > 1e4) 1e-12 else 1e-13)
+    pt4("STUDENTT", t, A, pt(t, A, lower.tail = FALSE, log.p = TRUE), dt(t, A, log = TRUE))
   }
   for (pr in probs) {
     # t > 0 with P(T > t) = min(pr, 1 - pr), by symmetry
