@@ -189,7 +189,10 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
   if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
     double lg = LNGAMMA(C);
-    if (z > 0.0 && (big(lg) || big(lg + LOG(B)) || big_times(C - 1.0, LOG(z)) || B < 1e-290))
+    // (z past 700: e^-z and z^(C - 1) e^-z underflow while the density over a
+    // small scale may be an ordinary number)
+    if (z > 0.0 && (big(lg) || big(lg + LOG(B)) || big_times(C - 1.0, LOG(z)) || B < 1e-290 ||
+                    z > 700.0 || big((C - 1.0) * LOG(z) - z)))
       f = exp_cap(ln_gamma_density_front(C, z) - LOG(z) - LOG(B));
     else if (z == 0.0 && C < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
@@ -251,7 +254,10 @@ double LNGAMMA_PDF(double T, double A, double B, double C, double H) {
   double lg = LNGAMMA(C);
   double f;
   if (big(lg) || big_times(C - 1.0, LOG(w)) || big_times(C, LOG(B)) || T > 1e300 || B > 1e300 ||
-      big(lg + C * LOG(B) + LOG(T)))  // the divisor Gamma(C) B^C T itself
+      big(lg + C * LOG(B) + LOG(T)) ||  // the divisor Gamma(C) B^C T itself
+      // e^(-w/B) and the numerator w^(C - 1) e^(-w/B), which may underflow
+      // where the quotient does not
+      w > 700.0 * B || big((C - 1.0) * LOG(w) - w / B))
     f = exp_cap(ln_gamma_density_front(C, quot(w, B)) - LOG(quot(w, B)) - LOG(B) - LOG(T));
   else
     f = dpow(w, C - 1.0) * TRUNCEXP(-w / B) / (GAMMA(C) * dpow(B, C) * T);
@@ -298,6 +304,7 @@ double GENGAMMA_SDF(double T, double A, double B, double C, double H) {
 
 double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
+  const double u = T > 0.0 ? gengamma_u(T, B, C) : 0.0;
   if (T > 0.0 && (big(LNGAMMA(A)) || (mul(A, C) < 1e300 ? big_times(A * C - 1.0, LOG(T)) : T != 1.0) ||
                    (mul(A, C) < 1e300 ? big_times(A * C, LOG(B)) : B != 1.0) ||
                    big_times(C, LOG(T) - LOG(B)) || big(LOG(C)) ||
@@ -306,8 +313,11 @@ double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
                    // the quotient of the two, and T or B at the sentinel, which
                    // PWR takes as infinite
                    big(LOG(C) + (A * C - 1.0) * LOG(T) - LNGAMMA(A) - A * C * LOG(B)) ||
-                   T > 1e300 || B > 1e300))
-    f = exp_cap(LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T));
+                   T > 1e300 || B > 1e300 ||
+                   // e^-u and the numerator C T^(A C - 1) e^-u, which may underflow
+                   // where the density over B^(A C) of 1e-300 does not
+                   u > 700.0 || big(LOG(C) + (A * C - 1.0) * LOG(T) - u)))
+    f = exp_cap(LOG(C) + ln_gamma_density_front(A, u) - LOG(T));
   else if (T == 0.0 && mul(A, C) < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
   else if (T == 0.0 && (mul(A, C) > 1.0 || big(LNGAMMA(A))))
@@ -315,7 +325,7 @@ double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
   else if (T == 0.0)
     f = exp_cap(LOG(C) - LNGAMMA(A) - LOG(B));  // A C = 1: C / (Gamma(A) B)
   else if (!(T < 0.0))
-    f = C * dpow(T, A * C - 1.0) * TRUNCEXP(-gengamma_u(T, B, C)) / (GAMMA(A) * dpow(B, A * C));
+    f = C * dpow(T, A * C - 1.0) * TRUNCEXP(-u) / (GAMMA(A) * dpow(B, A * C));
   return haz_density(f, H, [&](double h) { return GENGAMMA_SDF(T, A, B, C, h); });
 }
 
@@ -416,7 +426,9 @@ double CHISQUARED_PDF(double T, double A, double B, double H) {
     else if (T > 0.0 && (B >= 1e300 || big(LNGAMMA(k)) || big_times(k - 1.0, LOG(T)) ||
                          big_times(k, LOG(s)) || quot(0.5 * T, B) > 1e300 ||
                          // T^(k - 1) / (s^k Gamma(k)) itself (a scale of 1e-300)
-                         big((k - 1.0) * LOG(T) - k * LOG(s) - LNGAMMA(k))))
+                         big((k - 1.0) * LOG(T) - k * LOG(s) - LNGAMMA(k)) ||
+                         // e^(-T/s) and the numerator T^(k - 1) e^(-T/s)
+                         T > 700.0 * s || big((k - 1.0) * LOG(T) - T / s)))
       f = exp_cap(ln_gamma_density_front(k, quot(0.5 * T, B)) - LOG(T));
     else if (T == 0.0 && (k > 1.0 || B >= 1e300 || big(LNGAMMA(k))))
       f = 0.0;  // (0/0 for a scale of 1e-300, where s^k underflows)
@@ -531,8 +543,10 @@ double INVCHI_PDF(double T, double A, double B, double H) {
     double k = A / 2.0;
     double w = quot(B, T);
     double lg = LNGAMMA(k), lw = (A + 1.0) * LOG(w);
+    // (w^2/2 past 700: e^(-w^2/2) and the numerator underflow while the
+    // density over a small scale may be an ordinary number)
     if (big(lg) || big(lg + LOG(B)) || big(lw) || big_times(1.0 - k, LOG(2.0)) || w > 1e150 ||
-        w < 1e-150)
+        w < 1e-150 || w * w > 1400.0 || big(lw - 0.5 * (w * w)))
       f = exp_cap(ln_gamma_density_front(k, sq(w) / 2.0) + LN2 + LOG(w) - LOG(B));
     else
       // (B/T)^2 from w itself: B B / (2 T T) is 0/0 for B and T of 1e-300
@@ -590,7 +604,12 @@ double MAXWELL_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
-    if (z < 1e150) f = FOURDIVSQRT_PI * (z * z) * TRUNCEXP(-z * z) / B;
+    // past z = 26, e^(-z^2) leaves the normal range while f over a small
+    // scale may not: from the logarithm
+    if (z > 26.0)
+      f = z < 1e150 ? exp_cap(LOG(FOURDIVSQRT_PI) + 2.0 * LOG(z) - z * z - LOG(B)) : 0.0;
+    else
+      f = FOURDIVSQRT_PI * (z * z) * TRUNCEXP(-z * z) / B;
   }
   return haz_density(f, H, [&](double h) { return MAXWELL_SDF(T, A, B, h); });
 }
@@ -705,7 +724,11 @@ static void f_beta_pair(double T, double A, double B, double& x, double& y, doub
                         double& ly) {
   double w = T < 1e300 / (A > 1.0 ? A : 1.0) ? quot(A * T, B) : INFPATTERN;
   bool ok = w < 1e300 && w > 1e-300;
-  ratio_logs(w, ok, LOG(A) + LOG(T) - LOG(B), ly, lx);
+  const double lw = LOG(A) + LOG(T) - LOG(B);
+  ratio_logs(w, ok, lw, ly, lx);
+  // Above w = 1, ln x = ln w - ln(1 + w) cancels, and A/2 times its rounding
+  // is the density's error (1e-12 relative at A = 10^4): -ln(1 + 1/w) there.
+  if (ok ? w > 1.0 : lw > 0.0) lx = ok ? -std::log1p(1.0 / w) : -log1pexp(-lw);
   x = TRUNCEXP(lx);
   y = TRUNCEXP(ly);
 }

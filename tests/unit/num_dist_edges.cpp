@@ -344,6 +344,15 @@ TEST_F(DistEdges, GammaFamilyAtTheEndsOfTheRange) {
       {"SHIFTGAMMA_Q(0.5; oo, 1e300, 0.5)", SHIFTGAMMA_Q(0.5, I, 1e300, 0.5), I, 0},
       {"SUBBOTIN_Q(1e-300; -oo, 1e300, 1)", SUBBOTIN_Q(1e-300, N, 1e300, 1), N, 0},
       {"SUBBOTIN_Q(1 - 1e-16; oo, 1e300, 3)", SUBBOTIN_Q(1 - 1e-16, I, 1e300, 3), I, 0},
+      // e^-x below the double range beside a small scale: ordinary densities
+      {"SHIFTGAMMA_PDF(8e-8; 0, 1e-10, 30): e^-800", SHIFTGAMMA_PDF(800 * 1e-10, 0, 1e-10, 30, 1),
+       6.4192646358919231e-285, 1e-294},
+      {"CHISQUARED_PDF(1.6e-7; 60, 1e-10): e^-800", CHISQUARED_PDF(800 * 2e-10, 60, 1e-10, 1),
+       3.2096323179461381e-285, 1e-294},
+      {"INVCHI_PDF(2.5e-12; 100, 1e-10): e^-800", INVCHI_PDF(1e-10 / 40, 100, 1e-10, 1),
+       6.8849207539190844e-254, 1e-263},
+      {"MAXWELL_PDF(2.7e-9; 0, 1e-10): e^-729", MAXWELL_PDF(27e-10, 0, 1e-10, 1), 4.1260574990382087e-304,
+       1e-313},
       // infinite degrees of freedom: the normal law, and F's point mass at 1
       {"STUDENTT_PDF(1e300; oo)", STUDENTT_PDF(1e300, I, 1), 0, 0},
       {"F_Q(1e-300; oo, oo)", F_Q(1e-300, I, I), 1, 0},
