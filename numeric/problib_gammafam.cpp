@@ -377,7 +377,9 @@ double INVGAMMA_PDF(double T, double A, double B, double H) {
   if (T > 0.0) {
     double w = quot(B, T);
     double lg = LNGAMMA(A), lw = (A + 1.0) * LOG(w);
-    if (big(lg) || big(lg + LOG(B)) || big(lw) || w > 1e300)
+    // (w past 700: e^-w and the numerator underflow while the density over a
+    // small scale may be an ordinary number)
+    if (big(lg) || big(lg + LOG(B)) || big(lw) || w > 1e300 || w > 700.0 || big(lw - w))
       f = exp_cap(ln_gamma_density_front(A, w) - LOG(T));
     else
       f = dpow(w, A + 1.0) * TRUNCEXP(-w) / (TRUNCEXP(lg) * B);
@@ -484,7 +486,9 @@ double CHI_PDF(double T, double A, double B, double C, double H) {
     double lg = LNGAMMA(C / 2.0);
     if (z > 0.0 && (big(lg) || big(lg + LOG(B)) || big_times(C - 1.0, LOG(z)) ||
                     big_times(1.0 - C / 2.0, LOG(2.0)) ||
-                    z > 1e150 || B < 1e-290))  // (a scale below 1e-290 can push f past the range)
+                    z > 1e150 || B < 1e-290 ||  // (a scale below 1e-290 can push f past the range)
+                    // e^(-z^2/2) and the numerator, which underflow where f may not
+                    z > 37.0 || big((C - 1.0) * LOG(z) - 0.5 * (z * z))))
       f = exp_cap(ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B));
     else if (z == 0.0 && C < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
@@ -1060,7 +1064,10 @@ double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
   double lg = LNGAMMA(C);
   double f;
   if (big(lg) || big(lg + LOG(B)) || big_times(C, LOG(A)) || big_times(C, w) || w > 700.0 ||
-      big(LOG(A) + w))
+      big(LOG(A) + w) ||
+      // e^-u, u = A e^w, and the numerator A^C e^(C w) e^-u, which underflow
+      // where the density over a small scale may not
+      A * TRUNCEXP(w) > 700.0 || big(C * (LOG(A) + w) - A * TRUNCEXP(w)))
     f = exp_cap(ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B));
   else
     f = dpow(A, C) * TRUNCEXP(C * w) * TRUNCEXP(-A * TRUNCEXP(w)) / (GAMMA(C) * B);
