@@ -671,14 +671,15 @@ double STUDENTT_PDF(double T, double A, double H) {
   return haz_density(f, H, [&](double h) { return STUDENTT_SDF(T, A, h); });
 }
 
-// ln S for T > 0 past 2000 degrees of freedom, where S = I_y(A/2, 1/2)/2
-// comes from the fraction at y = A/(A + T^2) next to 1: its odd steps 1 + aa d
+// ln S(|T|) past 2000 degrees of freedom, where S = I_y(A/2, 1/2)/2 comes
+// from the fraction at y = A/(A + T^2) next to 1: its odd steps 1 + aa d
 // cancel there (aa is near -y), five digits at A = 10^6, and in double ln S
-// kept only 1e-13 relative at A = 10^4 and 3e-13 at 10^6 (1.5e-15 now). The fraction runs in long double, from y and 1 - y formed
-// from their logarithms in long double; the front x^a (1 - x)^b / B(a, b) is
-// the double one, accurate from the logarithms. NaN where the fraction is not
-// the side that converges (T^2 below about 1.5), which the caller leaves to
-// the incomplete beta.
+// kept only 1e-13 relative at A = 10^4 and 3e-13 at 10^6 (1.5e-15 so). The
+// fraction runs in long double, from y and 1 - y formed from their
+// logarithms in long double; the front y^a (1 - y)^b / B(a, b) is the double
+// one, accurate from the logarithms. NaN where the fraction is not the side
+// that converges (T^2 below about 1.5), which the caller leaves to the
+// incomplete beta.
 static double studentt_far_lns(double ly, double l1y, double A) {
   const double a = 0.5 * A, b = 0.5;
   const long double y = std::exp((long double)ly), y1 = std::exp((long double)l1y);

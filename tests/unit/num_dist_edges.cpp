@@ -351,8 +351,8 @@ TEST_F(DistEdges, GammaFamilyAtTheEndsOfTheRange) {
        3.2096323179461381e-285, 1e-294},
       {"INVCHI_PDF(2.5e-12; 100, 1e-10): e^-800", INVCHI_PDF(1e-10 / 40, 100, 1e-10, 1),
        6.8849207539190844e-254, 1e-263},
-      {"MAXWELL_PDF(2.7e-9; 0, 1e-10): e^-729", MAXWELL_PDF(27e-10, 0, 1e-10, 1), 4.1260574990382087e-304,
-       1e-313},
+      {"MAXWELL_PDF(2.7e-9; 0, 1e-10): e^-729", MAXWELL_PDF(27e-10, 0, 1e-10, 1),
+       4.1260574990382087e-304, 1e-313},
       // infinite degrees of freedom: the normal law, and F's point mass at 1
       {"STUDENTT_PDF(1e300; oo)", STUDENTT_PDF(1e300, I, 1), 0, 0},
       {"F_Q(1e-300; oo, oo)", F_Q(1e-300, I, I), 1, 0},
