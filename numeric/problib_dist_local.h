@@ -105,22 +105,24 @@ inline double loc_scale(double A, double B, double x) {
 // where a step changes it by less than eps relative, or after rounds steps
 // (converged false), calling poll(m) at step m. Past shapes of 1e150 the
 // terms are quotients of like sizes: the products of two shapes would
-// overflow.
-template <class INT, class POLL>
-double beta_fraction(double a, double b, double x, double d0, INT rounds, double eps, POLL poll,
-                     bool& converged) {
-  constexpr double tiny = 1e-300;
-  const double qab = a + b, qap = a + 1.0, qam = a - 1.0;
-  double c = 1.0, d = d0;
+// overflow. REAL long double runs the recurrences in extended precision (the
+// t law's upper tail at 10^6 degrees of freedom, where each odd step cancels
+// five digits): the type is that of x and d0.
+template <class REAL = double, class INT, class POLL>
+REAL beta_fraction(double a, double b, REAL x, REAL d0, INT rounds, double eps, POLL poll,
+                   bool& converged) {
+  constexpr REAL tiny = 1e-300;
+  const REAL qab = REAL(a) + b, qap = REAL(a) + 1.0, qam = REAL(a) - 1.0;
+  REAL c = 1.0, d = d0;
   if (std::fabs(d) < tiny) d = tiny;
   d = 1.0 / d;
-  double h = d;
+  REAL h = d;
   const bool huge = a > 1e150 || b > 1e150;
   converged = false;
   for (INT m = 1; m <= rounds; m++) {
     poll(m);
-    const double dm = static_cast<double>(m), m2 = 2.0 * dm;
-    double aa = huge ? (dm * x / (qam + m2)) * ((b - dm) / (a + m2))
+    const REAL dm = static_cast<REAL>(m), m2 = 2.0 * dm;
+    REAL aa = huge ? (dm * x / (qam + m2)) * ((b - dm) / (a + m2))
                      : dm * (b - dm) * x / ((qam + m2) * (a + m2));
     d = 1.0 + aa * d;
     if (std::fabs(d) < tiny) d = tiny;
@@ -135,7 +137,7 @@ double beta_fraction(double a, double b, double x, double d0, INT rounds, double
     c = 1.0 + aa / c;
     if (std::fabs(c) < tiny) c = tiny;
     d = 1.0 / d;
-    const double del = d * c;
+    const REAL del = d * c;
     h *= del;
     if (std::fabs(del - 1.0) < eps) {
       converged = true;

@@ -68,6 +68,14 @@ inline double mul(double a, double b) {
   return a * b;
 }
 
+// A T for the gamma law, held at the sentinel only past the double range:
+// with a shape near the top of the range (2^1023) the law's mass lies at
+// products of 1e305 and more, which mul's cap would move to infinity.
+inline double rate_times(double a, double b) {
+  if (a > 1 && b > 1.7e308 / a) return INFPATTERN;
+  return a * b;
+}
+
 // x^2 without overflow (the sentinel beyond 1e150).
 inline double sq(double x) { return std::fabs(x) < 1e150 ? x * x : INFPATTERN; }
 
@@ -101,7 +109,9 @@ double ln_gamma_quantile(double p, double q, double a) {
   const double chi = invchisq_pq(p, q, 2.0 * a);
   if (chi > 0.0 && chi < INFPATTERN) return std::log(chi) - LN2;
   if (chi > 0.0) return -NEG_INF;
-  return (std::log(p) + LNGAMMA(a + 1.0)) / a;
+  const double l = std::log(p) + LNGAMMA(a + 1.0);  // <= 0
+  if (a < 1.0 && l < -1e300 * a) return NEG_INF;     // (a shape of 1e-300: no double)
+  return l / a;
 }
 
 // A + e^l, with e^l held at the sentinel past the double range.
@@ -116,7 +126,7 @@ inline double shift_exp(double A, double l) {
 // ---- Gamma: rate A, shape B ----
 double GAMMA_SDF(double T, double A, double B, double H) {
   if (T <= 0.0) return SDF(1.0, H);
-  return SDF(IGAMMAC(B, mul(A, T)), H);
+  return SDF(IGAMMAC(B, rate_times(A, T)), H);
 }
 
 double GAMMA_PDF(double T, double A, double B, double H) {
@@ -124,8 +134,11 @@ double GAMMA_PDF(double T, double A, double B, double H) {
   if (T == 0.0 && B < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
   else if (T > 0.0) {
-    double lg = LNGAMMA(B), at = mul(A, T);
-    if (big(at + lg) || big_times(B, LOG(A)) || big_times(B - 1.0, LOG(T)))
+    double lg = LNGAMMA(B), at = rate_times(A, T), la = LOG(A), lt = LOG(T);
+    // (each factor's logarithm first: at + lg and their sum may overflow, and
+    // A^B T^(B - 1) leaves the range for T of 1e-323 and a rate of 1e300)
+    if (at > 1e300 || big(lg) || big(at + lg) || big_times(B, la) || big_times(B - 1.0, lt) ||
+        big(B * la + (B - 1.0) * lt))
       f = exp_cap(ln_gamma_density_front(B, at) - LOG(T));
     else
       f = dpow(A, B) * dpow(T, B - 1.0) / TRUNCEXP(at + lg);
@@ -136,7 +149,7 @@ double GAMMA_PDF(double T, double A, double B, double H) {
 
 double GAMMA_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return ln_sdf(0.0, H);
-  return ln_sdf(ln_igamma(B, mul(A, T), true), H);
+  return ln_sdf(ln_igamma(B, rate_times(A, T), true), H);
 }
 
 double GAMMA_LNPDF(double T, double A, double B, double H) {
@@ -144,7 +157,7 @@ double GAMMA_LNPDF(double T, double A, double B, double H) {
   if (T == 0.0 && B < 1.0)
     lf = ln_inf_density();
   else if (T > 0.0)
-    lf = ln_gamma_density_front(B, mul(A, T)) - LOG(T);
+    lf = ln_gamma_density_front(B, rate_times(A, T)) - LOG(T);
   else if (T == 0.0 && B == 1.0)
     lf = LOG(A);
   return ln_haz_density(lf, H, [&](double h) { return GAMMA_LNSDF(T, A, B, h); });
@@ -159,7 +172,8 @@ double GAMMA_Q(double P, double A, double B) {
   CHECKPROB(P, "INVCHISQ argument");
   if (B <= 1e40) {
     const double u = INVCHISQ(P, 2.0 * B) / 2.0;
-    if (A >= 1.0 || u < INFPATTERN * A) return u / A;
+    // (u = 0: the point lies below the smallest double, its logarithm below)
+    if (u > 0.0 && (A >= 1.0 || u < INFPATTERN * A)) return u / A;
   }
   return shift_exp(0.0, ln_gamma_quantile(P, 1.0 - P, B) - LOG(A));
 }
@@ -175,7 +189,10 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H) {
   if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
     double lg = LNGAMMA(C);
-    if (z > 0.0 && (big(lg) || big(lg + LOG(B)) || big_times(C - 1.0, LOG(z)) || B < 1e-290))
+    // (z past 700: e^-z and z^(C - 1) e^-z underflow while the density over a
+    // small scale may be an ordinary number)
+    if (z > 0.0 && (big(lg) || big(lg + LOG(B)) || big_times(C - 1.0, LOG(z)) || B < 1e-290 ||
+                    z > 700.0 || big((C - 1.0) * LOG(z) - z)))
       f = exp_cap(ln_gamma_density_front(C, z) - LOG(z) - LOG(B));
     else if (z == 0.0 && C < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
@@ -213,7 +230,10 @@ double SHIFTGAMMA_Q(double P, double A, double B, double C) {
   CHECKPROB(P, "INVCHISQ argument");
   if (C <= 1e40) {
     const double u = INVCHISQ(P, 2.0 * C) / 2.0;
-    if (u < 1e300 && (B <= 1.0 || u < 1e300 / B)) return A + B * u;
+    if (u > 0.0 && u < 1e300 && (B <= 1.0 || u < 1e300 / B)) {
+      const double r = A + B * u;  // an origin at the sentinel: held there
+      return r < INFPATTERN ? r : INFPATTERN;
+    }
   }
   return shift_exp(A, LOG(B) + ln_gamma_quantile(P, 1.0 - P, C));
 }
@@ -233,8 +253,11 @@ double LNGAMMA_PDF(double T, double A, double B, double C, double H) {
   if (w <= 0.0) return 0.0;
   double lg = LNGAMMA(C);
   double f;
-  if (big(lg) || big_times(C - 1.0, LOG(w)) || big_times(C, LOG(B)) || T > 1e300 ||
-      big(lg + C * LOG(B) + LOG(T)))  // the divisor Gamma(C) B^C T itself
+  if (big(lg) || big_times(C - 1.0, LOG(w)) || big_times(C, LOG(B)) || T > 1e300 || B > 1e300 ||
+      big(lg + C * LOG(B) + LOG(T)) ||  // the divisor Gamma(C) B^C T itself
+      // e^(-w/B) and the numerator w^(C - 1) e^(-w/B), which may underflow
+      // where the quotient does not
+      w > 700.0 * B || big((C - 1.0) * LOG(w) - w / B))
     f = exp_cap(ln_gamma_density_front(C, quot(w, B)) - LOG(quot(w, B)) - LOG(B) - LOG(T));
   else
     f = dpow(w, C - 1.0) * TRUNCEXP(-w / B) / (GAMMA(C) * dpow(B, C) * T);
@@ -281,12 +304,20 @@ double GENGAMMA_SDF(double T, double A, double B, double C, double H) {
 
 double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
+  const double u = T > 0.0 ? gengamma_u(T, B, C) : 0.0;
   if (T > 0.0 && (big(LNGAMMA(A)) || (mul(A, C) < 1e300 ? big_times(A * C - 1.0, LOG(T)) : T != 1.0) ||
                    (mul(A, C) < 1e300 ? big_times(A * C, LOG(B)) : B != 1.0) ||
                    big_times(C, LOG(T) - LOG(B)) || big(LOG(C)) ||
                    // Gamma(A) B^(A C) and C T^(A C - 1), each factor inside the range
-                   big(LNGAMMA(A) + A * C * LOG(B)) || big(LOG(C) + (A * C - 1.0) * LOG(T))))
-    f = exp_cap(LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T));
+                   big(LNGAMMA(A) + A * C * LOG(B)) || big(LOG(C) + (A * C - 1.0) * LOG(T)) ||
+                   // the quotient of the two, and T or B at the sentinel, which
+                   // PWR takes as infinite
+                   big(LOG(C) + (A * C - 1.0) * LOG(T) - LNGAMMA(A) - A * C * LOG(B)) ||
+                   T > 1e300 || B > 1e300 ||
+                   // e^-u and the numerator C T^(A C - 1) e^-u, which may underflow
+                   // where the density over B^(A C) of 1e-300 does not
+                   u > 700.0 || big(LOG(C) + (A * C - 1.0) * LOG(T) - u)))
+    f = exp_cap(LOG(C) + ln_gamma_density_front(A, u) - LOG(T));
   else if (T == 0.0 && mul(A, C) < 1.0)
     f = INFPATTERN;  // the density's limit at the origin
   else if (T == 0.0 && (mul(A, C) > 1.0 || big(LNGAMMA(A))))
@@ -294,7 +325,7 @@ double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
   else if (T == 0.0)
     f = exp_cap(LOG(C) - LNGAMMA(A) - LOG(B));  // A C = 1: C / (Gamma(A) B)
   else if (!(T < 0.0))
-    f = C * dpow(T, A * C - 1.0) * TRUNCEXP(-gengamma_u(T, B, C)) / (GAMMA(A) * dpow(B, A * C));
+    f = C * dpow(T, A * C - 1.0) * TRUNCEXP(-u) / (GAMMA(A) * dpow(B, A * C));
   return haz_density(f, H, [&](double h) { return GENGAMMA_SDF(T, A, B, C, h); });
 }
 
@@ -320,13 +351,18 @@ double GENGAMMA_Q(double P, double A, double B, double C) {
   CHECKPROB(P, "INVCHISQ argument");
   if (A <= 1e40) {
     double u = INVCHISQ(P, 2.0 * A) / 2.0;
-    if (u < INFPATTERN) {
-      double lq = LOG(B) + LOG(u) / C;  // B u^(1/C) may leave the double range
-      if (std::fabs(lq) > 700.0) return lq < 0.0 ? (lq < -745.0 ? 0.0 : TRUNCEXP(lq)) : exp_cap(lq);
+    if (u > 0.0 && u < INFPATTERN) {  // (u = 0: below the smallest double, as ln u below)
+      double lq = LOG(B) + LOG(u) / C;  // B u^(1/C) and u^(1/C) may leave the double range
+      if (std::fabs(lq) > 700.0 || std::fabs(LOG(u) / C) > 700.0)
+        return lq < 0.0 ? (lq < -745.0 ? 0.0 : TRUNCEXP(lq)) : exp_cap(lq);
       return B * dpow(u, 1.0 / C);
     }
   }
-  double lq = LOG(B) + ln_gamma_quantile(P, 1.0 - P, A) / C;
+  // (ln u / C past the double range for shapes and powers of 1e-300: u^(1/C)
+  // is then 0 or the sentinel)
+  const double lu = ln_gamma_quantile(P, 1.0 - P, A);
+  const bool past = C < 1.0 && std::fabs(lu) > 1e300 * C;
+  const double lq = LOG(B) + (past ? (lu < 0.0 ? NEG_INF : -NEG_INF) : lu / C);
   return lq < -745.0 ? 0.0 : exp_cap(lq);
 }
 
@@ -341,7 +377,9 @@ double INVGAMMA_PDF(double T, double A, double B, double H) {
   if (T > 0.0) {
     double w = quot(B, T);
     double lg = LNGAMMA(A), lw = (A + 1.0) * LOG(w);
-    if (big(lg) || big(lg + LOG(B)) || big(lw) || w > 1e300)
+    // (w past 700: e^-w and the numerator underflow while the density over a
+    // small scale may be an ordinary number)
+    if (big(lg) || big(lg + LOG(B)) || big(lw) || w > 1e300 || w > 700.0 || big(lw - w))
       f = exp_cap(ln_gamma_density_front(A, w) - LOG(T));
     else
       f = dpow(w, A + 1.0) * TRUNCEXP(-w) / (TRUNCEXP(lg) * B);
@@ -388,10 +426,14 @@ double CHISQUARED_PDF(double T, double A, double B, double H) {
     if (T == 0.0 && k < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
     else if (T > 0.0 && (B >= 1e300 || big(LNGAMMA(k)) || big_times(k - 1.0, LOG(T)) ||
-                         big_times(k, LOG(s)) || quot(0.5 * T, B) > 1e300))
+                         big_times(k, LOG(s)) || quot(0.5 * T, B) > 1e300 ||
+                         // T^(k - 1) / (s^k Gamma(k)) itself (a scale of 1e-300)
+                         big((k - 1.0) * LOG(T) - k * LOG(s) - LNGAMMA(k)) ||
+                         // e^(-T/s) and the numerator T^(k - 1) e^(-T/s)
+                         T > 700.0 * s || big((k - 1.0) * LOG(T) - T / s)))
       f = exp_cap(ln_gamma_density_front(k, quot(0.5 * T, B)) - LOG(T));
-    else if (T == 0.0 && (B >= 1e300 || big(LNGAMMA(k))))
-      f = 0.0;
+    else if (T == 0.0 && (k > 1.0 || B >= 1e300 || big(LNGAMMA(k))))
+      f = 0.0;  // (0/0 for a scale of 1e-300, where s^k underflows)
     else
       f = dpow(T, k - 1.0) * TRUNCEXP(-T / s) / (dpow(s, k) * TRUNCEXP(LNGAMMA(k)));
   }
@@ -414,10 +456,17 @@ double CHISQUARED_LNPDF(double T, double A, double B, double H) {
   return ln_haz_density(lf, H, [&](double h) { return CHISQUARED_LNSDF(T, A, B, h); });
 }
 
+// B u from logarithms where the product leaves the double range (a scale or
+// degrees of freedom at 1e300 and the sentinel) or u itself lies outside it.
 double CHISQUARED_Q(double P, double A, double B) {
   if (P == 0.0) return 0.0;
   if (P == 1.0) return INFPATTERN;
-  return B * INVCHISQ(P, A);
+  CHECKPROB(P, "INVCHISQ argument");
+  if (A <= 1e40) {
+    const double u = INVCHISQ(P, A);
+    if (u > 0.0 && u < INFPATTERN && (B <= 1.0 || u < 1e300 / B)) return B * u;
+  }
+  return shift_exp(0.0, LOG(B) + LN2 + ln_gamma_quantile(P, 1.0 - P, 0.5 * A));
 }
 
 // ---- Chi: origin A, scale B, C degrees of freedom ----
@@ -437,7 +486,9 @@ double CHI_PDF(double T, double A, double B, double C, double H) {
     double lg = LNGAMMA(C / 2.0);
     if (z > 0.0 && (big(lg) || big(lg + LOG(B)) || big_times(C - 1.0, LOG(z)) ||
                     big_times(1.0 - C / 2.0, LOG(2.0)) ||
-                    z > 1e150 || B < 1e-290))  // (a scale below 1e-290 can push f past the range)
+                    z > 1e150 || B < 1e-290 ||  // (a scale below 1e-290 can push f past the range)
+                    // e^(-z^2/2) and the numerator, which underflow where f may not
+                    z > 37.0 || big((C - 1.0) * LOG(z) - 0.5 * (z * z))))
       f = exp_cap(ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B));
     else if (z == 0.0 && C < 1.0)
       f = INFPATTERN;  // the density's limit at the origin
@@ -474,7 +525,8 @@ double CHI_Q(double P, double A, double B, double C) {
   CHECKPROB(P, "INVCHISQ argument");
   if (C <= 1e40) {
     const double u = INVCHISQ(P, C);
-    if (u < INFPATTERN && (B <= 1.0 || u < 1e300 / B / B)) return A + B * ESQRT(u);
+    // (u = 0: the point lies below the smallest double, but its root may not)
+    if (u > 0.0 && u < INFPATTERN && (B <= 1.0 || u < 1e300 / B / B)) return A + B * ESQRT(u);
   }
   return shift_exp(A, LOG(B) + 0.5 * (LN2 + ln_gamma_quantile(P, 1.0 - P, 0.5 * C)));
 }
@@ -495,8 +547,10 @@ double INVCHI_PDF(double T, double A, double B, double H) {
     double k = A / 2.0;
     double w = quot(B, T);
     double lg = LNGAMMA(k), lw = (A + 1.0) * LOG(w);
+    // (w^2/2 past 700: e^(-w^2/2) and the numerator underflow while the
+    // density over a small scale may be an ordinary number)
     if (big(lg) || big(lg + LOG(B)) || big(lw) || big_times(1.0 - k, LOG(2.0)) || w > 1e150 ||
-        w < 1e-150)
+        w < 1e-150 || w * w > 1400.0 || big(lw - 0.5 * (w * w)))
       f = exp_cap(ln_gamma_density_front(k, sq(w) / 2.0) + LN2 + LOG(w) - LOG(B));
     else
       // (B/T)^2 from w itself: B B / (2 T T) is 0/0 for B and T of 1e-300
@@ -533,7 +587,9 @@ double INVCHI_Q(double P, double A, double B) {
     const double lq = masked_ln(B) - 0.5 * (LN2 + (std::log1p(-P) + LNGAMMA(k + 1.0)) / k);
     return exp_cap(lq);
   }
-  return B * dpow(chi, -0.5);
+  const double r = dpow(chi, -0.5);
+  if (B > 1.0 && r > 1e300 / B) return exp_cap(LOG(B) + LOG(r));  // B r past the range
+  return B * r;
 }
 
 // ---- Maxwell: origin A, scale B ----
@@ -552,7 +608,12 @@ double MAXWELL_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
-    if (z < 1e150) f = FOURDIVSQRT_PI * (z * z) * TRUNCEXP(-z * z) / B;
+    // past z = 26, e^(-z^2) leaves the normal range while f over a small
+    // scale may not: from the logarithm
+    if (z > 26.0)
+      f = z < 1e150 ? exp_cap(LOG(FOURDIVSQRT_PI) + 2.0 * LOG(z) - z * z - LOG(B)) : 0.0;
+    else
+      f = FOURDIVSQRT_PI * (z * z) * TRUNCEXP(-z * z) / B;
   }
   return haz_density(f, H, [&](double h) { return MAXWELL_SDF(T, A, B, h); });
 }
@@ -574,7 +635,11 @@ double MAXWELL_LNPDF(double T, double A, double B, double H) {
 double MAXWELL_Q(double P, double A, double B) {
   if (P == 0.0) return A;
   if (P == 1.0) return INFPATTERN;  // B times the sentinel would overflow
-  return A + B * ESQRT(INVCHISQ(P, 3.0) / 2.0);
+  const double s = ESQRT(INVCHISQ(P, 3.0) / 2.0);
+  // B s from logarithms past the range, and A + B s held at the sentinel
+  if (B > 1.0 && s > 1e300 / B) return shift_exp(A, LOG(B) + LOG(s));
+  const double r = A + B * s;
+  return r < INFPATTERN ? r : INFPATTERN;
 }
 
 // ---- Student's t: A degrees of freedom ----
@@ -595,7 +660,10 @@ static void studentt_logs(double T, double A, double& ly, double& l1y) {
 static double studentt_lnf(double T, double A) {
   double lny, l1y;
   studentt_logs(T, A, lny, l1y);
-  return 0.5 * (A + 1.0) * lny - 0.5 * LOG(A) - ln_beta(0.5, A / 2.0);
+  const double c = 0.5 * (A + 1.0);
+  // (degrees of freedom at the sentinel and T = 1e300: c ln y is below the range)
+  const double k = (c > 1.0 && lny < -1e300 / c) ? NEG_INF : c * lny;
+  return k - 0.5 * LOG(A) - ln_beta(0.5, A / 2.0);
 }
 
 double STUDENTT_PDF(double T, double A, double H) {
@@ -603,11 +671,39 @@ double STUDENTT_PDF(double T, double A, double H) {
   return haz_density(f, H, [&](double h) { return STUDENTT_SDF(T, A, h); });
 }
 
+// ln S(|T|) past 2000 degrees of freedom, where S = I_y(A/2, 1/2)/2 comes
+// from the fraction at y = A/(A + T^2) next to 1: its odd steps 1 + aa d
+// cancel there (aa is near -y), five digits at A = 10^6, and in double ln S
+// kept only 1e-13 relative at A = 10^4 and 3e-13 at 10^6 (1.5e-15 so). The
+// fraction runs in long double, from y and 1 - y formed from their
+// logarithms in long double; the front y^a (1 - y)^b / B(a, b) is the double
+// one, accurate from the logarithms. NaN where the fraction is not the side
+// that converges (T^2 below about 1.5), which the caller leaves to the
+// incomplete beta.
+static double studentt_far_lns(double ly, double l1y, double A) {
+  const double a = 0.5 * A, b = 0.5;
+  const long double y = std::exp((long double)ly), y1 = std::exp((long double)l1y);
+  if (!(y1 > (0.5 * b + 0.5) / (0.5 * a + 0.5 * b + 1.0))) return __builtin_nan("");
+  const long double d0 = y > 0.5L ? (1 - b + (a + b) * y1) / (a + 1) : 1 - (a + b) * y / (a + 1);
+  bool converged;
+  const long double h =
+      problib_dist::beta_fraction(a, b, y, d0, 20000, 1e-17, [](int) {}, converged);
+  if (!converged || !(h > 0)) return __builtin_nan("");
+  return ln_beta_density_front(TRUNCEXP(ly), TRUNCEXP(l1y), ly, l1y, a, b) +
+         double(std::log(h)) - LOG(a) - LN2;
+}
+
 double STUDENTT_LNSDF(double T, double A, double H) {
   CHECKGE0(A, "df (arg2) in STUDENTT");
   if (T == 0.0) return ln_sdf(-LN2, H);
   double ly, l1y;
   studentt_logs(T, A, ly, l1y);
+  if (A > 2e3 && A < 1e300) {
+    // (below the origin S = 1 - S(|T|), whose logarithm log1p(-S(|T|)) keeps
+    // S(|T|)'s digits)
+    const double l = studentt_far_lns(ly, l1y, A);
+    if (!std::isnan(l)) return ln_sdf(T > 0.0 ? (l > 0.0 ? 0.0 : l) : std::log1p(-TRUNCEXP(l)), H);
+  }
   double lnS = T > 0.0 ? ibeta_logs(ly, l1y, A / 2.0, 0.5, false, true) - LN2
                        : std::log1p(-0.5 * ibeta_logs(ly, l1y, A / 2.0, 0.5, false, false));
   return ln_sdf(lnS, H);
@@ -633,7 +729,11 @@ static void f_beta_pair(double T, double A, double B, double& x, double& y, doub
                         double& ly) {
   double w = T < 1e300 / (A > 1.0 ? A : 1.0) ? quot(A * T, B) : INFPATTERN;
   bool ok = w < 1e300 && w > 1e-300;
-  ratio_logs(w, ok, LOG(A) + LOG(T) - LOG(B), ly, lx);
+  const double lw = LOG(A) + LOG(T) - LOG(B);
+  ratio_logs(w, ok, lw, ly, lx);
+  // Above w = 1, ln x = ln w - ln(1 + w) cancels, and A/2 times its rounding
+  // is the density's error (1e-12 relative at A = 10^4): -ln(1 + 1/w) there.
+  if (ok ? w > 1.0 : lw > 0.0) lx = ok ? -std::log1p(1.0 / w) : -log1pexp(-lw);
   x = TRUNCEXP(lx);
   y = TRUNCEXP(ly);
 }
@@ -692,6 +792,10 @@ double F_Q(double P, double A, double B) {
   CHECKGT0(A / 2.0, "INVBETA df1 (2nd) parameter");
   CHECKGT0(B / 2.0, "INVBETA df2 (3rd) parameter");
   CHECKPROB(P, "INVBETA p (1st) parameter");
+  // Both degrees of freedom past 1e40: the law's spread sqrt(2/A + 2/B) is
+  // below 1e-20, so every quantile down to p = 1e-300 (37 spreads out)
+  // rounds to 1 (the beta root's shapes of the sentinel would overflow).
+  if (A > 1e40 && B > 1e40) return 1.0;
   double lx, ly;
   betainv_pq(P, 1.0 - P, A / 2.0, B / 2.0, nullptr, &lx, &ly);
   if (!(ly > NEG_INF)) return INFPATTERN;
@@ -919,6 +1023,11 @@ double SUBBOTIN_LNPDF(double T, double A, double B, double C, double H) {
                         [&](double h) { return SUBBOTIN_LNSDF(T, A, B, C, h); });
 }
 
+// A location at a sentinel plus the spread: held at the sentinels.
+static inline double subbotin_hold(double q) {
+  return q > INFPATTERN ? INFPATTERN : (q < NEGINFPATTERN ? NEGINFPATTERN : q);
+}
+
 // |2P - 1| is taken as 1 - 2P or 2P - 1 exactly where it is large, and the
 // quantile from its small complement 2 min(P, 1 - P) where it is near 1.
 double SUBBOTIN_Q(double P, double A, double B, double C) {
@@ -934,9 +1043,9 @@ double SUBBOTIN_Q(double P, double A, double B, double C) {
     const double lq = lp + LOG(B);
     const double q = lq > 709.0 ? INFPATTERN : TRUNCEXP(lq);
     if (q >= INFPATTERN) return P < 0.5 ? NEGINFPATTERN : INFPATTERN;
-    return A + SGN(P - 0.5) * q;
+    return subbotin_hold(A + SGN(P - 0.5) * q);
   }
-  return A + SGN(P - 0.5) * B * dpow(chi, 1.0 / C);
+  return subbotin_hold(A + SGN(P - 0.5) * B * dpow(chi, 1.0 / C));
 }
 
 // ---- Generalised Gumbel: A e^(-T/B) is gamma with shape C ----
@@ -956,7 +1065,10 @@ double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
   double lg = LNGAMMA(C);
   double f;
   if (big(lg) || big(lg + LOG(B)) || big_times(C, LOG(A)) || big_times(C, w) || w > 700.0 ||
-      big(LOG(A) + w))
+      big(LOG(A) + w) ||
+      // e^-u, u = A e^w, and the numerator A^C e^(C w) e^-u, which underflow
+      // where the density over a small scale may not
+      A * TRUNCEXP(w) > 700.0 || big(C * (LOG(A) + w) - A * TRUNCEXP(w)))
     f = exp_cap(ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B));
   else
     f = dpow(A, C) * TRUNCEXP(C * w) * TRUNCEXP(-A * TRUNCEXP(w)) / (GAMMA(C) * B);

@@ -44,6 +44,16 @@ qsolve <- function(pr, lnF, lnS) {
   exp(uniroot(g, c(-740, 740), tol = 1e-15, maxiter = 10000)$root)
 }
 probs <- c(1e-300, 1e-100, 1e-15, 1e-8, 0.01, 0.3, 0.5, 0.9, 1 - 1e-8, 1 - 1e-15)
+# u^e of the standard gamma law's quantile u (shape a). Where u lies below
+# the smallest normal double (qgamma floors it to 0, or keeps few digits)
+# while u^e may not (GENGAMMA Q(1e-300; 0.5, 1e-10, 3) is 9.2e-211), ln u
+# comes from the lower tail's leading term, P(a, u) = u^a / Gamma(a + 1)
+# (1 + O(u)): ln u = (ln p + lgamma(a + 1)) / a, exact to the double there.
+qgamma_pow <- function(pr, a, e) {
+  u <- qgamma(pr, a)
+  if (u >= TINY) return(u^e)
+  exp(e * (log(pr) + lgamma(a + 1)) / a)
+}
 
 # lnS, lnf of the standard gamma law (shape a) at z, with the change of
 # variable's log Jacobian lj added to lnf.
@@ -97,7 +107,7 @@ for (pa in list(c(2, 1, 1.5), c(0.5, 1e-10, 3), c(10, 1e10, 0.5), c(1000, 1, 2))
     u <- (t / B)^C
     pt4("GENGAMMA", t, pa, lg_S(u, A), lg_f(u, A) + log(C) + (1 - 1 / C) * log(u) - log(B))
   }
-  for (pr in probs) qrow("GENGAMMA", pr, pa, B * qgamma(pr, A)^(1 / C))
+  for (pr in probs) qrow("GENGAMMA", pr, pa, B * qgamma_pow(pr, A, 1 / C))
 }
 
 ## INVGAMMA (shape A, scale B): B/T is gamma(A)
@@ -138,7 +148,11 @@ for (pa in list(c(0, 1, 1), c(-1, 1e-10, 3), c(2, 5, 1000))) {
     pt4("CHI", t, pa, pchisq(z^2, C, lower.tail = FALSE, log.p = TRUE),
         dchisq(z^2, C, log = TRUE) + log(2 * z) - log(B))
   }
-  for (pr in probs) qrow("CHI", pr, pa, A + B * sqrt(qchisq(pr, C)))
+  # (chi-squared is twice gamma(C/2); its root below the smallest double may not be)
+  for (pr in probs) {
+    u <- qchisq(pr, C)
+    qrow("CHI", pr, pa, A + B * (if (u >= TINY) sqrt(u) else sqrt(2) * qgamma_pow(pr, C / 2, 0.5)))
+  }
 }
 
 ## INVCHI (A degrees of freedom, scale B): (B/T)^2 is chi-squared(A)
@@ -171,12 +185,9 @@ for (pa in list(c(0, 1), c(-2, 1), c(3, 1e-10), c(0, 1e10))) {
 }
 
 ## STUDENTT (A degrees of freedom)
-for (A in c(1, 3, 30, 1000, 1e6)) {
+for (A in c(1, 3, 30, 1000, 1e4, 1e6)) {
   for (t in c(-1e200, -1e10, -30, -3, -0.5, 0, 0.5, 3, 30, 1e10, 1e200)) {
-    # a million degrees of freedom (a beta shape of 5e5, past the shapes a fit
-    # reaches) leave the beta fraction a relative 3e-13 in ln S
-    pt4("STUDENTT", t, A, pt(t, A, lower.tail = FALSE, log.p = TRUE), dt(t, A, log = TRUE),
-        if (A > 1e4) 1e-12 else 1e-13)
+    pt4("STUDENTT", t, A, pt(t, A, lower.tail = FALSE, log.p = TRUE), dt(t, A, log = TRUE))
   }
   for (pr in probs) {
     # t > 0 with P(T > t) = min(pr, 1 - pr), by symmetry

@@ -352,18 +352,18 @@ struct Known {
 };
 const Known KNOWN[] = {
     {"ALPHA", 0, 0}, {"ASYMPTOTICRANGE", 4, 0}, {"BETA", 47, 0}, {"BIRNBAUMSAUNDERS", 0, 0},
-    {"CAUCHY", 0, 0}, {"CHI", 0, 0}, {"CHISQUARED", 106, 0}, {"DISK", 0, 0}, {"F", 6, 0},
-    {"FOLDEDNORMAL", 0, 0}, {"GAMMA", 21, 0}, {"GENGAMMA", 119, 0}, {"GENGUMBEL", 0, 0},
+    {"CAUCHY", 0, 0}, {"CHI", 0, 0}, {"CHISQUARED", 0, 0}, {"DISK", 0, 0}, {"F", 0, 0},
+    {"FOLDEDNORMAL", 0, 0}, {"GAMMA", 0, 0}, {"GENGAMMA", 0, 0}, {"GENGUMBEL", 0, 0},
     {"GOMPERTZ", 0, 0}, {"GUMBEL", 0, 0}, {"HORSESHOE", 0, 0}, {"HYPERBOLICSECANT", 0, 0},
-    {"INVBETA1", 292, 0}, {"INVBETA2", 667, 0}, {"INVCHI", 13, 0}, {"INVGAMMA", 0, 0},
+    {"INVBETA1", 292, 0}, {"INVBETA2", 667, 0}, {"INVCHI", 0, 0}, {"INVGAMMA", 0, 0},
     {"INVGAUSSIAN", 0, 0}, {"LAPLACE", 0, 0}, {"LARGEEXTREME1", 0, 0},
-    {"LARGEEXTREME2", 0, 0}, {"LINEARHAZARD", 0, 0}, {"LNGAMMA", 68, 0}, {"LNLOGISTIC", 0, 0},
+    {"LARGEEXTREME2", 0, 0}, {"LINEARHAZARD", 0, 0}, {"LNGAMMA", 0, 0}, {"LNLOGISTIC", 0, 0},
     {"LNNORMAL", 0, 0}, {"LOGISTIC", 0, 0}, {"LOGNORMAL", 0, 0}, {"LOWMAX", 0, 0},
-    {"MAXWELL", 64, 0}, {"MIXMAKEHAM", 0, 0}, {"NORMAL", 0, 0}, {"PARETO", 0, 0},
+    {"MAXWELL", 0, 0}, {"MIXMAKEHAM", 0, 0}, {"NORMAL", 0, 0}, {"PARETO", 0, 0},
     {"POWERFUNCTION", 0, 0}, {"RAISEDCOSINE", 0, 0}, {"RANDOMWALK", 0, 0}, {"RAYLEIGH", 0, 0},
     {"RECTANGULAR", 0, 0}, {"REVPOWERFUNCTION", 0, 0}, {"SHIFTEXPONENTIAL", 0, 0},
-    {"SHIFTGAMMA", 3, 0}, {"SHIFTLOGNORMAL", 0, 0}, {"SHIFTWEIBULL", 0, 0},
-    {"SMALLEXTREME1", 0, 0}, {"SMALLEXTREME2", 0, 0}, {"STUDENTT", 8, 0}, {"SUBBOTIN", 18, 0},
+    {"SHIFTGAMMA", 0, 0}, {"SHIFTLOGNORMAL", 0, 0}, {"SHIFTWEIBULL", 0, 0},
+    {"SMALLEXTREME1", 0, 0}, {"SMALLEXTREME2", 0, 0}, {"STUDENTT", 0, 0}, {"SUBBOTIN", 0, 0},
     {"UNIFORM", 0, 0}, {"VONMISES", 0, 0}, {"WEIBULL", 0, 0},
 };
 

@@ -351,6 +351,57 @@ TEST_F(DistEdges, GammaChiBetaTF) {
   });
 }
 
+// The gamma-based laws with a parameter at 1e300 or the infinity sentinel
+// (taken as the number 2^1023 where the law has a value there), and the
+// points where a power, a product or the quantile's root leaves the double
+// range: the value, held at the sentinel where it is past the range, and no
+// fault (the traps are on).
+TEST_F(DistEdges, GammaFamilyAtTheEndsOfTheRange) {
+  const double I = INFPATTERN, N = NEGINFPATTERN, lI = std::log(INFPATTERN);
+  const double w = std::log(3.0) - 1.0;  // LNGAMMA's ln T - A at T = 3, A = 1
+  check({
+      // an infinite shape on a finite rate: the mass lies past 1e300
+      {"GAMMA_PDF(1e300; 3, oo)", GAMMA_PDF(1e300, 3, I, 1), 0, 0},
+      {"GAMMA_SDF(1e300; 3, oo)", GAMMA_SDF(1e300, 3, I, 1), 1, 0},
+      // rate = shape = 2^1023: mean 1, spread 1e-154; the mode's density sqrt(a / 2 pi)
+      {"GAMMA_SDF(0.5; oo, oo)", GAMMA_SDF(0.5, I, I, 1), 1, 0},
+      {"GAMMA_PDF(0.5; oo, oo)", GAMMA_PDF(0.5, I, I, 1), 0, 0},
+      {"GAMMA_PDF(1; oo, oo)", GAMMA_PDF(1, I, I, 1), std::sqrt(I / (2 * M_PI)), 1e141},
+      // A^B T^(B - 1) = 1e150 * 4.5e161: the density past the range
+      {"GAMMA_PDF(5e-324; 1e300, 0.5)", GAMMA_PDF(4.94e-324, 1e300, 0.5, 1), I, 0},
+      {"GENGAMMA_PDF(1; 3, oo, 1e-10)", GENGAMMA_PDF(1, 3, I, 1e-10, 1),
+       std::exp(std::log(1e-10) - std::exp(-1e-10 * lI) - std::lgamma(3.0) - 3e-10 * lI), 1e-23},
+      {"GENGAMMA_Q(0.5; 3, 1e-300, 0.001) = 1e-300 u^1000", GENGAMMA_Q(0.5, 3, 1e-300, 0.001),
+       1.483196172570392e+127, 1e117},
+      {"LNGAMMA_PDF(3; 1, oo, 0.5)", LNGAMMA_PDF(3, 1, I, 0.5, 1),
+       std::exp(-0.5 * std::log(w) - std::lgamma(0.5) - 0.5 * lI - std::log(3.0)), 1e-167},
+      {"CHISQUARED_PDF(0; 3, 1e-300): s^k underflows", CHISQUARED_PDF(0, 3, 1e-300, 1), 0, 0},
+      // u = (pi/2) 1e-600 lies below the double range, B u does not
+      {"CHISQUARED_Q(1e-300; 1, 1e300)", CHISQUARED_Q(1e-300, 1, 1e300), M_PI / 2 * 1e-300, 1e-312},
+      {"CHISQUARED_Q(0.5; 1e10, 1e300)", CHISQUARED_Q(0.5, 1e10, 1e300), I, 0},
+      {"CHISQUARED_Q(0.5; oo, 3)", CHISQUARED_Q(0.5, I, 3), I, 0},
+      {"INVCHI_Q(0.5; 1, oo)", INVCHI_Q(0.5, 1, I), I, 0},
+      {"MAXWELL_Q(0.5; 1, oo)", MAXWELL_Q(0.5, 1, I), I, 0},
+      {"MAXWELL_Q(1e-16; oo, oo)", MAXWELL_Q(1e-16, I, I), I, 0},
+      {"SHIFTGAMMA_Q(0.5; oo, 1e300, 0.5)", SHIFTGAMMA_Q(0.5, I, 1e300, 0.5), I, 0},
+      {"SUBBOTIN_Q(1e-300; -oo, 1e300, 1)", SUBBOTIN_Q(1e-300, N, 1e300, 1), N, 0},
+      {"SUBBOTIN_Q(1 - 1e-16; oo, 1e300, 3)", SUBBOTIN_Q(1 - 1e-16, I, 1e300, 3), I, 0},
+      // e^-x below the double range beside a small scale: ordinary densities
+      {"SHIFTGAMMA_PDF(8e-8; 0, 1e-10, 30): e^-800", SHIFTGAMMA_PDF(800 * 1e-10, 0, 1e-10, 30, 1),
+       6.4192646358919231e-285, 1e-294},
+      {"CHISQUARED_PDF(1.6e-7; 60, 1e-10): e^-800", CHISQUARED_PDF(800 * 2e-10, 60, 1e-10, 1),
+       3.2096323179461381e-285, 1e-294},
+      {"INVCHI_PDF(2.5e-12; 100, 1e-10): e^-800", INVCHI_PDF(1e-10 / 40, 100, 1e-10, 1),
+       6.8849207539190844e-254, 1e-263},
+      {"MAXWELL_PDF(2.7e-9; 0, 1e-10): e^-729", MAXWELL_PDF(27e-10, 0, 1e-10, 1),
+       4.1260574990382087e-304, 1e-313},
+      // infinite degrees of freedom: the normal law, and F's point mass at 1
+      {"STUDENTT_PDF(1e300; oo)", STUDENTT_PDF(1e300, I, 1), 0, 0},
+      {"F_Q(1e-300; oo, oo)", F_Q(1e-300, I, I), 1, 0},
+      {"F_Q(0.5; oo, oo)", F_Q(0.5, I, I), 1, 0},
+  });
+}
+
 TEST_F(DistEdges, LifetimeLaws) {
   const double A = 1.5, B = 0.8, C = 2.0, I = INFPATTERN, N = NEGINFPATTERN;
   check({
