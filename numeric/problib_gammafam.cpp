@@ -643,7 +643,6 @@ double MAXWELL_Q(double P, double A, double B) {
 }
 
 // ---- Student's t: A degrees of freedom ----
-double STUDENTT_SDF(double T, double A, double H) { return SDF(STUDENTT(T, A), H); }
 
 
 // The t law's beta variable y = A/(A + T^2) as its two logarithms.
@@ -691,6 +690,18 @@ static double studentt_far_lns(double ly, double l1y, double A) {
   if (!converged || !(h > 0)) return __builtin_nan("");
   return ln_beta_density_front(TRUNCEXP(ly), TRUNCEXP(l1y), ly, l1y, a, b) +
          double(std::log(h)) - LOG(a) - LN2;
+}
+
+// Past 2000 degrees of freedom S comes from the same extended fraction as
+// ln S, so the two agree (the plain incomplete beta loses five digits there).
+double STUDENTT_SDF(double T, double A, double H) {
+  if (A > 2e3 && A < 1e300 && T != 0.0) {
+    double ly, l1y;
+    studentt_logs(T, A, ly, l1y);
+    const double l = studentt_far_lns(ly, l1y, A);
+    if (!std::isnan(l)) return SDF(l >= 0.0 ? (T > 0.0 ? 1.0 : 0.0) : T > 0.0 ? TRUNCEXP(l) : -std::expm1(l), H);
+  }
+  return SDF(STUDENTT(T, A), H);
 }
 
 double STUDENTT_LNSDF(double T, double A, double H) {
