@@ -721,7 +721,8 @@ static double beta_lnf(double T, double A, double B) {
 }
 
 // With large shapes B(A, B) underflows (0/0 at shapes of 600) and the powers
-// with it: there the density comes from its logarithm.
+// with it: there the density comes from its logarithm (the test on the
+// halves: A + B is no double for two shapes at the sentinel).
 double BETA_PDF(double T, double A, double B, double H) {
   double f;
   if (T < 0.0 || T > 1.0)
@@ -730,8 +731,8 @@ double BETA_PDF(double T, double A, double B, double H) {
     f = INFPATTERN;
   else if (T == 1.0 && B < 1.0)
     f = INFPATTERN;
-  else if (A + B > 100.0 || (T > 0.0 && T < 1.0 && (big_times(A - 1.0, LOG(T)) ||
-                                                     big_times(B - 1.0, std::log1p(-T)))))
+  else if (0.5 * A + 0.5 * B > 50.0 || (T > 0.0 && T < 1.0 && (big_times(A - 1.0, LOG(T)) ||
+                                                               big_times(B - 1.0, std::log1p(-T)))))
     f = exp_cap(beta_lnf(T, A, B));
   else
     f = dpow(T, A - 1.0) * dpow(1.0 - T, B - 1.0) / BETA(A, B);
@@ -834,10 +835,13 @@ static double invbeta2_lnf(double T, double A, double B, double C) {
 double INVBETA2_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < 0.0)) {
+    // (times below 1e-250 in logarithms too: T^(A - 1) over (T + C)^(A + B)
+    // with a scale of 1e-300 passes the top of the range before the density
+    // does)
     if (T == 0.0 && A < 1.0)
       f = INFPATTERN;
-    else if (T > 1e250 || C > 1e250 || big_times(B, LOG(C)) || big_times2(A, B, LOG(T + C)) ||
-             big(ln_beta(A, B)) || (T > 0.0 && big_times(A - 1.0, LOG(T))) ||
+    else if (T > 1e250 || C > 1e250 || T < 1e-250 || big_times(B, LOG(C)) ||
+             big_times2(A, B, LOG(T + C)) || big(ln_beta(A, B)) || (T > 0.0 && big_times(A - 1.0, LOG(T))) ||
              big(ln_beta(A, B) + (0.5 * A + 0.5 * B) * (2.0 * LOG(T + C))) ||  // B(A, B) (T + C)^(A + B)
              (T > 0.0 && big(B * LOG(C) + (A - 1.0) * LOG(T))))  // C^B T^(A-1) itself
       f = exp_cap(invbeta2_lnf(T, A, B, C));
