@@ -146,12 +146,13 @@ class lower_tail {
     double s = fx > level * 1e-290 ? level / fx : 0.0;
     const double span = ISNEGINF(lo_) ? INFPATTERN : x - lo_;
     if (!(s > 0.0) || !std::isfinite(s) || s > span) s = span < INFPATTERN ? span : 1.0;
-    if (span < INFPATTERN && span <= 64.0 * s) return tanh_sinh(x);
+    // (span / 64 for 64 s: spans reach the top of the range)
+    if (span < INFPATTERN && span / 64.0 <= s) return tanh_sinh(x);
     double v = exp_sinh(x, s, span);
     // once more at the scale the first pass found, if it was far off
     const double s2 = fx > v * 1e-290 ? v / fx : 0.0;
     if (s2 > 0.0 && std::isfinite(s2) && (s2 > 8.0 * s || s2 < s / 8.0)) {
-      if (span < INFPATTERN && span <= 64.0 * s2) return tanh_sinh(x);
+      if (span < INFPATTERN && span / 64.0 <= s2) return tanh_sinh(x);
       v = exp_sinh(x, s2, span);
     }
     return v;
@@ -286,7 +287,9 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
   else if (!lo_inf) x0 = lo + d0;
   else if (!hi_inf) x0 = hi - d0;
   else x0 = 0.0;  // no end to start from: 0, as the starting ends are without bounds
-  constexpr double GROW = 16.0;
+  // The steps multiply up to the top of the range (the last one, from
+  // TOP_STEP, to 8e307): a scale of 1e300 has its quantiles up there.
+  constexpr double GROW = 16.0, TOP_STEP = 0.5e307;
   double a = x0, b = x0, ga = g(x0), gb = ga;
   // Where the search meets the support's end with the level not crossed
   // (all the law's mass at that end, or a survival that stays at 0 or 1 up
@@ -298,9 +301,11 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
       poll_inspector("Solvequantile");
       double x;
       if (hi_inf) {
+        if (!(d < TOP_STEP)) break;
         d *= GROW;
+        if (x0 > 0.0 && d > INFPATTERN - x0) break;  // x0 + d past the top
         x = x0 + d;
-        if (!(d < 1e300) || ISINF(x)) break;
+        if (ISINF(x)) break;
       } else {
         d /= GROW;
         x = hi - d;
@@ -315,15 +320,20 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
       if (x == hi) break;
     }
     if (!crossed && a == hi) return hi;
+    // S still above the level at the top of the range: the quantile lies
+    // past it, at the sentinel (a scale at the sentinel)
+    if (!crossed && hi_inf) return INFPATTERN;
   } else {  // below x0
     double d = lo_inf ? d0 : x0 - lo;
     for (int i = 0; i < 600; i++) {
       poll_inspector("Solvequantile");
       double x;
       if (lo_inf) {
+        if (!(d < TOP_STEP)) break;
         d *= GROW;
+        if (x0 < 0.0 && d > INFPATTERN + x0) break;
         x = x0 - d;
-        if (!(d < 1e300) || ISNEGINF(x)) break;
+        if (ISNEGINF(x)) break;
       } else {
         d /= GROW;
         x = lo + d;
@@ -338,6 +348,7 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
       if (x == lo) break;
     }
     if (!crossed && b == lo) return lo;
+    if (!crossed && lo_inf) return NEGINFPATTERN;
   }
   if (ga == 0.0) return a;
   if (gb == 0.0) {
@@ -354,7 +365,9 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
     }
     return b;
   }
-  const double search_tol = own_tol ? tol : 1e-14 * std::fabs(b - a);
+  // (a floor of 20 steps of the smallest subnormal, where the root lies
+  // below the normal range and 2 ulp of it are no step at all)
+  const double search_tol = own_tol ? tol : std::fmax(1e-14 * std::fabs(b - a), 1e-322);
   auto step = [] { poll_inspector("Solvequantile"); };
   brent_zero_result r = brent_zero(g, a, ga, b, gb, search_tol, maxiter, step);
   if (!r.converged) warning_line("solvequantile reached max iterations");
