@@ -215,7 +215,11 @@ class lower_tail {
         t = 0.0;
         return true;
       }
-      t = f(pt) * w * M_PI * std::cosh(u) * near * far;
+      // (a node whose share would pass the top of the range, with a width
+      // of up to 8e307, ends the pass, as an infinite one did)
+      const double fp = f(pt);
+      if (fp > 1e-3 && w > 1e302 / fp) return false;
+      t = fp * w * M_PI * std::cosh(u) * near * far;
       return std::isfinite(t);
     });
   }
@@ -227,7 +231,9 @@ class lower_tail {
       if (a + ls > 690.0 || a < -690.0) return false;
       const double v = s * TRUNCEXP(a);
       if (!(v < span)) return false;  // past the support's end: no density there
-      t = f(x - v) * v * HALF_PI * std::cosh(u);
+      const double fp = f(x - v);
+      if (fp > 1e-3 && v > 1e302 / fp) return false;
+      t = fp * v * HALF_PI * std::cosh(u);
       return std::isfinite(t);
     });
   }

@@ -341,6 +341,26 @@ TEST_F(DistEdges, BetaLawsAtShapesAtTheSentinel) {
   });
 }
 
+// The inverted beta laws with T and the scale C more than 1e290 apart:
+// C/T and C/(T + C) are 1e-600, no double, and come as logarithms. With
+// shapes of 1/2, I_u = (2/pi) asin(sqrt(u)): S = 2e-300/pi at u = 1e-600,
+// and the density of the second law 1/(pi sqrt(T C)) where T is far below C
+// (to the rounding of ln T and ln C, 1e-13 each).
+TEST_F(DistEdges, InvertedBetaFarFromTheScale) {
+  const double lnS = std::log(2 / M_PI) + std::log(1e-300);
+  const double T = 2.4674011002723395e-300;
+  check({
+      {"INVBETA1_LNSDF(1e300; C = 1e-300)", INVBETA1_LNSDF(1e300, 0.5, 0.5, 1e-300, 1), lnS, 1e-12},
+      {"INVBETA2_LNSDF(1e300; C = 1e-300)", INVBETA2_LNSDF(1e300, 0.5, 0.5, 1e-300, 1), lnS, 1e-12},
+      {"INVBETA1_SDF(1e300; C = 1e-300) / 2e-300/pi",
+       INVBETA1_SDF(1e300, 0.5, 0.5, 1e-300, 1) / (2e-300 / M_PI), 1, 1e-12},
+      {"INVBETA2_LNPDF(2.5e-300; C = 1e300)", INVBETA2_LNPDF(T, 0.5, 0.5, 1e300, 1),
+       -std::log(M_PI) - 0.5 * std::log(T * 1e300), 1e-12},
+      {"INVBETA1_LNPDF(1e300; C = 1e-300): u^A / (B(A, B) T)", INVBETA1_LNPDF(1e300, 0.5, 0.5, 1e-300, 1),
+       std::log(1e-300) - std::log(M_PI) - std::log(1e300), 1e-12},
+  });
+}
+
 TEST_F(DistEdges, LifetimeLaws) {
   const double A = 1.5, B = 0.8, C = 2.0, I = INFPATTERN, N = NEGINFPATTERN;
   check({

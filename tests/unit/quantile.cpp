@@ -99,6 +99,10 @@ TEST_F(Likelihood, RootSearchQuantilesKeepTheirDigits) {
   // 3, 2) / (1 - qbeta(0.5, 3, 2)) 1e300.
   const double big = q(DF_INVBETA2, {num(0.5)}, {num(3.0), num(2.0), num("1E300")});
   EXPECT_NEAR(big, 1.5925033174107471e300, 1e-12 * big);
+  // T/(T + C) = 2.5e-600 at the quantile 1e-300 of shapes 1/2 and a scale of
+  // 1e300, from the logarithms of the pair: (pi/2 1e-300)^2 1e300.
+  const double tiny = q(DF_INVBETA2, {num(1e-300)}, {num(0.5), num(0.5), num("1E300")});
+  EXPECT_NEAR(tiny, 2.4674011002723395e-300, 1e-10 * tiny);
   // A root below the normal range: the search ends within a few subnormal
   // steps of it, without running to its iteration limit (MAKEHAM, hazard
   // A + B e^(C t): t = p / A at p = 1e-300, A = 1e10).
