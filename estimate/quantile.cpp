@@ -143,6 +143,28 @@ class lower_tail {
   double F(double x, double level) const {
     if (!(x > lo_)) return 0.0;
     const double fx = f(x);
+    if (fx < 2.2250738585072014e-308) {
+      // The density below the normal range at x where F need not be (a scale
+      // of 1e300: F = 1e-300 over a tail of 1e150): the integral of
+      // e^(ln f - ln f(x)), whose value at x is 1, times f(x) in logarithms.
+      const double L = STD_LNPDF(code_, x, P_, 1.0);
+      if (L < -700.0 && L > -1e300) {
+        const double ll = masked_ln(level) - L;  // ln(level / f(x))
+        lnscale_ = L;
+        scaled_ = true;
+        const double v = integral(x, 1.0, ll < 700.0 ? TRUNCEXP(ll) : TRUNCEXP(700.0));
+        scaled_ = false;
+        if (!(v > 0.0)) return 0.0;
+        const double lF = L + masked_ln(v);
+        return lF < 0.0 ? TRUNCEXP(lF) : 1.0;
+      }
+    }
+    return integral(x, fx, level);
+  }
+
+ private:
+  // F(x) from the density fx at x (in the units of f) and the level.
+  double integral(double x, double fx, double level) const {
     double s = fx > level * 1e-290 ? level / fx : 0.0;
     const double span = ISNEGINF(lo_) ? INFPATTERN : x - lo_;
     if (!(s > 0.0) || !std::isfinite(s) || s > span) s = span < INFPATTERN ? span : 1.0;
@@ -158,8 +180,12 @@ class lower_tail {
     return v;
   }
 
- private:
-  double f(double t) const { return STD_PDF(code_, t, P_, 1.0); }
+  // the density, or e^(ln f - lnscale_) while a scaled integral runs
+  double f(double t) const {
+    if (!scaled_) return STD_PDF(code_, t, P_, 1.0);
+    const double d = STD_LNPDF(code_, t, P_, 1.0) - lnscale_;
+    return d < 700.0 ? TRUNCEXP(d) : TRUNCEXP(700.0);
+  }
 
   // The sum of node(u) over u = k h: every k on the first pass, the odd k
   // (the new nodes of a halved step) after it, marching out from 0 each way
@@ -228,7 +254,9 @@ class lower_tail {
     const double ls = LOG(s);
     return de_integral([&](double u, double& t) {
       const double a = HALF_PI * std::sinh(u);
-      if (a + ls > 690.0 || a < -690.0) return false;
+      // (v = s e^a up to e^709: the tail of a scale of 1e300 is 1e299 long
+      // and needs its nodes out to 40 of it)
+      if (a + ls > 709.0 || a < -690.0) return false;
       const double v = s * TRUNCEXP(a);
       if (!(v < span)) return false;  // past the support's end: no density there
       const double fp = f(x - v);
@@ -241,6 +269,8 @@ class lower_tail {
   DF_TYPES code_;
   const PARAM_ARRAY_TYPE& P_;
   double lo_;
+  mutable bool scaled_ = false;
+  mutable double lnscale_ = 0.0;
 };
 
 // Where the lower side is this small the distribution function comes from

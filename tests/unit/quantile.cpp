@@ -103,6 +103,16 @@ TEST_F(Likelihood, RootSearchQuantilesKeepTheirDigits) {
   // 1e300, from the logarithms of the pair: (pi/2 1e-300)^2 1e300.
   const double tiny = q(DF_INVBETA2, {num(1e-300)}, {num(0.5), num(0.5), num("1E300")});
   EXPECT_NEAR(tiny, 2.4674011002723395e-300, 1e-10 * tiny);
+  // A scale of 1e300 in the lower tail: the density at the root is below the
+  // normal range (1e-316 for GAUSSIAN at 1e-16) and the tail 1e299 long; the
+  // integral runs on e^(ln f - ln f(x)) out to 40 of it. R: qnorm 1e300, and
+  // qgamma(1e-300, 2, 1e-300) for two equal rates.
+  const double g300 = q(DF_GAUSSIAN, {num(1e-300)}, {num(0.0), num("1E300")});
+  EXPECT_NEAR(g300, -3.7047096299361204e301, 1e-12 * 3.7e301);
+  const double g16 = q(DF_GAUSSIAN, {num(1e-16)}, {num(0.0), num("1E300")});
+  EXPECT_NEAR(g16, -8.2220822161304352e300, 1e-11 * 8.2e300);
+  const double h2 = q(DF_HYPO2EXP, {num(1e-300)}, {num(1e-300), num(1e-300)});
+  EXPECT_NEAR(h2, 1.4142135623730755e150, 1e-12 * h2);
   // A root below the normal range: the search ends within a few subnormal
   // steps of it, without running to its iteration limit (MAKEHAM, hazard
   // A + B e^(C t): t = p / A at p = 1e-300, A = 1e10).
