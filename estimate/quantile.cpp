@@ -143,22 +143,49 @@ class lower_tail {
   double F(double x, double level) const {
     if (!(x > lo_)) return 0.0;
     const double fx = f(x);
+    if (fx < 2.2250738585072014e-308) {
+      // The density below the normal range at x where F need not be (a scale
+      // of 1e300: F = 1e-300 over a tail of 1e150): the integral of
+      // e^(ln f - ln f(x)), whose value at x is 1, times f(x) in logarithms.
+      const double L = STD_LNPDF(code_, x, P_, 1.0);
+      if (L < -700.0 && L > -1e300) {
+        const double ll = masked_ln(level) - L;  // ln(level / f(x))
+        lnscale_ = L;
+        scaled_ = true;
+        const double v = integral(x, 1.0, ll < 700.0 ? TRUNCEXP(ll) : TRUNCEXP(700.0));
+        scaled_ = false;
+        if (!(v > 0.0)) return 0.0;
+        const double lF = L + masked_ln(v);
+        return lF < 0.0 ? TRUNCEXP(lF) : 1.0;
+      }
+    }
+    return integral(x, fx, level);
+  }
+
+ private:
+  // F(x) from the density fx at x (in the units of f) and the level.
+  double integral(double x, double fx, double level) const {
     double s = fx > level * 1e-290 ? level / fx : 0.0;
     const double span = ISNEGINF(lo_) ? INFPATTERN : x - lo_;
     if (!(s > 0.0) || !std::isfinite(s) || s > span) s = span < INFPATTERN ? span : 1.0;
-    if (span < INFPATTERN && span <= 64.0 * s) return tanh_sinh(x);
+    // (span / 64 for 64 s: spans reach the top of the range)
+    if (span < INFPATTERN && span / 64.0 <= s) return tanh_sinh(x);
     double v = exp_sinh(x, s, span);
     // once more at the scale the first pass found, if it was far off
     const double s2 = fx > v * 1e-290 ? v / fx : 0.0;
     if (s2 > 0.0 && std::isfinite(s2) && (s2 > 8.0 * s || s2 < s / 8.0)) {
-      if (span < INFPATTERN && span <= 64.0 * s2) return tanh_sinh(x);
+      if (span < INFPATTERN && span / 64.0 <= s2) return tanh_sinh(x);
       v = exp_sinh(x, s2, span);
     }
     return v;
   }
 
- private:
-  double f(double t) const { return STD_PDF(code_, t, P_, 1.0); }
+  // the density, or e^(ln f - lnscale_) while a scaled integral runs
+  double f(double t) const {
+    if (!scaled_) return STD_PDF(code_, t, P_, 1.0);
+    const double d = STD_LNPDF(code_, t, P_, 1.0) - lnscale_;
+    return d < 700.0 ? TRUNCEXP(d) : TRUNCEXP(700.0);
+  }
 
   // The sum of node(u) over u = k h: every k on the first pass, the odd k
   // (the new nodes of a halved step) after it, marching out from 0 each way
@@ -214,7 +241,11 @@ class lower_tail {
         t = 0.0;
         return true;
       }
-      t = f(pt) * w * M_PI * std::cosh(u) * near * far;
+      // (a node whose share would pass the top of the range, with a width
+      // of up to 8e307, ends the pass, as an infinite one did)
+      const double fp = f(pt);
+      if (fp > 1e-3 && w > 1e302 / fp) return false;
+      t = fp * w * M_PI * std::cosh(u) * near * far;
       return std::isfinite(t);
     });
   }
@@ -223,10 +254,14 @@ class lower_tail {
     const double ls = LOG(s);
     return de_integral([&](double u, double& t) {
       const double a = HALF_PI * std::sinh(u);
-      if (a + ls > 690.0 || a < -690.0) return false;
+      // (v = s e^a up to e^709: the tail of a scale of 1e300 is 1e299 long
+      // and needs its nodes out to 40 of it)
+      if (a + ls > 709.0 || a < -690.0) return false;
       const double v = s * TRUNCEXP(a);
       if (!(v < span)) return false;  // past the support's end: no density there
-      t = f(x - v) * v * HALF_PI * std::cosh(u);
+      const double fp = f(x - v);
+      if (fp > 1e-3 && v > 1e302 / fp) return false;
+      t = fp * v * HALF_PI * std::cosh(u);
       return std::isfinite(t);
     });
   }
@@ -234,6 +269,8 @@ class lower_tail {
   DF_TYPES code_;
   const PARAM_ARRAY_TYPE& P_;
   double lo_;
+  mutable bool scaled_ = false;
+  mutable double lnscale_ = 0.0;
 };
 
 // Where the lower side is this small the distribution function comes from
@@ -286,7 +323,9 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
   else if (!lo_inf) x0 = lo + d0;
   else if (!hi_inf) x0 = hi - d0;
   else x0 = 0.0;  // no end to start from: 0, as the starting ends are without bounds
-  constexpr double GROW = 16.0;
+  // The steps multiply up to the top of the range (the last one, from
+  // TOP_STEP, to 8e307): a scale of 1e300 has its quantiles up there.
+  constexpr double GROW = 16.0, TOP_STEP = 0.5e307;
   double a = x0, b = x0, ga = g(x0), gb = ga;
   // Where the search meets the support's end with the level not crossed
   // (all the law's mass at that end, or a survival that stays at 0 or 1 up
@@ -298,9 +337,11 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
       poll_inspector("Solvequantile");
       double x;
       if (hi_inf) {
+        if (!(d < TOP_STEP)) break;
         d *= GROW;
+        if (x0 > 0.0 && d > INFPATTERN - x0) break;  // x0 + d past the top
         x = x0 + d;
-        if (!(d < 1e300) || ISINF(x)) break;
+        if (ISINF(x)) break;
       } else {
         d /= GROW;
         x = hi - d;
@@ -315,15 +356,20 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
       if (x == hi) break;
     }
     if (!crossed && a == hi) return hi;
+    // S still above the level at the top of the range: the quantile lies
+    // past it, at the sentinel (a scale at the sentinel)
+    if (!crossed && hi_inf) return INFPATTERN;
   } else {  // below x0
     double d = lo_inf ? d0 : x0 - lo;
     for (int i = 0; i < 600; i++) {
       poll_inspector("Solvequantile");
       double x;
       if (lo_inf) {
+        if (!(d < TOP_STEP)) break;
         d *= GROW;
+        if (x0 < 0.0 && d > INFPATTERN + x0) break;
         x = x0 - d;
-        if (!(d < 1e300) || ISNEGINF(x)) break;
+        if (ISNEGINF(x)) break;
       } else {
         d /= GROW;
         x = lo + d;
@@ -338,6 +384,7 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
       if (x == lo) break;
     }
     if (!crossed && b == lo) return lo;
+    if (!crossed && lo_inf) return NEGINFPATTERN;
   }
   if (ga == 0.0) return a;
   if (gb == 0.0) {
@@ -354,7 +401,9 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
     }
     return b;
   }
-  const double search_tol = own_tol ? tol : 1e-14 * std::fabs(b - a);
+  // (a floor of 20 steps of the smallest subnormal, where the root lies
+  // below the normal range and 2 ulp of it are no step at all)
+  const double search_tol = own_tol ? tol : std::fmax(1e-14 * std::fabs(b - a), 1e-322);
   auto step = [] { poll_inspector("Solvequantile"); };
   brent_zero_result r = brent_zero(g, a, ga, b, gb, search_tol, maxiter, step);
   if (!r.converged) warning_line("solvequantile reached max iterations");

@@ -327,8 +327,11 @@ double lnbeta(double a, double b) {
     return LNGAMMA(p) + corr + p - p * std::log(p + q) + (q - 0.5) * std::log1p(-p / (p + q));
   }
   if (p >= 10) {
-    double corr = stirling_rest(p) + stirling_rest(q) - stirling_rest(p + q);
-    double r = p / (p + q);
+    // (two shapes at the sentinel: p + q is no double, its half is)
+    const bool top = q > 1e300;
+    double corr = stirling_rest(p) + stirling_rest(q) -
+                  (top ? (1.0 / 24) / (0.5 * p + 0.5 * q) : stirling_rest(p + q));
+    double r = top ? (0.5 * p) / (0.5 * p + 0.5 * q) : p / (p + q);
     return -0.5 * std::log(q) + LN_SQRT_2PI + corr + (p - 0.5) * std::log(r) + q * std::log1p(-r);
   }
   double la = LNGAMMA(a), lb = LNGAMMA(b), lab = LNGAMMA(a + b);
@@ -366,6 +369,40 @@ inline double ln1m_exp(double l) {
   return std::log1p(-std::exp(l));
 }
 
+// Past this size of both shapes the fraction needs more than its rounds
+// within a standard deviation of the mean (about sqrt(a + b) / 4 of them at
+// the mean itself; 45000 at shapes of 1e12, 1e7 at 1e20), and at two
+// shapes at the sentinel a + b is no double. There the law is normal to
+// the leading correction of the uniform expansion, exact to the double.
+constexpr double HUGE_BETA_SHAPE = 1e11;
+
+// I_x(a, b) (upper false) or 1 - I_x(a, b) for a, b > HUGE_BETA_SHAPE within
+// a standard deviation of the mean p = a/(a + b), q = 1 - p: with n = a + b,
+// d = x - p, u = d/sqrt(p q) (|u| < 1/sqrt(n)), n eta^2/2 = E =
+// -(a ln(1 + d/p) + b ln(1 - d/q)) with eta of the sign of d,
+// I = erfc(-eta sqrt(n/2))/2 + e^-E / sqrt(2 pi n) C0, C0 = 1/eta - 1/u.
+// C0 by its series in u: alpha/3 - (alpha^2/12 + 1/4) u with alpha = (q -
+// p)/sqrt(p q); the next term is (alpha u)^2 ~ 1/min(a, b) of it, and the
+// expansion's next term 1/min(a, b) of the correction, itself of the order
+// 1/sqrt(min(a, b)) of I. Both logarithms take the one d (formed by the
+// caller beside the mean in long double): their first-order terms cancel
+// only for the same d, and with x and 1 - x rounded apart, or p rounded,
+// E would carry an error of 1e-16 over the standard deviation (1e-10 of I
+// at shapes of 1e12). rn is sqrt(n), formed from the halves.
+double ibeta_huge_center(double a, double b, double p, double q, double d, double u, double rn,
+                         bool upper, bool log) {
+  const double e = -(times(a, log1pmx(d / p)) + times(b, log1pmx(-d / q)));
+  const double E = e > 0 ? e : 0;
+  const double w = d < 0 ? -std::sqrt(E) : std::sqrt(E);
+  const double alpha = (q - p) / (std::sqrt(p) * std::sqrt(q));
+  const double c0 = alpha / 3 - (alpha * alpha / 12 + 0.25) * u;
+  const double r = TRUNCEXP(-E) / (std::sqrt(2 * PI) * rn) * c0;
+  double v = upper ? 0.5 * std::erfc(w) - r : 0.5 * std::erfc(-w) + r;
+  if (v < 0) v = 0;
+  if (v > 1) v = 1;
+  return log ? masked_ln(v) : v;
+}
+
 // The incomplete beta function on the side where its fraction converges:
 // upper false gives I_x(a, b), upper true 1 - I_x(a, b); y = 1 - x as the
 // caller formed it. Below the mean the fraction gives I, else it gives the
@@ -377,14 +414,32 @@ double ibeta_side_l(double x, double y, double lx, double ly, double a, double b
                     bool log) {
   if (!(lx > -__builtin_inf())) return log ? (upper ? 0.0 : -__builtin_inf()) : (upper ? 1.0 : 0.0);
   if (!(ly > -__builtin_inf())) return log ? (upper ? -__builtin_inf() : 0.0) : (upper ? 0.0 : 1.0);
+  if (a > HUGE_BETA_SHAPE && b > HUGE_BETA_SHAPE) {
+    // (halves: a + b may be no double; d from the smaller of x and y, which
+    // holds more of its digits)
+    const double h = 0.5 * a + 0.5 * b;
+    const double p = (0.5 * a) / h, q = (0.5 * b) / h;
+    const long double n = (long double)a + b;
+    const double d = x <= 0.5 ? double(x - a / n) : double(b / n - y);
+    const double u = d / (std::sqrt(p) * std::sqrt(q));
+    const double rn = std::sqrt(2.0) * std::sqrt(h);
+    if (std::fabs(u) < 1 / rn) return ibeta_huge_center(a, b, p, q, d, u, rn, upper, log);
+  }
   double lf = ln_beta_front(x, y, lx, ly, a, b);
   // The fraction in x gives I below the mean. Above x = 1/2 the test is made
   // on y, which keeps the digits x loses next to 1 (a mean of 1 - 1e-300);
   // halves keep the sum of two shapes at the sentinel a double.
   const double hs = 0.5 * a + 0.5 * b + 1;
   bool direct = x > 0.5 ? y > (0.5 * b + 0.5) / hs : x < (0.5 * a + 0.5) / hs;
-  double l = direct ? lf + masked_ln(BETACF(a, b, x, y)) - masked_ln(a)
-                    : lf + masked_ln(BETACF(b, a, y, x)) - masked_ln(b);
+  double l;
+  if (lf < -1e19)
+    // The fraction's factor lies within e^+-2000 of 1, below half an ulp of
+    // this logarithm (and its terms may overflow with the shapes that make
+    // it: a + b at the sentinel).
+    l = lf;
+  else
+    l = direct ? lf + masked_ln(BETACF(a, b, x, y)) - masked_ln(a)
+               : lf + masked_ln(BETACF(b, a, y, x)) - masked_ln(b);
   if (l > 0) l = 0;
   bool same = direct != upper;  // the fraction gives the side asked for
   if (log) return same ? l : ln1m_exp(l);
@@ -689,9 +744,11 @@ double beta_root(double r, double rc, double a, double b) {
   auto g = [&](double s, double& slope) {
     double u = TRUNCEXP(s), l1u = std::log1p(-u);
     double l = ibeta_side_l(u, 1 - u, s, l1u, a, b, !lower, true);
-    double luf = a * s + (b - 1) * l1u - lnb;  // ln(u f(u))
+    // ln(u f(u)); the shapes' products held at -oo past the range (shapes at
+    // the sentinel), where the slope is 0 and the step a bisection
+    double luf = times(a, s) + times(b - 1, l1u) - lnb;
     double ls = luf - l;
-    slope = TRUNCEXP(ls < 700 ? ls : 700);
+    slope = l > -__builtin_inf() && luf > -__builtin_inf() ? TRUNCEXP(ls < 700 ? ls : 700) : 0.0;
     return lower ? l - target : target - l;
   };
   double lo = -1e5, hi = -0.6931471805599453;

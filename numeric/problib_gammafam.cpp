@@ -836,7 +836,8 @@ static double beta_lnf(double T, double A, double B) {
 }
 
 // With large shapes B(A, B) underflows (0/0 at shapes of 600) and the powers
-// with it: there the density comes from its logarithm.
+// with it: there the density comes from its logarithm (the test on the
+// halves: A + B is no double for two shapes at the sentinel).
 double BETA_PDF(double T, double A, double B, double H) {
   double f;
   if (T < 0.0 || T > 1.0)
@@ -845,8 +846,8 @@ double BETA_PDF(double T, double A, double B, double H) {
     f = INFPATTERN;
   else if (T == 1.0 && B < 1.0)
     f = INFPATTERN;
-  else if (A + B > 100.0 || (T > 0.0 && T < 1.0 && (big_times(A - 1.0, LOG(T)) ||
-                                                     big_times(B - 1.0, std::log1p(-T)))))
+  else if (0.5 * A + 0.5 * B > 50.0 || (T > 0.0 && T < 1.0 && (big_times(A - 1.0, LOG(T)) ||
+                                                               big_times(B - 1.0, std::log1p(-T)))))
     f = exp_cap(beta_lnf(T, A, B));
   else
     f = dpow(T, A - 1.0) * dpow(1.0 - T, B - 1.0) / BETA(A, B);
@@ -868,11 +869,25 @@ double BETA_LNPDF(double T, double A, double B, double H) {
 
 // ---- Inverted beta with lower bound C: C/T is beta (A, B) ----
 // u = C/T and its complement (T - C)/T side by side.
+// Where u falls below 1e-290 (T past 1e290 C) it comes as its logarithm ln C -
+// ln T beside ln(1 - u): u itself is subnormal or 0 there, and I_u and the
+// density with it would lose their digits.
+static inline bool invbeta1_far(double T, double C) { return C < 1e-290 * T; }
+static inline void invbeta1_logs(double T, double C, double& lu, double& ly) {
+  lu = LOG(C) - LOG(T);
+  ly = std::log1p(-TRUNCEXP(lu));
+}
+
 double INVBETA1_SDF(double T, double A, double B, double C, double H) {
   double S = 1.0;
   if (!(T < C)) {
     beta_shapes(A, B);
-    S = ibeta_xy(C / T, (T - C) / T, A, B, false);
+    if (invbeta1_far(T, C)) {
+      double lu, ly;
+      invbeta1_logs(T, C, lu, ly);
+      S = ibeta_logs(lu, ly, A, B, false, false);
+    } else
+      S = ibeta_xy(C / T, (T - C) / T, A, B, false);
   }
   return SDF(S, H);
 }
@@ -881,6 +896,11 @@ double INVBETA1_SDF(double T, double A, double B, double C, double H) {
 static double invbeta1_lnf(double T, double A, double B, double C) {
   if (T < C) return NEG_INF;
   if (T == C) return B < 1.0 ? ln_inf_density() : (B == 1.0 ? -ln_beta(A, B) - LOG(C) : NEG_INF);
+  if (invbeta1_far(T, C)) {
+    double lu, ly;
+    invbeta1_logs(T, C, lu, ly);
+    return ln_beta_density_front(0.0, TRUNCEXP(ly), lu, ly, A, B) - ly - LOG(T);
+  }
   double u = C / T, y = (T - C) / T;
   return ln_beta_density_front(u, y, A, B) - LOG(y) - LOG(T);
 }
@@ -903,6 +923,11 @@ double INVBETA1_PDF(double T, double A, double B, double C, double H) {
 double INVBETA1_LNSDF(double T, double A, double B, double C, double H) {
   if (T < C) return ln_sdf(0.0, H);
   beta_shapes(A, B);
+  if (invbeta1_far(T, C)) {
+    double lu, ly;
+    invbeta1_logs(T, C, lu, ly);
+    return ln_sdf(ibeta_logs(lu, ly, A, B, false, true), H);
+  }
   return ln_sdf(ln_ibeta(C / T, (T - C) / T, A, B, false), H);
 }
 
@@ -926,13 +951,28 @@ static void invbeta2_pair(double T, double C, double& x, double& y) {
   }
 }
 
+// Where x or y falls below 1e-290 (T and C more than 1e290 apart) the pair
+// comes as logarithms, ln y = -ln(1 + T/C) and ln x = ln(T/C) + ln y: the
+// small one is subnormal or 0 there, and I and the density would lose their
+// digits with it.
+static inline bool invbeta2_far(double T, double C) { return T < 1e-290 * C || C < 1e-290 * T; }
+static inline void invbeta2_logs(double T, double C, double& lx, double& ly) {
+  ratio_logs(0.0, false, LOG(T) - LOG(C), ly, lx);
+}
+
 double INVBETA2_SDF(double T, double A, double B, double C, double H) {
   double S = 1.0;
   if (T > 0.0) {
-    double x, y;
-    invbeta2_pair(T, C, x, y);
     beta_shapes(A, B);
-    S = ibeta_xy(y, x, B, A, false);
+    if (invbeta2_far(T, C)) {
+      double lx, ly;
+      invbeta2_logs(T, C, lx, ly);
+      S = ibeta_logs(ly, lx, B, A, false, false);
+    } else {
+      double x, y;
+      invbeta2_pair(T, C, x, y);
+      S = ibeta_xy(y, x, B, A, false);
+    }
   }
   return SDF(S, H);
 }
@@ -941,6 +981,14 @@ double INVBETA2_SDF(double T, double A, double B, double C, double H) {
 static double invbeta2_lnf(double T, double A, double B, double C) {
   if (T < 0.0) return NEG_INF;
   if (T == 0.0) return A < 1.0 ? ln_inf_density() : (A == 1.0 ? -ln_beta(A, B) - LOG(C) : NEG_INF);
+  if (invbeta2_far(T, C)) {
+    // (the small one as 0: the front then works from its logarithm)
+    double lx, ly;
+    invbeta2_logs(T, C, lx, ly);
+    const bool xs = lx < ly;
+    return ln_beta_density_front(xs ? 0.0 : TRUNCEXP(lx), xs ? TRUNCEXP(ly) : 0.0, lx, ly, A, B) -
+           LOG(T);
+  }
   double x, y;
   invbeta2_pair(T, C, x, y);
   return ln_beta_density_front(x, y, A, B) - LOG(T);
@@ -949,10 +997,13 @@ static double invbeta2_lnf(double T, double A, double B, double C) {
 double INVBETA2_PDF(double T, double A, double B, double C, double H) {
   double f = 0.0;
   if (!(T < 0.0)) {
+    // (times below 1e-250 in logarithms too: T^(A - 1) over (T + C)^(A + B)
+    // with a scale of 1e-300 passes the top of the range before the density
+    // does)
     if (T == 0.0 && A < 1.0)
       f = INFPATTERN;
-    else if (T > 1e250 || C > 1e250 || big_times(B, LOG(C)) || big_times2(A, B, LOG(T + C)) ||
-             big(ln_beta(A, B)) || (T > 0.0 && big_times(A - 1.0, LOG(T))) ||
+    else if (T > 1e250 || C > 1e250 || T < 1e-250 || big_times(B, LOG(C)) ||
+             big_times2(A, B, LOG(T + C)) || big(ln_beta(A, B)) || (T > 0.0 && big_times(A - 1.0, LOG(T))) ||
              big(ln_beta(A, B) + (0.5 * A + 0.5 * B) * (2.0 * LOG(T + C))) ||  // B(A, B) (T + C)^(A + B)
              (T > 0.0 && big(B * LOG(C) + (A - 1.0) * LOG(T))))  // C^B T^(A-1) itself
       f = exp_cap(invbeta2_lnf(T, A, B, C));
@@ -964,9 +1015,14 @@ double INVBETA2_PDF(double T, double A, double B, double C, double H) {
 
 double INVBETA2_LNSDF(double T, double A, double B, double C, double H) {
   if (T <= 0.0) return ln_sdf(0.0, H);
+  beta_shapes(A, B);
+  if (invbeta2_far(T, C)) {
+    double lx, ly;
+    invbeta2_logs(T, C, lx, ly);
+    return ln_sdf(ibeta_logs(ly, lx, B, A, false, true), H);
+  }
   double x, y;
   invbeta2_pair(T, C, x, y);
-  beta_shapes(A, B);
   return ln_sdf(ln_ibeta(y, x, B, A, false), H);
 }
 

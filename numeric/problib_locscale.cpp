@@ -589,8 +589,9 @@ asym_parts asym_range(double z) {
   double uk1 = u * std::exp(-u) * bessel_k_scaled(u, 1.0);
   return {std::log1p(-uk1), 1.0 - uk1, masked_ln(bessel_k_scaled(u, 0.0)) - u};
 }
-// Below this u = 2 e^(-z/2) leaves the double range: S is 1, f is 0.
-constexpr double ASYM_Z_MIN = -1419.0;
+// Below this u = 2 e^(-z/2) leaves the double range (from z = -1418.18
+// on): S is 1, f is 0.
+constexpr double ASYM_Z_MIN = -1418.0;
 }  // namespace
 
 double ASYMPTOTICRANGE_SDF(double T, double A, double B, double H) {

@@ -351,11 +351,11 @@ struct Known {
   long all, in_reach;
 };
 const Known KNOWN[] = {
-    {"ALPHA", 0, 0}, {"ASYMPTOTICRANGE", 4, 0}, {"BETA", 47, 0}, {"BIRNBAUMSAUNDERS", 0, 0},
+    {"ALPHA", 0, 0}, {"ASYMPTOTICRANGE", 0, 0}, {"BETA", 0, 0}, {"BIRNBAUMSAUNDERS", 0, 0},
     {"CAUCHY", 0, 0}, {"CHI", 0, 0}, {"CHISQUARED", 0, 0}, {"DISK", 0, 0}, {"F", 0, 0},
     {"FOLDEDNORMAL", 0, 0}, {"GAMMA", 0, 0}, {"GENGAMMA", 0, 0}, {"GENGUMBEL", 0, 0},
     {"GOMPERTZ", 0, 0}, {"GUMBEL", 0, 0}, {"HORSESHOE", 0, 0}, {"HYPERBOLICSECANT", 0, 0},
-    {"INVBETA1", 292, 0}, {"INVBETA2", 667, 0}, {"INVCHI", 0, 0}, {"INVGAMMA", 0, 0},
+    {"INVBETA1", 0, 0}, {"INVBETA2", 0, 0}, {"INVCHI", 0, 0}, {"INVGAMMA", 0, 0},
     {"INVGAUSSIAN", 0, 0}, {"LAPLACE", 0, 0}, {"LARGEEXTREME1", 0, 0},
     {"LARGEEXTREME2", 0, 0}, {"LINEARHAZARD", 0, 0}, {"LNGAMMA", 0, 0}, {"LNLOGISTIC", 0, 0},
     {"LNNORMAL", 0, 0}, {"LOGISTIC", 0, 0}, {"LOGNORMAL", 0, 0}, {"LOWMAX", 0, 0},

@@ -402,6 +402,58 @@ TEST_F(DistEdges, GammaFamilyAtTheEndsOfTheRange) {
   });
 }
 
+// The beta laws with both shapes at the infinity sentinel: C/T, T/(T + C)
+// and T itself sit at 1/2, the law's mean, with S a step there; densities
+// whose powers leave the range before the value does. No fault (the traps
+// are on), no NaN.
+TEST_F(DistEdges, BetaLawsAtShapesAtTheSentinel) {
+  const double I = INFPATTERN, C = 1.5;
+  // the density at the mean of Beta(a, a): 2 sqrt(2a) / sqrt(2 pi) for a = 2^1023
+  const double f_mean = 2 * std::ldexp(1.0, 512) / std::sqrt(2 * M_PI);
+  check({
+      {"BETA_SDF at the mean", BETA_SDF(0.5, I, I, 1), 0.5, 0},
+      {"BETA_SDF below the mean", BETA_SDF(0.3, I, I, 1), 1, 0},
+      {"BETA_SDF above the mean", BETA_SDF(0.7, I, I, 1), 0, 0},
+      {"BETA_LNSDF at the mean", BETA_LNSDF(0.5, I, I, 1), -std::log(2.0), 1e-15},
+      {"BETA_PDF at the mean / its limit", BETA_PDF(0.5, I, I, 1) / f_mean, 1, 1e-13},
+      {"BETA_PDF(0)", BETA_PDF(0, I, I, 1), 0, 0},
+      {"BETA_PDF(1e-10)", BETA_PDF(1e-10, I, I, 1), 0, 0},
+      {"INVBETA1_SDF(2C)", INVBETA1_SDF(2 * C, I, I, C, 1), 0.5, 0},
+      {"INVBETA1_SDF(3C)", INVBETA1_SDF(3 * C, I, I, C, 1), 0, 0},
+      {"INVBETA1_LNSDF(1.5C)", INVBETA1_LNSDF(1.5 * C, I, I, C, 1), 0, 0},
+      {"INVBETA1_PDF(1e300; C = 1e-300)", INVBETA1_PDF(1e300, I, I, 1e-300, 1), 0, 0},
+      {"INVBETA2_SDF(C)", INVBETA2_SDF(C, I, I, C, 1), 0.5, 0},
+      {"INVBETA2_SDF(C/2)", INVBETA2_SDF(C / 2, I, I, C, 1), 1, 0},
+      {"INVBETA2_PDF(0)", INVBETA2_PDF(0, I, I, 1, 1), 0, 0},
+      {"INVBETA2_PDF(1e-300; C = I)", INVBETA2_PDF(1e-300, I, I, I, 1), 0, 0},
+      // x^A y^B / (B(A, B) T) = 1.4e311 at T = 5e-324, C = 1e-300: the sentinel
+      {"INVBETA2_PDF past the range", INVBETA2_PDF(4.9406564584124654e-324, 0.5, 0.5, 1e-300, 1), I, 0},
+      // 2 e^(-z/2) past the range at z = -1418.5: S = 1, f = 0
+      {"ASYMPTOTICRANGE_SDF(z = -1418.5)", ASYMPTOTICRANGE_SDF(-1418.5, 0, 1, 1), 1, 0},
+      {"ASYMPTOTICRANGE_PDF(z = -1418.5)", ASYMPTOTICRANGE_PDF(-1418.5, 0, 1, 1), 0, 0},
+  });
+}
+
+// The inverted beta laws with T and the scale C more than 1e290 apart:
+// C/T and C/(T + C) are 1e-600, no double, and come as logarithms. With
+// shapes of 1/2, I_u = (2/pi) asin(sqrt(u)): S = 2e-300/pi at u = 1e-600,
+// and the density of the second law 1/(pi sqrt(T C)) where T is far below C
+// (to the rounding of ln T and ln C, 1e-13 each).
+TEST_F(DistEdges, InvertedBetaFarFromTheScale) {
+  const double lnS = std::log(2 / M_PI) + std::log(1e-300);
+  const double T = 2.4674011002723395e-300;
+  check({
+      {"INVBETA1_LNSDF(1e300; C = 1e-300)", INVBETA1_LNSDF(1e300, 0.5, 0.5, 1e-300, 1), lnS, 1e-12},
+      {"INVBETA2_LNSDF(1e300; C = 1e-300)", INVBETA2_LNSDF(1e300, 0.5, 0.5, 1e-300, 1), lnS, 1e-12},
+      {"INVBETA1_SDF(1e300; C = 1e-300) / 2e-300/pi",
+       INVBETA1_SDF(1e300, 0.5, 0.5, 1e-300, 1) / (2e-300 / M_PI), 1, 1e-12},
+      {"INVBETA2_LNPDF(2.5e-300; C = 1e300)", INVBETA2_LNPDF(T, 0.5, 0.5, 1e300, 1),
+       -std::log(M_PI) - 0.5 * std::log(T * 1e300), 1e-12},
+      {"INVBETA1_LNPDF(1e300; C = 1e-300): u^A / (B(A, B) T)", INVBETA1_LNPDF(1e300, 0.5, 0.5, 1e-300, 1),
+       std::log(1e-300) - std::log(M_PI) - std::log(1e300), 1e-12},
+  });
+}
+
 TEST_F(DistEdges, LifetimeLaws) {
   const double A = 1.5, B = 0.8, C = 2.0, I = INFPATTERN, N = NEGINFPATTERN;
   check({

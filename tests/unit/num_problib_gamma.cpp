@@ -152,6 +152,37 @@ TEST(ProblibGamma, IncompleteBeta) {
   EXPECT_MATH_ERROR(IBETA(0.5, 2, -3), "Bad IBETA arg b should be > 0 but = -3.0E+000");
 }
 
+// Shapes past 1e11, where the fraction needs more rounds than it has within
+// a standard deviation of the mean, and shapes at the infinity sentinel,
+// where a + b is no double: the value without a warning and without a
+// fault (the traps are on). The references are R's pbeta/qbeta and, at the
+// mean of a + b = 4e12, the high-precision integral of the density.
+TEST(ProblibGamma, IncompleteBetaAtHugeShapes) {
+  const double I = INFPATTERN;
+  double v = 0;
+  EXPECT_EQ(stdout_of([&] { v = IBETA(0.5, 1e300, 1e300); }), "");
+  EXPECT_EQ(v, 0.5);
+  EXPECT_EQ(stdout_of([&] { v = IBETAC(0.5, 1e20, 1e20); }), "");
+  EXPECT_EQ(v, 0.5);
+  EXPECT_EQ(stdout_of([&] { v = IBETAC(0.25, 1e12, 3e12); }), "");
+  EXPECT_NEAR(v, 0.49999992322352234, 1e-15);
+  EXPECT_NEAR(IBETAC(0.2500001, 1e12, 3e12), 0.32208355705030874, 2e-16);
+  EXPECT_NEAR(BETAINV(0.3, 1e12, 3e12), 0.24999988646392837, 1e-15);
+  // Two shapes at the sentinel: a step at 1/2.
+  EXPECT_EQ(IBETA(0.5, I, I), 0.5);
+  EXPECT_EQ(IBETAC(0.5, I, I), 0.5);
+  EXPECT_EQ(IBETA(0.4999, I, I), 0);
+  EXPECT_EQ(IBETAC(0.5001, I, I), 0);
+  EXPECT_EQ(IBETAC(1e-10, I, I), 1);
+  EXPECT_NEAR(BETAINV(1e-300, I, I), 0.5, 1e-14);
+  EXPECT_NEAR(BETAINV(0.5, I, I), 0.5, 1e-14);
+  EXPECT_NEAR(FINV(0.5, I, I), 1, 1e-14);
+  // Far from the mean the logarithm is the front's, a ln(x/p) + b ln(y/q).
+  EXPECT_NEAR(ln_ibeta(0.4, 0.6, 1e300, 1e300, false) / (1e300 * std::log(0.96)), 1, 1e-14);
+  // ln B(a, b) for two shapes at the sentinel: -(a + b) ln 2 + ln sqrt(2 pi (a + b)/(a b)).
+  EXPECT_NEAR(ln_beta(I, I) / (I * (-2 * std::log(2.0))), 1, 1e-15);
+}
+
 TEST(ProblibGamma, BetaFunction) {
   EXPECT_NEAR(BETA(2, 3), 1.0 / 12, 1e-15);
   EXPECT_NEAR(BETA(0.5, 0.5), 3.141592653589793, 1e-14);

@@ -94,6 +94,37 @@ TEST_F(Likelihood, RootSearchQuantilesKeepTheirDigits) {
   const double up = q(DF_LINEARHAZ, {num(1 - 1e-15)}, {num(4.0), num(1.0)});
   const double H = -std::log1p(-(1 - 1e-15));
   EXPECT_NEAR(up, 2 * H / (4.0 + std::sqrt(16.0 + 2 * H)), 1e-12 * up);
+  // A scale of 1e300: the steps run on to the top of the range (they
+  // stopped at 1e300 and left the search without a bracket). R: qbeta(0.5,
+  // 3, 2) / (1 - qbeta(0.5, 3, 2)) 1e300.
+  const double big = q(DF_INVBETA2, {num(0.5)}, {num(3.0), num(2.0), num("1E300")});
+  EXPECT_NEAR(big, 1.5925033174107471e300, 1e-12 * big);
+  // T/(T + C) = 2.5e-600 at the quantile 1e-300 of shapes 1/2 and a scale of
+  // 1e300, from the logarithms of the pair: (pi/2 1e-300)^2 1e300.
+  const double tiny = q(DF_INVBETA2, {num(1e-300)}, {num(0.5), num(0.5), num("1E300")});
+  EXPECT_NEAR(tiny, 2.4674011002723395e-300, 1e-10 * tiny);
+  // A scale of 1e300 in the lower tail: the density at the root is below the
+  // normal range (1e-316 for GAUSSIAN at 1e-16) and the tail 1e299 long; the
+  // integral runs on e^(ln f - ln f(x)) out to 40 of it. R: qnorm 1e300, and
+  // qgamma(1e-300, 2, 1e-300) for two equal rates.
+  const double g300 = q(DF_GAUSSIAN, {num(1e-300)}, {num(0.0), num("1E300")});
+  EXPECT_NEAR(g300, -3.7047096299361204e301, 1e-12 * 3.7e301);
+  const double g16 = q(DF_GAUSSIAN, {num(1e-16)}, {num(0.0), num("1E300")});
+  EXPECT_NEAR(g16, -8.2220822161304352e300, 1e-11 * 8.2e300);
+  const double h2 = q(DF_HYPO2EXP, {num(1e-300)}, {num(1e-300), num(1e-300)});
+  EXPECT_NEAR(h2, 1.4142135623730755e150, 1e-12 * h2);
+  // A root below the normal range: the search ends within a few subnormal
+  // steps of it, without running to its iteration limit (MAKEHAM, hazard
+  // A + B e^(C t): t = p / A at p = 1e-300, A = 1e10).
+  auto [st, out] = captured([&] {
+    EXPECT_NEAR(q(DF_MAKEHAM, {num(1e-300)}, {num("1E10"), num(1e-300), num(1e-300)}), 1e-310, 1e-321);
+  });
+  EXPECT_EQ(out, "");
+  // ASYMPTOTICRANGE at p = 1e-300 integrates its density out to where
+  // 2 e^(-z/2) leaves the range (the density faulted there); R:
+  // u K1(u) = 1e-300 for u = 2 e^(-z/2) to 2e-13 in its logarithm.
+  const double ar = q(DF_ASYMPTOTICRANGE, {num(1e-300)}, {num(1e-300), num(0.001)});
+  EXPECT_NEAR(ar, -0.011699436989395573, 1e-12 * 0.0117);
   // With a criterion of 0.1 the search may stop anywhere within it.
   const double loose = q(DF_GAUSSIAN, {num(0.3), nullptr, nullptr, num(0.1)}, {num(4.0), num(1.0)});
   EXPECT_NEAR(loose, 4.0 - 0.5244005127080407, 0.1);
