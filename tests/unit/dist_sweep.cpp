@@ -15,10 +15,9 @@
 // from the next one; the parent prints the failures per family, with the
 // first examples of each kind (ZAV_SWEEP_VERBOSE=1 lists every one).
 //
-// Parameters in reach of a fit (magnitudes 1e-10 .. 1e10) must give no
-// failure; the calls that still fail further out (scales, shapes and
-// locations of 1e300 and the sentinel) are listed per family in KNOWN, and
-// a family may fail no more often than listed there.
+// No call may fail, at any point of the grid: the failure report says how
+// many of a family's failures lie at parameters in reach of a fit
+// (magnitudes 1e-10 .. 1e10), the first thing to look at when one appears.
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -342,31 +341,6 @@ void sweep_family(DF_TYPES f, Shared* s) {
   }
 }
 
-// The failed calls left, per family: all of them, and those at parameters
-// in reach of a fit. Almost all are at scales, shapes or locations of
-// 1e300 and the infinity sentinel, where the laws' formulas overflow in
-// their intermediate products; a count here may only go down.
-struct Known {
-  const char* name;
-  long all, in_reach;
-};
-const Known KNOWN[] = {
-    {"ALPHA", 0, 0}, {"ASYMPTOTICRANGE", 0, 0}, {"BETA", 0, 0}, {"BIRNBAUMSAUNDERS", 0, 0},
-    {"CAUCHY", 0, 0}, {"CHI", 0, 0}, {"CHISQUARED", 0, 0}, {"DISK", 0, 0}, {"F", 0, 0},
-    {"FOLDEDNORMAL", 0, 0}, {"GAMMA", 0, 0}, {"GENGAMMA", 0, 0}, {"GENGUMBEL", 0, 0},
-    {"GOMPERTZ", 0, 0}, {"GUMBEL", 0, 0}, {"HORSESHOE", 0, 0}, {"HYPERBOLICSECANT", 0, 0},
-    {"INVBETA1", 0, 0}, {"INVBETA2", 0, 0}, {"INVCHI", 0, 0}, {"INVGAMMA", 0, 0},
-    {"INVGAUSSIAN", 0, 0}, {"LAPLACE", 0, 0}, {"LARGEEXTREME1", 0, 0},
-    {"LARGEEXTREME2", 0, 0}, {"LINEARHAZARD", 0, 0}, {"LNGAMMA", 0, 0}, {"LNLOGISTIC", 0, 0},
-    {"LNNORMAL", 0, 0}, {"LOGISTIC", 0, 0}, {"LOGNORMAL", 0, 0}, {"LOWMAX", 0, 0},
-    {"MAXWELL", 0, 0}, {"MIXMAKEHAM", 0, 0}, {"NORMAL", 0, 0}, {"PARETO", 0, 0},
-    {"POWERFUNCTION", 0, 0}, {"RAISEDCOSINE", 0, 0}, {"RANDOMWALK", 0, 0}, {"RAYLEIGH", 0, 0},
-    {"RECTANGULAR", 0, 0}, {"REVPOWERFUNCTION", 0, 0}, {"SHIFTEXPONENTIAL", 0, 0},
-    {"SHIFTGAMMA", 0, 0}, {"SHIFTLOGNORMAL", 0, 0}, {"SHIFTWEIBULL", 0, 0},
-    {"SMALLEXTREME1", 0, 0}, {"SMALLEXTREME2", 0, 0}, {"STUDENTT", 0, 0}, {"SUBBOTIN", 0, 0},
-    {"UNIFORM", 0, 0}, {"VONMISES", 0, 0}, {"WEIBULL", 0, 0},
-};
-
 std::vector<DF_TYPES> continuous_codes() {
   std::vector<DF_TYPES> v;
   for (int fi = DF_ALPHA; fi <= DF_ZIPF; fi++)
@@ -399,16 +373,8 @@ TEST_P(DistSweep, AtTheEndsOfTheRange) {
     msg += "\n  " + std::to_string(s->count[k]) + " " + CHECK_NAME[k] + ", e.g.";
     for (int e = 0; e < EXAMPLES && e < s->count[k]; e++) msg += std::string("\n    ") + s->example[k][e];
   }
-  const long in = s->in_reach;
   munmap(mem, sizeof(Shared));
-  long known_all = 0, known_in = 0;
-  for (const Known& k : KNOWN)
-    if (k.name == std::string(DF_INFO[f].NAME)) known_all = k.all, known_in = k.in_reach;
-  EXPECT_LE(n, known_all) << msg;
-  EXPECT_LE(in, known_in) << msg;
-  if (n < known_all || in < known_in)
-    std::printf("[ sweep ] %s: %ld failed calls (%ld in reach), fewer than the %ld (%ld) listed\n",
-                DF_INFO[f].NAME, n, in, known_all, known_in);
+  EXPECT_EQ(n, 0) << msg;
 }
 
 INSTANTIATE_TEST_SUITE_P(Continuous, DistSweep, ::testing::ValuesIn(continuous_codes()),
