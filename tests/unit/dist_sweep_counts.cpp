@@ -134,9 +134,9 @@ std::vector<double> grid_of(Slot s) {
 //     the run with their argument check, as the law's failure rule says), a
 //     population past 2^31 where round((2^31 - 1) P) falls below M (the
 //     dispatch holds N at 2^31 - 1, so the law has fewer successes than it
-//     needs: the same failure; with enough of them those points are swept),
-//     or one at the sentinel (the support rule's P[3] P[1] + P[2] + P[3]
-//     overflows in SET_MIN_MAX_T).
+//     needs: the same failure; with enough of them those points are swept,
+//     the sentinel among them, whose support top SET_MIN_MAX_T holds at the
+//     top of the double range).
 bool left_out(DF_TYPES f, const PARAM_ARRAY_TYPE& P) {
   switch (f) {
     case DF_THOMAS:
@@ -144,7 +144,7 @@ bool left_out(DF_TYPES f, const PARAM_ARRAY_TYPE& P) {
     case DF_POLYAEGGENBERGER:
       return P[2] >= 1e5 || std::fmin(P[1], 1.0 - P[1]) + (P[2] - 1.0) * P[3] < 0.0;
     case DF_NEGHYPERGEOMETRIC:
-      return P[2] == 0.0 || P[3] >= INFPATTERN ||
+      return P[2] == 0.0 ||
              (P[3] >= 2147483648.0 && std::nearbyint(2147483647.0 * P[1]) < P[2]);
     default: return false;
   }
