@@ -828,6 +828,79 @@ double thomas_mix_ln_s(int32_t K, double A, double B) {
   return top + LOG(exp_of(ls0 - top) + sum);
 }
 
+// The lower side of a wide law, P(X <= K), from the count of clusters as the
+// survival above takes it:
+//   F(K) = P(N = 0) + sum_{1 <= j <= K} P(N = j) P(Poisson(jB) <= K - j).
+// The terms in j rise to one peak and fall away; the run within e^-40 of
+// the largest part is added, every h-th term where it is wide (h a 512th of
+// the distance over which the terms fall by half a unit of their logarithm
+// where the run meets its end K, whose end is corrected with the first
+// Euler-Maclaurin terms; an eighth of it where the run ends inside).
+double thomas_mix_ln_f_lower(int32_t K, double A, double B) {
+  if (K < 0) return NEG_INF;
+  const double l0 = -A;  // no cluster, the count 0
+  if (K < 1) return l0;
+  auto lt = [&](int64_t j) {
+    const double x = double(j), lam = B > 1e300 / x ? 1e300 : x * B;
+    const double lw = ln_dpois(x, A);
+    if (lw == NEG_INF) return NEG_INF;
+    return lw + ln_igamma(double(int64_t(K) - j) + 1.0, lam, true);
+  };
+  int64_t lo = 1, hi = K;
+  while (lo < hi) {
+    const int64_t m = lo + (hi - lo) / 2;
+    if (lt(m + 1) > lt(m)) lo = m + 1;
+    else hi = m;
+  }
+  const int64_t peak = lo;
+  const double tp = lt(peak);
+  const double top = std::fmax(tp, l0);
+  if (top == NEG_INF) return NEG_INF;
+  if (!(tp >= top - 40.0)) return l0;
+  // past 1e18 in size the logarithm of the sum of at most 2^31 terms (21.5
+  // at most) is below its last digit: the largest term is the sum
+  if (top < -1e18) return top;
+  const double cut = top - 40.0;
+  int64_t d = 1;
+  for (;;) {
+    double drop = 0.0;
+    bool any = false;
+    if (peak + d <= K) drop = std::fmax(drop, tp - lt(peak + d)), any = true;
+    if (peak - d >= 1) drop = std::fmax(drop, tp - lt(peak - d)), any = true;
+    if (!any || drop >= 0.5 || d > (int64_t(1) << 40)) break;
+    d *= 2;
+  }
+  const bool at_top = lt(K) >= cut;
+  const bool at_bottom = lt(1) >= cut;
+  int64_t h = std::max<int64_t>(1, at_top ? d / 512 : d / 8);
+  if (at_bottom && K <= 1000000) h = 1;  // the stepped sum has no second end correction
+  const int64_t anchor = at_top ? K : peak;
+  double sum = 0.0;
+  for (int64_t j = anchor; j >= 1; j -= h) {
+    poll_sum(j);
+    const double l = lt(j);
+    if (j < peak && !(l >= cut)) break;
+    sum += exp_of(l - top);
+  }
+  if (!at_top) {
+    for (int64_t j = anchor + h; j <= K; j += h) {
+      poll_sum(j);
+      const double l = lt(j);
+      if (!(l >= cut)) break;
+      sum += exp_of(l - top);
+    }
+  }
+  if (h > 1) {
+    sum *= double(h);
+    if (at_top) {
+      const double fK = exp_of(lt(K) - top);
+      const double slope = lt(K) - lt(K - 1);  // f'(K) / f(K)
+      sum += fK * (-0.5 * double(h) + 0.5 + (1.0 - double(h) * double(h)) * slope / 12.0);
+    }
+  }
+  return top + LOG(exp_of(l0 - top) + sum);
+}
+
 surv thomas_surv(int32_t K, double A, double B) {
   if (K < 0) return {1.0, 0.0};
   if (std::isnan(A) || std::isnan(B)) return {A + B, A + B};
@@ -874,6 +947,17 @@ surv thomas_surv(int32_t K, double A, double B) {
   return {sum, l0 + LOG(rel)};
 }
 }  // namespace
+
+// ln P(X <= K) of a wide law (a mean past 1e4 or clusters of 1e4 offspring
+// and more) from the count of clusters, where the sum of the densities up to
+// K would take a term per count; the sum of the densities elsewhere.
+double THOMAS_LNCDF(int32_t K, double A, double B) {
+  if (std::isnan(A) || std::isnan(B)) return A + B;
+  if (K < 0 || ISINF(A)) return NEG_INF;
+  if (ISINF(B)) return -A;  // a cluster brings offspring without end: only no cluster stays at K
+  if (B >= 1e4 || thomas_mean(A, B) > 1e4) return std::fmin(thomas_mix_ln_f_lower(K, A, B), 0.0);
+  return masked_ln(std::fmin(THOMAS_CDF(K, A, B), 1.0));
+}
 
 double THOMAS_SDF(int32_t K, double A, double B, double H) { return SDF(thomas_surv(K, A, B).S, H); }
 

@@ -120,11 +120,6 @@ std::vector<double> grid_of(Slot s) {
 
 // Points left out, where the library is known still to fall short (each a
 // sum over the bulk of a very wide law, or a rule outside the count laws):
-//   THOMAS with 1e4 <= A < 1e300 clusters, a standard deviation
-//     sqrt(A) (B + 1.5) past 1e4 and a mean below 1e13 (a lower tail inside
-//     the 32-bit counts): the quantile at a level below 1e-3 sums one
-//     density per count down from its guess, O(sd) densities at each step
-//     of its search (the quantile's own sum, not the law's);
 //   POLYAEGGENBERGER with 1e5 draws or more: its products and sums run over
 //     every draw, and a law spread over 0 .. N (contagion near 1) has no
 //     tail to end the sum early; a negative contagion past the initial share,
@@ -139,8 +134,6 @@ std::vector<double> grid_of(Slot s) {
 //     top of the double range).
 bool left_out(DF_TYPES f, const PARAM_ARRAY_TYPE& P) {
   switch (f) {
-    case DF_THOMAS:
-      return P[1] >= 1e4 && P[1] < 1e300 && std::sqrt(P[1]) * (P[2] + 1.5) > 1e4 && P[1] * (1.0 + P[2]) < 1e13;
     case DF_POLYAEGGENBERGER:
       return P[2] >= 1e5 || std::fmin(P[1], 1.0 - P[1]) + (P[2] - 1.0) * P[3] < 0.0;
     case DF_NEGHYPERGEOMETRIC:
@@ -448,6 +441,29 @@ TEST_F(DistSweepCounts, WideThomasSurvivalMatchesItsDensities) {
     EXPECT_NEAR(S, upper, 1e-9 * upper) << c.A << " " << c.B << " " << c.K;
     EXPECT_NEAR(THOMAS_LNSDF(c.K, c.A, c.B, 1.0), std::log(upper), 1e-9) << c.A << " " << c.B << " " << c.K;
   }
+}
+
+// The lower side of a wide Thomas law, which the quantile below the level
+// 1e-3 takes from the count of clusters, against the same sum in R
+// (sum over j of dpois(j, A) ppois(K - j, j B), in logarithms), and the
+// quantile at levels down to 1e-300 against the count R finds by stepping
+// that sum (the root search returns the root, half a count below it).
+TEST_F(DistSweepCounts, WideThomasLowerSideMatchesClusterSum) {
+  struct Case {
+    double A, B;
+    int32_t K;
+    double lnF;
+  };
+  const Case cases[] = {{1e4, 1.0, 17000, -99.382923414807138},     {1e4, 1.0, 19000, -12.655287456280526},
+                        {1e4, 1e-3, 9500, -15.746748237988211},     {1e4, 1e-3, 9000, -55.843729127882668},
+                        {1e5, 0.5, 140000, -190.766538186794747},   {20.0, 1e4, 100000, -4.849142962686579},
+                        {20.0, 1e4, 30000, -13.219508957555275}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(THOMAS_LNCDF(c.K, c.A, c.B), c.lnF, 1e-11 * std::fabs(c.lnF)) << c.A << " " << c.B << " " << c.K;
+  PARAM_ARRAY_TYPE P{};
+  P[1] = 1e4, P[2] = 1.0;
+  const double levels[] = {1e-300, 1e-10, 1e-3}, counts[] = {12419, 18597, 19313};
+  for (int i = 0; i < 3; i++) EXPECT_EQ(std::ceil(df_quantile(DF_THOMAS, levels[i], P)), counts[i]) << levels[i];
 }
 
 TEST_F(DistSweepCounts, NoFaultNoNaNValuesInRangeNoHang) {
