@@ -120,11 +120,14 @@ std::vector<double> grid_of(Slot s) {
 
 // Points left out, where the library is known still to fall short (each a
 // sum over the bulk of a very wide law, or a rule outside the count laws):
-//   POLYAEGGENBERGER with 1e5 draws or more: its products and sums run over
-//     every draw, and a law spread over 0 .. N (contagion near 1) has no
-//     tail to end the sum early; a negative contagion past the initial share,
+//   POLYAEGGENBERGER with a negative contagion past the initial share,
 //     P + (N - 1) C < 0 (or 1 - P + ...), where the law has no probabilities (its factors'
-//     logarithm ends the run, as the law's failure rule says);
+//     logarithm ends the run, as the law's failure rule says); and draws at
+//     the sentinel with a share of 1 (or 1 - 1e-16): one atom at the top,
+//     2^31 - 1, where the root search ends within its tolerance (1e-14 of
+//     the bracket, 2e-5 here) of the step, at a point that differs from
+//     level to level, so Q is not monotone in its last digits (the root
+//     search's, not the law's);
 //   NEGHYPERGEOMETRIC with M = 0 (the density's binomial coefficients end
 //     the run with their argument check, as the law's failure rule says), a
 //     population past 2^31 where round((2^31 - 1) P) falls below M (the
@@ -135,7 +138,7 @@ std::vector<double> grid_of(Slot s) {
 bool left_out(DF_TYPES f, const PARAM_ARRAY_TYPE& P) {
   switch (f) {
     case DF_POLYAEGGENBERGER:
-      return P[2] >= 1e5 || std::fmin(P[1], 1.0 - P[1]) + (P[2] - 1.0) * P[3] < 0.0;
+      return std::fmin(P[1], 1.0 - P[1]) + (P[2] - 1.0) * P[3] < 0.0 || (P[2] >= INFPATTERN && P[1] > 1.0 - 1e-15);
     case DF_NEGHYPERGEOMETRIC:
       return P[2] == 0.0 ||
              (P[3] >= 2147483648.0 && std::nearbyint(2147483647.0 * P[1]) < P[2]);
@@ -337,7 +340,7 @@ struct Report {
   std::map<std::string, int> count;                    // kind -> failures
   std::map<std::string, std::vector<std::string>> ex;  // kind -> first examples
   void add(const std::string& kind, const std::string& what) {
-    if (count[kind]++ < 4) ex[kind].push_back(what);
+    if (count[kind]++ < (std::getenv("ZAV_SWEEP_ALL") ? 1000000 : 4)) ex[kind].push_back(what);
   }
 };
 
