@@ -1127,7 +1127,7 @@ double polya_ln_f(int32_t K, double P, int32_t N, double C) {
 
 // A sum over the counts of a wide law of many draws stops after this many
 // terms, and the side is taken from the mixture instead.
-constexpr int64_t POLYA_RUN_CAP = 100000;
+constexpr int64_t POLYA_RUN_CAP = 20000;
 
 // ln P(X > K) (upper) or ln P(X <= K) of the beta-binomial law of N draws,
 // shares a = p / C and b = q / C, as the mixture it is: given the share t of
