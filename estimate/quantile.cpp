@@ -59,7 +59,7 @@ double lower_count_cdf(DF_TYPES code, double k, const PARAM_ARRAY_TYPE& P, doubl
   }
   // The urn law of many draws (the dispatch's count, held at 2^31 - 1): the
   // law's own lower side, which runs on its mixture where the sum is wide.
-  if (code == DF_POLYAEGGENBERGER && P[2] > 10000.0) {
+  if (code == DF_POLYAEGGENBERGER && std::nearbyint(P[2]) > 10000.0) {
     if (k < lo) return 0.0;
     const double K = std::fmin(std::nearbyint(k), 2147483647.0);
     const double N = std::fmin(std::nearbyint(P[2]), 2147483647.0);

@@ -339,6 +339,7 @@ std::string last_output(pid_t pid) {
 struct Report {
   std::map<std::string, int> count;                    // kind -> failures
   std::map<std::string, std::vector<std::string>> ex;  // kind -> first examples
+  // four examples per kind; every one with ZAV_SWEEP_ALL set
   void add(const std::string& kind, const std::string& what) {
     if (count[kind]++ < (std::getenv("ZAV_SWEEP_ALL") ? 1000000 : 4)) ex[kind].push_back(what);
   }
@@ -467,6 +468,30 @@ TEST_F(DistSweepCounts, WideThomasLowerSideMatchesClusterSum) {
   P[1] = 1e4, P[2] = 1.0;
   const double levels[] = {1e-300, 1e-10, 1e-3}, counts[] = {12419, 18597, 19313};
   for (int i = 0; i < 3; i++) EXPECT_EQ(std::ceil(df_quantile(DF_THOMAS, levels[i], P)), counts[i]) << levels[i];
+}
+
+// Supports at the sentinels of a count: the urn's top is the draws the
+// law is computed with (held at 2^31 - 1), so its quantile at the level 1
+// is that count; the negative hypergeometric's top, P[3] P[1] + P[2] + P[3],
+// is held at the top of the double range without a fault.
+TEST_F(DistSweepCounts, SupportTopsAtTheCountSentinel) {
+  PARAM_ARRAY_TYPE P{};
+  double lo, hi;
+  P[1] = 0.5, P[2] = INFPATTERN, P[3] = 1.0;
+  SET_MIN_MAX_T(DF_INFO[DF_POLYAEGGENBERGER].T_CNS, P, lo, hi);
+  EXPECT_EQ(lo, 0.0);
+  EXPECT_EQ(hi, 2147483647.0);
+  EXPECT_LE(df_quantile(DF_POLYAEGGENBERGER, 1.0, P), hi);
+  P[2] = 1e9;  // a finite count of draws is its own top
+  SET_MIN_MAX_T(DF_INFO[DF_POLYAEGGENBERGER].T_CNS, P, lo, hi);
+  EXPECT_EQ(hi, 1e9);
+  P[1] = 1.0, P[2] = 7.0, P[3] = INFPATTERN;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  SET_MIN_MAX_T(DF_INFO[DF_NEGHYPERGEOMETRIC].T_CNS, P, lo, hi);
+  EXPECT_EQ(std::fetestexcept(FAULTS), 0);
+  EXPECT_EQ(lo, 7.0);
+  EXPECT_GE(hi, INFPATTERN);
+  EXPECT_TRUE(std::isfinite(hi));
 }
 
 TEST_F(DistSweepCounts, NoFaultNoNaNValuesInRangeNoHang) {
