@@ -1125,6 +1125,58 @@ double polya_ln_f(int32_t K, double P, int32_t N, double C) {
   return LNBINOMIAL(N, K) + l1 + l2 - ln_rising(1.0, C, N);
 }
 
+// psi(x), the digamma function, for x >= 1: the recurrence up to 20 and
+// the asymptotic series there.
+double digamma_ge1(double x) {
+  double s = 0.0;
+  while (x < 20.0) s -= 1.0 / x, x += 1.0;
+  const double r = 1.0 / (x * x);
+  return s + LOG(x) - 0.5 / x - r * (1.0 / 12 - r * (1.0 / 120 - r * (1.0 / 252 - r * (1.0 / 240 - r / 132))));
+}
+
+// psi'(x), the trigamma function, for x >= 1, in the same way.
+double trigamma_ge1(double x) {
+  double s = 0.0;
+  while (x < 20.0) s += 1.0 / (x * x), x += 1.0;
+  const double r = 1.0 / (x * x);
+  return s + 1.0 / x + 0.5 * r + r / x * (1.0 / 6 - r * (1.0 / 30 - r * (1.0 / 42 - r / 30)));
+}
+
+// ln(1 - I_x(a, b)) for a share a at most 1e-6, where x < 1/(b + 2):
+// 1 - I_x(a, b) = -expm1(E), E = a ln x - ln(a B(a, b)) +
+// ln(1 + a sum_{n>=1} ((1-b)_n / n!) x^n / (a + n)), the series' terms
+// falling at least as (b x)^n / n!, and ln(a B(a, b)) = ln Gamma(1 + a) +
+// ln(1 + a/b) + ln Gamma(1 + b) - ln Gamma(1 + a + b) = ln(1 + a/b) -
+// a (gamma + psi(1 + b)) + a^2 (pi^2/12 - psi'(1 + b)/2) to O(a^3).
+// (Forming 1 - I_x as a difference keeps only 1e-16 / a of it.) False
+// where these conditions do not hold.
+bool ln_upper_small_share(double x, double a, double b, double& out) {
+  if (!(a <= 1e-6 && x > 0.0 && x * (b + 2.0) < 1.0)) return false;
+  constexpr double EULER = 0.57721566490153286;
+  double sum = 0.0, c = 1.0;
+  for (int n = 1; n < 200; n++) {
+    c *= (double(n) - b) / double(n) * x;
+    const double t = c / (a + double(n));
+    sum += t;
+    if (std::fabs(t) <= 1e-17 * std::fabs(sum)) break;
+  }
+  constexpr double PI2_12 = 0.82246703342411321824;
+  const double ln_ab =
+      std::log1p(a / b) - a * (EULER + digamma_ge1(1.0 + b)) + a * a * (PI2_12 - 0.5 * trigamma_ge1(1.0 + b));
+  const double E = a * LOG(x) - ln_ab + std::log1p(a * sum);
+  if (!(E < 0.0)) return false;
+  out = LOG(-std::expm1(E));
+  return true;
+}
+
+// ln(1 - I_x(a, b)) (upper) or ln I_x(a, b), y = 1 - x, taking a share of
+// 1e-6 or less from its own series on the side where the value is small.
+double ln_ibeta_mix(double x, double y, double a, double b, bool upper) {
+  double v;
+  if (upper ? ln_upper_small_share(x, a, b, v) : ln_upper_small_share(y, b, a, v)) return v;
+  return ln_ibeta(x, y, a, b, upper);
+}
+
 // A sum over the counts of a wide law of many draws stops after this many
 // terms, and the side is taken from the mixture instead.
 constexpr int64_t POLYA_RUN_CAP = 20000;
@@ -1171,7 +1223,7 @@ double polya_mix_ln_side(int32_t K, double p, double q, int32_t N, double C, boo
     if (!(t > 0.0) && K > 0) return;
     if (!(t1 > 0.0)) return;
     const double dl = LOG(width) + LOG(2.0 * small * large) + LOG(HALF_PI * std::cosh(u));
-    const double l = ln_w(t, t1) + ln_ibeta(t, t1, a, b, upper) + dl;
+    const double l = ln_w(t, t1) + ln_ibeta_mix(t, t1, a, b, upper) + dl;
     if (!(l > NEG_INF)) return;
     if (l > ref) {
       sum = (ref == NEG_INF ? 0.0 : sum * TRUNCEXP(ref - l)) + 1.0;
