@@ -1080,6 +1080,23 @@ double ln_dbinom_real(double x, double n, double p, double q) {
   return lc - 0.5 * (LN_2PI + LOG(x) + LOG(nx) - LOG(n));
 }
 
+// psi(x), the digamma function, for x >= 1: the recurrence up to 20 and
+// the asymptotic series there.
+double digamma_ge1(double x) {
+  double s = 0.0;
+  while (x < 20.0) s -= 1.0 / x, x += 1.0;
+  const double r = 1.0 / (x * x);
+  return s + LOG(x) - 0.5 / x - r * (1.0 / 12 - r * (1.0 / 120 - r * (1.0 / 252 - r * (1.0 / 240 - r / 132))));
+}
+
+// psi'(x), the trigamma function, for x >= 1, in the same way.
+double trigamma_ge1(double x) {
+  double s = 0.0;
+  while (x < 20.0) s += 1.0 / (x * x), x += 1.0;
+  const double r = 1.0 / (x * x);
+  return s + 1.0 / x + 0.5 * r + r / x * (1.0 / 6 - r * (1.0 / 30 - r * (1.0 / 42 - r / 30)));
+}
+
 // ln f(K) for N > POLYA_PRODUCT_N draws, p the initial share and q = 1 - p
 // (passed apart, so the mirrored law keeps both exact). False where the
 // closed form does not hold (a negative contagion past a share, whose
@@ -1104,6 +1121,23 @@ bool polya_big_ln_f(int32_t K, double p, double q, int32_t N, double C, double& 
     return true;
   }
   const double lnS = -LOG(C), S = 1.0 / C;
+  if (S < 1e-10) {
+    // Shares below 1e-10: the law is all but p at N and q at 0, and the
+    // forms below would carry ln a = ln p + ln S (-691 for a contagion of
+    // 1e300) through differences that cancel to ln p. Here ln Gamma(x + n) -
+    // ln Gamma(x) = ln x + ln Gamma(n) + x psi(n) - ln Gamma(1 + x) for a
+    // share x to first order (the next order adds below 1e-20), so
+    //   f(N) = p e^((a - S) psi(N) + gamma (a - S)), f(0) likewise with q,
+    //   ln f(K) = ln(N / (K (N - K))) + ln p + ln q + ln S + a psi(K)
+    //             + b psi(N - K) - S psi(N) + gamma (a + b - S) in between.
+    constexpr double EULER = 0.57721566490153286;
+    const double a = p * S, b = q * S, psn = digamma_ge1(n);
+    if (K == N) return out = LOG(p) + (a - S) * (psn + EULER), true;
+    if (K == 0) return out = LOG(q) + (b - S) * (psn + EULER), true;
+    out = LOG(n) - LOG(k) - LOG(nk) + LOG(p) + LOG(q) + lnS + a * digamma_ge1(k) + b * digamma_ge1(nk) -
+          S * psn + EULER * (a + b - S);
+    return true;
+  }
   const double lna = LOG(p) + lnS, lnb = LOG(q) + lnS;
   const double a = p * S, b = q * S;
   double lc = 0.0;
@@ -1123,23 +1157,6 @@ double polya_ln_f(int32_t K, double P, int32_t N, double C) {
   const double l1 = ln_rising(P, C, K), l2 = ln_rising(1.0 - P, C, int64_t(N) - K);
   if (l1 == NEG_INF || l2 == NEG_INF) return NEG_INF;
   return LNBINOMIAL(N, K) + l1 + l2 - ln_rising(1.0, C, N);
-}
-
-// psi(x), the digamma function, for x >= 1: the recurrence up to 20 and
-// the asymptotic series there.
-double digamma_ge1(double x) {
-  double s = 0.0;
-  while (x < 20.0) s -= 1.0 / x, x += 1.0;
-  const double r = 1.0 / (x * x);
-  return s + LOG(x) - 0.5 / x - r * (1.0 / 12 - r * (1.0 / 120 - r * (1.0 / 252 - r * (1.0 / 240 - r / 132))));
-}
-
-// psi'(x), the trigamma function, for x >= 1, in the same way.
-double trigamma_ge1(double x) {
-  double s = 0.0;
-  while (x < 20.0) s += 1.0 / (x * x), x += 1.0;
-  const double r = 1.0 / (x * x);
-  return s + 1.0 / x + 0.5 * r + r / x * (1.0 / 6 - r * (1.0 / 30 - r * (1.0 / 42 - r / 30)));
 }
 
 // ln(1 - I_x(a, b)) for a share a at most 1e-6, where x < 1/(b + 2):
