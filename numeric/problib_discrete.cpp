@@ -13,7 +13,11 @@
 // the probabilities at large counts are formed by the saddle-point
 // expansion (Loader's stirlerr and bd0 deviance), since ln n! - ln k! -
 // ln (n-k)! of counts near 1e9 keeps only six digits; where a value
-// underflows, its logarithm is summed relative to the sum's first term.
+// underflows, its logarithm is summed relative to the sum's first term. The
+// urn law of more than 10000 draws takes its density in the same saddle-point
+// form of its log-gamma closed form, and the sides of a law wider than the
+// binomial one from its beta mixture (an integral), not a sum over the bulk;
+// a wide Thomas law takes both sides from the count of its clusters.
 //
 // Counts reach the 32-bit limit (a count held at 2^31 - 1): every sum over
 // counts runs on a 64-bit counter, ends where its remaining terms add

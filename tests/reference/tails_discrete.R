@@ -173,9 +173,9 @@ polya_lnf <- function(j, P, N, C, pr = prec) {
   lgamma(mpfr(N + 1, pr)) - lgamma(mpfr(j + 1, pr)) - lgamma(mpfr(N - j + 1, pr)) +
     lgamma(a + j) + lgamma(b + N - j) - lgamma(a + b + N) - lgamma(a) - lgamma(b) + lgamma(a + b)
 }
-polya_many <- function(k, P, N, C, lower) {
-  up <- if (lower) 1 - sum(exp(polya_lnf(0:k, P, N, C))) else sum(exp(polya_lnf((k + 1):N, P, N, C)))
-  add4("POLYAEGGENBERGER", k, c(P, N, C), polya_lnf(k, P, N, C), log(up))
+polya_many <- function(k, P, N, C, lower, pr = prec) {
+  up <- if (lower) 1 - sum(exp(polya_lnf(0:k, P, N, C, pr))) else sum(exp(polya_lnf((k + 1):N, P, N, C, pr)))
+  add4("POLYAEGGENBERGER", k, c(P, N, C), polya_lnf(k, P, N, C, pr), log(up))
 }
 polya_f <- function(k, P, N, C, pr = prec) {
   l <- num(polya_lnf(k, P, N, C, pr))
@@ -187,6 +187,9 @@ polya_many(1e9 - 5, 1e-10, 1e9, 1e4, FALSE); polya_many(12, 0.3, 1e9, 1e-3, TRUE
 polya_many(133333, 0.3, 4e5, 0.05, TRUE)
 polya_f(5e8, 0.5, 1e9, 1); polya_f(3e8, 0.3, 1e9, 1e-10); polya_f(2.9e8, 0.3, 1e9, 1e-10)
 polya_f(50300, 0.5, 1e5, -1e-6); polya_f(1073771823, 0.5, 2147483647, 1e-300, 2400)
+# A share of 1e-300 or 1e-10 over the contagion: S is of the order of the share.
+polya_many(0, 1e-300, 1e9, 1, TRUE, 3000); polya_many(5, 1e-10, 1e9, 1, TRUE)
+polya_many(1000, 1e-10, 1e9, 1e4, TRUE)
 
 # ---- Negative hypergeometric: draws needed for M of s = round(N P) ----
 neghyp <- function(k, P, M, N) {
