@@ -23,6 +23,7 @@
 #include "interp/output.h"
 #include "numeric/mathlib.h"
 #include "numeric/mstring.h"
+#include "numeric/problib.h"
 
 namespace {
 
@@ -48,6 +49,22 @@ void read_params(FUNC_PTR F, qnode& q) {
 // keep only the rounding of S near 1: the probabilities summed from k down,
 // where they fall away from the mode, until one adds nothing.
 double lower_count_cdf(DF_TYPES code, double k, const PARAM_ARRAY_TYPE& P, double lo) {
+  // A wide Thomas law (as its survival takes one: a mean past 1e4 or
+  // clusters of 1e4 offspring and more) has a bulk of O(sd) counts, one
+  // density each: its lower side comes from the count of clusters instead.
+  if (code == DF_THOMAS && (P[2] >= 1e4 || P[1] > 1e4 / (1.0 + P[2]))) {
+    if (k < lo) return 0.0;
+    const double K = std::fmin(std::nearbyint(k), 2147483647.0);
+    return TRUNCEXP(THOMAS_LNCDF(static_cast<int32_t>(K), P[1], P[2]));
+  }
+  // The urn law of many draws (the dispatch's count, held at 2^31 - 1): the
+  // law's own lower side, which runs on its mixture where the sum is wide.
+  if (code == DF_POLYAEGGENBERGER && std::nearbyint(P[2]) > 10000.0) {
+    if (k < lo) return 0.0;
+    const double K = std::fmin(std::nearbyint(k), 2147483647.0);
+    const double N = std::fmin(std::nearbyint(P[2]), 2147483647.0);
+    return TRUNCEXP(POLYAEGGENBERGER_LNCDF(static_cast<int32_t>(K), P[1], static_cast<int32_t>(N), P[3]));
+  }
   double sum = 0.0;
   int zeros = 0;
   // Counts past 2^31 are held at 2^31 - 1 by the dispatch (the geometric's

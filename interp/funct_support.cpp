@@ -86,7 +86,9 @@ void SET_MIN_MAX_T(CONSTRAINT_TYPE NS, const PARAM_ARRAY_TYPE& P, double& MIN_T,
       MAX_T = upper_end(sum_sat(product_sat(P[3], P[1]), 1, sum_sat(P[2], 1, P[3])));
       return;
     case C_SP13: MIN_T = 0; MAX_T = upper_end(product_sat(P[1], P[3])); return;
-    case C_SP14: MIN_T = 0; MAX_T = P[2]; return;
+    // (draws at the sentinel: the law's count of draws is held at 2^31 - 1,
+    // the dispatch's limit, and so is its top)
+    case C_SP14: MIN_T = 0; MAX_T = P[2] >= INFPATTERN ? 2147483647.0 : P[2]; return;
     case C_SP15: MIN_T = 1; MAX_T = INFPATTERN; return;
     case C_SP16: MIN_T = -1 / (P[2] - 1); MAX_T = INFPATTERN; return;
     case C_NONE: MIN_T = NEGINFPATTERN; MAX_T = INFPATTERN; return;

@@ -13,7 +13,11 @@
 // the probabilities at large counts are formed by the saddle-point
 // expansion (Loader's stirlerr and bd0 deviance), since ln n! - ln k! -
 // ln (n-k)! of counts near 1e9 keeps only six digits; where a value
-// underflows, its logarithm is summed relative to the sum's first term.
+// underflows, its logarithm is summed relative to the sum's first term. The
+// urn law of more than 10000 draws takes its density in the same saddle-point
+// form of its log-gamma closed form, and the sides of a law wider than the
+// binomial one from its beta mixture (an integral), not a sum over the bulk;
+// a wide Thomas law takes both sides from the count of its clusters.
 //
 // Counts reach the 32-bit limit (a count held at 2^31 - 1): every sum over
 // counts runs on a 64-bit counter, ends where its remaining terms add
@@ -177,6 +181,29 @@ double ln_run_sum(double ln_t0, int64_t from, int64_t to, int step, RATIO next) 
   if (ln_t0 == NEG_INF || std::isnan(ln_t0)) return ln_t0;
   double sum = 1.0, t = 1.0;
   for (int64_t j = from; step > 0 ? j <= to : j >= to; j += step) {
+    poll_sum(j);
+    const double r = next(j);
+    if (!(r > 0.0)) break;
+    t *= r;
+    sum += t;
+    if (t < sum * NEGLIGIBLE) break;
+  }
+  return ln_t0 + LOG(sum);
+}
+
+// ln_run_sum with at most `cap` ratios: `done` false where the sum had not
+// ended by then (the result is then only a lower bound).
+template <class RATIO>
+double ln_run_sum_capped(double ln_t0, int64_t from, int64_t to, int step, RATIO next, int64_t cap, bool& done) {
+  done = true;
+  if (ln_t0 == NEG_INF || std::isnan(ln_t0)) return ln_t0;
+  double sum = 1.0, t = 1.0;
+  int64_t n = 0;
+  for (int64_t j = from; step > 0 ? j <= to : j >= to; j += step) {
+    if (++n > cap) {
+      done = false;
+      break;
+    }
     poll_sum(j);
     const double r = next(j);
     if (!(r > 0.0)) break;
@@ -828,6 +855,79 @@ double thomas_mix_ln_s(int32_t K, double A, double B) {
   return top + LOG(exp_of(ls0 - top) + sum);
 }
 
+// The lower side of a wide law, P(X <= K), from the count of clusters as the
+// survival above takes it:
+//   F(K) = P(N = 0) + sum_{1 <= j <= K} P(N = j) P(Poisson(jB) <= K - j).
+// The terms in j rise to one peak and fall away; the run within e^-40 of
+// the largest part is added, every h-th term where it is wide (h a 512th of
+// the distance over which the terms fall by half a unit of their logarithm
+// where the run meets its end K, whose end is corrected with the first
+// Euler-Maclaurin terms; an eighth of it where the run ends inside).
+double thomas_mix_ln_f_lower(int32_t K, double A, double B) {
+  if (K < 0) return NEG_INF;
+  const double l0 = -A;  // no cluster, the count 0
+  if (K < 1) return l0;
+  auto lt = [&](int64_t j) {
+    const double x = double(j), lam = B > 1e300 / x ? 1e300 : x * B;
+    const double lw = ln_dpois(x, A);
+    if (lw == NEG_INF) return NEG_INF;
+    return lw + ln_igamma(double(int64_t(K) - j) + 1.0, lam, true);
+  };
+  int64_t lo = 1, hi = K;
+  while (lo < hi) {
+    const int64_t m = lo + (hi - lo) / 2;
+    if (lt(m + 1) > lt(m)) lo = m + 1;
+    else hi = m;
+  }
+  const int64_t peak = lo;
+  const double tp = lt(peak);
+  const double top = std::fmax(tp, l0);
+  if (top == NEG_INF) return NEG_INF;
+  if (!(tp >= top - 40.0)) return l0;
+  // past 1e18 in size the logarithm of the sum of at most 2^31 terms (21.5
+  // at most) is below its last digit: the largest term is the sum
+  if (top < -1e18) return top;
+  const double cut = top - 40.0;
+  int64_t d = 1;
+  for (;;) {
+    double drop = 0.0;
+    bool any = false;
+    if (peak + d <= K) drop = std::fmax(drop, tp - lt(peak + d)), any = true;
+    if (peak - d >= 1) drop = std::fmax(drop, tp - lt(peak - d)), any = true;
+    if (!any || drop >= 0.5 || d > (int64_t(1) << 40)) break;
+    d *= 2;
+  }
+  const bool at_top = lt(K) >= cut;
+  const bool at_bottom = lt(1) >= cut;
+  int64_t h = std::max<int64_t>(1, at_top ? d / 512 : d / 8);
+  if (at_bottom && K <= 1000000) h = 1;  // the stepped sum has no second end correction
+  const int64_t anchor = at_top ? K : peak;
+  double sum = 0.0;
+  for (int64_t j = anchor; j >= 1; j -= h) {
+    poll_sum(j);
+    const double l = lt(j);
+    if (j < peak && !(l >= cut)) break;
+    sum += exp_of(l - top);
+  }
+  if (!at_top) {
+    for (int64_t j = anchor + h; j <= K; j += h) {
+      poll_sum(j);
+      const double l = lt(j);
+      if (!(l >= cut)) break;
+      sum += exp_of(l - top);
+    }
+  }
+  if (h > 1) {
+    sum *= double(h);
+    if (at_top) {
+      const double fK = exp_of(lt(K) - top);
+      const double slope = lt(K) - lt(K - 1);  // f'(K) / f(K)
+      sum += fK * (-0.5 * double(h) + 0.5 + (1.0 - double(h) * double(h)) * slope / 12.0);
+    }
+  }
+  return top + LOG(exp_of(l0 - top) + sum);
+}
+
 surv thomas_surv(int32_t K, double A, double B) {
   if (K < 0) return {1.0, 0.0};
   if (std::isnan(A) || std::isnan(B)) return {A + B, A + B};
@@ -875,6 +975,17 @@ surv thomas_surv(int32_t K, double A, double B) {
 }
 }  // namespace
 
+// ln P(X <= K) of a wide law (a mean past 1e4 or clusters of 1e4 offspring
+// and more) from the count of clusters, where the sum of the densities up to
+// K would take a term per count; the sum of the densities elsewhere.
+double THOMAS_LNCDF(int32_t K, double A, double B) {
+  if (std::isnan(A) || std::isnan(B)) return A + B;
+  if (K < 0 || ISINF(A)) return NEG_INF;
+  if (ISINF(B)) return -A;  // a cluster brings offspring without end: only no cluster stays at K
+  if (B >= 1e4 || thomas_mean(A, B) > 1e4) return std::fmin(thomas_mix_ln_f_lower(K, A, B), 0.0);
+  return masked_ln(std::fmin(THOMAS_CDF(K, A, B), 1.0));
+}
+
 double THOMAS_SDF(int32_t K, double A, double B, double H) { return SDF(thomas_surv(K, A, B).S, H); }
 
 double THOMAS_LNSDF(int32_t K, double A, double B, double H) { return ln_sdf(thomas_surv(K, A, B).lnS, H); }
@@ -913,11 +1024,251 @@ double ln_rising(double a, double c, int64_t n) {
   return l + LOG(p);
 }
 
+// Above this many draws the density is not the product over every draw but
+// its closed form on the gamma function (the products of small N, and the
+// values they give, stay as they are).
+constexpr int32_t POLYA_PRODUCT_N = 10000;
+
+// ln Gamma(x + 1) - ((x + 1/2) ln x - x + ln sqrt(2 pi)) for a real x > 0,
+// ln x given (x may be below the smallest double, as a share over a
+// contagion past 1e300 is): the series above 15 and at whole numbers, the
+// difference of the log-gamma function below.
+double stirlerr_real(double x, double lnx) {
+  if (x > 1e100) return 1.0 / (12.0 * x);  // (stirlerr squares its argument)
+  if (x > 15.0 || (x >= 1.0 && x == std::floor(x))) return stirlerr(x);
+  return std::lgamma(x + 1.0) - (x + 0.5) * lnx + x - 0.5 * LN_2PI;
+}
+
+// For one share a (the white or the black part, a = p / C) of the urn and
+// the n draws of its colour: the Stirling remainders and half-logarithms of
+// ln Gamma(a + n) - ln Gamma(a), the remainder of that difference once its
+// deviance is taken out.
+double polya_side_g(double a, double lna, double n) {
+  if (n == 0.0) return 0.0;
+  const double an = a + n;
+  const double grow = n < a ? std::log1p(n / a) : LOG(an) - lna;  // ln((a + n) / a)
+  return stirlerr_real(an, LOG(an)) - stirlerr_real(a, lna) - 0.5 * grow;
+}
+
+// The deviance of one side: bd0(a + x, a + M) - bd0(x, M), M = N p the
+// binomial mean of that colour, a / M = S / N (S = 1 / C). Where a is small
+// beside M the two deviances nearly cancel, and the difference is formed
+// directly, x (ln(1 + a/x) - ln(1 + S/N)) + a ln((a + x) / (a + M));
+// otherwise from the two deviances (the direct form then cancels). Each is
+// taken where the size of its parts, the rounding it can lose, is smaller.
+double polya_side_d(double a, double x, double M, double s_over_n) {
+  const double l1 = std::log1p(s_over_n);
+  double lr = 0.0;  // ln((a + x) / (a + M))
+  if (a > 0.0) {
+    const double am = a + M;
+    lr = std::fabs(x - M) < 0.5 * am ? std::log1p((x - M) / am) : LOG(a + x) - LOG(am);
+  }
+  if (x == 0.0) return a > 0.0 ? a * lr : 0.0;
+  const double t1 = x * std::log1p(a / x), t2 = x * l1, t3 = a > 0.0 ? a * lr : 0.0;
+  const double direct = t1 - t2 + t3;
+  const double err_direct = std::fabs(t1) + std::fabs(t2) + std::fabs(t3);
+  if (!(a > 0.0)) return direct;
+  const double b1 = bd0(a + x, a + M), b2 = bd0(x, M);
+  return (b1 + b2 < err_direct) ? b1 - b2 : direct;
+}
+
+// ln of the binomial probability of x (whole) in a real number n >= x of
+// trials: ln_dbinom's saddle-point form, its remainders at real arguments.
+double ln_dbinom_real(double x, double n, double p, double q) {
+  if (x < 0.0 || x > n) return NEG_INF;
+  if (x == 0.0) return n == 0.0 ? 0.0 : (p < 0.1 ? -bd0(n, n * q) - n * p : n * LOG(q));
+  const double nx = n - x;
+  if (nx == 0.0) return q < 0.1 ? -bd0(n, n * p) - n * q : n * LOG(p);
+  const double lc = stirlerr_real(n, LOG(n)) - stirlerr(x) - stirlerr_real(nx, LOG(nx)) - bd0(x, n * p) -
+                    bd0(nx, n * q);
+  return lc - 0.5 * (LN_2PI + LOG(x) + LOG(nx) - LOG(n));
+}
+
+// psi(x), the digamma function, for x >= 1: the recurrence up to 20 and
+// the asymptotic series there.
+double digamma_ge1(double x) {
+  double s = 0.0;
+  while (x < 20.0) s -= 1.0 / x, x += 1.0;
+  const double r = 1.0 / (x * x);
+  return s + LOG(x) - 0.5 / x - r * (1.0 / 12 - r * (1.0 / 120 - r * (1.0 / 252 - r * (1.0 / 240 - r / 132))));
+}
+
+// psi'(x), the trigamma function, for x >= 1, in the same way.
+double trigamma_ge1(double x) {
+  double s = 0.0;
+  while (x < 20.0) s += 1.0 / (x * x), x += 1.0;
+  const double r = 1.0 / (x * x);
+  return s + 1.0 / x + 0.5 * r + r / x * (1.0 / 6 - r * (1.0 / 30 - r * (1.0 / 42 - r / 30)));
+}
+
+// ln f(K) for N > POLYA_PRODUCT_N draws, p the initial share and q = 1 - p
+// (passed apart, so the mirrored law keeps both exact). False where the
+// closed form does not hold (a negative contagion past a share, whose
+// factors change sign: the product form keeps its failure rule there).
+//   C > 0: the beta-binomial C(N, K) B(K + a, N - K + b) / B(a, b), a = p/C,
+//     b = q/C, as Loader's binomial form: the Stirling remainders, the
+//     half-logarithms and the deviances of each side against the binomial
+//     one, none of them of the size of N ln N, so a law of 1e9 draws keeps
+//     its digits;
+//   C = 0: the binomial;
+//   C < 0: the hypergeometric of a = p/|C| and b = q/|C| balls (real).
+bool polya_big_ln_f(int32_t K, double p, double q, int32_t N, double C, double& out) {
+  const double n = N, k = K, nk = n - k;
+  if (K < 0 || K > N) return out = NEG_INF, true;
+  if (p == 0.0 || q == 0.0) return out = ((p == 0.0 ? K == 0 : K == N) ? 0.0 : NEG_INF), true;
+  if (C == 0.0) return out = ln_dbinom(k, n, p, q), true;
+  if (C < 0.0) {
+    const double a = p / -C, b = q / -C;
+    if (a < k || b < nk) return false;
+    const double t = a + b, pp = n / t, qq = (t - n) / t;
+    out = ln_dbinom_real(k, a, pp, qq) + ln_dbinom_real(nk, b, pp, qq) - ln_dbinom_real(n, t, pp, qq);
+    return true;
+  }
+  const double lnS = -LOG(C), S = 1.0 / C;
+  if (S < 1e-10) {
+    // Shares below 1e-10: the law is all but p at N and q at 0, and the
+    // forms below would carry ln a = ln p + ln S (-691 for a contagion of
+    // 1e300) through differences that cancel to ln p. Here ln Gamma(x + n) -
+    // ln Gamma(x) = ln x + ln Gamma(n) + x psi(n) - ln Gamma(1 + x) for a
+    // share x to first order (the next order adds below 1e-20), so
+    //   f(N) = p e^((a - S) psi(N) + gamma (a - S)), f(0) likewise with q,
+    //   ln f(K) = ln(N / (K (N - K))) + ln p + ln q + ln S + a psi(K)
+    //             + b psi(N - K) - S psi(N) + gamma (a + b - S) in between.
+    constexpr double EULER = 0.57721566490153286;
+    const double a = p * S, b = q * S, psn = digamma_ge1(n);
+    if (K == N) return out = LOG(p) + (a - S) * (psn + EULER), true;
+    if (K == 0) return out = LOG(q) + (b - S) * (psn + EULER), true;
+    out = LOG(n) - LOG(k) - LOG(nk) + LOG(p) + LOG(q) + lnS + a * digamma_ge1(k) + b * digamma_ge1(nk) -
+          S * psn + EULER * (a + b - S);
+    return true;
+  }
+  const double lna = LOG(p) + lnS, lnb = LOG(q) + lnS;
+  const double a = p * S, b = q * S;
+  double lc = 0.0;
+  if (K > 0 && K < N) lc = stirlerr(n) - stirlerr(k) - stirlerr(nk) - 0.5 * (LN_2PI + LOG(k) + LOG(nk) - LOG(n));
+  const double g = polya_side_g(a, lna, k) + polya_side_g(b, lnb, nk) - polya_side_g(S, lnS, n);
+  const double e = polya_side_d(a, k, n * p, S / n) + polya_side_d(b, nk, n * q, S / n);
+  out = lc + g + e;
+  return true;
+}
+
 double polya_ln_f(int32_t K, double P, int32_t N, double C) {
   if (K < 0 || K > N) return NEG_INF;
+  if (N > POLYA_PRODUCT_N) {
+    double l;
+    if (polya_big_ln_f(K, P, 1.0 - P, N, C, l)) return std::fmin(l, 0.0);
+  }
   const double l1 = ln_rising(P, C, K), l2 = ln_rising(1.0 - P, C, int64_t(N) - K);
   if (l1 == NEG_INF || l2 == NEG_INF) return NEG_INF;
   return LNBINOMIAL(N, K) + l1 + l2 - ln_rising(1.0, C, N);
+}
+
+// ln(1 - I_x(a, b)) for a share a at most 1e-6, where x < 1/(b + 2):
+// 1 - I_x(a, b) = -expm1(E), E = a ln x - ln(a B(a, b)) +
+// ln(1 + a sum_{n>=1} ((1-b)_n / n!) x^n / (a + n)), the series' terms
+// falling at least as (b x)^n / n!, and ln(a B(a, b)) = ln Gamma(1 + a) +
+// ln(1 + a/b) + ln Gamma(1 + b) - ln Gamma(1 + a + b) = ln(1 + a/b) -
+// a (gamma + psi(1 + b)) + a^2 (pi^2/12 - psi'(1 + b)/2) to O(a^3).
+// (Forming 1 - I_x as a difference keeps only 1e-16 / a of it.) False
+// where these conditions do not hold.
+bool ln_upper_small_share(double x, double a, double b, double& out) {
+  if (!(a <= 1e-6 && x > 0.0 && x * (b + 2.0) < 1.0)) return false;
+  constexpr double EULER = 0.57721566490153286;
+  double sum = 0.0, c = 1.0;
+  for (int n = 1; n < 200; n++) {
+    c *= (double(n) - b) / double(n) * x;
+    const double t = c / (a + double(n));
+    sum += t;
+    if (std::fabs(t) <= 1e-17 * std::fabs(sum)) break;
+  }
+  constexpr double PI2_12 = 0.82246703342411321824;
+  const double ln_ab =
+      std::log1p(a / b) - a * (EULER + digamma_ge1(1.0 + b)) + a * a * (PI2_12 - 0.5 * trigamma_ge1(1.0 + b));
+  const double E = a * LOG(x) - ln_ab + std::log1p(a * sum);
+  if (!(E < 0.0)) return false;
+  out = LOG(-std::expm1(E));
+  return true;
+}
+
+// ln(1 - I_x(a, b)) (upper) or ln I_x(a, b), y = 1 - x, taking a share of
+// 1e-6 or less from its own series on the side where the value is small.
+double ln_ibeta_mix(double x, double y, double a, double b, bool upper) {
+  double v;
+  if (upper ? ln_upper_small_share(x, a, b, v) : ln_upper_small_share(y, b, a, v)) return v;
+  return ln_ibeta(x, y, a, b, upper);
+}
+
+// A sum over the counts of a wide law of many draws stops after this many
+// terms, and the side is taken from the mixture instead.
+constexpr int64_t POLYA_RUN_CAP = 20000;
+
+// ln P(X > K) (upper) or ln P(X <= K) of the beta-binomial law of N draws,
+// shares a = p / C and b = q / C, as the mixture it is: given the share t of
+// white the count is binomial, and P(Bin(N, t) > K) = P(T <= t), T of the
+// Beta(K + 1, N - K) law, so
+//   P(X > K) = int_0^1 w(t) P(theta > t) dt,  P(X <= K) = int_0^1 w(t) P(theta <= t) dt,
+// w the density of T and theta of the Beta(a, b) law. Taken where that law
+// is wider than w (C N > 1): the integrand is w, narrow and log-concave,
+// times a smooth factor. The window is where ln w is within 60 of its
+// largest, and the integral over it is the tanh-sinh rule, the step halved
+// until two rounds agree to 1e-13, in logarithms (the side may lie below
+// the double range). Its accuracy is that of the incomplete beta at the
+// shapes a and b.
+double polya_mix_ln_side(int32_t K, double p, double q, int32_t N, double C, bool upper) {
+  const double n = N, k = K, a = p / C, b = q / C;
+  auto ln_w = [&](double t, double u) {  // u = 1 - t
+    return LOG(n) + ln_dbinom(k, n - 1.0, t, u);
+  };
+  const double mode = k / (n - 1.0);
+  const double top = ln_w(mode, 1.0 - mode);
+  const double mu = (k + 1.0) / (n + 1.0), sd = std::sqrt(mu * (1.0 - mu) / (n + 2.0));
+  double lo = mode, hi = mode;
+  for (double c = 4.0; lo > 0.0; c *= 2.0) {
+    lo = std::fmax(0.0, mode - c * sd);
+    if (ln_w(lo, 1.0 - lo) < top - 60.0) break;
+  }
+  for (double c = 4.0; hi < 1.0; c *= 2.0) {
+    hi = std::fmin(1.0, mode + c * sd);
+    if (ln_w(hi, 1.0 - hi) < top - 60.0) break;
+  }
+  const double width = hi - lo, one_hi = 1.0 - hi;
+  constexpr double HALF_PI = 1.5707963267948966;
+  double ref = NEG_INF, sum = 0.0;
+  auto node = [&](double u) {
+    const double sv = HALF_PI * std::sinh(u);
+    if (std::fabs(sv) > 350.0) return;
+    const double e = TRUNCEXP(-2.0 * std::fabs(sv));
+    const double small = e / (1.0 + e), large = 1.0 / (1.0 + e);  // v and 1 - v, the smaller first
+    const double v = sv < 0.0 ? small : large, v1 = sv < 0.0 ? large : small;
+    const double t = lo + width * v, t1 = one_hi + width * v1;
+    if (!(t > 0.0) && K > 0) return;
+    if (!(t1 > 0.0)) return;
+    const double dl = LOG(width) + LOG(2.0 * small * large) + LOG(HALF_PI * std::cosh(u));
+    const double l = ln_w(t, t1) + ln_ibeta_mix(t, t1, a, b, upper) + dl;
+    if (!(l > NEG_INF)) return;
+    if (l > ref) {
+      sum = (ref == NEG_INF ? 0.0 : sum * TRUNCEXP(ref - l)) + 1.0;
+      ref = l;
+    } else {
+      sum += TRUNCEXP(l - ref);
+    }
+  };
+  constexpr double U_MAX = 3.5;
+  double h = 0.25;
+  for (double u = -U_MAX; u <= U_MAX + 1e-9; u += h) node(u);
+  if (ref == NEG_INF) return NEG_INF;
+  double last = ref + LOG(sum * h);
+  // (six halvings: 1800 nodes; a smooth integrand has settled long before,
+  // and where the factor itself is uncertain in its last digits, at shapes
+  // below about 1e-10, more nodes add only that noise)
+  for (int level = 0; level < 6; level++) {
+    h *= 0.5;
+    for (double u = -U_MAX + h; u < U_MAX; u += 2.0 * h) node(u);
+    const double now = ref + LOG(sum * h);
+    if (std::fabs(now - last) < 1e-13 * std::fmax(1.0, std::fabs(now)) && level >= 2) return std::fmin(now, 0.0);
+    last = now;
+  }
+  return std::fmin(last, 0.0);
 }
 
 surv polya_surv(int32_t K, double P, int32_t N, double C) {
@@ -925,9 +1276,14 @@ surv polya_surv(int32_t K, double P, int32_t N, double C) {
   if (K < 0) return {1.0, 0.0};
   if (K >= N) return {0.0, NEG_INF};
   const double n = N;
+  // many draws and a law wider than the binomial one (C N > 1): the sums
+  // below may run over the bulk, and stop early for the mixture
+  const bool wide = N > POLYA_PRODUCT_N && C > 0.0 && C <= 1e300 / n && C * n > 1.0 && P > 0.0 && P < 1.0;
+  const int64_t cap = wide ? POLYA_RUN_CAP : INT64_MAX;
+  bool done = true;
   // f(j + 1) / f(j); a zero divisor belongs to a law held at one end
   // (past 1e300 with C divided out of both shares, which x C would overflow)
-  const bool huge = C > 1e300;
+  const bool huge = C > 1e300 || (N > POLYA_PRODUCT_N && C > 1e300 / n);
   if (huge) {
     // The law is all but P at N and 1 - P at 0: the counts between hold
     // some 1/C of it, the ratios between neighbours reach C and the run
@@ -971,11 +1327,39 @@ surv polya_surv(int32_t K, double P, int32_t N, double C) {
       const double den = (n - x + 1.0) * (P + (x - 1.0) * C);
       return den > 0.0 ? x * (1.0 - P + (n - x) * C) / den : 0.0;
     };
-    const double F = exp_of(ln_run_sum(polya_ln_f(K, P, N, C), K, 1, -1, down));
-    if (F <= 0.5) return {one_minus(F), ln_one_minus(F)};
+    const double F = exp_of(ln_run_sum_capped(polya_ln_f(K, P, N, C), K, 1, -1, down, cap, done));
+    if (done && F <= 0.5) return {one_minus(F), ln_one_minus(F)};
   }
-  const double l = ln_run_sum(polya_ln_f(c32(int64_t(K) + 1), P, N, C), int64_t(K) + 1, N - 1, 1, up);
+  if (done) {
+    const double l =
+        ln_run_sum_capped(polya_ln_f(c32(int64_t(K) + 1), P, N, C), int64_t(K) + 1, N - 1, 1, up, cap, done);
+    if (done) return {exp_of(l), l};
+  }
+  const double l = polya_mix_ln_side(K, P, 1.0 - P, N, C, true);
   return {exp_of(l), l};
+}
+
+// ln P(X <= K) for the quantile's lower side: for many draws from the sum
+// below K where that ends within POLYA_RUN_CAP terms, else from the mixture
+// of a wide law; for few, the densities' sum.
+double polya_ln_cdf(int32_t K, double P, int32_t N, double C) {
+  if (std::isnan(P) || std::isnan(C)) return P + C;
+  if (K < 0) return NEG_INF;
+  if (K >= N) return 0.0;
+  const double n = N;
+  // (below the mean n P the terms fall away from K; above it the lower
+  // side is the larger one and 1 - S keeps its digits)
+  if (N > POLYA_PRODUCT_N && !(C > 1e300 / n) && double(K) + 1.0 <= n * P) {
+    auto down = [&](int64_t j) {  // f(j - 1) / f(j)
+      const double x = double(j), den = (n - x + 1.0) * (P + (x - 1.0) * C);
+      return den > 0.0 ? x * (1.0 - P + (n - x) * C) / den : 0.0;
+    };
+    bool done = true;
+    const double l = ln_run_sum_capped(polya_ln_f(K, P, N, C), K, 1, -1, down, POLYA_RUN_CAP, done);
+    if (done) return std::fmin(l, 0.0);
+    if (C > 0.0 && C * n > 1.0 && P > 0.0 && P < 1.0) return polya_mix_ln_side(K, P, 1.0 - P, N, C, false);
+  }
+  return ln_one_minus(polya_surv(K, P, N, C).S);
 }
 }  // namespace
 
@@ -996,6 +1380,8 @@ double POLYAEGGENBERGER_CDF(int32_t K, double P, int32_t N, double C) {
   }
   return sum;
 }
+
+double POLYAEGGENBERGER_LNCDF(int32_t K, double P, int32_t N, double C) { return polya_ln_cdf(K, P, N, C); }
 
 double POLYAEGGENBERGER_SDF(int32_t K, double P, int32_t N, double C, double H) {
   return SDF(polya_surv(K, P, N, C).S, H);

@@ -39,8 +39,10 @@ double POISSON_SDF(int32_t K, double A, double H);
 double THOMAS_PDF(int32_t K, double A, double B, double H);
 double THOMAS_SDF(int32_t K, double A, double B, double H);
 double THOMAS_CDF(int32_t K, double A, double B);
+double THOMAS_LNCDF(int32_t K, double A, double B);  // ln P(X <= K), a wide law by its clusters
 double POLYAEGGENBERGER_PDF(int32_t K, double P, int32_t N, double C, double H);
 double POLYAEGGENBERGER_SDF(int32_t K, double P, int32_t N, double C, double H);
+double POLYAEGGENBERGER_LNCDF(int32_t K, double P, int32_t N, double C);  // ln P(X <= K)
 double POLYAEGGENBERGER_CDF(int32_t K, double P, int32_t N, double C);
 double NEGHYPERGEOMETRIC_PDF(int32_t K, double P, int32_t M, int32_t N, double H);
 double NEGHYPERGEOMETRIC_SDF(int32_t K, double P, int32_t M, int32_t N, double H);

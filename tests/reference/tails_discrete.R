@@ -158,6 +158,38 @@ polya <- function(k, P, N, C) {
 }
 polya(0, 0.3, 20, 0.2); polya(5, 0.3, 20, 0.2); polya(19, 0.3, 20, 0.2)
 polya(190, 0.1, 200, 0.01); polya(150, 0.1, 200, 0.01); polya(1, 0.1, 200, 0.01)
+# Many draws (the closed form past 10000 of them), the law's log-gamma form at
+# a precision that holds the digits of ln Gamma of the shares; S from the few
+# terms of the side that is short (1 - the lower sum where that side is), or
+# for a wide law's bulk (where the library integrates the mixture) from the
+# whole lower sum. Where neither side is short only f is given.
+polya_lnf <- function(j, P, N, C, pr = prec) {
+  if (C < 0) {
+    a <- mpfr(P, pr) / -C; b <- (1 - mpfr(P, pr)) / -C
+    lch <- function(n, r) lgamma(n + 1) - lgamma(mpfr(r + 1, pr)) - lgamma(n - r + 1)
+    return(lch(a, j) + lch(b, N - j) - lch(a + b, N))
+  }
+  a <- mpfr(P, pr) / C; b <- (1 - mpfr(P, pr)) / C
+  lgamma(mpfr(N + 1, pr)) - lgamma(mpfr(j + 1, pr)) - lgamma(mpfr(N - j + 1, pr)) +
+    lgamma(a + j) + lgamma(b + N - j) - lgamma(a + b + N) - lgamma(a) - lgamma(b) + lgamma(a + b)
+}
+polya_many <- function(k, P, N, C, lower, pr = prec) {
+  up <- if (lower) 1 - sum(exp(polya_lnf(0:k, P, N, C, pr))) else sum(exp(polya_lnf((k + 1):N, P, N, C, pr)))
+  add4("POLYAEGGENBERGER", k, c(P, N, C), polya_lnf(k, P, N, C, pr), log(up))
+}
+polya_f <- function(k, P, N, C, pr = prec) {
+  l <- num(polya_lnf(k, P, N, C, pr))
+  add("POLYAEGGENBERGER", "f", k, c(P, N, C), exp(l))
+  add("POLYAEGGENBERGER", "lnf", k, c(P, N, C), l)
+}
+polya_many(3, 0.5, 1e9, 1, TRUE); polya_many(1e9 - 2, 0.5, 1e9, 1, FALSE)
+polya_many(1e9 - 5, 1e-10, 1e9, 1e4, FALSE); polya_many(12, 0.3, 1e9, 1e-3, TRUE)
+polya_many(133333, 0.3, 4e5, 0.05, TRUE)
+polya_f(5e8, 0.5, 1e9, 1); polya_f(3e8, 0.3, 1e9, 1e-10); polya_f(2.9e8, 0.3, 1e9, 1e-10)
+polya_f(50300, 0.5, 1e5, -1e-6); polya_f(1073771823, 0.5, 2147483647, 1e-300, 2400)
+# A share of 1e-300 or 1e-10 over the contagion: S is of the order of the share.
+polya_many(0, 1e-300, 1e9, 1, TRUE, 3000); polya_many(5, 1e-10, 1e9, 1, TRUE)
+polya_many(1000, 1e-10, 1e9, 1e4, TRUE)
 
 # ---- Negative hypergeometric: draws needed for M of s = round(N P) ----
 neghyp <- function(k, P, M, N) {

@@ -120,31 +120,27 @@ std::vector<double> grid_of(Slot s) {
 
 // Points left out, where the library is known still to fall short (each a
 // sum over the bulk of a very wide law, or a rule outside the count laws):
-//   THOMAS with 1e4 <= A < 1e300 clusters, a standard deviation
-//     sqrt(A) (B + 1.5) past 1e4 and a mean below 1e13 (a lower tail inside
-//     the 32-bit counts): the quantile at a level below 1e-3 sums one
-//     density per count down from its guess, O(sd) densities at each step
-//     of its search (the quantile's own sum, not the law's);
-//   POLYAEGGENBERGER with 1e5 draws or more: its products and sums run over
-//     every draw, and a law spread over 0 .. N (contagion near 1) has no
-//     tail to end the sum early; a negative contagion past the initial share,
+//   POLYAEGGENBERGER with a negative contagion past the initial share,
 //     P + (N - 1) C < 0 (or 1 - P + ...), where the law has no probabilities (its factors'
-//     logarithm ends the run, as the law's failure rule says);
+//     logarithm ends the run, as the law's failure rule says); and draws at
+//     the sentinel with a share of 1 (or 1 - 1e-16): one atom at the top,
+//     2^31 - 1, where the root search ends within its tolerance (1e-14 of
+//     the bracket, 2e-5 here) of the step, at a point that differs from
+//     level to level, so Q is not monotone in its last digits (the root
+//     search's, not the law's);
 //   NEGHYPERGEOMETRIC with M = 0 (the density's binomial coefficients end
 //     the run with their argument check, as the law's failure rule says), a
 //     population past 2^31 where round((2^31 - 1) P) falls below M (the
 //     dispatch holds N at 2^31 - 1, so the law has fewer successes than it
-//     needs: the same failure; with enough of them those points are swept),
-//     or one at the sentinel (the support rule's P[3] P[1] + P[2] + P[3]
-//     overflows in SET_MIN_MAX_T).
+//     needs: the same failure; with enough of them those points are swept,
+//     the sentinel among them, whose support top SET_MIN_MAX_T holds at the
+//     top of the double range).
 bool left_out(DF_TYPES f, const PARAM_ARRAY_TYPE& P) {
   switch (f) {
-    case DF_THOMAS:
-      return P[1] >= 1e4 && P[1] < 1e300 && std::sqrt(P[1]) * (P[2] + 1.5) > 1e4 && P[1] * (1.0 + P[2]) < 1e13;
     case DF_POLYAEGGENBERGER:
-      return P[2] >= 1e5 || std::fmin(P[1], 1.0 - P[1]) + (P[2] - 1.0) * P[3] < 0.0;
+      return std::fmin(P[1], 1.0 - P[1]) + (P[2] - 1.0) * P[3] < 0.0 || (P[2] >= INFPATTERN && P[1] > 1.0 - 1e-15);
     case DF_NEGHYPERGEOMETRIC:
-      return P[2] == 0.0 || P[3] >= INFPATTERN ||
+      return P[2] == 0.0 ||
              (P[3] >= 2147483648.0 && std::nearbyint(2147483647.0 * P[1]) < P[2]);
     default: return false;
   }
@@ -343,8 +339,9 @@ std::string last_output(pid_t pid) {
 struct Report {
   std::map<std::string, int> count;                    // kind -> failures
   std::map<std::string, std::vector<std::string>> ex;  // kind -> first examples
+  // four examples per kind; every one with ZAV_SWEEP_ALL set
   void add(const std::string& kind, const std::string& what) {
-    if (count[kind]++ < 4) ex[kind].push_back(what);
+    if (count[kind]++ < (std::getenv("ZAV_SWEEP_ALL") ? 1000000 : 4)) ex[kind].push_back(what);
   }
 };
 
@@ -448,6 +445,53 @@ TEST_F(DistSweepCounts, WideThomasSurvivalMatchesItsDensities) {
     EXPECT_NEAR(S, upper, 1e-9 * upper) << c.A << " " << c.B << " " << c.K;
     EXPECT_NEAR(THOMAS_LNSDF(c.K, c.A, c.B, 1.0), std::log(upper), 1e-9) << c.A << " " << c.B << " " << c.K;
   }
+}
+
+// The lower side of a wide Thomas law, which the quantile below the level
+// 1e-3 takes from the count of clusters, against the same sum in R
+// (sum over j of dpois(j, A) ppois(K - j, j B), in logarithms), and the
+// quantile at levels down to 1e-300 against the count R finds by stepping
+// that sum (the root search returns the root, half a count below it).
+TEST_F(DistSweepCounts, WideThomasLowerSideMatchesClusterSum) {
+  struct Case {
+    double A, B;
+    int32_t K;
+    double lnF;
+  };
+  const Case cases[] = {{1e4, 1.0, 17000, -99.382923414807138},     {1e4, 1.0, 19000, -12.655287456280526},
+                        {1e4, 1e-3, 9500, -15.746748237988211},     {1e4, 1e-3, 9000, -55.843729127882668},
+                        {1e5, 0.5, 140000, -190.766538186794747},   {20.0, 1e4, 100000, -4.849142962686579},
+                        {20.0, 1e4, 30000, -13.219508957555275}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(THOMAS_LNCDF(c.K, c.A, c.B), c.lnF, 1e-11 * std::fabs(c.lnF)) << c.A << " " << c.B << " " << c.K;
+  PARAM_ARRAY_TYPE P{};
+  P[1] = 1e4, P[2] = 1.0;
+  const double levels[] = {1e-300, 1e-10, 1e-3}, counts[] = {12419, 18597, 19313};
+  for (int i = 0; i < 3; i++) EXPECT_EQ(std::ceil(df_quantile(DF_THOMAS, levels[i], P)), counts[i]) << levels[i];
+}
+
+// Supports at the sentinels of a count: the urn's top is the draws the
+// law is computed with (held at 2^31 - 1), so its quantile at the level 1
+// is that count; the negative hypergeometric's top, P[3] P[1] + P[2] + P[3],
+// is held at the top of the double range without a fault.
+TEST_F(DistSweepCounts, SupportTopsAtTheCountSentinel) {
+  PARAM_ARRAY_TYPE P{};
+  double lo, hi;
+  P[1] = 0.5, P[2] = INFPATTERN, P[3] = 1.0;
+  SET_MIN_MAX_T(DF_INFO[DF_POLYAEGGENBERGER].T_CNS, P, lo, hi);
+  EXPECT_EQ(lo, 0.0);
+  EXPECT_EQ(hi, 2147483647.0);
+  EXPECT_LE(df_quantile(DF_POLYAEGGENBERGER, 1.0, P), hi);
+  P[2] = 1e9;  // a finite count of draws is its own top
+  SET_MIN_MAX_T(DF_INFO[DF_POLYAEGGENBERGER].T_CNS, P, lo, hi);
+  EXPECT_EQ(hi, 1e9);
+  P[1] = 1.0, P[2] = 7.0, P[3] = INFPATTERN;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  SET_MIN_MAX_T(DF_INFO[DF_NEGHYPERGEOMETRIC].T_CNS, P, lo, hi);
+  EXPECT_EQ(std::fetestexcept(FAULTS), 0);
+  EXPECT_EQ(lo, 7.0);
+  EXPECT_GE(hi, INFPATTERN);
+  EXPECT_TRUE(std::isfinite(hi));
 }
 
 TEST_F(DistSweepCounts, NoFaultNoNaNValuesInRangeNoHang) {
