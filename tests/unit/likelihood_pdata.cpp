@@ -342,20 +342,20 @@ TEST_F(Likelihood, WorkersLeaveTheTotalToTheParent) {
   pdata_min_rows_kept = 10000;
 }
 
-// What a worker writes to standard output reaches standard output, as
-// DATA's would, even where the program's output file is another file.
-TEST_F(Likelihood, WorkerTextGoesToStandardOutput) {
+// What a worker writes through the program's output file reaches that file,
+// in row order and as DATA's would, where the output file is not standard
+// output; standard output gets what DATA gives it.
+TEST_F(Likelihood, WorkerTextGoesWhereDataSends) {
   std::string rows;
   for (int i = 1; i <= 200; i++) rows += std::to_string(i % 50 == 0 ? 1 : 0) + "\n";
   read("DATA kw FIELD 1 END", rows);
-  SYM_PTR bb = real("lik_kwb", 1e15);
-  // Rows with kw = 1 print the beta law's warning (its fraction runs out of
-  // rounds at shapes of 1e15).
-  FUNC_PTR e = parse("IF kw > 0 THEN 1.0 ELSE 1.0 END");
-  e->ARG[2].F = pdf(DF_BETA, {num(0.5), num("inf")}, {param(bb, FORM_REAL), param(bb, FORM_REAL)});
+  real("lik_kwx", 0.0);
+  // Rows with kw = 1 print the root search's warning (three iterations are
+  // too few for its tolerance).
+  FUNC_PTR e = parse("IF kw > 0 THEN FINDZERO lik_kwx (0, 2, 1e-5, 3) lik_kwx*lik_kwx - 2 END ELSE 1.0 END");
   const std::string report = ::testing::TempDir() + std::to_string(getpid()) + "_lik_report.txt";
   auto run = [&](PART_TYPES part, bool session) {
-    return captured([&] {
+    auto out = captured([&] {
       source("OPENWRITE(FOUTPUT, '" + report + "')");
       STATEMENT_PTR h = nullptr, t = nullptr;
       GET_A_STATEMENT(h, t);
@@ -364,19 +364,20 @@ TEST_F(Likelihood, WorkerTextGoesToStandardOutput) {
       RFUNC(data_part(e, DATF_SUM, part));
       TF_FLUSH_ALL();
     });
+    std::ifstream in(report);
+    std::stringstream got;
+    got << in.rdbuf();
+    return std::make_pair(out, got.str());
   };
   const auto serial = run(P_DATA, false);
-  ASSERT_NE(serial.second.find("Warning: beta CDF did not converge"), std::string::npos)
-      << serial.second;
+  std::string four;
+  for (int i = 0; i < 4; i++) four += "Warning: FINDZERO reached max iterations\n";
+  ASSERT_EQ(serial.second, four);
   pdata_min_rows = pdata_min_rows_kept = 0;
   pdata_workers = 4;
   for (bool session : {false, true}) {
     const auto par = run(P_PDATA, session);
     EXPECT_EQ(par, serial) << (session ? "kept" : "per evaluation");
-    std::ifstream in(report);
-    std::stringstream got;
-    got << in.rdbuf();
-    EXPECT_EQ(got.str().find("Warning"), std::string::npos) << got.str();
   }
   std::remove(report.c_str());
   pdata_workers = 0;

@@ -182,13 +182,12 @@ TEST_F(PdataRounds, ChunkTextReadsAsDataUpToTheFirstFailure) {
   std::string rows;
   for (int i = 1; i <= 3000; i++) rows += std::to_string(i) + (i % 50 == 0 ? " 1\n" : " 0\n");
   read("DATA cw FIELD 1 cm FIELD 2 END", rows);
-  SYM_PTR z = real("pr_cz", 0.0), one = real("pr_cone", 1.0), bb = real("pr_cbb", 1e15);  // shapes past the beta fraction's rounds
+  SYM_PTR z = real("pr_cz", 0.0), one = real("pr_cone", 1.0);
+  real("pr_cx", 0.0);
   FUNC_PTR e = parse("IF cw > 2699.5 THEN 1.0 ELSE 1.0 END");
   e->ARG[2].F = param(z, FORM_POWER, {{parse("cw - cw"), param(one, FORM_REAL)}});
-  FUNC_PTR warn = parse("IF cm > 0 THEN 1.0 ELSE 1.0 END");
-  warn->ARG[2].F = pdf(DF_BETA, {likelihood_test::num(0.5), likelihood_test::num("inf")},
-                       {param(bb, FORM_REAL), param(bb, FORM_REAL)});
-  e->ARG[3].F = warn;
+  // (three iterations are too few for the root search's tolerance)
+  e->ARG[3].F = parse("IF cm > 0 THEN FINDZERO pr_cx (0, 2, 1e-5, 3) pr_cx*pr_cx - 2 END ELSE 1.0 END");
   auto run = [&](PART_TYPES part) {
     return captured([&] {
       pdata_session_begin();
@@ -197,7 +196,7 @@ TEST_F(PdataRounds, ChunkTextReadsAsDataUpToTheFirstFailure) {
   };
   const auto serial = run(P_DATA);
   ASSERT_NE(serial.second.find("0^0"), std::string::npos) << serial.second;
-  ASSERT_NE(serial.second.find("Warning: beta CDF did not converge"), std::string::npos);
+  ASSERT_NE(serial.second.find("Warning: FINDZERO reached max iterations"), std::string::npos);
   for (int n : {3, 8}) {
     pdata_workers = n;
     const auto par = run(P_PDATA);
