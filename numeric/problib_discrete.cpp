@@ -175,24 +175,8 @@ double ln_ibeta_lower(double x, double y, double a, double b) {
 // A sum of terms that fall away from its first, in logarithms: ln t0 +
 // ln(1 + r1 + r1 r2 + ...), the ratios r given by next(j) for the counts j
 // from `from` on (step +1 or -1) up to `to` inclusive; it ends where a term
-// adds nothing or a ratio is 0.
-template <class RATIO>
-double ln_run_sum(double ln_t0, int64_t from, int64_t to, int step, RATIO next) {
-  if (ln_t0 == NEG_INF || std::isnan(ln_t0)) return ln_t0;
-  double sum = 1.0, t = 1.0;
-  for (int64_t j = from; step > 0 ? j <= to : j >= to; j += step) {
-    poll_sum(j);
-    const double r = next(j);
-    if (!(r > 0.0)) break;
-    t *= r;
-    sum += t;
-    if (t < sum * NEGLIGIBLE) break;
-  }
-  return ln_t0 + LOG(sum);
-}
-
-// ln_run_sum with at most `cap` ratios: `done` false where the sum had not
-// ended by then (the result is then only a lower bound).
+// adds nothing or a ratio is 0, or after `cap` ratios, with `done` false
+// (the result is then only a lower bound).
 template <class RATIO>
 double ln_run_sum_capped(double ln_t0, int64_t from, int64_t to, int step, RATIO next, int64_t cap, bool& done) {
   done = true;
@@ -212,6 +196,13 @@ double ln_run_sum_capped(double ln_t0, int64_t from, int64_t to, int step, RATIO
     if (t < sum * NEGLIGIBLE) break;
   }
   return ln_t0 + LOG(sum);
+}
+
+// The same with no cap.
+template <class RATIO>
+double ln_run_sum(double ln_t0, int64_t from, int64_t to, int step, RATIO next) {
+  bool done;
+  return ln_run_sum_capped(ln_t0, from, to, step, next, INT64_MAX, done);
 }
 
 // e^x of a logarithm formed here, 0 for minus infinity.
@@ -752,6 +743,76 @@ namespace {
 // of more than some 10^4 terms): the sum of a smooth bell sampled that
 // finely equals the full sum to far below 1e-13; where the run meets its upper end K the end is corrected
 // with the first Euler-Maclaurin terms.
+// The pieces both wide-law sums share, over terms lt(j), 1 <= j <= K, that
+// rise to one peak and fall away.
+// The peak, by bisection.
+template <class LT>
+int64_t term_peak(const LT& lt, int64_t K) {
+  int64_t lo = 1, hi = K;
+  while (lo < hi) {
+    const int64_t m = lo + (hi - lo) / 2;
+    if (lt(m + 1) > lt(m)) lo = m + 1;
+    else hi = m;
+  }
+  return lo;
+}
+
+// The distance (a power of 2) over which the terms fall by half a unit of
+// their logarithm from the peak's tp.
+template <class LT>
+int64_t half_unit_distance(const LT& lt, int64_t peak, double tp, int64_t K) {
+  int64_t d = 1;
+  for (;;) {
+    double drop = 0.0;
+    bool any = false;
+    if (peak + d <= K) drop = std::fmax(drop, tp - lt(peak + d)), any = true;
+    if (peak - d >= 1) drop = std::fmax(drop, tp - lt(peak - d)), any = true;
+    if (!any || drop >= 0.5 || d > (int64_t(1) << 40)) break;
+    d *= 2;
+  }
+  return d;
+}
+
+// Every h-th term of the run within cut, relative to e^top: from the anchor
+// down (not below the peak once a term falls under the cut), and, where the
+// run does not end at K, from the anchor up to K. low_end is the last term
+// taken going down.
+template <class LT>
+double stepped_run(const LT& lt, int64_t anchor, int64_t peak, int64_t K, int64_t h, double top,
+                   double cut, bool at_top, int64_t& low_end) {
+  double sum = 0.0;
+  low_end = anchor;
+  for (int64_t j = anchor; j >= 1; j -= h) {
+    poll_sum(j);
+    const double l = lt(j);
+    if (j < peak && !(l >= cut)) break;
+    sum += exp_of(l - top);
+    low_end = j;
+  }
+  if (!at_top) {
+    for (int64_t j = anchor + h; j <= K; j += h) {
+      poll_sum(j);
+      const double l = lt(j);
+      if (!(l >= cut)) break;
+      sum += exp_of(l - top);
+    }
+  }
+  return sum;
+}
+
+// The stepped sum times its step, with the first Euler-Maclaurin terms of
+// the end at K where the run meets it.
+template <class LT>
+double stepped_total(const LT& lt, double sum, int64_t h, int64_t K, double top, bool at_top) {
+  sum *= double(h);
+  if (at_top) {
+    const double fK = exp_of(lt(K) - top);
+    const double slope = lt(K) - lt(K - 1);  // f'(K) / f(K)
+    sum += fK * (-0.5 * double(h) + 0.5 + (1.0 - double(h) * double(h)) * slope / 12.0);
+  }
+  return sum;
+}
+
 double thomas_mix_lt(int32_t K, int64_t j, double A, double B) {
   const double x = double(j), lam = B > 1e300 / x ? 1e300 : x * B;
   const double lw = ln_dpois(x, A);
@@ -763,27 +824,12 @@ double thomas_mix_ln_s(int32_t K, double A, double B) {
   const double ls0 = poisson_ln_s(K, A);
   if (K < 1) return ls0;
   auto lt = [&](int64_t j) { return thomas_mix_lt(K, j, A, B); };
-  int64_t lo = 1, hi = K;
-  while (lo < hi) {
-    const int64_t m = lo + (hi - lo) / 2;
-    if (lt(m + 1) > lt(m)) lo = m + 1;
-    else hi = m;
-  }
-  const int64_t peak = lo;
+  const int64_t peak = term_peak(lt, K);
   const double tp = lt(peak);
   const double top = std::fmax(tp, ls0);
   if (top == NEG_INF) return NEG_INF;
   if (!(tp >= top - 40.0)) return ls0;  // the clusters' own tail alone
-  // the distance over which the terms fall by half a unit
-  int64_t d = 1;
-  for (;;) {
-    double drop = 0.0;
-    bool any = false;
-    if (peak + d <= K) drop = std::fmax(drop, tp - lt(peak + d)), any = true;
-    if (peak - d >= 1) drop = std::fmax(drop, tp - lt(peak - d)), any = true;
-    if (!any || drop >= 0.5 || d > (int64_t(1) << 40)) break;
-    d *= 2;
-  }
+  const int64_t d = half_unit_distance(lt, peak, tp, K);
   int64_t h = std::max<int64_t>(1, d / 512);
   const double cut = top - 40.0;
   // grid anchored at K where the run reaches it, else at the peak (and then
@@ -818,24 +864,8 @@ double thomas_mix_ln_s(int32_t K, double A, double B) {
       return top + LOG(sm * double(h8));
     }
   }
-  const int64_t anchor = at_top ? K : peak;
-  double sum = 0.0;
-  int64_t low_end = anchor;
-  for (int64_t j = anchor; j >= 1; j -= h) {
-    poll_sum(j);
-    const double l = lt(j);
-    if (j < peak && !(l >= cut)) break;
-    sum += exp_of(l - top);
-    low_end = j;
-  }
-  if (!at_top) {
-    for (int64_t j = anchor + h; j <= K; j += h) {
-      poll_sum(j);
-      const double l = lt(j);
-      if (!(l >= cut)) break;
-      sum += exp_of(l - top);
-    }
-  }
+  int64_t low_end;
+  double sum = stepped_run(lt, at_top ? K : peak, peak, K, h, top, cut, at_top, low_end);
   if (h > 1 && K <= 1000000 && low_end - h < 1 && lt(low_end) >= cut) {
     // the run reaches j = 1 as well: the stepped sum does not hold, add it whole
     sum = 0.0;
@@ -845,12 +875,7 @@ double thomas_mix_ln_s(int32_t K, double A, double B) {
     }
     h = 1;
   } else if (h > 1) {
-    sum *= double(h);
-    if (at_top) {
-      const double fK = exp_of(lt(K) - top);
-      const double slope = lt(K) - lt(K - 1);  // f'(K) / f(K)
-      sum += fK * (-0.5 * double(h) + 0.5 + (1.0 - double(h) * double(h)) * slope / 12.0);
-    }
+    sum = stepped_total(lt, sum, h, K, top, at_top);
   }
   return top + LOG(exp_of(ls0 - top) + sum);
 }
@@ -873,13 +898,7 @@ double thomas_mix_ln_f_lower(int32_t K, double A, double B) {
     if (lw == NEG_INF) return NEG_INF;
     return lw + ln_igamma(double(int64_t(K) - j) + 1.0, lam, true);
   };
-  int64_t lo = 1, hi = K;
-  while (lo < hi) {
-    const int64_t m = lo + (hi - lo) / 2;
-    if (lt(m + 1) > lt(m)) lo = m + 1;
-    else hi = m;
-  }
-  const int64_t peak = lo;
+  const int64_t peak = term_peak(lt, K);
   const double tp = lt(peak);
   const double top = std::fmax(tp, l0);
   if (top == NEG_INF) return NEG_INF;
@@ -888,43 +907,14 @@ double thomas_mix_ln_f_lower(int32_t K, double A, double B) {
   // at most) is below its last digit: the largest term is the sum
   if (top < -1e18) return top;
   const double cut = top - 40.0;
-  int64_t d = 1;
-  for (;;) {
-    double drop = 0.0;
-    bool any = false;
-    if (peak + d <= K) drop = std::fmax(drop, tp - lt(peak + d)), any = true;
-    if (peak - d >= 1) drop = std::fmax(drop, tp - lt(peak - d)), any = true;
-    if (!any || drop >= 0.5 || d > (int64_t(1) << 40)) break;
-    d *= 2;
-  }
+  const int64_t d = half_unit_distance(lt, peak, tp, K);
   const bool at_top = lt(K) >= cut;
   const bool at_bottom = lt(1) >= cut;
   int64_t h = std::max<int64_t>(1, at_top ? d / 512 : d / 8);
   if (at_bottom && K <= 1000000) h = 1;  // the stepped sum has no second end correction
-  const int64_t anchor = at_top ? K : peak;
-  double sum = 0.0;
-  for (int64_t j = anchor; j >= 1; j -= h) {
-    poll_sum(j);
-    const double l = lt(j);
-    if (j < peak && !(l >= cut)) break;
-    sum += exp_of(l - top);
-  }
-  if (!at_top) {
-    for (int64_t j = anchor + h; j <= K; j += h) {
-      poll_sum(j);
-      const double l = lt(j);
-      if (!(l >= cut)) break;
-      sum += exp_of(l - top);
-    }
-  }
-  if (h > 1) {
-    sum *= double(h);
-    if (at_top) {
-      const double fK = exp_of(lt(K) - top);
-      const double slope = lt(K) - lt(K - 1);  // f'(K) / f(K)
-      sum += fK * (-0.5 * double(h) + 0.5 + (1.0 - double(h) * double(h)) * slope / 12.0);
-    }
-  }
+  int64_t low_end;
+  double sum = stepped_run(lt, at_top ? K : peak, peak, K, h, top, cut, at_top, low_end);
+  if (h > 1) sum = stepped_total(lt, sum, h, K, top, at_top);
   return top + LOG(exp_of(l0 - top) + sum);
 }
 
