@@ -339,9 +339,9 @@ std::string last_output(pid_t pid) {
 struct Report {
   std::map<std::string, int> count;                    // kind -> failures
   std::map<std::string, std::vector<std::string>> ex;  // kind -> first examples
-  // four examples per kind; every one with ZAV_SWEEP_ALL set
+  // four examples per kind; every one with ZAV_SWEEP_VERBOSE set
   void add(const std::string& kind, const std::string& what) {
-    if (count[kind]++ < (std::getenv("ZAV_SWEEP_ALL") ? 1000000 : 4)) ex[kind].push_back(what);
+    if (count[kind]++ < (std::getenv("ZAV_SWEEP_VERBOSE") ? 1000000 : 4)) ex[kind].push_back(what);
   }
 };
 
