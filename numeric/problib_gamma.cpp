@@ -747,8 +747,12 @@ double beta_root(double r, double rc, double a, double b) {
     // ln(u f(u)); the shapes' products held at -oo past the range (shapes at
     // the sentinel), where the slope is 0 and the step a bisection
     double luf = times(a, s) + times(b - 1, l1u) - lnb;
-    double ls = luf - l;
-    slope = l > -__builtin_inf() && luf > -__builtin_inf() ? TRUNCEXP(ls < 700 ? ls : 700) : 0.0;
+    // (the difference only where both are finite: -oo - -oo is invalid)
+    slope = 0.0;
+    if (l > -__builtin_inf() && luf > -__builtin_inf()) {
+      const double ls = luf - l;
+      slope = TRUNCEXP(ls < 700 ? ls : 700);
+    }
     return lower ? l - target : target - l;
   };
   double lo = -1e5, hi = -0.6931471805599453;
