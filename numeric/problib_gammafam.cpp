@@ -376,10 +376,12 @@ double INVGAMMA_PDF(double T, double A, double B, double H) {
   double f = 0.0;
   if (T > 0.0) {
     double w = quot(B, T);
-    double lg = LNGAMMA(A), lw = (A + 1.0) * LOG(w);
+    double lg = LNGAMMA(A);
     // (w past 700: e^-w and the numerator underflow while the density over a
-    // small scale may be an ordinary number)
-    if (big(lg) || big(lg + LOG(B)) || big(lw) || w > 1e300 || w > 700.0 || big(lw - w))
+    // small scale may be an ordinary number; (A + 1) ln w is formed only
+    // once it is known to lie inside the range)
+    if (big(lg) || big(lg + LOG(B)) || big_times(A + 1.0, LOG(w)) || w > 1e300 || w > 700.0 ||
+        big((A + 1.0) * LOG(w) - w))
       f = exp_cap(ln_gamma_density_front(A, w) - LOG(T));
     else
       f = dpow(w, A + 1.0) * TRUNCEXP(-w) / (TRUNCEXP(lg) * B);
@@ -546,11 +548,12 @@ double INVCHI_PDF(double T, double A, double B, double H) {
   if (T > 0.0) {
     double k = A / 2.0;
     double w = quot(B, T);
-    double lg = LNGAMMA(k), lw = (A + 1.0) * LOG(w);
+    double lg = LNGAMMA(k);
     // (w^2/2 past 700: e^(-w^2/2) and the numerator underflow while the
-    // density over a small scale may be an ordinary number)
-    if (big(lg) || big(lg + LOG(B)) || big(lw) || big_times(1.0 - k, LOG(2.0)) || w > 1e150 ||
-        w < 1e-150 || w * w > 1400.0 || big(lw - 0.5 * (w * w)))
+    // density over a small scale may be an ordinary number; (A + 1) ln w is
+    // formed only once it is known to lie inside the range)
+    if (big(lg) || big(lg + LOG(B)) || big_times(A + 1.0, LOG(w)) || big_times(1.0 - k, LOG(2.0)) ||
+        w > 1e150 || w < 1e-150 || w * w > 1400.0 || big((A + 1.0) * LOG(w) - 0.5 * (w * w)))
       f = exp_cap(ln_gamma_density_front(k, sq(w) / 2.0) + LN2 + LOG(w) - LOG(B));
     else
       // (B/T)^2 from w itself: B B / (2 T T) is 0/0 for B and T of 1e-300
