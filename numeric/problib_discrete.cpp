@@ -208,6 +208,21 @@ double ln_run_sum(double ln_t0, int64_t from, int64_t to, int step, RATIO next) 
 // e^x of a logarithm formed here, 0 for minus infinity.
 inline double exp_of(double lnv) { return lnv == NEG_INF ? 0.0 : TRUNCEXP(lnv); }
 
+// A running sum of terms e^l given by their logarithms, kept relative to the
+// largest so far (mx): the sum is e^mx times sum, and no term overflows.
+struct ln_sum {
+  double mx = NEG_INF, sum = 0.0;
+  void add(double l) {
+    if (l == NEG_INF) return;
+    if (l > mx) {
+      sum = (mx == NEG_INF ? 0.0 : sum * TRUNCEXP(mx - l)) + 1.0;
+      mx = l;
+    } else {
+      sum += TRUNCEXP(l - mx);
+    }
+  }
+};
+
 }  // namespace
 
 // ---- Bernoulli: no hazard multiplier ----
@@ -655,20 +670,13 @@ static double thomas_ln_f(int32_t K, double A, double B) {
       }
     }
   }
-  double mx = NEG_INF, sum = 0.0;
+  ln_sum t;
   for (int64_t j = first; j <= last; ++j) {
     poll_sum(j);
-    const double l = lt(j);
-    if (l == NEG_INF) continue;
-    if (l > mx) {
-      sum = (mx == NEG_INF ? 0.0 : sum * TRUNCEXP(mx - l)) + 1.0;
-      mx = l;
-    } else {
-      sum += TRUNCEXP(l - mx);
-    }
+    t.add(lt(j));
   }
-  if (mx == NEG_INF) return NEG_INF;
-  return -A + mx + LOG(sum);
+  if (t.mx == NEG_INF) return NEG_INF;
+  return -A + t.mx + LOG(t.sum);
 }
 
 double THOMAS_PDF(int32_t K, double A, double B, double H) {
@@ -1280,22 +1288,13 @@ surv polya_surv(int32_t K, double P, int32_t N, double C) {
     // relative to f(K + 1) would overflow. The upper side is added from the
     // densities themselves, the 64 next above K and the 64 below N (those
     // between weigh less than 1e-300 of f(N)).
-    double mx = NEG_INF, sum = 0.0;
-    auto add = [&](int64_t j) {
-      const double l = polya_ln_f(c32(j), P, N, C);
-      if (l == NEG_INF) return;
-      if (l > mx) {
-        sum = (mx == NEG_INF ? 0.0 : sum * TRUNCEXP(mx - l)) + 1.0;
-        mx = l;
-      } else {
-        sum += TRUNCEXP(l - mx);
-      }
-    };
+    ln_sum t;
+    auto add = [&](int64_t j) { t.add(polya_ln_f(c32(j), P, N, C)); };
     const int64_t a_end = std::min<int64_t>(N, int64_t(K) + 64);
     for (int64_t j = int64_t(K) + 1; j <= a_end; ++j) add(j);
     for (int64_t j = std::max<int64_t>(a_end + 1, int64_t(N) - 63); j <= N; ++j) add(j);
-    if (mx == NEG_INF) return {0.0, NEG_INF};
-    const double l = std::fmin(mx + LOG(sum), 0.0);
+    if (t.mx == NEG_INF) return {0.0, NEG_INF};
+    const double l = std::fmin(t.mx + LOG(t.sum), 0.0);
     return {exp_of(l), l};
   }
   auto up = [&](int64_t j) {
