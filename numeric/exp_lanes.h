@@ -19,11 +19,16 @@
 // exp_reduced takes x in [EXP_LOW, EXP_HIGH] and raises no floating-point
 // exception there but underflow and inexact; exp_own is the whole real
 // line (NaN for NaN, 0 below about -745.13, infinity above EXP_HIGH: the
-// C library's ends, without its overflow).
+// C library's ends, without its overflow). exp_scaled is the same with a
+// low part of the argument and a factor taken in before the scaling (the
+// normal tail's e^(-z^2/2) ratio).
+//
+// The other elementary functions in lanes (ln, log1p, expm1, ln(1 + e^x),
+// the normal upper tail and its logarithm) are in numeric/lanes_math.h.
 //
 // Callers: estimate/likelihood_flat.cpp (the Weibull rows of the log
 // modes, in blocks), problib_weibull.h (WEIBULL_LNROWS, the same rows one
-// by one), the tests.
+// by one), numeric/lanes_math.h, the tests.
 #pragma once
 #include <cstddef>
 #include <cstdint>
