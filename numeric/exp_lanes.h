@@ -81,8 +81,10 @@ template <class D>
 // as the normal tail's -z^2/2 has), m a factor taken into e^r before the
 // scaling by 2^k (so a subnormal result is rounded once more at most);
 // D a double, v2d or v4d. exp_reduced is the case xlo = 0, m = 1.
+// With low given, *low is the rounding error of the result's last sum, so
+// that a normal result is r + *low to about 0.2 ulp.
 template <class D>
-[[gnu::always_inline]] inline D exp_scaled(D x, D xlo, D m) {
+[[gnu::always_inline]] inline D exp_scaled(D x, D xlo, D m, D* low = nullptr) {
   using detail::bits;
   using detail::from;
   constexpr double magic = 6755399441055744.0;  // 1.5 2^52: adding it rounds to an integer
@@ -101,13 +103,15 @@ template <class D>
   const D c = r - t * (P1 + t * (P2 + t * (P3 + t * (P4 + t * P5))));
   // m e^r = m (1 + p), p = r + r c / (2 - c): m p is rounded before m is
   // added, so m costs one rounding less than a product with e^r would.
-  const D y = m - m * ((lo - (r * c) / (2.0 - c)) - hi);
+  const D mp = m * ((lo - (r * c) / (2.0 - c)) - hi);
+  const D y = m - mp;
   // 2^k = 2^k1 2^k2, k1 = k/2 rounded: each factor's exponent field is
   // (k_i + 1023), read from the low bits of magic + 1023 + k_i.
   const D k1 = (kd * 0.5 + magic) - magic;
   const D k2 = kd - k1;
   const D s1 = from(bits(k1 + (magic + 1023.0)) << 52);
   const D s2 = from(bits(k2 + (magic + 1023.0)) << 52);
+  if (low) *low = (((m - y) - mp) * s1) * s2;  // |m p| < |m|: the error exactly
   return (y * s1) * s2;  // y s1 is exact: one rounding, at the end
 }
 

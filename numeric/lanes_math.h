@@ -68,6 +68,15 @@ template <class D>
 [[gnu::always_inline]] inline D fabs_bits(D x) {
   return from(bits(x) & 0x7fffffffffffffffULL);
 }
+// 1/x to about 2e-4 for x positive and normal, without a division: the
+// exponent reflected by an integer subtraction (within 12%), then two
+// Newton steps. For corrections whose own size is an ulp.
+template <class D>
+[[gnu::always_inline]] inline D recip_rough(D x) {
+  D r = from(0x7fde623822fc16e6ULL - bits(x));
+  r = r * (2.0 - x * r);
+  return r * (2.0 - x * r);
+}
 // Whether any lane of a comparison holds.
 template <class M>
 [[gnu::always_inline]] inline bool any_lane(M m) {
@@ -112,109 +121,189 @@ template <class D>
   return s * (hfsq + R) + (dk * LN2_LO + c) - hfsq + f + dk * LN2_HI;
 }
 
-// ln x for x positive and finite (subnormals included).
+// ln x + c for x positive and finite (subnormals included), c a small
+// correction (ln(x + xl) = ln x + xl/x).
 template <class D>
-[[gnu::always_inline]] inline D ln_positive(D x) {
+[[gnu::always_inline]] inline D ln_positive(D x, D c = D{}) {
   const auto sub = x < 0x1p-1022;
   D f, dk;
   // The factor selected, not the product: a large x times 2^54 overflows.
   log_reduce<D>(x * (sub ? splat<D>(0x1p54) : splat<D>(1.0)), f, dk);
-  return log_core<D>(f, sub ? dk - 54.0 : dk, splat<D>(0.0));
+  return log_core<D>(f, sub ? dk - 54.0 : dk, c);
 }
 
 // ln(1 + x) for x finite and above -1.
 template <class D>
 [[gnu::always_inline]] inline D log1p_finite(D x) {
-  const D u = 1.0 + x;
-  D f, dk;
-  log_reduce<D>(u, f, dk);
-  // u's rounding error, the first term of ln(1 + x) - ln u; past 2^54 it
-  // is below the last place of the result.
-  D c = dk >= 2.0 ? 1.0 - (u - x) : x - (u - 1.0);
-  c = dk < 54.0 ? c / u : splat<D>(0.0);
-  // Where 1 + x is in [sqrt(2)/2, sqrt(2)) no rounding: f = x.
+  // Where 1 + x is in [sqrt(2)/2, sqrt(2)) no rounding: f = x, k = 0.
   const auto near0 = (x < 0x1.a827ap-2) & (x > -0x1.2bec5p-2);
   const D zero = splat<D>(0.0);
-  const D r = log_core<D>(near0 ? x : f, near0 ? zero : dk, near0 ? zero : c);
+  D f = x, dk = zero, c = zero;
+  if (any_lane(near0 == 0)) {
+    const D u = 1.0 + x;
+    D fu, dku;
+    log_reduce<D>(u, fu, dku);
+    // u's rounding error, the first term of ln(1 + x) - ln u; past 2^54
+    // it is below the last place of the result.
+    D cu = dku >= 2.0 ? 1.0 - (u - x) : x - (u - 1.0);
+    cu = dku < 54.0 ? cu / u : zero;
+    f = near0 ? x : fu;
+    dk = near0 ? zero : dku;
+    c = near0 ? zero : cu;
+  }
+  const D r = log_core<D>(f, dk, c);
   return fabs_bits(x) < 0x1p-54 ? x : r;  // x itself, -0 and subnormals kept
 }
 
-// Cody's three ratios of the normal tail, for y = |z| (y <= 40): in the
-// centre 1/2 - y P(y^2)/Q(y^2) (the upper tail at y); in the middle and
-// beyond, Q(y) e^(y^2/2).
+// Cody's ratios of the normal tail. In the centre, |z| <= NORMAL_CENTRE,
+// Q(z) = 1/2 - z N(z^2)/D(z^2) as a sum qh + ql: N/D written as K + s
+// W(s)/D(s) (K = N(0)/D(0) = a3/b3, W's coefficients a_i - K b_i, worked
+// out once in high precision), K split so that z K's leading part and 1/2
+// minus it are exact; what is rounded is then only the small s W/D part.
 template <class D>
-[[gnu::always_inline]] inline D normal_centre(D y) {
-  constexpr double a0 = 2.2352520354606839287, a1 = 161.02823106855587881,
-                   a2 = 1067.6894854603709582, a3 = 18154.981253343561249,
-                   a4 = 0.065682337918207449113;
+[[gnu::always_inline]] inline void normal_centre(D z, D& qh, D& ql) {
   constexpr double b0 = 47.20258190468824187, b1 = 976.09855173777669322,
                    b2 = 10260.932208618978205, b3 = 45507.789335026729956;
-  const D s = y * y;
-  const D num = (((a4 * s + a0) * s + a1) * s + a2) * s + a3;
+  constexpr double w0 = -3025.8302088905934, w1 = -228.37875105824855,
+                   w2 = -16.595853630431044, w3 = -0.3332599424832252;
+  constexpr double K_hi = 0.3989422768354416;  // 26 bits
+  constexpr double K_lo = 3.5659910669664396e-09;
+  const D s = z * z;
+  const D W = ((w3 * s + w2) * s + w1) * s + w0;
   const D den = (((s + b0) * s + b1) * s + b2) * s + b3;
-  return y * num / den;
+  const D zh = from(bits(z) & 0xfffffffff8000000ULL);
+  const D zl = z - zh;
+  const D p = zh * K_hi;  // exact, as zl K_hi is
+  const D A = 0.5 - p;    // A + aerr = 1/2 - p exactly
+  const D bb = A - 0.5;
+  const D aerr = (0.5 - (A - bb)) + (-p - bb);
+  const D rest = aerr - (zl * K_hi + z * (K_lo + s * W / den));
+  qh = A + rest;
+  ql = (A - qh) + rest;
 }
+// Between the centre and x = 1.25 (y = 1.7678): ln(Q(y) e^(y^2/2)) = c0 +
+// u M(u), u = y - 1.25 (exact there), M of degree 14: a Chebyshev fit made
+// with mpmath (tools/normal_tail_fit.py; 8e-18 from the function with the
+// coefficients rounded), c0 as a sum of two doubles. Returns c0's high
+// part plus u M(u) as v + vl, vl the rounding error and c0's low part.
 template <class D>
-[[gnu::always_inline]] inline D normal_middle(D y) {
-  constexpr double c0 = 0.39894151208813466764, c1 = 8.8831497943883759412,
-                   c2 = 93.506656132177855979, c3 = 597.27027639480026226,
-                   c4 = 2494.5375852903726711, c5 = 6848.1904505362823326,
-                   c6 = 11602.651437647350124, c7 = 9842.7148383839780218,
-                   c8 = 1.0765576773720192317e-8;
-  constexpr double d0 = 22.266688044328115691, d1 = 235.38790178262499861,
-                   d2 = 1519.377599407554805, d3 = 6485.558298266760755,
-                   d4 = 18615.571640885098091, d5 = 34900.952721145977266,
-                   d6 = 38912.003286093271411, d7 = 19685.429676859990727;
-  const D num = (((((((c8 * y + c0) * y + c1) * y + c2) * y + c3) * y + c4) * y + c5) * y + c6) * y + c7;
-  const D den = (((((((y + d0) * y + d1) * y + d2) * y + d3) * y + d4) * y + d5) * y + d6) * y + d7;
-  return num / den;
-}
-template <class D>
-[[gnu::always_inline]] inline D normal_far(D y) {
-  constexpr double p0 = 0.21589853405795699, p1 = 0.1274011611602473639,
-                   p2 = 0.022235277870649807, p3 = 0.001421619193227893466,
-                   p4 = 2.9112874951168792e-5, p5 = 0.02307344176494017303;
-  constexpr double q0 = 1.28426009614491121, q1 = 0.468238212480865118,
-                   q2 = 0.0659881378689285515, q3 = 0.00378239633202758244,
-                   q4 = 7.29751555083966205e-5;
-  constexpr double inv_sqrt_2pi = 0.398942280401432677939946059934;
-  const D iy = 1.0 / y;
-  const D s = iy * iy;  // not 1 / y^2: y^2 overflows past 1.3e154
-  const D num = ((((p5 * s + p0) * s + p1) * s + p2) * s + p3) * s + p4;
-  const D den = ((((s + q0) * s + q1) * s + q2) * s + q3) * s + q4;
-  return (inv_sqrt_2pi - s * num / den) / y;
+[[gnu::always_inline]] inline D normal_middle(D y, D& vl) {
+  constexpr double c0h = -1.4663756772143182, c0l = -2.1882501463074428e-17;
+  constexpr double m1 = -0.47881662733105396, m2 = 0.08610692661374855,
+                   m3 = -0.0164385996720886, m4 = 0.002807087007958131,
+                   m5 = -0.00037709984795762625, m6 = 2.5548500523184914e-05,
+                   m7 = 4.995218251307055e-06, m8 = -2.3992677227069892e-06,
+                   m9 = 5.279284864750224e-07, m10 = -6.269645696955663e-08,
+                   m11 = -3.357569045920847e-09, m12 = 3.908513328063856e-09,
+                   m13 = -1.1106505435059583e-09, m14 = 1.6785388072224883e-10,
+                   m15 = 2.0491427338854407e-12;
+  const D u = y - 1.25;
+  const D M =
+      m1 + u * (m2 + u * (m3 + u * (m4 + u * (m5 + u * (m6 + u * (m7 + u * (m8 + u * (m9 +
+      u * (m10 + u * (m11 + u * (m12 + u * (m13 + u * (m14 + u * m15)))))))))))));
+  const D q = u * M;
+  const D v = c0h + q;
+  const D bb = v - c0h;
+  vl = ((c0h - (v - bb)) + (q - bb)) + c0l;
+  return v;
 }
 
-constexpr double NORMAL_CENTRE = 0.67448975;   // Cody's first break
-constexpr double NORMAL_FAR = 5.656854249492380195;  // sqrt(32), his second
-
-// The parts of the normal tail at y = |z|, y in [0, 1.896e154]: -y^2/2 as an
-// exact head and a small tail, and the ratio Q(y) e^(y^2/2) (of the
-// middle or far range; 1 in the centre, whose lanes take normal_centre).
+// fdlibm's erfc beyond x = 1.25 (s_erf.c): erfc(x) = e^(-x^2 - 0.5625 +
+// R(s)/S(s)) / x, s = 1/x^2, two ratios (x below 1/0.35 and above). Here
+// x = y / sqrt 2, s = 2 / y^2: the ratio enters as an exponent, so its
+// rounding costs a tenth of an ulp of Q.
 template <class D>
-[[gnu::always_inline]] inline void normal_parts(D y, D& head, D& tail, D& ratio) {
+[[gnu::always_inline]] inline D erfc_ratio(D s, D near) {
+  D R = splat<D>(0.0), S = splat<D>(1.0);
+  if (any_lane(near != 0.0)) {
+    constexpr double ra0 = -9.86494403484714822705e-03, ra1 = -6.93858572707181764372e-01,
+                     ra2 = -1.05586262253232909814e+01, ra3 = -6.23753324503260060396e+01,
+                     ra4 = -1.62396669462573470355e+02, ra5 = -1.84605092906711035994e+02,
+                     ra6 = -8.12874355063065934246e+01, ra7 = -9.81432934416914548592e+00;
+    constexpr double sa1 = 1.96512716674392571292e+01, sa2 = 1.37657754143519042600e+02,
+                     sa3 = 4.34565877475229228821e+02, sa4 = 6.45387271733267880336e+02,
+                     sa5 = 4.29008140027567833386e+02, sa6 = 1.08635005541779435134e+02,
+                     sa7 = 6.57024977031928170135e+00, sa8 = -6.04244152148580987438e-02;
+    R = ra0 + s * (ra1 + s * (ra2 + s * (ra3 + s * (ra4 + s * (ra5 + s * (ra6 + s * ra7))))));
+    S = 1.0 + s * (sa1 + s * (sa2 + s * (sa3 + s * (sa4 + s * (sa5 + s * (sa6 + s * (sa7 + s * sa8)))))));
+  }
+  if (any_lane(near == 0.0)) {
+    constexpr double rb0 = -9.86494292470009928597e-03, rb1 = -7.99283237680523006574e-01,
+                     rb2 = -1.77579549177547519889e+01, rb3 = -1.60636384855821916062e+02,
+                     rb4 = -6.37566443368389627722e+02, rb5 = -1.02509513161107724954e+03,
+                     rb6 = -4.83519191608651397019e+02;
+    constexpr double sb1 = 3.03380607434824582924e+01, sb2 = 3.25792512996573918826e+02,
+                     sb3 = 1.53672958608443695994e+03, sb4 = 3.19985821950859553908e+03,
+                     sb5 = 2.55305040643316442583e+03, sb6 = 4.74528541206955367215e+02,
+                     sb7 = -2.24409524465858183362e+01;
+    const D Rb = rb0 + s * (rb1 + s * (rb2 + s * (rb3 + s * (rb4 + s * (rb5 + s * rb6)))));
+    const D Sb = 1.0 + s * (sb1 + s * (sb2 + s * (sb3 + s * (sb4 + s * (sb5 + s * (sb6 + s * sb7))))));
+    R = near != 0.0 ? R : Rb;
+    S = near != 0.0 ? S : Sb;
+  }
+  return R / S;  // one division for both
+}
+
+constexpr double NORMAL_CENTRE = 0.67448975;          // Cody's first break
+constexpr double NORMAL_MIDDLE = 1.7677669529663688;  // x = 1.25: fdlibm's ratios beyond
+constexpr double NORMAL_NEAR = 4.0406101782088432;    // x = 1/0.35: its second ratio beyond
+
+// The parts of the normal tail at y = |z| outside the centre, y up to
+// 1.896e154: Q(y) = e^(head + tail + v) m, head = -yh^2/2 exact (yh the
+// first 26 bits of y), tail = -yl (y + yh)/2 - (0.5625 + ln 2 / 2)'s low
+// part, small; in Cody's middle range v = 0, m his ratio; beyond it v =
+// R/S - (0.5625 + ln 2 / 2)'s high part, m = 1/y.
+template <class D>
+[[gnu::always_inline]] inline void normal_parts(D y, D& head, D& tail, D& v, D& m) {
+  constexpr double c_hi = 0.5625 + 0.5 * LN2_HI, c_lo = 0.5 * LN2_LO;  // c_hi exact
   const D yh = from(bits(y) & 0xfffffffff8000000ULL);  // 26 bits: yh^2 exact
   const D yl = y - yh;
   head = -((0.5 * yh) * yh);  // finite up to y = sqrt(2 DBL_MAX)
   tail = -0.5 * (yl * (y + yh));
-  const auto centre = y <= NORMAL_CENTRE;
-  const auto far = y > NORMAL_FAR;
-  ratio = splat<D>(1.0);
-  // Each range's ratio of y held inside that range, so the lanes outside
-  // it neither overflow nor divide by 0.
-  if (any_lane((y > NORMAL_CENTRE) & (y <= NORMAL_FAR)))
-    ratio = normal_middle<D>(far ? splat<D>(NORMAL_FAR) : y);
-  if (any_lane(far)) ratio = far ? normal_far<D>(far ? y : splat<D>(NORMAL_FAR)) : ratio;
-  ratio = centre ? splat<D>(1.0) : ratio;
+  const auto beyond = y > NORMAL_MIDDLE;
+  m = splat<D>(1.0);
+  v = splat<D>(0.0);
+  // Each range's formula taken with y held inside the range, so the lanes
+  // outside it neither overflow nor divide by 0.
+  if (any_lane((y > NORMAL_CENTRE) & (y <= NORMAL_MIDDLE))) {
+    const auto below = y <= NORMAL_CENTRE;
+    D vl;
+    v = normal_middle<D>(below ? splat<D>(1.0) : (beyond ? splat<D>(1.0) : y), vl);
+    tail = below | beyond ? tail : tail + vl;
+    v = below | beyond ? splat<D>(0.0) : v;
+  }
+  if (any_lane(beyond)) {
+    // 1/y = iy (1 + eps), eps = 1 - y iy taken exactly from 26-bit parts
+    // (eps moves into the exponent); s = 2/y^2 from the same parts, rounded
+    // once (2 iy^2 would be rounded twice, and R/S at s costs half that).
+    const D iy = 1.0 / (beyond ? y : splat<D>(NORMAL_MIDDLE));
+    const D ih = from(bits(iy) & 0xfffffffff8000000ULL);
+    const D il = iy - ih;
+    const D eps = (((1.0 - yh * ih) - yh * il) - yl * ih) - yl * il;
+    const D i2 = ih * ih;  // exact
+    const D s = 2.0 * (i2 + (il * (iy + ih) + 2.0 * (i2 * eps)));
+    const D ratio = erfc_ratio<D>(s, y < NORMAL_NEAR ? splat<D>(1.0) : splat<D>(0.0));
+    // ratio - c_hi = w + werr exactly.
+    const D w = ratio - c_hi;
+    const D bb = w - ratio;
+    const D werr = (ratio - (w - bb)) + (-c_hi - bb);
+    v = beyond ? w : v;
+    m = beyond ? iy : m;
+    tail = beyond ? tail + ((werr - c_lo) + eps) : tail;
+  }
 }
 
-// Q(y) = e^(head + tail) ratio outside the centre; e^head is 0 below
-// EXP_LOW, where head is held (and tail, up to 2^-26 head, dropped) so that
-// exp_scaled may take it.
+// Q(y) = e^(head + tail + v) m outside the centre: head + v = H + Herr
+// exactly (a two-sum), and exp_scaled takes H with tail + Herr as its low
+// part. e^H is 0 below EXP_LOW, where H is held (and the low part, up to
+// 2^-26 head, dropped) so that exp_scaled may take it.
 template <class D>
-[[gnu::always_inline]] inline D normal_gauss(D head, D tail, D ratio) {
-  const auto under = head < EXP_LOW;
-  return exp_scaled<D>(under ? splat<D>(EXP_LOW) : head, under ? splat<D>(0.0) : tail, ratio);
+[[gnu::always_inline]] inline D normal_gauss(D head, D tail, D v, D m, D* low = nullptr) {
+  const D H = head + v;
+  const D bb = H - head;
+  const D herr = (head - (H - bb)) + (v - bb);
+  const auto under = H < EXP_LOW;
+  return exp_scaled<D>(under ? splat<D>(EXP_LOW) : H, under ? splat<D>(0.0) : tail + herr, m, low);
 }
 }  // namespace detail
 
@@ -312,17 +401,21 @@ template <class D>
   const D zq = quiet(z, 0.0);
   D y = fabs_bits(zq);
   y = y > 40.0 ? splat<D>(40.0) : y;
-  D head, tail, ratio;
-  normal_parts<D>(y, head, tail, ratio);
-  const D g = normal_gauss<D>(head, tail, ratio);  // Q(y), outside the centre
+  D head, tail, v, m;
+  normal_parts<D>(y, head, tail, v, m);
+  const D g = normal_gauss<D>(head, tail, v, m);  // Q(y), outside the centre
   const auto centre = y <= NORMAL_CENTRE;
   D q = zq > 0.0 ? g : 1.0 - g;
-  if (any_lane(centre)) q = centre ? 0.5 - normal_centre<D>(centre ? zq : splat<D>(0.0)) : q;
+  if (any_lane(centre)) {
+    D qh, ql;
+    normal_centre<D>(centre ? zq : splat<D>(0.0), qh, ql);
+    q = centre ? qh : q;
+  }
   return z != z ? z : q;
 }
 
 // ln Q(z), finite for every finite z: about -z^2/2 far above 0, -Q(-z)
-// far below (-0 below -40). Error below 2 ulp.
+// far below (-0 below -40).
 template <class D>
 [[gnu::always_inline]] inline D ln_normal_upper_lanes(D z) {
   using namespace detail;
@@ -334,17 +427,28 @@ template <class D>
   D y = huge ? splat<D>(1.0) : ay;
   const auto low = zq < -NORMAL_CENTRE;
   y = low & (y > 40.0) ? splat<D>(40.0) : y;
-  D head, tail, ratio;
-  normal_parts<D>(y, head, tail, ratio);
+  D head, tail, v, m;
+  normal_parts<D>(y, head, tail, v, m);
   const auto centre = y <= NORMAL_CENTRE;
-  // One ln: of Q itself in the centre, of the ratio above it.
-  D arg = ratio;
-  if (any_lane(centre)) arg = centre ? 0.5 - normal_centre<D>(centre ? zq : splat<D>(0.0)) : arg;
-  const D ln_arg = ln_positive<D>(arg);
-  D r = centre ? ln_arg : head + (tail + ln_arg);
+  // One ln: of Q itself in the centre, of m above it.
+  D arg = m, corr = splat<D>(0.0);
+  if (any_lane(centre)) {
+    D qh, ql;
+    normal_centre<D>(centre ? zq : splat<D>(0.0), qh, ql);
+    arg = centre ? qh : arg;
+    corr = centre ? ql * recip_rough<D>(qh) : corr;
+  }
+  D r = splat<D>(0.0);
+  if (any_lane(low == 0)) {
+    const D ln_arg = ln_positive<D>(arg, corr);
+    r = centre ? ln_arg : head + (tail + (v + ln_arg));
+  }
   if (any_lane(low)) {
-    const D g = normal_gauss<D>(head, tail, ratio);  // Q(-z) below 1/4 in these lanes
-    r = low ? log1p_finite<D>(low ? -g : splat<D>(0.0)) : r;
+    // Q(-z) = g + gl, below 1/4 in these lanes; ln(1 - g - gl) = ln(1 - g)
+    // - gl / (1 - g), and gl (1 + g) is that to 6% of gl.
+    D gl;
+    const D g = normal_gauss<D>(head, tail, v, m, &gl);
+    r = low ? log1p_finite<D>(low ? -g : splat<D>(0.0)) - gl * (1.0 + g) : r;
   }
   return z != z ? z : (huge ? splat<D>(-INF) : r);
 }

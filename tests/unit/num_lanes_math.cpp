@@ -256,11 +256,11 @@ TEST(LanesMath, NormalUpperAgainstMpmathAndLongDouble) {
     if (u > worst) worst = u, at = r.z;
     zs.push_back(r.z);
   }
-  EXPECT_LT(worst, 7.0) << "worst at z = " << at;
+  EXPECT_LT(worst, 2.0) << "worst at z = " << at;
   RecordProperty("worst_ulps_mpmath", std::to_string(worst));
   std::vector<double> dense;
   for (int i = 0; i < 1000000; i++) dense.push_back(uniform(-6.0, 6.0));
-  const double w = check<Upper>(dense, upper_ld, 7.0);
+  const double w = check<Upper>(dense, upper_ld, 2.0);
   RecordProperty("worst_ulps_long_double", std::to_string(w));
   while (zs.size() % 4) zs.push_back(0.0);
   check_lanes<Upper>(zs);
@@ -279,12 +279,12 @@ TEST(LanesMath, LnNormalUpperAgainstMpmath) {
     if (u > worst) worst = u, at = r.z;
     zs.push_back(r.z);
   }
-  EXPECT_LT(worst, 7.0) << "worst at z = " << at;
+  EXPECT_LT(worst, 2.0) << "worst at z = " << at;
   RecordProperty("worst_ulps_mpmath", std::to_string(worst));
   std::vector<double> dense;
   for (int i = 0; i < 1000000; i++) dense.push_back(uniform(-6.0, 6.0));
   const auto ref = [](double z) { return z < 0 ? log1pl(-upper_ld(-z)) : logl(upper_ld(z)); };
-  const double w = check<LnUpper>(dense, ref, 7.0);
+  const double w = check<LnUpper>(dense, ref, 2.0);
   RecordProperty("worst_ulps_long_double", std::to_string(w));
   std::vector<double> far;
   for (int i = 0; i < 100000; i++) far.push_back(log_uniform(0, 1024, true));
