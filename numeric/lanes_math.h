@@ -26,27 +26,34 @@
 //   a small x.
 // - expm1: exp_lanes.h's reduction x = k ln 2 + r and its rational form
 //   e^r - 1 = r + p (r = x - k ln 2 as hi - lo and their rounding error,
-//   p small); then 2^k (1 + r + p) - 1 with 1 + r and 2^k (1 + r) - 1 each
-//   split into a sum and its
-//   exact error (Dekker's and Knuth's two-sums), so the one cancellation
-//   of the formula (k = 1 and r near -ln 2 / 2, or k < 0) costs nothing.
+//   p small); then 2^k (1 + r + r^2/2 + q) - 1 with r^2/2 exact in two
+//   parts, q = p - r^2/2 formed without cancellation, and 1 + r + r^2/2
+//   and 2^k (...) - 1 each split into a sum and its exact error (Dekker's
+//   and Knuth's two-sums), so the one cancellation of the formula (k = 1
+//   and r near -ln 2 / 2, or k < 0) costs nothing.
 // - log1pexp: ln(1 + e^x) = max(x, 0) + log1p(e^-|x|).
-// - normal_upper: W. J. Cody's rational Chebyshev approximations to the
-//   normal integral (Cody, Math. Comp. 23 (1969) 631-637, the
-//   coefficients of his ANORM, ACM TOMS 19 (1993) 22-32) in z itself,
-//   not in z / sqrt(2): |z| <= 0.67448975: 1/2 - z P(z^2)/Q(z^2);
-//   0.67448975 < |z| <= sqrt(32): e^(-z^2/2) P(|z|)/Q(|z|); beyond:
-//   e^(-z^2/2) (1/sqrt(2 pi) - z^-2 P(z^-2)/Q(z^-2)) / |z|. The Gaussian
-//   factor takes -z^2/2 exactly: z = zh + zl with zh of 26 bits, -zh^2/2
-//   exact and -zl (z + zh)/2 handed to exp_scaled as the low part of its
-//   argument (an argument rounded to a double would cost up to z^2 ulps).
-//   A block of lanes computes only the ranges its lanes fall in (the
-//   values are the same either way).
-// - ln_normal_upper: z > 0.67448975: -z^2/2 (exact, as above) + ln of
-//   Cody's ratio, no cancellation and no underflow; |z| <= 0.67448975:
-//   ln Q; z < -0.67448975: log1p(-Q(-z)).
-// Errors (tests/unit/num_lanes_math.cpp, against long double and against
-// mpmath's values for the normal tail): see the note of each routine.
+// - normal_upper: three ranges of y = |z|, each with the Gaussian factor
+//   taken from -y^2/2 exactly (y = yh + yl, yh of 26 bits, -yh^2/2 exact,
+//   -yl (y + yh)/2 handed to exp_scaled as the low part of its argument; a
+//   rounded argument would cost up to y^2 ulps):
+//   y <= 0.67448975: W. J. Cody's rational approximation (Math. Comp. 23
+//   (1969) 631-637, the coefficients of his ANORM, ACM TOMS 19 (1993)
+//   22-32) in z itself, 1/2 - z N(z^2)/D(z^2), written as 1/2 - z K - z s
+//   W(s)/D(s) with z K's leading part exact;
+//   up to y = 1.25 sqrt 2: e^(-y^2/2 + v(y)), v a polynomial fit of ln(Q
+//   e^(y^2/2)) made with mpmath (tools/normal_tail_fit.py);
+//   beyond: fdlibm's erfc (s_erf.c), e^(-x^2 - 0.5625 + R(s)/S(s)) / x at
+//   x = y / sqrt 2, its two rational ratios (below and above x = 1/0.35),
+//   s = 2/y^2 and 1/y each carried with their rounding error.
+//   z < 0: 1 - Q(|z|). A block of lanes computes only the ranges its
+//   lanes fall in (the values are the same either way).
+// - ln_normal_upper: the same parts: z > 0.67448975: -z^2/2 + v - ln y (or
+//   + v in the middle range) with no cancellation and no underflow; |z| <=
+//   0.67448975: ln of Cody's centre as a sum of two doubles; z <
+//   -0.67448975: log1p(-Q(-z)) with Q's last rounding error carried.
+// Errors, the worst found (tests/unit/num_lanes_math.cpp, against long double
+// and, for the normal tail, against mpmath's values): ln 0.80 ulp, log1p
+// 0.80, expm1 0.90, log1pexp 1.50, normal_upper 1.53, ln_normal_upper 1.76.
 //
 // Callers: the row kernels of estimate/, the tests, bench/lanes_math.cpp.
 #pragma once
