@@ -410,9 +410,12 @@ template <class D>
   y = y > 40.0 ? splat<D>(40.0) : y;
   D head, tail, v, m;
   normal_parts<D>(y, head, tail, v, m);
-  const D g = normal_gauss<D>(head, tail, v, m);  // Q(y), outside the centre
   const auto centre = y <= NORMAL_CENTRE;
-  D q = zq > 0.0 ? g : 1.0 - g;
+  D q = splat<D>(0.0);
+  if (any_lane(centre == 0)) {
+    const D g = normal_gauss<D>(head, tail, v, m);  // Q(y), outside the centre
+    q = zq > 0.0 ? g : 1.0 - g;
+  }
   if (any_lane(centre)) {
     D qh, ql;
     normal_centre<D>(centre ? zq : splat<D>(0.0), qh, ql);
