@@ -16,6 +16,7 @@
 
 #include "numeric/exp_lanes.h"
 #include "tests/unit/fpe_env.h"
+#include "tests/unit/ulps.h"
 
 namespace {
 
@@ -25,15 +26,8 @@ using exp_lanes::v2d;
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The distance of y from e^x in units of the last place of the double
-// nearest e^x (2^-1074 in the subnormal range).
-double ulps(double x, double y) {
-  const long double ref = expl((long double)x);
-  int e;
-  (void)frexpl(ref, &e);  // ref = m 2^e, m in [0.5, 1)
-  long double ulp = ldexpl(1.0L, e - 53);
-  if (e - 53 < -1074) ulp = ldexpl(1.0L, -1074);
-  return double(fabsl((long double)y - ref) / ulp);
-}
+// nearest e^x.
+double ulps(double x, double y) { return zav_test::ulps(y, expl((long double)x)); }
 
 uint64_t state = 88172645463325252ull;
 double uniform01() {  // xorshift64*: the same draws on every run

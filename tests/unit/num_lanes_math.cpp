@@ -23,28 +23,15 @@
 
 #include "numeric/lanes_math.h"
 #include "tests/unit/fpe_env.h"
+#include "tests/unit/ulps.h"
 
 namespace {
 
 using exp_lanes::v2d;
 using exp_lanes::v4d;
+using zav_test::ulps;
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// The distance of y from ref in units of the last place of the double
-// nearest ref (2^-1074 in the subnormal range); 0 where both are the same
-// infinity, huge where only one is.
-double ulps(double y, long double ref) {
-  if (std::isinf(y) || fabsl(ref) > DBL_MAX) {  // a reference past DBL_MAX rounds to infinity
-    return std::isinf(y) && fabsl(ref) > DBL_MAX && (y < 0) == (ref < 0) ? 0.0 : 1e300;
-  }
-  if (ref == 0.0L) return y == 0.0 ? 0.0 : std::fabs(y) / 0x1p-1074;
-  int e;
-  (void)frexpl(ref, &e);
-  long double ulp = ldexpl(1.0L, e - 53);
-  if (e - 53 < -1074) ulp = ldexpl(1.0L, -1074);
-  return double(fabsl((long double)y - ref) / ulp);
-}
 
 uint64_t state = 88172645463325252ull;
 double uniform01() {  // xorshift64*: the same draws on every run
@@ -246,24 +233,36 @@ std::vector<TailRow> tail_table() {
 // (its rounding costs z^2 2^-64, below 1/30 ulp of a double for |z| <= 6).
 long double upper_ld(double z) { return 0.5L * erfcl((long double)z / sqrtl(2.0L)); }
 
-TEST(LanesMath, NormalUpperAgainstMpmathAndLongDouble) {
+// The table's z against its column want, within bound; the lanes the
+// scalar's bits on the same z. Returns the worst error.
+template <class F>
+double check_table(long double TailRow::*want, double bound) {
   const std::vector<TailRow> rows = tail_table();
-  ASSERT_GT(rows.size(), 8000u);
+  EXPECT_GT(rows.size(), 8000u);
   double worst = 0.0, at = 0.0;
   std::vector<double> zs;
   for (const TailRow& r : rows) {
-    const double u = ulps(exp_lanes::normal_upper_lanes(r.z), r.q);
+    const double u = ulps(F()(r.z), r.*want);
     if (u > worst) worst = u, at = r.z;
     zs.push_back(r.z);
   }
-  EXPECT_LT(worst, 2.0) << "worst at z = " << at;
-  RecordProperty("worst_ulps_mpmath", std::to_string(worst));
-  std::vector<double> dense;
-  for (int i = 0; i < 1000000; i++) dense.push_back(uniform(-6.0, 6.0));
-  const double w = check<Upper>(dense, upper_ld, 2.0);
-  RecordProperty("worst_ulps_long_double", std::to_string(w));
+  EXPECT_LT(worst, bound) << "worst at z = " << at;
   while (zs.size() % 4) zs.push_back(0.0);
-  check_lanes<Upper>(zs);
+  check_lanes<F>(zs);
+  return worst;
+}
+
+// Where the rows' z fall, densely.
+std::vector<double> dense_z() {
+  std::vector<double> zs;
+  for (int i = 0; i < 1000000; i++) zs.push_back(uniform(-6.0, 6.0));
+  return zs;
+}
+
+TEST(LanesMath, NormalUpperAgainstMpmathAndLongDouble) {
+  RecordProperty("worst_ulps_mpmath", std::to_string(check_table<Upper>(&TailRow::q, 2.0)));
+  const double w = check<Upper>(dense_z(), upper_ld, 2.0);
+  RecordProperty("worst_ulps_long_double", std::to_string(w));
   check_cases<Upper>({{0.0, 0.5}, {-0.0, 0.5}, {-40.0, 1.0}, {-1e300, 1.0}, {-Inf, 1.0},
                       {38.5, 0.0}, {40.0, 0.0}, {1e300, 0.0}, {Inf, 0.0}, {NaN, NaN}});
   EXPECT_GT(exp_lanes::normal_upper_lanes(38.4), 0.0);  // subnormal
@@ -271,26 +270,13 @@ TEST(LanesMath, NormalUpperAgainstMpmathAndLongDouble) {
 }
 
 TEST(LanesMath, LnNormalUpperAgainstMpmath) {
-  const std::vector<TailRow> rows = tail_table();
-  double worst = 0.0, at = 0.0;
-  std::vector<double> zs;
-  for (const TailRow& r : rows) {
-    const double u = ulps(exp_lanes::ln_normal_upper_lanes(r.z), r.lnq);
-    if (u > worst) worst = u, at = r.z;
-    zs.push_back(r.z);
-  }
-  EXPECT_LT(worst, 2.0) << "worst at z = " << at;
-  RecordProperty("worst_ulps_mpmath", std::to_string(worst));
-  std::vector<double> dense;
-  for (int i = 0; i < 1000000; i++) dense.push_back(uniform(-6.0, 6.0));
+  RecordProperty("worst_ulps_mpmath", std::to_string(check_table<LnUpper>(&TailRow::lnq, 2.0)));
   const auto ref = [](double z) { return z < 0 ? log1pl(-upper_ld(-z)) : logl(upper_ld(z)); };
-  const double w = check<LnUpper>(dense, ref, 2.0);
+  const double w = check<LnUpper>(dense_z(), ref, 2.0);
   RecordProperty("worst_ulps_long_double", std::to_string(w));
   std::vector<double> far;
   for (int i = 0; i < 100000; i++) far.push_back(log_uniform(0, 1024, true));
   check_lanes<LnUpper>(far);
-  while (zs.size() % 4) zs.push_back(0.0);
-  check_lanes<LnUpper>(zs);
   check_cases<LnUpper>({{-0.0, -M_LN2}, {-40.0, -0.0}, {-1e300, -0.0}, {-Inf, -0.0},
                         {1.8961e154, -Inf}, {1e200, -Inf}, {DBL_MAX, -Inf},
                         {Inf, -Inf}, {NaN, NaN}});
