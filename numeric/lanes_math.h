@@ -40,15 +40,16 @@
 //   (1969) 631-637, the coefficients of his ANORM, ACM TOMS 19 (1993)
 //   22-32) in z itself, 1/2 - z N(z^2)/D(z^2), written as 1/2 - z K - z s
 //   W(s)/D(s) with z K's leading part exact;
-//   up to y = 1.25 sqrt 2: e^(-y^2/2 + v(y)), v a polynomial fit of ln(Q
-//   e^(y^2/2)) made with mpmath (tools/normal_tail_fit.py);
+//   up to y = sqrt 2 / 0.35: e^(-y^2/2 + v(y)), v a polynomial fit of
+//   ln(Q e^(y^2/2)) in two pieces made with mpmath (tools/normal_tail_fit.py),
+//   one Horner pass with the coefficients selected by lane;
 //   beyond: fdlibm's erfc (s_erf.c), e^(-x^2 - 0.5625 + R(s)/S(s)) / x at
-//   x = y / sqrt 2, its two rational ratios (below and above x = 1/0.35),
-//   s = 2/y^2 and 1/y each carried with their rounding error.
+//   x = y / sqrt 2, its far ratio (rb/sb), s = 2/y^2 and 1/y each carried
+//   with their rounding error.
 //   z < 0: 1 - Q(|z|). A block of lanes computes only the ranges its
 //   lanes fall in (the values are the same either way).
-// - ln_normal_upper: the same parts: z > 0.67448975: -z^2/2 + v - ln y (or
-//   + v in the middle range) with no cancellation and no underflow; |z| <=
+// - ln_normal_upper: the same parts: z > 0.67448975: -z^2/2 + v (- ln y
+//   beyond sqrt 2 / 0.35) with no cancellation and no underflow; |z| <=
 //   0.67448975: ln of Cody's centre as a sum of two doubles; z <
 //   -0.67448975: log1p(-Q(-z)) with Q's last rounding error carried.
 // Errors, the worst found (tests/unit/num_lanes_math.cpp, against long double
@@ -83,6 +84,11 @@ template <class D>
   D r = from(0x7fde623822fc16e6ULL - bits(x));
   r = r * (2.0 - x * r);
   return r * (2.0 - x * r);
+}
+// b in the lanes where m holds, a in the others.
+template <class D, class M>
+[[gnu::always_inline]] inline D pick(M m, double a, double b) {
+  return m ? splat<D>(b) : splat<D>(a);
 }
 // Whether any lane of a comparison holds.
 template <class M>
@@ -188,78 +194,70 @@ template <class D>
   qh = A + rest;
   ql = (A - qh) + rest;
 }
-// Between the centre and x = 1.25 (y = 1.7678): ln(Q(y) e^(y^2/2)) = c0 +
-// u M(u), u = y - 1.25 (exact there), M of degree 14: a Chebyshev fit made
-// with mpmath (tools/normal_tail_fit.py; 8e-18 from the function with the
-// coefficients rounded), c0 as a sum of two doubles. Returns c0's high
-// part plus u M(u) as v + vl, vl the rounding error and c0's low part.
-template <class D>
-[[gnu::always_inline]] inline D normal_middle(D y, D& vl) {
-  constexpr double c0h = -1.4663756772143182, c0l = -2.1882501463074428e-17;
-  constexpr double m1 = -0.47881662733105396, m2 = 0.08610692661374855,
-                   m3 = -0.0164385996720886, m4 = 0.002807087007958131,
-                   m5 = -0.00037709984795762625, m6 = 2.5548500523184914e-05,
-                   m7 = 4.995218251307055e-06, m8 = -2.3992677227069892e-06,
-                   m9 = 5.279284864750224e-07, m10 = -6.269645696955663e-08,
-                   m11 = -3.357569045920847e-09, m12 = 3.908513328063856e-09,
-                   m13 = -1.1106505435059583e-09, m14 = 1.6785388072224883e-10,
-                   m15 = 2.0491427338854407e-12;
-  const D u = y - 1.25;
-  const D M =
-      m1 + u * (m2 + u * (m3 + u * (m4 + u * (m5 + u * (m6 + u * (m7 + u * (m8 + u * (m9 +
-      u * (m10 + u * (m11 + u * (m12 + u * (m13 + u * (m14 + u * m15)))))))))))));
-  const D q = u * M;
+// Between the centre and x = 1/0.35 (y = 4.0406), in two pieces split at
+// x = 1.25 (y = 1.7678): ln(Q(y) e^(y^2/2)) = c0 + u M(u), u = y - 1.25 or
+// y - 3 (exact in each piece), M of degree 16: Chebyshev fits made with
+// mpmath (tools/normal_tail_fit.py; within 7e-18 of the function with the
+// coefficients rounded), c0 a sum of two doubles. The pieces share one
+// Horner pass, each lane selecting its piece's coefficients. Returns c0's
+// high part plus u M(u) as v + vl, vl the rounding error and c0's low part.
+template <class D, class M>
+[[gnu::always_inline]] inline D normal_middle(D y, M second, D& vl) {
+  struct Piece {
+    double centre, c0h, c0l, m[17];
+  };
+  constexpr Piece A = {1.25, -1.4663756772143182, -2.1893813880628624e-17,
+      {-0.47881662733105396, 0.08610692661374857, -0.016438599672088654, 0.002807087007957797,
+       -0.00037709984795536374, 2.5548500532232323e-05, 4.995218209963677e-06,
+       -2.39926784491144e-06, 5.279288767909574e-07, -6.269554801007385e-08,
+       -3.3595797079246996e-09, 3.9047194678975266e-09, -1.1051136170781858e-09,
+       1.7619463514217206e-10, -5.1317180816566624e-12, -7.52421508498602e-12,
+       2.831381846752345e-12}};
+  constexpr Piece B = {3.0, -2.1077262215103496, 6.354288985370421e-17,
+      {-0.2830986549304365, 0.035279593392634055, -0.005245112138473534, 0.0007887727959199314,
+       -0.00011315568206701911, 1.4819053012756855e-05, -1.6561389597713958e-06,
+       1.2971461074471254e-07, 1.5564861344364759e-09, -3.3864056993480485e-09,
+       8.881578635847587e-10, -1.6193454026621158e-10, 2.2628988018060107e-11,
+       -2.2157866523305966e-12, 5.945085140232818e-14, 6.669132615367316e-14,
+       -2.5039489672659937e-14}};
+  const D u = y - pick<D>(second, A.centre, B.centre);
+  D P = pick<D>(second, A.m[16], B.m[16]);
+  for (int k = 15; k >= 0; k--) P = pick<D>(second, A.m[k], B.m[k]) + u * P;
+  const D q = u * P;
+  const D c0h = pick<D>(second, A.c0h, B.c0h);
   const D v = c0h + q;
   const D bb = v - c0h;
-  vl = ((c0h - (v - bb)) + (q - bb)) + c0l;
+  vl = ((c0h - (v - bb)) + (q - bb)) + pick<D>(second, A.c0l, B.c0l);
   return v;
 }
 
-// fdlibm's erfc beyond x = 1.25 (s_erf.c): erfc(x) = e^(-x^2 - 0.5625 +
-// R(s)/S(s)) / x, s = 1/x^2, two ratios (x below 1/0.35 and above). Here
-// x = y / sqrt 2, s = 2 / y^2: the ratio enters as an exponent, so its
-// rounding costs a tenth of an ulp of Q.
+// fdlibm's erfc beyond x = 1/0.35 (s_erf.c): erfc(x) = e^(-x^2 - 0.5625 +
+// R(s)/S(s)) / x, s = 1/x^2. Here x = y / sqrt 2, s = 2 / y^2: the ratio
+// enters as an exponent, so its rounding costs a tenth of an ulp of Q.
 template <class D>
-[[gnu::always_inline]] inline D erfc_ratio(D s, D near) {
-  D R = splat<D>(0.0), S = splat<D>(1.0);
-  if (any_lane(near != 0.0)) {
-    constexpr double ra0 = -9.86494403484714822705e-03, ra1 = -6.93858572707181764372e-01,
-                     ra2 = -1.05586262253232909814e+01, ra3 = -6.23753324503260060396e+01,
-                     ra4 = -1.62396669462573470355e+02, ra5 = -1.84605092906711035994e+02,
-                     ra6 = -8.12874355063065934246e+01, ra7 = -9.81432934416914548592e+00;
-    constexpr double sa1 = 1.96512716674392571292e+01, sa2 = 1.37657754143519042600e+02,
-                     sa3 = 4.34565877475229228821e+02, sa4 = 6.45387271733267880336e+02,
-                     sa5 = 4.29008140027567833386e+02, sa6 = 1.08635005541779435134e+02,
-                     sa7 = 6.57024977031928170135e+00, sa8 = -6.04244152148580987438e-02;
-    R = ra0 + s * (ra1 + s * (ra2 + s * (ra3 + s * (ra4 + s * (ra5 + s * (ra6 + s * ra7))))));
-    S = 1.0 + s * (sa1 + s * (sa2 + s * (sa3 + s * (sa4 + s * (sa5 + s * (sa6 + s * (sa7 + s * sa8)))))));
-  }
-  if (any_lane(near == 0.0)) {
-    constexpr double rb0 = -9.86494292470009928597e-03, rb1 = -7.99283237680523006574e-01,
-                     rb2 = -1.77579549177547519889e+01, rb3 = -1.60636384855821916062e+02,
-                     rb4 = -6.37566443368389627722e+02, rb5 = -1.02509513161107724954e+03,
-                     rb6 = -4.83519191608651397019e+02;
-    constexpr double sb1 = 3.03380607434824582924e+01, sb2 = 3.25792512996573918826e+02,
-                     sb3 = 1.53672958608443695994e+03, sb4 = 3.19985821950859553908e+03,
-                     sb5 = 2.55305040643316442583e+03, sb6 = 4.74528541206955367215e+02,
-                     sb7 = -2.24409524465858183362e+01;
-    const D Rb = rb0 + s * (rb1 + s * (rb2 + s * (rb3 + s * (rb4 + s * (rb5 + s * rb6)))));
-    const D Sb = 1.0 + s * (sb1 + s * (sb2 + s * (sb3 + s * (sb4 + s * (sb5 + s * (sb6 + s * sb7))))));
-    R = near != 0.0 ? R : Rb;
-    S = near != 0.0 ? S : Sb;
-  }
-  return R / S;  // one division for both
+[[gnu::always_inline]] inline D erfc_far_ratio(D s) {
+  constexpr double rb0 = -9.86494292470009928597e-03, rb1 = -7.99283237680523006574e-01,
+                   rb2 = -1.77579549177547519889e+01, rb3 = -1.60636384855821916062e+02,
+                   rb4 = -6.37566443368389627722e+02, rb5 = -1.02509513161107724954e+03,
+                   rb6 = -4.83519191608651397019e+02;
+  constexpr double sb1 = 3.03380607434824582924e+01, sb2 = 3.25792512996573918826e+02,
+                   sb3 = 1.53672958608443695994e+03, sb4 = 3.19985821950859553908e+03,
+                   sb5 = 2.55305040643316442583e+03, sb6 = 4.74528541206955367215e+02,
+                   sb7 = -2.24409524465858183362e+01;
+  const D R = rb0 + s * (rb1 + s * (rb2 + s * (rb3 + s * (rb4 + s * (rb5 + s * rb6)))));
+  const D S = 1.0 + s * (sb1 + s * (sb2 + s * (sb3 + s * (sb4 + s * (sb5 + s * (sb6 + s * sb7))))));
+  return R / S;
 }
 
 constexpr double NORMAL_CENTRE = 0.67448975;          // Cody's first break
-constexpr double NORMAL_MIDDLE = 1.7677669529663688;  // x = 1.25: fdlibm's ratios beyond
-constexpr double NORMAL_NEAR = 4.0406101782088432;    // x = 1/0.35: its second ratio beyond
+constexpr double NORMAL_MIDDLE = 1.7677669529663688;  // x = 1.25: the fit's second piece
+constexpr double NORMAL_NEAR = 4.0406101782088432;    // x = 1/0.35: fdlibm's far ratio beyond
 
 // The parts of the normal tail at y = |z| outside the centre, y up to
 // 1.896e154: Q(y) = e^(head + tail + v) m, head = -yh^2/2 exact (yh the
-// first 26 bits of y), tail = -yl (y + yh)/2 - (0.5625 + ln 2 / 2)'s low
-// part, small; in Cody's middle range v = 0, m his ratio; beyond it v =
-// R/S - (0.5625 + ln 2 / 2)'s high part, m = 1/y.
+// first 26 bits of y), tail = -yl (y + yh)/2 plus small corrections; up to
+// y = NORMAL_NEAR v the fit of normal_middle, m = 1; beyond, v = R/S -
+// (0.5625 + ln 2 / 2)'s high part, m = 1/y.
 template <class D>
 [[gnu::always_inline]] inline void normal_parts(D y, D& head, D& tail, D& v, D& m) {
   constexpr double c_hi = 0.5625 + 0.5 * LN2_HI, c_lo = 0.5 * LN2_LO;  // c_hi exact
@@ -267,36 +265,37 @@ template <class D>
   const D yl = y - yh;
   head = -((0.5 * yh) * yh);  // finite up to y = sqrt(2 DBL_MAX)
   tail = -0.5 * (yl * (y + yh));
-  const auto beyond = y > NORMAL_MIDDLE;
+  const auto far = y > NORMAL_NEAR;
+  const auto middle = (y > NORMAL_CENTRE) & (far == 0);
   m = splat<D>(1.0);
   v = splat<D>(0.0);
   // Each range's formula taken with y held inside the range, so the lanes
   // outside it neither overflow nor divide by 0.
-  if (any_lane((y > NORMAL_CENTRE) & (y <= NORMAL_MIDDLE))) {
-    const auto below = y <= NORMAL_CENTRE;
+  if (any_lane(middle)) {
     D vl;
-    v = normal_middle<D>(below ? splat<D>(1.0) : (beyond ? splat<D>(1.0) : y), vl);
-    tail = below | beyond ? tail : tail + vl;
-    v = below | beyond ? splat<D>(0.0) : v;
+    const D ym = middle ? y : splat<D>(1.25);
+    const D vm = normal_middle<D>(ym, ym > NORMAL_MIDDLE, vl);
+    v = middle ? vm : v;
+    tail = middle ? tail + vl : tail;
   }
-  if (any_lane(beyond)) {
+  if (any_lane(far)) {
     // 1/y = iy (1 + eps), eps = 1 - y iy taken exactly from 26-bit parts
     // (eps moves into the exponent); s = 2/y^2 from the same parts, rounded
     // once (2 iy^2 would be rounded twice, and R/S at s costs half that).
-    const D iy = 1.0 / (beyond ? y : splat<D>(NORMAL_MIDDLE));
+    const D iy = 1.0 / (far ? y : splat<D>(NORMAL_NEAR));
     const D ih = from(bits(iy) & 0xfffffffff8000000ULL);
     const D il = iy - ih;
     const D eps = (((1.0 - yh * ih) - yh * il) - yl * ih) - yl * il;
     const D i2 = ih * ih;  // exact
     const D s = 2.0 * (i2 + (il * (iy + ih) + 2.0 * (i2 * eps)));
-    const D ratio = erfc_ratio<D>(s, y < NORMAL_NEAR ? splat<D>(1.0) : splat<D>(0.0));
+    const D ratio = erfc_far_ratio<D>(s);
     // ratio - c_hi = w + werr exactly.
     const D w = ratio - c_hi;
     const D bb = w - ratio;
     const D werr = (ratio - (w - bb)) + (-c_hi - bb);
-    v = beyond ? w : v;
-    m = beyond ? iy : m;
-    tail = beyond ? tail + ((werr - c_lo) + eps) : tail;
+    v = far ? w : v;
+    m = far ? iy : m;
+    tail = far ? tail + ((werr - c_lo) + eps) : tail;
   }
 }
 
