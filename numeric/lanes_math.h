@@ -54,7 +54,7 @@
 //   -0.67448975: log1p(-Q(-z)) with Q's last rounding error carried.
 // Errors, the worst found (tests/unit/num_lanes_math.cpp, against long double
 // and, for the normal tail, against mpmath's values): ln 0.80 ulp, log1p
-// 0.80, expm1 0.90, log1pexp 1.50, normal_upper 1.53, ln_normal_upper 1.76.
+// 0.80, expm1 0.90, log1pexp 1.50, normal_upper 1.23, ln_normal_upper 1.51.
 //
 // Callers: the row kernels of estimate/, the tests, bench/lanes_math.cpp.
 #pragma once
