@@ -254,7 +254,7 @@ constexpr double NORMAL_MIDDLE = 1.7677669529663688;  // x = 1.25: the fit's sec
 constexpr double NORMAL_NEAR = 4.0406101782088432;    // x = 1/0.35: fdlibm's far ratio beyond
 
 // The parts of the normal tail at y = |z| outside the centre, y up to
-// 1.896e154: Q(y) = e^(head + tail + v) m, head = -yh^2/2 exact (yh the
+// sqrt(2 DBL_MAX): Q(y) = e^(head + tail + v) m, head = -yh^2/2 exact (yh the
 // first 26 bits of y), tail = -yl (y + yh)/2 plus small corrections; up to
 // y = NORMAL_NEAR v the fit of normal_middle, m = 1; beyond, v = R/S -
 // (0.5625 + ln 2 / 2)'s high part, m = 1/y.
@@ -430,9 +430,9 @@ template <class D>
   using namespace detail;
   const D zq = quiet(z, 0.0);
   const D ay = fabs_bits(zq);
-  // Past 1.896e154 -z^2/2 is within 1e-4 of -DBL_MAX or beyond (up to
-  // 1.8961e154 it is still a double): -infinity there, by a select.
-  const auto huge = (zq > 1.896e154);
+  // Past sqrt(2 DBL_MAX) -z^2/2 is not a double: -infinity there, by a
+  // select. Below it the sum with the small terms rounds to a double.
+  const auto huge = (zq > 1.8961503816218352e154);
   D y = huge ? splat<D>(1.0) : ay;
   const auto low = zq < -NORMAL_CENTRE;
   y = low & (y > 40.0) ? splat<D>(40.0) : y;

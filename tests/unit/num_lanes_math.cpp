@@ -278,9 +278,12 @@ TEST(LanesMath, LnNormalUpperAgainstMpmath) {
   for (int i = 0; i < 100000; i++) far.push_back(log_uniform(0, 1024, true));
   check_lanes<LnUpper>(far);
   check_cases<LnUpper>({{-0.0, -M_LN2}, {-40.0, -0.0}, {-1e300, -0.0}, {-Inf, -0.0},
-                        {1.8961e154, -Inf}, {1e200, -Inf}, {DBL_MAX, -Inf},
+                        {1.8961503816218355e154, -Inf}, {1e200, -Inf}, {DBL_MAX, -Inf},
                         {Inf, -Inf}, {NaN, NaN}});
-  EXPECT_TRUE(std::isfinite(exp_lanes::ln_normal_upper_lanes(1.895e154)));
+  // The last z whose -z^2/2 is a double: ln Q still finite there.
+  const double last = exp_lanes::ln_normal_upper_lanes(1.8961503816218352e154);
+  EXPECT_TRUE(std::isfinite(last));
+  EXPECT_LT(last, -1.7976e308);
 }
 
 }  // namespace
