@@ -439,7 +439,7 @@ template <class D>
   D head, tail, v, m;
   normal_parts<D>(y, head, tail, v, m);
   const auto centre = y <= NORMAL_CENTRE;
-  // One ln: of Q itself in the centre, of m above it.
+  // One ln: of Q itself in the centre, of m (1/y) beyond the middle.
   D arg = m, corr = splat<D>(0.0);
   if (any_lane(centre)) {
     D qh, ql;
@@ -447,11 +447,11 @@ template <class D>
     arg = centre ? qh : arg;
     corr = centre ? ql * recip_rough<D>(qh) : corr;
   }
-  D r = splat<D>(0.0);
-  if (any_lane(low == 0)) {
-    const D ln_arg = ln_positive<D>(arg, corr);
-    r = centre ? ln_arg : head + (tail + (v + ln_arg));
-  }
+  // m is 1 in the middle range, whose ln is +0: a block with no lane in
+  // the centre or beyond it needs no ln.
+  D ln_arg = splat<D>(0.0);
+  if (any_lane(centre | (y > NORMAL_NEAR))) ln_arg = ln_positive<D>(arg, corr);
+  D r = centre ? ln_arg : head + (tail + (v + ln_arg));
   if (any_lane(low)) {
     // Q(-z) = g + gl, below 1/4 in these lanes; ln(1 - g - gl) = ln(1 - g)
     // - gl / (1 - g), and gl (1 + g) is that to 6% of gl.
