@@ -194,6 +194,7 @@ template <class D>
   qh = A + rest;
   ql = (A - qh) + rest;
 }
+
 // Between the centre and x = 1/0.35 (y = 4.0406), in two pieces split at
 // x = 1.25 (y = 1.7678): ln(Q(y) e^(y^2/2)) = c0 + u M(u), u = y - 1.25 or
 // y - 3 (exact in each piece), M of degree 16: Chebyshev fits made with
@@ -201,8 +202,7 @@ template <class D>
 // coefficients rounded), c0 a sum of two doubles. The pieces share one
 // Horner pass, each lane selecting its piece's coefficients. Returns c0's
 // high part plus u M(u) as v + vl, vl the rounding error and c0's low part.
-// The pieces' centres, c0 = c0h + c0l, and m1..m17.
-struct NormalPiece {
+struct NormalPiece {  // the piece's centre, c0 = c0h + c0l, m1..m17
   double centre, c0h, c0l, m[17];
 };
 constexpr NormalPiece NORMAL_PIECE[2] = {
