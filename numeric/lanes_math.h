@@ -21,7 +21,8 @@
 //   subnormal x scaled by 2^54 first); ln(1 + f) = f - f^2/2 + s (f^2/2 +
 //   R(s^2)), s = f / (2 + f), R fdlibm's Remez polynomial Lg1..Lg7.
 // - log1p: the same with u = 1 + x rounded and its rounding error carried
-//   as the correction c / u (fdlibm's s_log1p.c); f = x itself where 1 + x
+//   as the correction c / u (fdlibm's s_log1p.c; 1/u to 2e-4 by Newton
+//   steps, as c is below an ulp of u); f = x itself where 1 + x
 //   lies in [sqrt(2)/2, sqrt(2)), so ln(1 + x) is exact to the last bit of
 //   a small x.
 // - expm1: exp_lanes.h's reduction x = k ln 2 + r and its rational form
@@ -159,7 +160,8 @@ template <class D>
     // u's rounding error, the first term of ln(1 + x) - ln u; past 2^54
     // it is below the last place of the result.
     D cu = dku >= 2.0 ? 1.0 - (u - x) : x - (u - 1.0);
-    cu = dku < 54.0 ? cu / u : zero;
+    const auto corrected = dku < 54.0;
+    cu = corrected ? cu * recip_rough<D>(corrected ? u : splat<D>(1.0)) : zero;  // to 2e-4 is enough
     f = near0 ? x : fu;
     dk = near0 ? zero : dku;
     c = near0 ? zero : cu;
