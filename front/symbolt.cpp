@@ -12,10 +12,11 @@
 // of the table, and so do the names DIMENSIONP copies.
 //
 // Activation records. One record is one heap block: a small header, the slot
-// array (AR_SIZE + 1 pointers, slot 0 unused) and the storage of every slot,
-// each rounded up to 16 bytes. DEACTIVATE frees the texts of string slots and
-// keeps the block on the table's spare list; the next ACTIVATE of the same
-// layout zero-fills and reuses it, so a call per data row allocates nothing.
+// array (AR_SIZE + 1 pointers, slot 0 holding the slot count) and the storage
+// of every slot, each rounded up to 16 bytes. DEACTIVATE frees the texts of
+// string slots and keeps the block on the table's spare list; the next
+// ACTIVATE of the same layout zero-fills and reuses it, so a call per data
+// row allocates nothing.
 //
 // The asserts (Debug builds) state what listings and lookups rely on and no
 // test of a single result would show broken: every chain holds names of its

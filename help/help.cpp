@@ -2,10 +2,9 @@
 // once per -h/-H keyword, tests the keyword against the topics (in the order
 // of HELP_TOPICS), then the rows of PART_INFO, DF_INFO, FORM_INFO, IFN_INFO
 // and IPR_INFO, then the symbol table, and prints each match; when nothing
-// matched it prints the general help, after a line naming the keyword that
-// has no entry. The lists (parts, statements,
-// functions, procedures, forms, distributions, plot styles) are generated
-// from those tables here.
+// matched it prints a line naming the keyword and then the general help. The
+// lists (parts, statements, functions, procedures, forms, distributions,
+// plot styles) are generated from those tables here.
 #include "help/help.h"
 
 #include <cstdio>
