@@ -6,10 +6,14 @@
 #               again under AddressSanitizer and UBSan
 #   make bench  builds everything and runs the benchmarks (and installs R,
 #               survival and data.table, the anchors they are measured against)
+#   make coverage  builds zav and its tests with gcov's counters (Debug, the
+#               asserts on) in build-coverage/, runs every test there and
+#               prints the line coverage of the four row evaluators side by
+#               side (tools/coverage.sh); not part of make test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= examples/lifetimes.zav
 
-.PHONY: all deps configure zav build asan test run bench clean
+.PHONY: all deps configure zav build asan test run bench coverage clean
 
 all: zav
 
@@ -52,5 +56,15 @@ bench: build
 	@bash tools/deps.sh --bench
 	bench/run
 
+# The counters start from zero at each run; the sweeps' time limit per point
+# is raised, as the unoptimised build with counters runs a few times slower.
+coverage:
+	@bash tools/deps.sh --coverage
+	@cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DZAV_COVERAGE=ON -DZAV_BENCH=OFF >/dev/null
+	@$(call quiet_build,build-coverage,zav and its tests with coverage counters,,1)
+	@find build-coverage -name '*.gcda' -delete
+	@cd build-coverage && ZAV_SWEEP_SECONDS=60 ZAV_E2E_TIMEOUT=180 ctest --output-on-failure -j $(JOBS); \
+	  status=$$?; cd .. && bash tools/coverage.sh build-coverage && exit $$status
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-coverage

@@ -12,10 +12,17 @@
 // of the table, and so do the names DIMENSIONP copies.
 //
 // Activation records. One record is one heap block: a small header, the slot
-// array (AR_SIZE + 1 pointers, slot 0 unused) and the storage of every slot,
-// each rounded up to 16 bytes. DEACTIVATE frees the texts of string slots and
-// keeps the block on the table's spare list; the next ACTIVATE of the same
-// layout zero-fills and reuses it, so a call per data row allocates nothing.
+// array (AR_SIZE + 1 pointers, slot 0 holding the slot count) and the storage
+// of every slot, each rounded up to 16 bytes. DEACTIVATE frees the texts of
+// string slots and keeps the block on the table's spare list; the next
+// ACTIVATE of the same layout zero-fills and reuses it, so a call per data
+// row allocates nothing.
+//
+// The asserts (Debug builds) state what listings and lookups rely on and no
+// test of a single result would show broken: every chain holds names of its
+// own hash, newest first, and the index finds the first of each name in it;
+// slot 0 of every record holds the record's slot count.
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 
@@ -277,6 +284,28 @@ void release_node(AR_STACK_PTR n) {
   free_nodes = n;
 }
 
+// Debug builds only: a test hook that breaks one invariant on purpose, so the
+// tests see its assert fire. ZAV_BREAK_INVARIANT=chain links each new symbol
+// at the tail of its chain; =slot0 leaves slot 0 of each new record at 0.
+#ifndef NDEBUG
+bool breaks(const char* what) {
+  static const char* const hook = std::getenv("ZAV_BREAK_INVARIANT");
+  return hook != nullptr && std::strcmp(hook, what) == 0;
+}
+#endif
+
+// The number of record s in t (its place in declaration order), or
+// UINT32_MAX when s is none of t's records.
+uint32_t record_of(TABLE_PTR t, SYM_PTR s) {
+  const uintptr_t p = reinterpret_cast<uintptr_t>(s);
+  for (int k = 0; k < SYM_BLOCKS && t->sym_block[k]; ++k) {
+    const uintptr_t b = reinterpret_cast<uintptr_t>(t->sym_block[k]);
+    const uintptr_t n = (p - b) / sizeof(SYM_ENTRY_TYPE);
+    if (p >= b && n < (uintptr_t(4) << k)) return 4 * ((1u << k) - 1) + uint32_t(n);
+  }
+  return UINT32_MAX;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- errors
@@ -421,6 +450,19 @@ SYM_PTR find_in_table(std::string_view name, TABLE_PTR t) {
   return t ? index_find(t, name) : nullptr;
 }
 
+bool chain_in_order(TABLE_PTR t, int h) {
+  uint32_t newer = UINT32_MAX;
+  for (SYM_PTR s = t->SYM[h]; s; s = s->NEXT) {
+    const uint32_t j = record_of(t, s);
+    if (j == UINT32_MAX || j >= newer || HASH_VALUE(s->SNAME) != h) return false;
+    // The index holds the newest symbol of a name, which the walk meets first.
+    SYM_PTR found = index_find(t, view_of(s->SNAME));
+    if (found == nullptr || record_of(t, found) < j) return false;
+    newer = j;
+  }
+  return true;
+}
+
 // The name is hashed once for all the tables it is looked for in.
 SYM_PTR FIND_SYM(const STRING_TYPE& name) {
   std::string_view n = view_of(name);
@@ -447,9 +489,19 @@ namespace {
 SYM_PTR add_node(const STRING_TYPE& name, uint32_t ih) {
   int h = HASH_VALUE(name);
   if (DEBUG_S) stdout_line(MSTRING("Adding symbol ") + view_of(name) + " hashv= " + DECIMAL_STR(h));
+  assert(h >= 0 && h < HASH_CHAINS);  // the table keeps only these chain heads
   TABLE_PTR t = TABLE;
   SYM_PTR s = new_record(t);
   s->SNAME = name;
+#ifndef NDEBUG
+  if (breaks("chain") && t->SYM[h] != nullptr) {
+    SYM_PTR tail = t->SYM[h];
+    while (tail->NEXT) tail = tail->NEXT;
+    tail->NEXT = s;
+    index_insert(t, t->sym_count - 1, view_of(name), ih);
+    return s;
+  }
+#endif
   s->NEXT = t->SYM[h];
   t->SYM[h] = s;
   index_insert(t, t->sym_count - 1, view_of(name), ih);
@@ -661,6 +713,9 @@ void ACTIVATE(TABLE_PTR t) {
   void** arr = block_arr(b);
   char* storage = block_storage(b);
   arr[0] = reinterpret_cast<void*>(uintptr_t(n));
+#ifndef NDEBUG
+  if (breaks("slot0")) arr[0] = nullptr;
+#endif
   size_t off = 0;
   for (uint16_t i = 1; i <= n; ++i) {
     int32_t size = t->SIZEPROTO[i];
@@ -674,10 +729,15 @@ void ACTIVATE(TABLE_PTR t) {
   t->ARR = arr;
 }
 
+bool record_count_intact(void* const* arr) {
+  return reinterpret_cast<uintptr_t>(arr[0]) == arr_block(const_cast<void**>(arr))->nslots;
+}
+
 void DEACTIVATE(TABLE_PTR t) {
   if (DEBUG_S) stdout_line("Deactivate vars");
   if (t->PREV_AR == nullptr) nil_record_error();
   if (t->ARR) {
+    assert(record_count_intact(t->ARR));
     ar_block* b = arr_block(t->ARR);
     // Only a record with STRING slots has anything to free; the trace walks
     // every slot.

@@ -16,6 +16,7 @@
 //   so a lookup never walks a chain.
 // - GET_*/PUT_* are inline: they run per data row and per evaluation.
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -214,6 +215,10 @@ SYM_PTR FIND_SYM_P(std::string_view name);
 SYM_PTR FIND_SYM_L(const STRING_TYPE& name);
 // The symbol of that name in table t alone, nil when none (index lookup).
 SYM_PTR find_in_table(std::string_view name, TABLE_PTR t);
+// Whether chain h of t holds only t's symbols whose names hash to h, newest
+// first, the index finding the first of each name: what listings show. For
+// the asserts of Debug builds (a walk of the chain).
+bool chain_in_order(TABLE_PTR t, int h);
 
 // ---------------------------------------------------------------- declaration
 
@@ -259,6 +264,9 @@ inline void POPAR(AR_STACK_PTR& node, TABLE_PTR t) {
 }
 void ACTIVATE(TABLE_PTR t);
 void DEACTIVATE(TABLE_PTR t);
+// Whether slot 0 of the record arr (non-nil) still holds its slot count, as
+// GIVE_SYM_PTR's test needs. For the asserts of Debug builds.
+bool record_count_intact(void* const* arr);
 
 // ---------------------------------------------------------------- freeing
 
@@ -276,7 +284,9 @@ void FREE_SYM(SYM_PTR s);
 inline void* GIVE_SYM_PTR(SYM_PTR s) {
   if (s->SPCL & SPSET(SP_STATIC)) return s->TP;
   void** arr = static_cast<TABLE_PTR>(s->TP)->ARR;
-  if (arr == nullptr || s->IDX > reinterpret_cast<uintptr_t>(arr[0])) return nullptr;
+  if (arr == nullptr) return nullptr;
+  assert(s->IDX >= 1 && record_count_intact(arr));
+  if (s->IDX > reinterpret_cast<uintptr_t>(arr[0])) return nullptr;
   return arr[s->IDX];
 }
 void ASSIGN_PTR(SYM_PTR s, void* p);

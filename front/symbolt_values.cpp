@@ -1,6 +1,7 @@
 // symbolt, values: binding storage, string elements, the settings by name,
 // shared storage, DUP_ENTRY and the symbol dumps (see symbolt.h). The
 // element family itself is inline in the header.
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,7 @@ void ASSIGN_PTR(SYM_PTR s, void* p) {
     return;
   }
   TABLE_PTR t = static_cast<TABLE_PTR>(s->TP);
+  assert(t->ARR == nullptr || (s->IDX >= 1 && record_count_intact(t->ARR)));
   if (t->ARR == nullptr || s->IDX > reinterpret_cast<uintptr_t>(t->ARR[0]))
     FATALERROR(E_SYMBOL, MSTRING("Variable ") + SYMNAME(s) + " is not defined here");
   t->ARR[s->IDX] = p;
@@ -270,6 +272,7 @@ void DUMP_SYM_TABLE_SEARCH(std::string_view pattern, TABLE_PTR t, bool& stop) {
   for (; t; t = t->NEXT) {
     if (p.empty()) stdout_write("-------- BEGIN TABLE ------------\n");
     for (int h = 1; h < HASH_CHAINS; ++h) {
+      assert(chain_in_order(t, h));
       for (SYM_PTR s = t->SYM[h]; s; s = s->NEXT) {
         if (stop) return;
         if (MATCH_STRING(p, SYMNAME(s), true)) DUMP_SYM(s, false);

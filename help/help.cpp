@@ -2,9 +2,9 @@
 // once per -h/-H keyword, tests the keyword against the topics (in the order
 // of HELP_TOPICS), then the rows of PART_INFO, DF_INFO, FORM_INFO, IFN_INFO
 // and IPR_INFO, then the symbol table, and prints each match; when nothing
-// matched it prints the general help. The lists (parts, statements,
-// functions, procedures, forms, distributions, plot styles) are generated
-// from those tables here.
+// matched it prints a line naming the keyword and then the general help. The
+// lists (parts, statements, functions, procedures, forms, distributions,
+// plot styles) are generated from those tables here.
 #include "help/help.h"
 
 #include <cstdio>
@@ -202,6 +202,15 @@ void ZAVHELP(std::string_view keyword, bool partial) {
     found = true;
   }
 
-  if (!found) general_help();
+  // A keyword with no entry of its own is named before the index, so the
+  // index is not taken for that keyword's help; -h alone asks for the index.
+  if (!found) {
+    if (!keyword.empty()) {
+      stdout_write("No help entry for ");
+      stdout_write(keyword);
+      stdout_line(".");
+    }
+    general_help();
+  }
   std::fflush(stdout);
 }

@@ -2,7 +2,8 @@
 // ZAVHELP matches the keyword against the help topics, the names of the
 // language's tables (expression parts, distributions, parameter forms,
 // intrinsic functions and procedures) and the symbol table, and prints
-// everything that matches, or the general help when nothing did.
+// everything that matches, or, when nothing did, a line saying that the
+// keyword has no entry and then the general help.
 //
 // The module is split by what it prints: help.cpp (the dispatcher, the
 // generated lists, the general help), help_topics.cpp (the statement and

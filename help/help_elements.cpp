@@ -52,8 +52,8 @@ const char* const FORM_INVERT_LINES[] = {" p' = 1/[p + exp(XB)]", " p + exp(XB) 
 const char* const FORM_INVLOGLIN_LINES[] = {" p' = exp(XB)/p", " pnez", nullptr};
 const char* const FORM_INVMULTIPLY_LINES[] = {" p' = XB/p", " p <> 0", nullptr};
 const char* const FORM_LOGISTIC_LINES[] = {
-    " p' = 1/[1 + exp(p + XB)]  if ALTERNATE_LOGISTIC = FALSE",
-    " p' = exp(p + XB)/[1 + exp(p + XB)]  if ALTERNATE_LOGISTIC = TRUE",
+    " p' = 1/[1 + exp(p + XB)]  if ALT_LOGISTIC = FALSE",
+    " p' = exp(p + XB)/[1 + exp(p + XB)]  if ALT_LOGISTIC = TRUE",
     " 0 < p' < 1 for NEGINFINITY < (p + XB) < INFINITY", nullptr};
 const char* const FORM_LOGIT_LINES[] = {" p' = log[exp(p + XB)]/[1 + exp(p + XB)]",
                                         " 0 < p' < 1 for NEGINFINITY < (p + XB) < INFINITY", nullptr};

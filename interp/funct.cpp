@@ -12,6 +12,7 @@
 // traces as the general route: a scalar identifier skips GET_IDX, plain
 // scalar operands are read in place, and the arithmetic operators and the
 // comparisons are evaluated here without the family files' dispatch.
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -185,6 +186,8 @@ POSINT GET_IDX(FUNC_PTR F) {
   // Computed in 64 bits: the bounds are checked, so each term fits, and the
   // sum stays within the array the declaration made.
   int64_t index = 0, stride = 1;
+  // The parser gave the node a subscript per dimension, in slots 1..NDIMS.
+  assert(F->ARG == nullptr || F->NSLOTS >= sub->NDIMS);
   for (POSINT d = 1; d <= sub->NDIMS; d++) {
     if (F->ARG == nullptr) missing_subscript(v, d);
     int32_t s = IFUNC(F->ARG[d].F);
@@ -279,10 +282,15 @@ void PASS_U_ARGUMENTS(STATEMENT_PTR DEF, FUNC_PTR F) {
   AR_STACK_PTR fresh = nullptr;
   POPAR(fresh, t);  // the caller's record is current while arguments are evaluated
   void** rec = fresh->ARR;
+  // The parser matched the call's arguments to the formals, slot for slot.
+  assert(F->NSLOTS >= DEF->NARGS);
   for (uint16_t i = 1; i <= DEF->NARGS; i++) {
     SYM_PTR f = DEF->FARGS[i];
     FUNC_PTR a = F->ARG[i].F;
     uint16_t k = f->IDX;
+    // A formal is a slot of the record ACTIVATE just made for its table.
+    assert(f->TP == t && rec != nullptr && record_count_intact(rec) &&
+           k >= 1 && k <= reinterpret_cast<uintptr_t>(rec[0]));
     if (f->SPCL & SPSET(SP_VARPARAM)) {
       rec[k] = GIVE_SYM_PTR(a->V);
       continue;

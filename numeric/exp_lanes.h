@@ -1,7 +1,8 @@
 // exp_lanes: an exponential of our own, written once for a double and for
-// a pair of doubles (the compiler's vector extension: two lanes of an SSE2
-// register), so the likelihood's row loops can take e^w of many rows at a
-// time where a call of the C library's exp per row would serialise them.
+// lanes of two and of four doubles (the compiler's vector extension: two
+// lanes fill an SSE2 register, four fill two of them or one AVX register),
+// so the likelihood's row loops can take e^w of many rows at a time where a
+// call of the C library's exp per row would serialise them.
 // The lanes and the scalar form run the same IEEE operations in the same
 // order, so a row's value is the same bits whichever way it is taken, in
 // every build: only +, -, *, / and bit moves, no fused multiply-add (the

@@ -5,12 +5,17 @@
 #   tools/deps.sh --bench   also R with the survival and data.table
 #                           packages, the anchors the benchmarks print
 #                           their figures beside
+#   tools/deps.sh --coverage  also gcov, which reads the coverage build's
+#                           counters (it comes with g++; installed with it
+#                           where missing)
 set -eu
 bench=false
+coverage=false
 for a in "$@"; do
   case "$a" in
     --bench) bench=true ;;
-    *) echo "usage: tools/deps.sh [--bench]" >&2; exit 2 ;;
+    --coverage) coverage=true ;;
+    *) echo "usage: tools/deps.sh [--bench] [--coverage]" >&2; exit 2 ;;
   esac
 done
 need=()
@@ -23,6 +28,9 @@ if [ ! -e /usr/lib/x86_64-linux-gnu/cmake/GTest ] && [ ! -e /usr/lib/cmake/GTest
 fi
 if ! command -v gnuplot >/dev/null 2>&1; then
   need+=(gnuplot-nox)
+fi
+if $coverage && ! command -v gcov >/dev/null 2>&1; then
+  need+=(g++)
 fi
 if $bench; then
   command -v Rscript >/dev/null 2>&1 || need+=(r-base-core)

@@ -6,6 +6,8 @@
 // listed name once.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -232,15 +234,34 @@ TEST_F(Help, TheFunctionAndProcedureListsHoldEveryRow) {
   }
 }
 
+// A text that tells the reader to set a name TRUE or FALSE names a BOOLEAN
+// setting that exists: a misspelt one, assigned as the help gives it, would
+// declare a new variable and change nothing (the LOGISTIC form's lines).
+TEST_F(Help, EveryNameTheHelpSetsTrueOrFalseIsABooleanSetting) {
+  const std::string all = capture_stdout([] { ZAVHELP("", true); });
+  const std::regex told(R"(\b([A-Za-z][A-Za-z0-9_]*) ?= ?(TRUE|FALSE|true|false)\b)");
+  std::set<std::string> names;
+  for (auto m = std::sregex_iterator(all.begin(), all.end(), told); m != std::sregex_iterator(); ++m)
+    names.insert((*m)[1]);
+  EXPECT_TRUE(names.count("ALT_LOGISTIC"));
+  for (const std::string& n : names) {
+    SYM_PTR s = find_in_table(n, GLOBAL_TABLE);
+    ASSERT_NE(s, nullptr) << n;
+    EXPECT_EQ(s->STYPE, S_BOOL) << n;
+  }
+}
+
 // Keywords that are not names: very long, high bytes, empty. The answer is
-// the general help (or, for -H "", every block once), never a crash, and
-// the output ends with a line end.
+// a line naming the keyword and the general help (the empty keyword: the
+// general help alone; for -H "", every block once), never a crash, and the
+// output ends with a line end.
 TEST_F(Help, OddKeywordsGetAWholeAnswer) {
-  const std::string general = capture_stdout([] { ZAVHELP("XYZ", false); });
+  const std::string general = capture_stdout([] { ZAVHELP("", false); });
   EXPECT_EQ(general.rfind("\nType zav -h <keyword> to match keywords exactly.\n", 0), 0u);
-  for (const std::string& k : {std::string(300, 'A'), std::string("\xe6\xf8\xff\x80"), std::string(),
+  for (const std::string& k : {std::string("XYZ"), std::string(300, 'A'), std::string("\xe6\xf8\xff\x80"),
                                std::string(255, 'z'), std::string("FOR\xe6")}) {
-    EXPECT_EQ(capture_stdout([&] { ZAVHELP(k, false); }), general) << k.size();
+    EXPECT_EQ(capture_stdout([&] { ZAVHELP(k, false); }), "No help entry for " + k + ".\n" + general)
+        << k.size();
   }
   const std::string all = capture_stdout([] { ZAVHELP("", true); });
   ASSERT_FALSE(all.empty());

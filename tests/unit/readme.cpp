@@ -167,10 +167,12 @@ TEST(Readme, ExamplesRunAsPrintedAndMatchWhatZavDoes) {
                          << "(first line missing: " << m1 << " / " << m2 << " / " << m3 << ")";
     }
   }
-  // The tour's program is run as printed, and so is the covariate section's.
-  EXPECT_EQ(written.size(), 2u);
+  // The tour's program is run as printed, and so are the result symbols'
+  // and the covariate section's.
+  EXPECT_EQ(written.size(), 3u);
   EXPECT_NE(std::find(commands.begin(), commands.end(), "$ zav -q tour.zav"), commands.end());
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "$ zav -q loglik.zav"), commands.end());
   EXPECT_NE(std::find(commands.begin(), commands.end(), "$ zav -q ovarian.zav"), commands.end());
-  EXPECT_EQ(commands.size(), 7u);
+  EXPECT_EQ(commands.size(), 9u);
   std::system(("rm -rf '" + dir + "'").c_str());
 }
