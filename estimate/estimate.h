@@ -18,7 +18,7 @@
 #include "front/init_zav_df.h"
 #include "front/model.h"
 #include "estimate/run_options.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 using REAL_A_PTR = double*;
 

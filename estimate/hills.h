@@ -25,11 +25,11 @@
 #include <ctime>
 
 #include "estimate/estimate.h"
-#include "estimate/inspector.h"
+#include "interp/inspector.h"
 #include "estimate/startfile.h"
-#include "front/hardware.h"
-#include "front/textfile.h"
-#include "numeric/mstring.h"
+#include "platform/hardware.h"
+#include "platform/textfile.h"
+#include "platform/mstring.h"
 #include "numeric/strlib.h"
 
 // The bound penalty of CONSTRAIN_FUNC: larger than any objective a model

@@ -52,7 +52,7 @@
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/problib_weibull.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 namespace {
 

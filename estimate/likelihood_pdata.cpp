@@ -74,17 +74,17 @@
 #include "estimate/likelihood.h"
 #include "estimate/likelihood_memo.h"
 #include "estimate/row_settings.h"
-#include "estimate/worker_pool.h"
-#include "front/hardware.h"
+#include "platform/worker_pool.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/datalib.h"
 #include "numeric/mathlib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 #include "numeric/strlib.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 int32_t pdata_workers = 0;
 int32_t pdata_min_rows = 500000;

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "numeric/mathlib.h"
 
 // ---------------------------------------------------------------- nodes

@@ -24,7 +24,7 @@ constexpr int ACCESS_X_OK = X_OK;
 #endif
 
 #include "front/symbolt.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // ---------------------------------------------------------------- nodes
 

@@ -17,7 +17,7 @@
 #include "interp/datalib.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 #include "numeric/problib.h"
 #include "numeric/strlib.h"
 

@@ -8,7 +8,7 @@
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
 #include "interp/funct.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // The P_IFN cases of each evaluator (funct_real.cpp, funct_complex.cpp,
 // funct_int.cpp, funct_bool.cpp, funct_string.cpp).

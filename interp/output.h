@@ -9,9 +9,9 @@
 #pragma once
 #include <string_view>
 
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/files.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 
 inline void report_write(std::string_view s) { WRITE_FILE(FOUT, s); }
 inline void report_line(std::string_view s = std::string_view()) { WRITELN_FILE(FOUT, s); }

@@ -13,7 +13,7 @@
 #include "interp/gnuplot.h"
 #include "interp/stments_local.h"
 #include "interp/vectlib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 namespace {
 

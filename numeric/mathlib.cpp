@@ -6,9 +6,9 @@
 #include <cfenv>
 #include <cstring>
 
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/problib.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 // Start values (constants, so no static initialiser depends on another)
 // equal to what INIT_MATH computes.

@@ -16,7 +16,7 @@
 #pragma once
 #include <cstdint>
 
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 #include "numeric/strlib.h"
 
 // ---- Complex record ------------------------------------------------------

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // The current error position: source file being read, line (0 = none) and
 // column. The source reader and statement execution set it; the fatal-error

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "front/textfile.h"
-#include "numeric/mstring.h"
+#include "platform/textfile.h"
+#include "platform/mstring.h"
 
 // Platform values, set by INIT_HARDWARE.
 extern MSTRING OS;           // "Linux": the value of SYSTEM

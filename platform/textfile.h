@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // How a record is open.
 enum TF_MODE : uint8_t { TF_CLOSED = 0, TF_READING = 1, TF_WRITING = 2 };

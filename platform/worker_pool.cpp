@@ -1,7 +1,7 @@
 // worker_pool: forked workers, their pipes, a kept pool's shared page of
 // requests and answers, the round of collecting their output, and their
 // reaping (see worker_pool.h).
-#include "estimate/worker_pool.h"
+#include "platform/worker_pool.h"
 
 #include <atomic>
 #include <cerrno>
@@ -24,8 +24,8 @@
 #include <unistd.h>
 
 #include "front/symbolt.h"
-#include "numeric/mstring.h"
-#include "numeric/zavend.h"
+#include "platform/mstring.h"
+#include "platform/zavend.h"
 
 // A kept pool's page shared with its workers. Each field the two sides
 // write sits on a cache line of its own, so a spinning reader does not slow

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 extern bool QUIETMODE;           // -q: no header line
 extern MSTRING INCLUDEPATH;      // -I: directories searched for program and INCLUDE files

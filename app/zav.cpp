@@ -3,19 +3,19 @@
 // shut-down (see zav.h). Everything the options set is a predefined setting
 // (front/init_zav.h) or one of the switches below; the command-line-only modes
 // (help, number report, version, a last -e/-ex text) end the program here.
-#include "front/zav.h"
+#include "app/zav.h"
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/parse.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "help/help.h"
 #include "interp/files.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 #include <cmath>
 

@@ -6,11 +6,11 @@
 // which is cheaper per character (the data reader tests for the ends before
 // each one). The console's writer (numeric/console.h) is installed here, so
 // its lines keep the order and the failure bookkeeping of OUTPUT's.
-#include "front/textfile.h"
+#include "platform/textfile.h"
 
-#include "front/hardware.h"
-#include "numeric/console.h"
-#include "numeric/zavend.h"
+#include "platform/hardware.h"
+#include "platform/console.h"
+#include "platform/zavend.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -5,15 +5,15 @@
 // which may carry the program itself), and the floating-point traps with
 // their fault handler. Every failure becomes the fixed answer of the
 // operation; nothing here ends the program except the fault paths.
-#include "front/hardware.h"
+#include "platform/hardware.h"
 
 // init_zav.h renames <unistd.h>'s X_OK (access's execute test) to
 // ACCESS_X_OK, so that X_OK is the statement result everywhere.
 #include "front/init_zav.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 #include <algorithm>
 #include <cerrno>
