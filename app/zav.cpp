@@ -1,7 +1,7 @@
 // The driver: start-up, the option scan, the usage text, the header line, the
 // prompt for a missing program file, the hand-over to the parser and the
 // shut-down (see zav.h). Everything the options set is a predefined setting
-// (front/init_zav.h) or one of the switches below; the command-line-only modes
+// or one of the command line's switches (both front/init_zav.h); the command-line-only modes
 // (help, number report, version, a last -e/-ex text) end the program here.
 #include "app/zav.h"
 
@@ -18,11 +18,6 @@
 #include "platform/zavend.h"
 
 #include <cmath>
-
-bool QUIETMODE = false;
-MSTRING INCLUDEPATH;
-int32_t COMMANDLINEEXE = 0;
-int32_t ARGCOUNT = 0;
 
 namespace {
 

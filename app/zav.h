@@ -1,19 +1,11 @@
 // The driver: start-up, the command line, the usage text, the header line,
 // the prompt for a program file, the hand-over to the parser and the
-// shut-down. The entry point (front/main.cpp) calls ZAV_MAIN. The switches
-// below are set only by the command line; the parser reads COMMANDLINEEXE
-// and INCLUDEPATH, the intrinsics read ARGCOUNT.
+// shut-down. The entry point (app/main.cpp) calls ZAV_MAIN. The switches the
+// command line sets (QUIETMODE, INCLUDEPATH, COMMANDLINEEXE, ARGCOUNT) are
+// declared with the settings in front/init_zav.h, where the parser and the
+// intrinsics that read them reach them.
 #pragma once
-#include <cstdint>
 #include <string_view>
-
-#include "platform/mstring.h"
-
-extern bool QUIETMODE;           // -q: no header line
-extern MSTRING INCLUDEPATH;      // -I: directories searched for program and INCLUDE files
-// Both are 32 bits wide, so a program is handed every one of its arguments.
-extern int32_t COMMANDLINEEXE;   // the argument the scanner reads as program text; 0: files
-extern int32_t ARGCOUNT;         // program arguments after the program file's name
 
 // The whole run: INIT_HARDWARE, INITIALIZE, READCONFIG, CLEANUP,
 // DEINIT_HARDWARE; returns the exit status (0).

@@ -348,6 +348,15 @@ extern bool DEBUG_L;             // [DEBUG_LIK]
 extern bool PARSEONLY;           // [PARSE_ONLY]
 extern bool NOTSING;             // [INVERT_FLAG]
 
+// The command line's switches, set by the driver (app/zav.cpp) alone: -q, -I,
+// the argument the scanner reads as program text (0: files) and the program's
+// arguments after its file's name. Both counts are 32 bits wide, so a program
+// is handed every one of its arguments.
+extern bool QUIETMODE;           // -q: no header line
+extern MSTRING INCLUDEPATH;      // -I: directories searched for program and INCLUDE files
+extern int32_t COMMANDLINEEXE;
+extern int32_t ARGCOUNT;
+
 // STRING (language strings: the symbol's element is the record itself)
 extern STRING_TYPE MULTIPLOTINIT;
 extern STRING_TYPE READDELIMITERS;

@@ -12,7 +12,6 @@
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "platform/textfile.h"
-#include "app/zav.h"
 #include "interp/files.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"

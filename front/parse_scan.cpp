@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/hardware.h"
-#include "app/zav.h"
+#include "front/init_zav.h"
 #include "front/init_zav_df.h"
 #include "front/init_zav_forms.h"
 #include "front/init_zav_ifn.h"

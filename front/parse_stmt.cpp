@@ -14,7 +14,6 @@
 #include "front/parse_nodes.h"
 #include "front/parse_plot.h"
 #include "front/pdump.h"
-#include "app/zav.h"
 #include "interp/stments.h"
 #include "platform/console.h"
 #include "numeric/strlib.h"

@@ -10,7 +10,6 @@
 #include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
-#include "app/zav.h"
 #include "interp/funct.h"
 #include "interp/funct_local.h"
 #include "interp/vectlib.h"
