@@ -97,6 +97,10 @@ int32_t pdata_slow_windows = 3;
 
 namespace {
 
+// A failure of the workers' plumbing is the program's run-time error.
+[[maybe_unused]] const bool pool_failure_installed =
+    (set_pool_failure_report([](std::string_view m) { FATALERROR(E_RUN, m); }), true);
+
 // One row as a worker writes it into the map, in the block's row order.
 struct row_rec {
   double ll, l, w;

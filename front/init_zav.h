@@ -328,7 +328,7 @@ extern double DELTA_LL;
 // BOOLEAN
 extern bool TERMFILE;
 extern bool SA_ALT_ADJUSTMENT;
-extern bool BATCHMODE;
+extern bool BATCHMODE;           // stored in platform/hardware.cpp
 extern bool AIC_SELECT;
 extern bool AICC_SELECT;
 extern bool BIC_SELECT;
@@ -339,7 +339,7 @@ extern bool READSTARTFILE;
 extern bool WRITESTARTFILE;
 extern bool VERBOSE;
 extern bool PRINT_REDUCED;
-extern bool DEBUG_X;             // [DEBUG_EXEC]
+extern bool DEBUG_X;             // [DEBUG_EXEC]; stored in platform/hardware.cpp
 extern bool DEBUG_E;             // [DEBUG_ECHO]
 extern bool DEBUG_P;             // [DEBUG_PARSE]
 extern bool DEBUG_D;             // [DEBUG_DATA]

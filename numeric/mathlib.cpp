@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/hardware.h"
 #include "numeric/problib.h"
 #include "platform/zavend.h"
 
@@ -185,16 +186,10 @@ bool ISINF(double x) { return __builtin_isgreaterequal(x, INFPATTERN); }
 bool ISNEGINF(double x) { return __builtin_islessequal(x, NEGINFPATTERN); }
 bool ISANINF(double x) { return ISINF(x) || ISNEGINF(x); }
 
-namespace {
-MATHERROR_NOTE_HOOK math_note = nullptr;
-}  // namespace
-
-void MATHERROR_NOTE(MATHERROR_NOTE_HOOK hook) { math_note = hook; }
-
 void MATHERROR(const MSTRING& message) {
   stdout_write("Error (math): ");
   stdout_line(message);
-  if (math_note != nullptr) math_note();
+  ZAV_MATH_RUN_CONTEXT();  // the model run in progress, if any
   ERRAPP();
   ZAV_END(0);
 }

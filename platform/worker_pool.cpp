@@ -23,7 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "front/symbolt.h"
+#include "platform/console.h"
 #include "platform/mstring.h"
 #include "platform/zavend.h"
 
@@ -291,10 +291,19 @@ void pool_stop(process_pool& p) {
   p.ctl_bytes = 0;
 }
 
+namespace {
+pool_failure_report failure_report = nullptr;
+}  // namespace
+
+void set_pool_failure_report(pool_failure_report report) { failure_report = report; }
+
 void pool_failure(process_pool& p, const char* what) {
   const int e = errno;
   pool_stop(p);
-  FATALERROR(E_RUN, MSTRING("PDATA: ") + what + ": " + std::strerror(e));
+  const MSTRING message = MSTRING("PDATA: ") + what + ": " + std::strerror(e);
+  if (failure_report != nullptr) failure_report(message.view());
+  stdout_line(MSTRING("Error (run time): ") + message);
+  ZAV_END(1);
 }
 
 namespace {
