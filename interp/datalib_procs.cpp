@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "estimate/var_cov.h"
+#include "interp/estimation.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "interp/datalib.h"

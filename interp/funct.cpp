@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "estimate/estimate.h"
+#include "interp/estimation.h"
 #include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/init_zav_df.h"

@@ -9,7 +9,7 @@
 
 #include "platform/hardware.h"
 #include "front/init_zav.h"
-#include "estimate/estimate.h"
+#include "interp/estimation.h"
 #include "front/init_zav_ifn.h"
 #include "interp/funct.h"
 #include "interp/funct_local.h"

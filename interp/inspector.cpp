@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "estimate/likelihood_memo.h"
+#include "interp/estimation.h"
 #include "platform/hardware.h"
 #include "front/model.h"
 #include "front/symbolt.h"

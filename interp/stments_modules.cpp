@@ -4,7 +4,7 @@
 // runner), PLOT, MULTIPLOT and CURVE with the plot procedures PLOTFILE and
 // FINISHPLOT (the gnuplot output). Keeping them here keeps the interpreter's
 // own files free of those modules' headers.
-#include "estimate/estimate.h"
+#include "interp/estimation.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
