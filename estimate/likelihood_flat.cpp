@@ -47,7 +47,7 @@
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
-#include "interp/funct_local.h"
+#include "interp/funct_compare.h"
 #include "numeric/exp_lanes.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
