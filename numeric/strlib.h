@@ -3,7 +3,8 @@
 // extensions), the process-wide error position ERR that the fatal-error
 // reporters read, and ERRAPP, which writes that position to the .erk file an
 // editor reads. Every text is an MSTRING (at most 255 characters, cut on
-// overflow, never allocating). Calls nothing of the program's own.
+// overflow, never allocating). Calls nothing of the program's own but the
+// platform's console and end routine.
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The console's writer hook and the warning line (see console.h). Callers:
-// every layer; front/textfile installs the writer.
+// every layer; platform/textfile installs the writer.
 #include "platform/console.h"
 
 #include <cstdio>

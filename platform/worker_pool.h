@@ -37,7 +37,7 @@
 // worker), and are reaped on every path: pool_stop, a system failure, or a
 // round that saw them end.
 //
-// Caller: PDATA (likelihood_pdata.cpp).
+// Caller: PDATA (estimate/likelihood_pdata.cpp).
 #pragma once
 #include <sys/types.h>
 
