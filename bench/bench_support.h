@@ -12,7 +12,7 @@
 #include "front/parse_data.h"
 #include "front/symbolt.h"
 #include "interp/datalib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 extern "C" void* __libc_malloc(size_t);
 extern "C" void* __libc_calloc(size_t, size_t);

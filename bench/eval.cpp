@@ -11,7 +11,7 @@
 #include <string>
 
 #include "front/init_zav.h"
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/parse.h"
 #include "front/symbolt.h"
 #include "interp/funct.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/parse.h"
 #include "front/symbolt.h"

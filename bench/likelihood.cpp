@@ -25,7 +25,7 @@
 #include "estimate/estimate.h"
 #include "estimate/likelihood.h"
 #include "estimate/likelihood_memo.h"
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/parse.h"
 #include "front/parse_data.h"

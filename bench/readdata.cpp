@@ -20,7 +20,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/parse.h"
 #include "front/parse_data.h"
 #include "front/symbolt.h"

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "numeric/mathlib.h"

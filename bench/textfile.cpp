@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "front/textfile.h"
+#include "platform/textfile.h"
 
 int main() {
   char name[] = "/tmp/zav_bench_tf_XXXXXX";

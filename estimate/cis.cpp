@@ -7,12 +7,12 @@
 // and the last value reached stands. Called by the model runner (PRINT_CI).
 #include <cmath>
 
-#include "estimate/inspector.h"
+#include "interp/inspector.h"
 #include "estimate/var_cov.h"
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 

@@ -18,29 +18,23 @@
 #include "front/init_zav_df.h"
 #include "front/model.h"
 #include "estimate/run_options.h"
-#include "numeric/mstring.h"
+#include "interp/estimation.h"
+#include "platform/mstring.h"
 
-using REAL_A_PTR = double*;
+// The entries the interpreter calls (CALLPDF, XFORM_PARAM, DATA_FUNC,
+// PDATA_FUNC, LEVEL_FUNC, DELTA_LEVEL_FUNC, CALLQUANTILE, CALLPPDFFUNC,
+// CALLQDF, CALLPHAZARD, DOMODEL, GIVEFERROR, SETRANSFORM, model_run_active,
+// run_free_params, lik_memo_forget) and REAL_A_PTR are declared in
+// interp/estimation.h, which this includes.
 
 // ---------------------------------------------------------------- likelihood
-double CALLPDF(FUNC_PTR F);
-double XFORM_PARAM(FUNC_PTR F);
-double DATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC);
-double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC);
-double LEVEL_FUNC(FUNC_PTR F, FUNC_PTR S1, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC);
-double DELTA_LEVEL_FUNC(FUNC_PTR F, FUNC_PTR S1, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
-                        uint8_t SUBFUNC);
 double GIVE_LOGLIK(double LIK, uint8_t SF, REAL_A_PTR ILLIKS);
 void COMBINE_LOGLIK(double LOGLIK, double ILIK, double& TOTALLIK, double FREQ, uint8_t SF,
                     REAL_A_PTR ILLIKS, int32_t R);
 // The model objective: minus the likelihood expression's value; one
 // evaluation counted in EVALS.
 double FUNC(int32_t N, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M);
-double CALLQUANTILE(FUNC_PTR F);
 double CALLPPDF(FUNC_PTR F, double Q);
-double CALLPPDFFUNC(FUNC_PTR F);
-double CALLQDF(FUNC_PTR F);
-double CALLPHAZARD(FUNC_PTR F);
 // The quantile of type F at probability p with parameters P, no bounds and
 // multiplier 1, as QUANTILE finds it (the closed form or the root search),
 // for callers without a node.
@@ -49,7 +43,6 @@ double SOLVEQUANTILE(double TARGETP, double LEFT, double RIGHT, DF_TYPES DF,
                      const PARAM_ARRAY_TYPE& PA, int32_t MAXITER, double TOL);
 
 // ---------------------------------------------------------------- modellib
-void DOMODEL(MODEL_PTR M);
 void GETSTARTTIME(int32_t& SECONDS, int32_t& DAY);
 
 // ---------------------------------------------------------------- hills
@@ -88,12 +81,9 @@ bool COMPUTE_V_COV2(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, 
 bool INVERT(REAL_A_PTR CV, int32_t N);
 void CALCFG(int32_t N_PARS, NP_PWORK_ARRAY P, NP_PWORK_ARRAY MINV, NP_PWORK_ARRAY MAXV, REAL_A_PTR G,
             double& LOGLIK, int32_t& EVALS, MODEL_PTR M);
-void GIVEFERROR(FUNC_PTR F, REAL_A_PTR V_CV_MAT, NP_PWORK_ARRAY P, int32_t N, bool INVERTOK,
-                double& FT, double& SEFT);
 void GIVEDISTINFO(double T, FUNC_PTR F, REAL_A_PTR V_CV_MAT, NP_PWORK_ARRAY P, int32_t N,
                   bool INVERTOK, double& ST, double& SEST, double& FT, double& SEFT, double& HT,
                   double& SEHT);
-double SETRANSFORM(FUNC_PTR F);
 void COMPUTE_CIS(NP_PWORK_ARRAY P, NP_PWORK_ARRAY MIN, NP_PWORK_ARRAY MAX, NP_PWORK_ARRAY CI_UP,
                  NP_PWORK_ARRAY CI_LO, double LLIK, int32_t NDIM, int32_t& EVALS, MODEL_PTR M,
                  const run_options& O = report_options_now());

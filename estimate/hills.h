@@ -6,7 +6,8 @@
 //   direction, and DO_DIRECT (METHOD "DIRECT" and "POWELL": sweeps of axis
 //   searches).
 // - hills_cg.cpp: the Fletcher-Reeves and Polak-Ribiere conjugate gradients
-//   (behind C_GRADIENT) and DO_SIMPLEX (Nelder-Mead downhill simplex).
+//   (behind C_GRADIENT).
+// - hills_simplex.cpp: DO_SIMPLEX (Nelder-Mead downhill simplex).
 // - hills_sa.cpp: DO_SIMANN (simulated annealing after Corana et al.).
 //
 // Each optimiser works on an input record (the work arrays, the clock, the
@@ -25,11 +26,11 @@
 #include <ctime>
 
 #include "estimate/estimate.h"
-#include "estimate/inspector.h"
+#include "interp/inspector.h"
 #include "estimate/startfile.h"
-#include "front/hardware.h"
-#include "front/textfile.h"
-#include "numeric/mstring.h"
+#include "platform/hardware.h"
+#include "platform/textfile.h"
+#include "platform/mstring.h"
 #include "numeric/strlib.h"
 
 // The bound penalty of CONSTRAIN_FUNC: larger than any objective a model

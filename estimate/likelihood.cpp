@@ -18,14 +18,14 @@
 #include "estimate/pdfs.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/datalib.h"
 #include "interp/funct.h"
 #include "interp/stments.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
-#include "numeric/mstring.h"
-#include "numeric/zavend.h"
+#include "platform/mstring.h"
+#include "platform/zavend.h"
 
 // ---------------------------------------------------------------- PDF terms
 

@@ -47,12 +47,12 @@
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
-#include "interp/funct_local.h"
+#include "interp/funct_compare.h"
 #include "numeric/exp_lanes.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/problib_weibull.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "front/model.h"
+#include "interp/estimation.h"
 
 struct DATA_VARS_TYPE;
 struct row_program;
@@ -34,8 +35,8 @@ struct row_program;
 // the end puts back the enclosing run's state, and forgets.
 void lik_memo_begin(MODEL_PTR M);
 void lik_memo_end();
-// Something the rows read may have changed.
-void lik_memo_forget();
+// Something the rows read may have changed: lik_memo_forget, declared in
+// interp/estimation.h (the inspector calls it), which this includes.
 // Inside a run whose evaluations are remembered the data cannot change
 // except where the memo is told to forget: a number that changes with
 // every run's begin and end and every forget, so that two evaluations

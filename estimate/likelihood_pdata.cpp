@@ -74,17 +74,17 @@
 #include "estimate/likelihood.h"
 #include "estimate/likelihood_memo.h"
 #include "estimate/row_settings.h"
-#include "estimate/worker_pool.h"
-#include "front/hardware.h"
+#include "platform/worker_pool.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/datalib.h"
 #include "numeric/mathlib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 #include "numeric/strlib.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 int32_t pdata_workers = 0;
 int32_t pdata_min_rows = 500000;
@@ -96,6 +96,10 @@ double pdata_keep_margin = 1.0;
 int32_t pdata_slow_windows = 3;
 
 namespace {
+
+// A failure of the workers' plumbing is the program's run-time error.
+[[maybe_unused]] const bool pool_failure_installed =
+    (set_pool_failure_report([](std::string_view m) { FATALERROR(E_RUN, m); }), true);
 
 // One row as a worker writes it into the map, in the block's row order.
 struct row_rec {

@@ -25,14 +25,14 @@
 #include "estimate/reports.h"
 #include "estimate/var_cov.h"
 #include "estimate/startfile.h"
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "interp/files.h"
 #include "interp/output.h"
 #include "interp/stments.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "estimate/pdfs.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "numeric/mathlib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 #include "numeric/problib.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "front/symbolt.h"
 #include "numeric/mathlib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 #include "numeric/problib.h"
 
 namespace {

@@ -12,17 +12,17 @@
 #include <cstdint>
 
 #include "estimate/estimate.h"
-#include "estimate/inspector.h"
+#include "interp/inspector.h"
 #include "estimate/pdfs.h"
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/brent.h"
 #include "interp/funct.h"
 #include "interp/output.h"
 #include "numeric/mathlib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 #include "numeric/problib.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "interp/files.h"
 #include "interp/output.h"
 #include "numeric/mathlib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 #include "numeric/strlib.h"
 
 namespace {

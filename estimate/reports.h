@@ -18,7 +18,7 @@
 
 #include "estimate/estimate.h"
 #include "estimate/likelihood.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // ---------------------------------------------------------------- reports.cpp
 

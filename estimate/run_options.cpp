@@ -3,7 +3,7 @@
 #include "estimate/run_options.h"
 
 #include "front/symbolt.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 #include "numeric/strlib.h"
 
 void read_run_options(run_options& O, run_options_part PART) {

@@ -20,7 +20,7 @@
 #pragma once
 #include <cstdint>
 
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 struct run_options {
   // The model: read when a MODEL statement starts.

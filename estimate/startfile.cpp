@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "interp/files.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 MSTRING STARTNAME;
 TEXT_FILE FSTART;

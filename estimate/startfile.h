@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "estimate/estimate.h"
-#include "front/textfile.h"
-#include "numeric/mstring.h"
+#include "platform/textfile.h"
+#include "platform/mstring.h"
 
 // The start file of the run being solved: its name and its text file.
 extern MSTRING STARTNAME;

@@ -14,14 +14,14 @@
 #include <cstring>
 #include <vector>
 
-#include "estimate/inspector.h"
+#include "interp/inspector.h"
 #include "estimate/likelihood.h"
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "interp/datalib.h"
 #include "numeric/mathlib.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/strlib.h"
 
 namespace {

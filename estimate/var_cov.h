@@ -74,12 +74,7 @@ double COMPUTE_VAR(double X, double DY, int32_t LAST, REAL_A_PTR FREQS, REAL_A_P
 // One mixed second difference of the objective.
 double CALCGRAD2(int32_t I, int32_t J, int32_t N_PARS, NP_PWORK_ARRAY P, int32_t& EVALS, MODEL_PTR M);
 
-// A model run is in progress: the model exists and its work arrays are set
-// up (none are when it has no free parameter).
-bool model_run_active(MODEL_PTR M);
-// The model's free parameters in the current run (the length of its work
-// arrays), counted from the parameter records.
-int32_t run_free_params(MODEL_PTR M);
+// model_run_active and run_free_params: interp/estimation.h.
 // A new matrix: the delta-method warnings may be written again.
 void delta_warnings_reset();
 

@@ -19,7 +19,7 @@
 #include "interp/datalib.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/strlib.h"
 
 namespace {

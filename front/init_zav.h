@@ -24,7 +24,7 @@ constexpr int ACCESS_X_OK = X_OK;
 #endif
 
 #include "front/symbolt.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // ---------------------------------------------------------------- nodes
 
@@ -328,7 +328,7 @@ extern double DELTA_LL;
 // BOOLEAN
 extern bool TERMFILE;
 extern bool SA_ALT_ADJUSTMENT;
-extern bool BATCHMODE;
+extern bool BATCHMODE;           // stored in platform/hardware.cpp
 extern bool AIC_SELECT;
 extern bool AICC_SELECT;
 extern bool BIC_SELECT;
@@ -339,7 +339,7 @@ extern bool READSTARTFILE;
 extern bool WRITESTARTFILE;
 extern bool VERBOSE;
 extern bool PRINT_REDUCED;
-extern bool DEBUG_X;             // [DEBUG_EXEC]
+extern bool DEBUG_X;             // [DEBUG_EXEC]; stored in platform/hardware.cpp
 extern bool DEBUG_E;             // [DEBUG_ECHO]
 extern bool DEBUG_P;             // [DEBUG_PARSE]
 extern bool DEBUG_D;             // [DEBUG_DATA]
@@ -347,6 +347,15 @@ extern bool INT_DEBUG;           // [DEBUG_INT]
 extern bool DEBUG_L;             // [DEBUG_LIK]
 extern bool PARSEONLY;           // [PARSE_ONLY]
 extern bool NOTSING;             // [INVERT_FLAG]
+
+// The command line's switches, set by the driver (app/zav.cpp) alone: -q, -I,
+// the argument the scanner reads as program text (0: files) and the program's
+// arguments after its file's name. Both counts are 32 bits wide, so a program
+// is handed every one of its arguments.
+extern bool QUIETMODE;           // -q: no header line
+extern MSTRING INCLUDEPATH;      // -I: directories searched for program and INCLUDE files
+extern int32_t COMMANDLINEEXE;
+extern int32_t ARGCOUNT;
 
 // STRING (language strings: the symbol's element is the record itself)
 extern STRING_TYPE MULTIPLOTINIT;

@@ -8,11 +8,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
-#include "front/zav.h"
+#include "platform/textfile.h"
 #include "interp/files.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"

@@ -13,11 +13,11 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 #include "numeric/mathlib.h"
 #include "front/symbolt.h"
 #include "front/init_zav.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 
 // ---------------------------------------------------------------- tokens
 // Token kinds: 1..19 punctuation and operators, 20..98 keywords, 99..117

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "front/init_zav.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // Parses one DATA statement and appends its ST_DATA node.
 void DATA_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL);

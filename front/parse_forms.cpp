@@ -7,7 +7,7 @@
 
 #include "front/init_zav_forms.h"
 #include "front/parse_model.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 
 namespace {
 

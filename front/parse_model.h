@@ -15,7 +15,7 @@
 #include "front/init_zav_forms.h"
 #include "front/model.h"
 #include "front/symbolt.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // The most runs one WITH entry may expand to (its groups included): a group
 // of k names in parentheses doubles the runs k times, so without a bound a

@@ -13,7 +13,7 @@
 #include "front/parse.h"
 #include "front/parse_nodes.h"
 #include "front/symbolt.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "front/curve.h"
 #include "front/init_zav.h"
 #include "front/parse.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // Each parses one statement and appends its node.
 void PLOT_STATEMENT(STATEMENT_PTR& HEAD, STATEMENT_PTR& TAIL);

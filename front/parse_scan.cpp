@@ -10,15 +10,15 @@
 #include <cstdio>
 #include <string>
 
-#include "front/hardware.h"
-#include "front/zav.h"
+#include "platform/hardware.h"
+#include "front/init_zav.h"
 #include "front/init_zav_df.h"
 #include "front/init_zav_forms.h"
 #include "front/init_zav_ifn.h"
 #include "interp/files.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/strlib.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 // Texts of the token kinds, [1..117]. The keyword table is built from
 // 1..116; the syntax-error message prints them for each expected kind.

@@ -14,9 +14,8 @@
 #include "front/parse_nodes.h"
 #include "front/parse_plot.h"
 #include "front/pdump.h"
-#include "front/zav.h"
 #include "interp/stments.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/strlib.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "front/init_zav_df.h"
 #include "front/init_zav_forms.h"
 #include "front/init_zav_ifn.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 

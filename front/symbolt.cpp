@@ -26,12 +26,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
-#include "numeric/console.h"
+#include "platform/textfile.h"
+#include "platform/console.h"
 #include "numeric/strlib.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 // ---------------------------------------------------------------- globals
 

@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "numeric/mathlib.h"  // SCOMPLEX, CDEF
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // ---------------------------------------------------------------- types
 

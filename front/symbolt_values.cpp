@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "front/symbolt.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 

@@ -9,10 +9,10 @@
 
 #include <cstdio>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/strlib.h"
 
 namespace {

@@ -11,7 +11,7 @@
 // parameter forms, expression parts), help_pdfs.cpp (the distribution help
 // and its notes) and help_formulas.cpp (the formula block of every
 // distribution). Everything writes whole lines straight to standard output
-// (stdout_write, stdout_line of numeric/console.h).
+// (stdout_write, stdout_line of platform/console.h).
 #pragma once
 #include <cstdint>
 #include <string_view>

@@ -5,7 +5,7 @@
 // come from IFN_INFO, IPR_INFO, FORM_INFO, PART_INFO and DATF_STR.
 #include "front/init_zav_ifn.h"
 #include "help/help.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // whether covariates may act on the hazard. Also the one-line notes that the
 // formula blocks share.
 #include "help/help.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 
 void PRINT_CONSTRAINT(PNAME_INFO_PTR NAMES, CONSTRAINT_TYPE C, PNAME_STR X, PCLASS_TYPE CLASS) {
   MSTRING l("  ");

@@ -11,13 +11,13 @@
 #include <cmath>
 #include <string>
 
-#include "estimate/inspector.h"
-#include "front/hardware.h"
+#include "interp/inspector.h"
+#include "platform/hardware.h"
 #include "front/symbolt.h"
 #include "interp/brent.h"
 #include "interp/calculus.h"
 #include "interp/calculus_local.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 #include "interp/funct.h"
 #include "interp/output.h"
 #include "numeric/mathlib.h"

@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <string>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/calculus.h"
 #include "interp/calculus_local.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 #include "interp/funct.h"
 #include "interp/output.h"
 #include "numeric/mathlib.h"

@@ -1,6 +1,6 @@
 // What the two files of the calculus module share: the number texts of the
 // summary and warning lines. Not for other modules; their lines go through
-// console_line and warning_line (numeric/console.h).
+// console_line and warning_line (platform/console.h).
 // Everything here runs only when a line is written (a warning, or DEBUG_INT),
 // never per evaluation.
 #pragma once

@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "estimate/var_cov.h"
+#include "interp/estimation.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "interp/datalib.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 #include "numeric/problib.h"
 #include "numeric/strlib.h"
 

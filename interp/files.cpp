@@ -5,8 +5,8 @@
 
 #include "front/init_zav.h"
 #include "front/symbolt.h"
-#include "numeric/console.h"
-#include "numeric/mstring.h"
+#include "platform/console.h"
+#include "platform/mstring.h"
 
 TEXT_FILE FOUT;
 TEXT_FILE FPLO;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "front/textfile.h"
+#include "platform/textfile.h"
 
 // The output file (reports, PRINT, calculator values), the plot script, the
 // current plot data file and the data file of the DATA statement.

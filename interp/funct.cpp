@@ -18,18 +18,18 @@
 #include <cstring>
 #include <string_view>
 
-#include "estimate/estimate.h"
-#include "front/hardware.h"
+#include "interp/estimation.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/init_zav_df.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/calculus.h"
 #include "interp/funct.h"
 #include "interp/funct_local.h"
 #include "interp/stments.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/strlib.h"

@@ -15,9 +15,9 @@
 
 #include "front/init_zav.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "numeric/mathlib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 double RFUNC(FUNC_PTR F);
 int32_t IFUNC(FUNC_PTR F);

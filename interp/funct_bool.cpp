@@ -4,13 +4,13 @@
 // EOF and EOLN. Called by BFUNC (funct.cpp).
 #include <cstdint>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/funct.h"
 #include "interp/funct_local.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 

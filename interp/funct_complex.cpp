@@ -11,7 +11,7 @@
 #include "interp/funct.h"
 #include "interp/funct_local.h"
 #include "interp/vectlib.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/strlib.h"

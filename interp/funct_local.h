@@ -8,7 +8,8 @@
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
 #include "interp/funct.h"
-#include "numeric/mstring.h"
+#include "interp/funct_compare.h"
+#include "platform/mstring.h"
 
 // The P_IFN cases of each evaluator (funct_real.cpp, funct_complex.cpp,
 // funct_int.cpp, funct_bool.cpp, funct_string.cpp).
@@ -45,44 +46,6 @@ inline bool string_scalar(FUNC_PTR F) {
 inline std::string_view string_operand(FUNC_PTR F) {
   std::string_view v = get_s_view(F->V, 1);
   return v.size() > size_t(MSTRING::CAP) ? v.substr(0, size_t(MSTRING::CAP)) : v;
-}
-
-// True for the six comparison codes (= <> < <= > >=): one range test and a
-// bit mask, as the codes lie between ISEQ and ISNE.
-inline bool comparison_code(uint8_t c) {
-  constexpr uint32_t mask = (1u << (IFN_ISEQ - IFN_ISEQ)) | (1u << (IFN_ISNE - IFN_ISEQ)) |
-                            (1u << (IFN_ISLT - IFN_ISEQ)) | (1u << (IFN_ISLE - IFN_ISEQ)) |
-                            (1u << (IFN_ISGT - IFN_ISEQ)) | (1u << (IFN_ISGE - IFN_ISEQ));
-  static_assert(IFN_ISNE - IFN_ISEQ < 32 && IFN_ISGE > IFN_ISEQ && IFN_ISLT > IFN_ISEQ);
-  unsigned d = unsigned(c) - unsigned(IFN_ISEQ);
-  return d < 32 && ((mask >> d) & 1u);
-}
-
-// The six comparisons by code for one ordered type (integers, texts in byte
-// order, booleans as 0 and 1), written with < and == alone.
-template <typename T>
-[[gnu::always_inline]] inline bool compare_ordered(uint8_t code, const T& a, const T& b) {
-  switch (code) {
-    case IFN_ISEQ: return a == b;
-    case IFN_ISNE: return !(a == b);
-    case IFN_ISLT: return a < b;
-    case IFN_ISLE: return !(b < a);
-    case IFN_ISGT: return b < a;
-    default: return !(a < b);
-  }
-}
-
-// Reals compare quietly: a NaN (LN of a negative number gives one) makes every
-// ordered comparison false instead of raising the invalid-operation trap.
-[[gnu::always_inline]] inline bool compare_reals(uint8_t code, double a, double b) {
-  switch (code) {
-    case IFN_ISEQ: return a == b;
-    case IFN_ISNE: return !(a == b);
-    case IFN_ISLT: return __builtin_isless(a, b);
-    case IFN_ISLE: return __builtin_islessequal(a, b);
-    case IFN_ISGT: return __builtin_isgreater(a, b);
-    default: return __builtin_isgreaterequal(a, b);
-  }
 }
 
 // The weight node of a vector statistic (slot 2; nil when absent).

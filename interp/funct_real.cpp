@@ -7,14 +7,14 @@
 // have no complex form.
 #include <cstdint>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
-#include "estimate/estimate.h"
+#include "interp/estimation.h"
 #include "front/init_zav_ifn.h"
 #include "interp/funct.h"
 #include "interp/funct_local.h"
 #include "interp/vectlib.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
 #include "numeric/strlib.h"

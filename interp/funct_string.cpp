@@ -7,14 +7,13 @@
 // CFUNC (funct.cpp).
 #include <cstdint>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
-#include "front/zav.h"
 #include "interp/funct.h"
 #include "interp/funct_local.h"
 #include "interp/vectlib.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 

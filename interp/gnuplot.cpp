@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/init_zav_forms.h"
 #include "front/init_zav_ifn.h"
@@ -21,7 +21,7 @@
 #include "interp/funct.h"
 #include "interp/stments.h"
 #include "interp/stments_local.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 

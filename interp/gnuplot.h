@@ -18,7 +18,7 @@
 #include "front/curve.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // The open PLOT (nil outside one): whether its curves are 2-D, and whether no
 // CURVE has run in it yet.

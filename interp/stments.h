@@ -23,8 +23,8 @@
 
 #include "front/init_zav.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
-#include "numeric/mstring.h"
+#include "platform/textfile.h"
+#include "platform/mstring.h"
 
 // ---------------------------------------------------------------- statements
 

@@ -12,7 +12,7 @@
 #include "interp/funct.h"
 #include "interp/stments.h"
 #include "interp/stments_local.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
 

@@ -9,7 +9,7 @@
 
 #include "front/init_zav.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/files.h"
 #include "interp/funct.h"
 #include "interp/stments.h"

@@ -9,7 +9,7 @@
 #include "front/symbolt.h"
 #include "interp/funct.h"
 #include "interp/stments.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // Writes the line number as bare digits followed by the text, as one line of
 // standard output (the -dx trace).

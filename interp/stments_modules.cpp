@@ -4,7 +4,7 @@
 // runner), PLOT, MULTIPLOT and CURVE with the plot procedures PLOTFILE and
 // FINISHPLOT (the gnuplot output). Keeping them here keeps the interpreter's
 // own files free of those modules' headers.
-#include "estimate/estimate.h"
+#include "interp/estimation.h"
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
@@ -13,7 +13,7 @@
 #include "interp/gnuplot.h"
 #include "interp/stments_local.h"
 #include "interp/vectlib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 namespace {
 

@@ -18,17 +18,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/files.h"
 #include "interp/funct.h"
 #include "interp/stments.h"
 #include "interp/stments_local.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "numeric/mathlib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // The element count of the vector node X (a data variable: its own
 // observations; a whole array: its size); else the data error naming the

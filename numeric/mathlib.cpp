@@ -6,9 +6,10 @@
 #include <cfenv>
 #include <cstring>
 
-#include "numeric/console.h"
+#include "platform/console.h"
+#include "platform/hardware.h"
 #include "numeric/problib.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 // Start values (constants, so no static initialiser depends on another)
 // equal to what INIT_MATH computes.
@@ -185,16 +186,10 @@ bool ISINF(double x) { return __builtin_isgreaterequal(x, INFPATTERN); }
 bool ISNEGINF(double x) { return __builtin_islessequal(x, NEGINFPATTERN); }
 bool ISANINF(double x) { return ISINF(x) || ISNEGINF(x); }
 
-namespace {
-MATHERROR_NOTE_HOOK math_note = nullptr;
-}  // namespace
-
-void MATHERROR_NOTE(MATHERROR_NOTE_HOOK hook) { math_note = hook; }
-
 void MATHERROR(const MSTRING& message) {
   stdout_write("Error (math): ");
   stdout_line(message);
-  if (math_note != nullptr) math_note();
+  ZAV_MATH_RUN_CONTEXT();  // the model run in progress, if any
   ERRAPP();
   ZAV_END(0);
 }

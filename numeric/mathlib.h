@@ -16,7 +16,7 @@
 #pragma once
 #include <cstdint>
 
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 #include "numeric/strlib.h"
 
 // ---- Complex record ------------------------------------------------------
@@ -82,11 +82,6 @@ MSTRING REALSTRING(double x, int32_t W, int32_t D);
 MSTRING real_fixed_text(double x, int32_t w, int32_t d);
 MSTRING real_scientific_text(double x, int32_t w);
 [[noreturn]] void MATHERROR(const MSTRING& message);
-// A routine of a layer above that may write one more line after a math
-// error's own (the model run in progress: its model, run and parameter
-// values); nil: none.
-using MATHERROR_NOTE_HOOK = void (*)();
-void MATHERROR_NOTE(MATHERROR_NOTE_HOOK hook);
 void CHECKPROB(double x, const char* name);
 void CHECKGT1(double x, const char* name);
 void CHECKGE0(double x, const char* name);
@@ -260,6 +255,7 @@ int32_t MONTHDAYS(int32_t month, int32_t year);
 int32_t DAY_OF_WEEK(int32_t jd);  // 1 = Sunday .. 7 = Saturday
 double MOONPHASE(int32_t jd);     // 0 new moon .. 1 full moon
 int32_t DAY_OF_YEAR(int32_t jd);
+double NOW();  // seconds since day 0 of DMY2NDAYS, to a hundredth
 
 // ---- Complex numbers --------------------------------------------------------
 double CABS(SCOMPLEX z);

@@ -4,6 +4,10 @@
 // have no year 0: -1 is 1 BC. Day 0 is 1 January 4713 BC.
 #include "numeric/mathlib.h"
 
+#include <cstdint>
+
+#include "platform/hardware.h"
+
 const char* const MONTHS[13] = {"", "jan", "feb", "mar", "apr", "may", "jun",
                                 "jul", "aug", "sep", "oct", "nov", "dec"};
 
@@ -49,6 +53,16 @@ int32_t DMY2NDAYS(int32_t day, int32_t month, int32_t year, bool& ok) {
     return 0;
   }
   return int32_t(jd);
+}
+
+// One clock reading for date and time, so a value taken around midnight
+// does not jump back a day.
+double NOW() {
+  uint16_t y, mo, d, h, mi, s, hs;
+  GETDATETIMEZAV(y, mo, d, h, mi, s, hs);
+  bool ok = true;
+  double days = double(DMY2NDAYS(d, mo, y, ok));
+  return ((days * 24.0 + h) * 60.0 + mi) * 60.0 + s + hs / 100.0;
 }
 
 void NDAYS2DMY(int32_t jd, int32_t& day, int32_t& month, int32_t& year) {

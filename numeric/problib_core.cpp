@@ -12,7 +12,7 @@
 
 #include "numeric/problib.h"
 #include "numeric/problib_dist_local.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include <cstdint>
 
 #include "numeric/problib_dist_local.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 using problib_dist::dpow;
 using problib_dist::haz_density;

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "numeric/problib.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/problib_dist_local.h"
 
 double ZC[ZETAN + 1];

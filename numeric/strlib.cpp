@@ -8,8 +8,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "numeric/console.h"
-#include "numeric/zavend.h"
+#include "platform/console.h"
+#include "platform/zavend.h"
 
 ERR_TYPE ERR;
 bool ISAPP = false;

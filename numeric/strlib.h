@@ -3,11 +3,12 @@
 // extensions), the process-wide error position ERR that the fatal-error
 // reporters read, and ERRAPP, which writes that position to the .erk file an
 // editor reads. Every text is an MSTRING (at most 255 characters, cut on
-// overflow, never allocating). Calls nothing of the program's own.
+// overflow, never allocating). Calls nothing of the program's own but the
+// platform's console and end routine.
 #pragma once
 #include <cstdint>
 
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // The current error position: source file being read, line (0 = none) and
 // column. The source reader and statement execution set it; the fatal-error

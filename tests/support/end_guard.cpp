@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 namespace {
 

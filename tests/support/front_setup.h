@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/parse.h"
 #include "front/symbolt.h"
 #include "numeric/mathlib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 namespace zav_test {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "front/init_zav_ifn.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "numeric/problib.h"
 #include "tests/unit/fpe_env.h"
 

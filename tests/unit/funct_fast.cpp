@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/stments.h"
 #include "tests/unit/fpe_env.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/stments.h"
 #include "tests/unit/fpe_env.h"
 

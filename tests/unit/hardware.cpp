@@ -2,11 +2,11 @@
 // directory searches, the environment, outside programs run without a shell,
 // key polling without a terminal, the clock, the fixed texts, and the
 // floating-point fault handler.
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "interp/files.h"
 #include "numeric/mathlib.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 #include <gtest/gtest.h>
 

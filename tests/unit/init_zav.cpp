@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "front/parse_nodes.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/files.h"
 #include "numeric/problib.h"
 #include "symbolt_capture.h"

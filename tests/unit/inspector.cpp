@@ -11,10 +11,10 @@
 #include <functional>
 #include <string>
 
-#include "estimate/inspector.h"
-#include "front/hardware.h"
+#include "interp/inspector.h"
+#include "platform/hardware.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "symbolt_capture.h"
 
 namespace {

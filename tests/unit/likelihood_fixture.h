@@ -27,12 +27,12 @@
 #include "estimate/estimate.h"
 #include "estimate/likelihood.h"
 #include "estimate/pdfs.h"
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/parse_data.h"
 #include "interp/datalib.h"
 #include "interp/files.h"
 #include "interp/stments.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 #include "numeric/problib.h"
 
 namespace likelihood_test {

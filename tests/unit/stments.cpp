@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/stments.h"
 #include "numeric/mathlib.h"
 

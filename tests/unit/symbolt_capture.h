@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "numeric/mathlib.h"

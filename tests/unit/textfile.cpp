@@ -1,8 +1,8 @@
 // Text-file records: line ends of every platform read as the same lines, the
 // end-of-line and end-of-file tests, the I/O result codes of misuse, and the
 // standard files sharing their streams with the rest of the program.
-#include "front/textfile.h"
-#include "numeric/console.h"
+#include "platform/textfile.h"
+#include "platform/console.h"
 
 #include <gtest/gtest.h>
 

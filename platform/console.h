@@ -14,8 +14,8 @@
 //
 // Every write is tested. A failed one is not an error of its own: the system's
 // reason is kept and the shut-down's flush (TF_FLUSH_ALL) ends the program
-// naming standard output, as for every console write. This layer knows
-// nothing of the text files: front/textfile installs the writer of both
+// naming standard output, as for every console write. This module knows
+// nothing of the text files: platform/textfile installs the writer of both
 // routes when the program starts; until then, and in the numeric library's own
 // tests, both write straight to standard output.
 #pragma once

@@ -4,13 +4,13 @@
 // same characters: their one look-ahead character is pushed back into the
 // shared stream. A named file keeps its look-ahead in the record instead,
 // which is cheaper per character (the data reader tests for the ends before
-// each one). The console's writer (numeric/console.h) is installed here, so
+// each one). The console's writer (platform/console.h) is installed here, so
 // its lines keep the order and the failure bookkeeping of OUTPUT's.
-#include "front/textfile.h"
+#include "platform/textfile.h"
 
-#include "front/hardware.h"
-#include "numeric/console.h"
-#include "numeric/zavend.h"
+#include "platform/hardware.h"
+#include "platform/console.h"
+#include "platform/zavend.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -335,7 +335,7 @@ int TF_WRITELN(TEXT_FILE& f, std::string_view s) {
 
 namespace {
 
-// The console's writer (numeric/console.h): through OUTPUT as TF_WRITE and
+// The console's writer (platform/console.h): through OUTPUT as TF_WRITE and
 // TF_WRITELN write, or straight to standard output with a failure kept for
 // the shut-down as theirs are.
 int console_writer(console_route to, std::string_view s, bool line_end) {

@@ -1,5 +1,5 @@
 // The ending routine and its hook list (see zavend.h).
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 #include <cerrno>
 #include <csignal>

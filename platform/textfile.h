@@ -3,7 +3,7 @@
 // stack and the two standard files. A record is read a character at a time
 // with end-of-line and end-of-file tests, or written, and every operation
 // answers with an I/O result code (0 = done; the codes of ERROR_STR in
-// front/hardware.h otherwise) instead of failing: the callers decide whether a
+// platform/hardware.h otherwise) instead of failing: the callers decide whether a
 // failure is an error (FILE_STUFF in interp/files.h tests it through
 // IOERRCHECK).
 //
@@ -14,7 +14,7 @@
 // that file with everything else the program writes there or reads from
 // there, so output keeps its order and closing it never closes the stream.
 //
-// The console's lines and warnings (numeric/console.h) are written by this
+// The console's lines and warnings (platform/console.h) are written by this
 // module's writer, installed when the program starts: through OUTPUT, or
 // straight to standard output with a failed write kept for the shut-down as
 // a failed TF_WRITE's is.
@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 // How a record is open.
 enum TF_MODE : uint8_t { TF_CLOSED = 0, TF_READING = 1, TF_WRITING = 2 };

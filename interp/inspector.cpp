@@ -4,23 +4,23 @@
 // changes one of its values, searches symbols by name, resumes, resumes for
 // one step, or ends the program. Everything is on the console: keys through
 // ZAVGETCHAR, lines through READALINE, text on standard output.
-#include "estimate/inspector.h"
+#include "interp/inspector.h"
 
 #include <cctype>
 #include <cstdint>
 #include <ctime>
 
-#include "estimate/likelihood_memo.h"
-#include "front/hardware.h"
+#include "interp/estimation.h"
+#include "platform/hardware.h"
 #include "front/model.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "interp/stments.h"
 #include "interp/output.h"
 #include "numeric/mathlib.h"
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 #include "numeric/strlib.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 namespace {
 

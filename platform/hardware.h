@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "front/textfile.h"
-#include "numeric/mstring.h"
+#include "platform/textfile.h"
+#include "platform/mstring.h"
 
 // Platform values, set by INIT_HARDWARE.
 extern MSTRING OS;           // "Linux": the value of SYSTEM
@@ -20,6 +20,11 @@ extern char OSSEP;           // '/': the path separator
 extern MSTRING COMPILER;     // the toolchain's short name, for the header line
 extern MSTRING GNUPLOTNAME;  // "gnuplot": the default of the setting GNUPLOT
 extern bool USERDEBUG;       // the inspector's single-step request
+// The two settings this layer reads, stored here so that it needs nothing
+// above it (front/init_zav.h declares them with the other settings, whose
+// predefined symbols BATCHMODE and DEBUG_EXEC are bound to this storage).
+extern bool BATCHMODE;       // no key polling (IS_KEYPRESSED false at once)
+extern bool DEBUG_X;         // DOCOMMAND traces each command it runs
 constexpr int32_t PARALLEL_OS = 0;  // no child processes of the program's own
 
 // Files and directories.
@@ -63,7 +68,7 @@ void GETDATEZAV(uint16_t& y, uint16_t& m, uint16_t& d);
 void GETTIMEZAV(uint16_t& h, uint16_t& m, uint16_t& s, uint16_t& hs);
 void GETDATETIMEZAV(uint16_t& y, uint16_t& mo, uint16_t& d, uint16_t& h, uint16_t& mi,
                     uint16_t& s, uint16_t& hs);
-double NOW();  // seconds since day 0 of DMY2NDAYS, to a hundredth
+// NOW, the seconds since day 0 of the calendar, is numeric/mathlib.h's.
 int32_t CLOCKSEED();
 void ZAV_SLEEP(int32_t ms);
 double OSVERSION();  // major + minor of the kernel release
@@ -140,6 +145,10 @@ struct ZAV_RUN_CONTEXT {
 // Makes ctx the current context (nil: none) and returns the one it replaces.
 // Set once per run, not per evaluation.
 ZAV_RUN_CONTEXT* ZAV_SET_RUN_CONTEXT(ZAV_RUN_CONTEXT* ctx);
+// Called by MATHERROR after its own line: the current run's context line on
+// standard output (the model, the run and the parameter values); nothing
+// before ZAV_INIT_TRAPS or while no run of this process is in progress.
+void ZAV_MATH_RUN_CONTEXT();
 // Ends the program after a PDATA worker's run-time fault whose message
 // (text, already replayed on standard error) the parent holds: a
 // floating-point fault is followed by the current run's context line, as

@@ -1,10 +1,10 @@
 // The console's writer hook and the warning line (see console.h). Callers:
-// every layer; front/textfile installs the writer.
-#include "numeric/console.h"
+// every layer; platform/textfile installs the writer.
+#include "platform/console.h"
 
 #include <cstdio>
 
-#include "numeric/mstring.h"
+#include "platform/mstring.h"
 
 namespace {
 

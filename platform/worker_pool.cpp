@@ -1,7 +1,7 @@
 // worker_pool: forked workers, their pipes, a kept pool's shared page of
 // requests and answers, the round of collecting their output, and their
 // reaping (see worker_pool.h).
-#include "estimate/worker_pool.h"
+#include "platform/worker_pool.h"
 
 #include <atomic>
 #include <cerrno>
@@ -23,9 +23,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "front/symbolt.h"
-#include "numeric/mstring.h"
-#include "numeric/zavend.h"
+#include "platform/console.h"
+#include "platform/mstring.h"
+#include "platform/zavend.h"
 
 // A kept pool's page shared with its workers. Each field the two sides
 // write sits on a cache line of its own, so a spinning reader does not slow
@@ -291,10 +291,19 @@ void pool_stop(process_pool& p) {
   p.ctl_bytes = 0;
 }
 
+namespace {
+pool_failure_report failure_report = nullptr;
+}  // namespace
+
+void set_pool_failure_report(pool_failure_report report) { failure_report = report; }
+
 void pool_failure(process_pool& p, const char* what) {
   const int e = errno;
   pool_stop(p);
-  FATALERROR(E_RUN, MSTRING("PDATA: ") + what + ": " + std::strerror(e));
+  const MSTRING message = MSTRING("PDATA: ") + what + ": " + std::strerror(e);
+  if (failure_report != nullptr) failure_report(message.view());
+  stdout_line(MSTRING("Error (run time): ") + message);
+  ZAV_END(1);
 }
 
 namespace {

@@ -5,18 +5,14 @@
 // which may carry the program itself), and the floating-point traps with
 // their fault handler. Every failure becomes the fixed answer of the
 // operation; nothing here ends the program except the fault paths.
-#include "front/hardware.h"
+#include "platform/hardware.h"
 
-// init_zav.h renames <unistd.h>'s X_OK (access's execute test) to
-// ACCESS_X_OK, so that X_OK is the statement result everywhere.
-#include "front/init_zav.h"
-#include "numeric/console.h"
-#include "numeric/mathlib.h"
-#include "numeric/strlib.h"
-#include "numeric/zavend.h"
+#include "platform/console.h"
+#include "platform/zavend.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cfenv>
 #include <csignal>
 #include <cstdio>
@@ -46,10 +42,20 @@ char OSSEP = '/';
 MSTRING COMPILER;
 MSTRING GNUPLOTNAME;
 bool USERDEBUG = false;
+bool BATCHMODE = false;
+bool DEBUG_X = false;
 
 namespace {
 
 // ---------------------------------------------------------------- helpers
+
+// The decimal digits of n, a minus sign first (INT2STR(n, 1) of the text
+// routines, which lie above this layer).
+MSTRING decimal_text(int32_t n) {
+  char buf[12];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, n);
+  return MSTRING(std::string_view(buf, size_t(r.ptr - buf)));
+}
 
 // A NUL-terminated copy of a name (names are at most 255 characters).
 MSTRING cname(std::string_view s) { return MSTRING(s); }
@@ -320,7 +326,7 @@ std::vector<std::string> split_params(std::string_view s) {
 
 bool is_executable_file(const std::string& p) {
   struct stat st;
-  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p.c_str(), ACCESS_X_OK) == 0;
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p.c_str(), X_OK) == 0;
 }
 
 // The program a bare name stands for, searched along PATH only (never the
@@ -501,13 +507,8 @@ void write_run_context() {
   (void)w;
 }
 
-// The same line after a math error met inside a fit ("Bad arg to: POWER"),
-// on standard output after the error's own line.
-void math_run_context() {
-  fault_line l;
-  if (!run_context_line(l)) return;
-  (void)std::fwrite(l.buf, 1, l.n, stdout);
-}
+// The math error's line of context is written once the traps are in place.
+bool math_context_on = false;
 
 void no_memory() { ZAV_RUNFAULT(FAULT_NO_MEMORY); }
 
@@ -838,15 +839,6 @@ void GETDATETIMEZAV(uint16_t& y, uint16_t& mo, uint16_t& d, uint16_t& h, uint16_
   y = r.y; mo = r.mo; d = r.d; h = r.h; mi = r.mi; s = r.s; hs = r.hs;
 }
 
-// One clock reading for date and time, so a value taken around midnight
-// does not jump back a day.
-double NOW() {
-  CLOCK_READING r = read_clock();
-  bool ok = true;
-  double days = double(DMY2NDAYS(r.d, r.mo, r.y, ok));
-  return ((days * 24.0 + r.h) * 60.0 + r.mi) * 60.0 + r.s + r.hs / 100.0;
-}
-
 // The time of day in hundredths of a second: it changes with every
 // hundredth and repeats only from day to day.
 int32_t CLOCKSEED() {
@@ -978,7 +970,7 @@ MSTRING ERROR_STR(int32_t code) {
   };
   for (const ROW& r : TABLE)
     if (r.code == code) return MSTRING(r.text);
-  MSTRING digits = INT2STR(code, 1);
+  MSTRING digits = decimal_text(code);
   if (code == 155 || code == 156 || code == 157 || code == 159)
     return MSTRING("Disk sector, seek or crc error (") + digits + ")";
   return MSTRING("An error has occurred (") + digits + ")";
@@ -989,8 +981,8 @@ MSTRING GETSTARTNAME(std::string_view fname, int32_t run, int32_t model) {
   size_t e = ext_start(fname);
   std::string_view dir = fname.substr(0, b);
   std::string_view base = fname.substr(b, (e == std::string_view::npos ? fname.size() : e) - b);
-  MSTRING suffix = MSTRING("_") + INT2STR(model, 1);
-  MSTRING ext = MSTRING(".") + INT2STR(run, 1);
+  MSTRING suffix = MSTRING("_") + decimal_text(model);
+  MSTRING ext = MSTRING(".") + decimal_text(run);
   if (OSSEP == '\\') {
     int keep = 8 - suffix.length();
     if (keep < 0) keep = 0;
@@ -1029,7 +1021,7 @@ void ZAV_INIT_TRAPS() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGFPE, &sa, nullptr);
   std::set_new_handler(no_memory);
-  MATHERROR_NOTE(math_run_context);
+  math_context_on = true;
   init_stack_fault();
 }
 
@@ -1045,6 +1037,15 @@ void ZAV_RUNFAULT(ZAV_FAULT fault) {
   (void)w;
   if (is_fp_fault(fault)) write_run_context();
   ZAV_END(ZAV_FAULT_STATUS);
+}
+
+// The same line after a math error met inside a fit ("Bad arg to: POWER"),
+// on standard output after the error's own line.
+void ZAV_MATH_RUN_CONTEXT() {
+  if (!math_context_on) return;
+  fault_line l;
+  if (!run_context_line(l)) return;
+  (void)std::fwrite(l.buf, 1, l.n, stdout);
 }
 
 ZAV_RUN_CONTEXT* ZAV_SET_RUN_CONTEXT(ZAV_RUN_CONTEXT* ctx) {

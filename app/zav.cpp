@@ -1,28 +1,23 @@
 // The driver: start-up, the option scan, the usage text, the header line, the
 // prompt for a missing program file, the hand-over to the parser and the
 // shut-down (see zav.h). Everything the options set is a predefined setting
-// (front/init_zav.h) or one of the switches below; the command-line-only modes
+// or one of the command line's switches (both front/init_zav.h); the command-line-only modes
 // (help, number report, version, a last -e/-ex text) end the program here.
-#include "front/zav.h"
+#include "app/zav.h"
 
-#include "front/hardware.h"
+#include "platform/hardware.h"
 #include "front/init_zav.h"
 #include "front/parse.h"
 #include "front/symbolt.h"
-#include "front/textfile.h"
+#include "platform/textfile.h"
 #include "help/help.h"
 #include "interp/files.h"
-#include "numeric/console.h"
+#include "platform/console.h"
 #include "numeric/mathlib.h"
 #include "numeric/strlib.h"
-#include "numeric/zavend.h"
+#include "platform/zavend.h"
 
 #include <cmath>
-
-bool QUIETMODE = false;
-MSTRING INCLUDEPATH;
-int32_t COMMANDLINEEXE = 0;
-int32_t ARGCOUNT = 0;
 
 namespace {
 

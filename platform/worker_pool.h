@@ -37,13 +37,14 @@
 // worker), and are reaped on every path: pool_stop, a system failure, or a
 // round that saw them end.
 //
-// Caller: PDATA (likelihood_pdata.cpp).
+// Caller: PDATA (estimate/likelihood_pdata.cpp).
 #pragma once
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int POOL_MAX_WORKERS = 64;
 constexpr size_t POOL_END_MAX = 64;  // the largest end record
@@ -144,8 +145,13 @@ inline bool pool_round_done(const process_pool& p, int k) { return p.w[k].got ==
 // them only), closing their streams.
 void pool_stop(process_pool& p);
 // The run-time error of a failed system call (its text after what), every
-// worker stopped first.
+// worker stopped first. The text ("PDATA: what: the system's reason") goes
+// to the report the caller's layer installs (the program's fatal error,
+// which ends it); with none, or should it return, it is written as an
+// error line and the program ends with status 1.
 [[noreturn]] void pool_failure(process_pool& p, const char* what);
+using pool_failure_report = void (*)(std::string_view message);
+void set_pool_failure_report(pool_failure_report report);
 
 // Reads or writes n bytes whole; false at the end of the stream or on an
 // error.

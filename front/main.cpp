@@ -1,4 +1,0 @@
-// The program's entry point; the driver (front/zav) does the work.
-#include "front/zav.h"
-
-int main(int argc, char** argv) { return ZAV_MAIN(argc, argv); }
