@@ -18,11 +18,13 @@
 // shape and the data columns it reads, one record (kept_state) compares:
 // the shape by its digest, the columns by a digest of their contents that
 // the parent takes while the workers run; a change voids the round, and
-// workers are forked again for it. Inside a model run whose evaluations the
-// memo may keep, the data change only where the memo is told to forget
-// (likelihood_memo.h's data epoch): while the epoch holds, the digest taken
-// earlier in it stands and no row is read again. So no statement, assignment or new data
-// set needs to tell PDATA anything. Inside a model run (the runner opens a
+// workers are forked again for it. The digest is taken again only where the
+// data may have changed since the last one: every writer of a data variable
+// (an assignment, READ, the data-variable procedures, a new data set) moves
+// the data values' generation (symbolt.h), and inside a model run whose
+// evaluations the memo may keep the data change only where the memo is told
+// to forget (likelihood_memo.h's data epoch); while either holds, the digest
+// taken earlier stands and no row is read for it. Inside a model run (the runner opens a
 // session around each run) kept workers start at the first evaluation;
 // outside, at the second evaluation in a row of the same part with the
 // same shape (a single evaluation runs as below, and would pay the fork of
@@ -166,6 +168,7 @@ struct kept_state {
   pool_key key{};        // what the running workers were started for
   uint64_t copied = 0;   // the digest of the data columns they copied when forked
   uint64_t epoch = 0;    // the data epoch the digest was last taken in (0: none)
+  uint64_t generation = 0;  // the data values' generation it was last taken at (0: none)
   double seq = 0.0;      // the last evaluation's number
   int32_t session_depth = 0;
   pool_key outside_last{};  // outside a session: the previous evaluation's key
@@ -511,12 +514,15 @@ process_pool* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_se
   const double t0 = seconds_now();
   run_rows(plan, kept.map.p, 1, plan.own);
   own_secs = seconds_now() - t0;
-  // Within one data epoch of a run the columns are as the last digest
-  // found them; per-row arrays (a FREQ among the columns) are written by
-  // every evaluation, so with them the digest is taken again.
+  // The columns are as the last digest found them while the data values'
+  // generation stands (no statement wrote a data variable since) and, in
+  // a run, within one data epoch; per-row arrays (a FREQ among the
+  // columns) are written by every evaluation, so with them the digest is
+  // taken again.
   const uint64_t epoch = lik_data_epoch();
-  const bool same_data =
-      !fresh && epoch != 0 && epoch == kept.epoch && !plan.d->ILIK && !plan.d->FREQ;
+  const bool unwritten = !data_aliased && data_generation == kept.generation;
+  const bool same_data = !fresh && (unwritten || (epoch != 0 && epoch == kept.epoch)) &&
+                         !plan.d->ILIK && !plan.d->FREQ;
   if (!same_data) pdata_digests++;
   const uint64_t now = same_data ? kept.copied : columns_digest(plan);
   digest_secs = seconds_now() - t0 - own_secs;
@@ -529,6 +535,7 @@ process_pool* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_se
   }
   kept.copied = now;
   kept.epoch = epoch;
+  kept.generation = data_generation;
   return &kept.pool;
 }
 

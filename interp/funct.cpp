@@ -284,6 +284,7 @@ void PASS_U_ARGUMENTS(STATEMENT_PTR DEF, FUNC_PTR F) {
     FUNC_PTR a = F->ARG[i].F;
     uint16_t k = f->IDX;
     if (f->SPCL & SPSET(SP_VARPARAM)) {
+      data_aliased = data_aliased || MATCH_SPECIAL(a->V, SP_ISDATA);
       rec[k] = GIVE_SYM_PTR(a->V);
       continue;
     }
