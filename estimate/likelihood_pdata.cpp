@@ -41,8 +41,9 @@
 // when it reaches them. Its block starts at a worker's share and moves
 // after each round so that both sides end about together. Every few rounds it judges them against
 // DATA, whose time for all rows its own block foretells: where their rounds
-// were slower (a loaded machine), they stop and the part runs in-process,
-// as DATA, until the session ends.
+// were slower (a loaded machine), they sleep and the part runs in-process,
+// as DATA, until they are tried again a few dozen evaluations later (no
+// fork: they wake to the trial's rounds), and stay where they win.
 //
 // Row expressions without a flat form (statement blocks, user functions)
 // run in workers started for each evaluation, from pdata_min_rows rows.
@@ -92,10 +93,11 @@ int32_t pdata_workers = 0;
 int32_t pdata_min_rows = 500000;
 int32_t pdata_min_rows_kept = 10000;
 int32_t pdata_min_rows_first_kept = 500000;
-int64_t pdata_forks = 0, pdata_digests = 0;
+int64_t pdata_forks = 0, pdata_digests = 0, pdata_rounds = 0;
 int32_t pdata_judge_rounds = 8;
 double pdata_keep_margin = 1.0;
 int32_t pdata_slow_windows = 3;
+int32_t pdata_retry_evals = 32;
 
 namespace {
 
@@ -176,12 +178,15 @@ struct kept_state {
   // Their rounds against DATA: the seconds of the rounds since the last
   // judgement and DATA's seconds for them as the parent's own block
   // foretells (its time scaled to all rows). Where they were slower, the
-  // part with that key runs in-process (slow) until the session ends or
-  // another part is evaluated outside one.
+  // part with that key runs in-process (slow) while they sleep, for
+  // retry_in more evaluations; then they run one judgement's rounds on
+  // trial, and stay or sleep for twice the gap.
   int32_t judged = 0;
   int32_t slow_windows = 0;  // judgements in a row that found them slower
   double round_secs = 0.0, data_secs = 0.0;
   bool slow = false;
+  bool trial = false;
+  int32_t retry_in = 0, retry_gap = 0;
   pool_key slow_key{};
   // The parent's share of the rows (its block, rows 1..share*rows), moved
   // after each round so that it ends its block and the digest about when
@@ -419,10 +424,16 @@ bool plan_evaluation(evaluation_plan& plan, FUNC_PTR F, STATEMENT_PTR SPRE, STAT
                       plan.rows, 0,     SUBFUNC,     plan.narrow,
                       plan.flat ? row_shape(*plan.flat) : 0};
   plan.key.n = pdata_worker_count(plan.rows, true);
-  // Kept workers found slower than DATA for this part: it runs here.
+  // Kept workers found slower than DATA for this part: it runs here until
+  // they are tried again.
   if (plan.flat && kept.slow) {
-    if (kept.slow_key == plan.key) return false;
-    if (kept.session_depth == 0) reset_judgement();  // another part outside a run
+    if (kept.slow_key == plan.key) {
+      if (pdata_retry_evals <= 0 || --kept.retry_in > 0) return false;
+      kept.slow = false;
+      kept.trial = true;
+    } else if (kept.session_depth == 0) {
+      reset_judgement();  // another part outside a run
+    }
   }
   if (plan.flat && !may_keep(plan)) plan.flat = nullptr;
   plan.n = pdata_worker_count(plan.rows, plan.flat != nullptr);
@@ -467,10 +478,12 @@ bool start_kept(evaluation_plan& plan) {
                   &plan, sizeof(request) + nreg * sizeof(double), &first))
     return false;
   pdata_forks += plan.n;
+  pdata_rounds++;
   kept.key = plan.key;
   kept.own_share = 0.0;
   kept.balanced = 0;
   kept.judged = 0;
+  kept.trial = false;  // new workers warm up unjudged first
   kept.round_secs = kept.data_secs = 0.0;
   if (!kept.hooked) ZAV_AT_END(stop_kept), kept.hooked = true;  // every end of the program stops them
   return true;
@@ -483,6 +496,7 @@ void send_request(evaluation_plan& plan) {
   request q;
   make_request(plan, q);
   kept.sent_at = seconds_now();
+  pdata_rounds++;
   pool_request(kept.pool, &q, sizeof q, reg, nreg * sizeof(double), plan.own + 1, plan.rows);
 }
 
@@ -548,21 +562,41 @@ process_pool* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_se
 // and on an idle machine rounds of 10,000 rows took up to ten times their
 // later time there, so that kept workers were stopped where they would
 // have run five times faster than DATA.
+//
+// Judged slower, they sleep (no CPU, their pages kept) while the part runs
+// in-process, and are tried again after retry_gap evaluations: a trial
+// costs one judgement's rounds and no fork, so a load on the machine that
+// passes turns them back on within a few dozen evaluations.
 void judge_round(const evaluation_plan& plan, double round_secs, double own_secs) {
-  if (pdata_judge_rounds <= 0 || plan.own <= 0 || kept.balanced <= pdata_judge_rounds) return;
+  constexpr int32_t MOST_GAPS = 32;  // the longest gap, in pdata_retry_evals
+  if (pdata_judge_rounds <= 0 || plan.own <= 0) return;
+  if (!kept.trial && kept.balanced <= pdata_judge_rounds) return;
   kept.round_secs += round_secs;
   kept.data_secs += own_secs * double(plan.rows) / double(plan.own);
   if (++kept.judged < pdata_judge_rounds) return;
   const bool slower = kept.round_secs > kept.data_secs * pdata_keep_margin;
   kept.judged = 0;
   kept.round_secs = kept.data_secs = 0.0;
-  // One window of rounds can be slow on an idle machine (a worker
-  // descheduled once): only pdata_slow_windows in a row stop them.
-  kept.slow_windows = slower ? kept.slow_windows + 1 : 0;
-  if (!slower || kept.slow_windows < pdata_slow_windows) return;
+  if (kept.trial) {
+    // One window decides a trial: they won it, or sleep twice as long.
+    kept.trial = false;
+    kept.slow_windows = 0;
+    if (!slower) {
+      kept.retry_gap = 0;
+      return;
+    }
+    kept.retry_gap = std::min(2 * kept.retry_gap, MOST_GAPS * pdata_retry_evals);
+  } else {
+    // One window of rounds can be slow on an idle machine (a worker
+    // descheduled once): only pdata_slow_windows in a row stop them.
+    kept.slow_windows = slower ? kept.slow_windows + 1 : 0;
+    if (!slower || kept.slow_windows < pdata_slow_windows) return;
+    kept.slow_windows = 0;
+    kept.retry_gap = pdata_retry_evals;
+  }
   kept.slow = true;
   kept.slow_key = plan.key;
-  pool_stop(kept.pool);
+  kept.retry_in = kept.retry_gap;
 }
 
 // Moves the parent's share after a round of the kept workers, its block
@@ -597,7 +631,8 @@ void reset_judgement() {
   kept.judged = 0;
   kept.slow_windows = 0;
   kept.round_secs = kept.data_secs = 0.0;
-  kept.slow = false;
+  kept.slow = kept.trial = false;
+  kept.retry_in = kept.retry_gap = 0;
 }
 
 // Starts workers for this evaluation alone and runs their blocks.

@@ -19,6 +19,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,8 +85,15 @@ namespace {
 // (a round of 1,000,000 rows takes about 3 ms, and the parent folds the
 // last chunks' rows for a few hundred microseconds after the workers end
 // theirs): waking a sleeping worker costs a round of 100 us or more.
+// That holds where the machine has CPUs to spare. Where it has none (the
+// system took the worker's CPU away for another process since its last
+// wait), a worker that waits spins briefly and sleeps: its spin would
+// take a CPU from the rows, the parent's and the other workers' among
+// them (at a load of 4.5 on 8 CPUs the long spins made a fit's CPU time
+// 1.7 times DATA's and its speed-up 2.7 instead of 6).
 constexpr int64_t WORKER_SPIN_NS = 300000;
 constexpr int64_t WORKER_SPIN_MAX_NS = 2000000;
+constexpr int64_t WORKER_SPIN_BUSY_NS = 20000;
 constexpr int64_t PARENT_SPIN_NS = 200000;
 constexpr int64_t SPIN_YIELD_NS = 50000;
 
@@ -115,6 +123,20 @@ struct spin_clock {
     if (until == 0) until = t + spin_ns, yield_at = t + SPIN_YIELD_NS;
     if (t >= yield_at) sched_yield(), yield_at = t + SPIN_YIELD_NS;
     return t < until;
+  }
+};
+
+// Whether the system took this process's CPU away for another process
+// since the last question (an involuntary switch; a yield that let another
+// run counts too): then the machine has no CPU to spare.
+struct contention {
+  long switches = -1;
+  bool busy() {
+    rusage u;
+    if (getrusage(RUSAGE_SELF, &u) != 0) return false;
+    const bool taken = switches >= 0 && u.ru_nivcsw != switches;
+    switches = u.ru_nivcsw;
+    return taken;
   }
 };
 
@@ -169,6 +191,7 @@ bool chunk_free(const pool_control& c, uint32_t k) {
 uint32_t worker_seen = 0;
 int64_t worker_chunk = -1;
 int64_t worker_took_at = 0;  // when it took the request it answered last
+contention worker_contention;  // its CPU taken away between two waits
 int64_t worker_out = 0, worker_err = 0;
 int worker_end_fd = -1;
 
@@ -392,6 +415,7 @@ bool pool_start(process_pool& p, int n, int32_t first, int32_t last, bool kept, 
       if (kept) (void)std::fseek(stdout, 0, SEEK_SET), (void)std::fseek(stderr, 0, SEEK_SET);
       worker_seen = 0;
       worker_took_at = 0;
+      worker_contention = contention{};
       worker_chunk = -1;
       worker_out = worker_err = 0;
       worker_end_fd = ends[1];
@@ -433,8 +457,9 @@ const unsigned char* pool_next_request(const pool_self& s) {
   pool_control& c = *s.ctl;
   const uint32_t seen = worker_seen;
   const int64_t spin_ns =
-      worker_took_at == 0 ? WORKER_SPIN_NS
-                          : std::clamp((now_ns() - worker_took_at) / 2, WORKER_SPIN_NS, WORKER_SPIN_MAX_NS);
+      worker_contention.busy() ? WORKER_SPIN_BUSY_NS
+      : worker_took_at == 0    ? WORKER_SPIN_NS
+                               : std::clamp((now_ns() - worker_took_at) / 2, WORKER_SPIN_NS, WORKER_SPIN_MAX_NS);
   spin_clock spin;
   while (c.seq.load(std::memory_order_acquire) == seen) {
     if (spin.go_on(spin_ns)) continue;
