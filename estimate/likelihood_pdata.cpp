@@ -62,6 +62,7 @@
 //
 // Caller: RFUNC for P_PDATA nodes; the model runner opens the sessions.
 #include <algorithm>
+#include <cassert>
 #include <cfenv>
 #include <chrono>
 #include <cstdint>
@@ -442,6 +443,7 @@ bool plan_evaluation(evaluation_plan& plan, FUNC_PTR F, STATEMENT_PTR SPRE, STAT
     plan.own = int32_t(int64_t(plan.rows) / (plan.n + 1));
     if (kept.own_share > 0.0 && kept.key == plan.key)
       plan.own = int32_t(std::min<double>(plan.rows, kept.own_share * plan.rows));
+    assert(plan.own >= 0 && plan.own <= plan.rows);
   }
   return plan.n > 1;
 }
@@ -506,6 +508,7 @@ void send_request(evaluation_plan& plan) {
 // and the chunks no worker took before the replay reached them. Their guard
 // counts, exceptions and text are the parent's own, in row order as DATA's.
 void run_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t last) {
+  assert(first >= 1 && last <= plan.rows);
   me.mode = plan.mode;
   rows_at(map, first);
   DATA_IDX = first;
@@ -697,6 +700,7 @@ void fold_rows(const evaluation_plan& plan, const void* map, int32_t first, int3
   DATA_VARS_TYPE* d = plan.d;
   const int32_t count = last - first + 1;
   if (count <= 0) return;
+  assert(first >= 1 && last <= plan.rows);
   if (plan.narrow) {
     // Every w is 1 and the total reads one value a row: COMBINE_LOGLIK's
     // sum (total + value * 1) and per-row arrays, spelled out for the
@@ -720,6 +724,13 @@ void fold_rows(const evaluation_plan& plan, const void* map, int32_t first, int3
   }
 }
 
+// The rows worker k ran this round.
+[[maybe_unused]] int64_t worker_rows(const process_pool& p, int k) {
+  block_end e;
+  std::memcpy(&e, p.w[k].end, sizeof e);
+  return int64_t(e.rows);
+}
+
 // Worker k's guard counts and exceptions, into the parent's.
 void take_counts(const process_pool& p, int k) {
   block_end e;
@@ -736,16 +747,25 @@ void take_counts(const process_pool& p, int k) {
 // worker ended inside it ends the run on that worker's failure, after the
 // text it wrote there. So the text reads as one process would have
 // written it, and the run ends on the first row's failure, as DATA's does.
-void replay_chunks(const evaluation_plan& plan, process_pool& p, void* map, double& total) {
+//
+// The chunks follow the parent's block and each other, and every row past
+// the block is folded once: by the worker that finished its chunk, or by
+// the parent that took it. own_rows counts the parent's.
+void replay_chunks(const evaluation_plan& plan, process_pool& p, void* map, double& total,
+                   int64_t& own_rows) {
   static std::string text, err;  // kept, so a round without text allocates nothing
+  [[maybe_unused]] int32_t next = plan.own + 1;  // the first row not yet folded
   for (uint32_t c = 0, n = pool_chunks(p); c < n; c++) {
     int k = -1;
     const pool_wait how = pool_await_chunk(p, c, k);
     const pool_chunk ch = pool_chunk_at(p, c);
+    assert(ch.first == next && ch.last <= plan.rows);
     if (how == POOL_CHUNK_FREE) {
       if (pool_take_at(p, c)) {
         run_rows(plan, map, ch.first, ch.last);
         fold_rows(plan, map, ch.first, ch.last, total);
+        own_rows += ch.last - ch.first + 1;
+        next = ch.last + 1;
       } else {
         c--;  // a worker took it first: wait for it
       }
@@ -753,13 +773,16 @@ void replay_chunks(const evaluation_plan& plan, process_pool& p, void* map, doub
     }
     pool_chunk_text(p, c, text, err);
     if (how == POOL_CHUNK_DONE) {
+      assert(ch.done && ch.taker >= 0 && ch.taker < p.n);
       replay_output(text, err, 0);
       fold_rows(plan, map, ch.first, ch.last, total);
+      next = ch.last + 1;
       continue;
     }
     replay_output(text, err, exit_status(p.w[k]));
     end_on_failure(p, k, ch.first, ch.last, err);
   }
+  assert(next == plan.rows + 1);
 }
 
 // Replays the blocks in row order: the parent's own first, then the
@@ -772,13 +795,16 @@ double replay_rows(const evaluation_plan& plan, process_pool& p, void* map) {
   fold_rows(plan, map, 1, plan.own, total);
   if (plan.flat && plan.own > 0) kept.fold_secs = (seconds_now() - t0) * plan.rows / plan.own;
   if (plan.flat) {
-    replay_chunks(plan, p, map, total);
+    [[maybe_unused]] int64_t rows = plan.own;  // the rows run, each once: the parent's, then the workers'
+    replay_chunks(plan, p, map, total, rows);
     pool_collect(p);  // every worker answers: it holds no chunk then
     static const std::string none;
     for (int k = 0; k < p.n; k++) {
       if (!block_complete(plan, p, k)) end_on_failure(p, k, p.w[k].first, p.w[k].last, none);
       take_counts(p, k);
+      rows += worker_rows(p, k);
     }
+    assert(rows == plan.rows);
   } else {
     for (int k = 0; k < p.n; k++) {
       const pool_worker& w = p.w[k];

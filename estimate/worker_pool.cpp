@@ -4,6 +4,7 @@
 #include "estimate/worker_pool.h"
 
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -172,6 +173,8 @@ int64_t take_from(pool_control& c, uint32_t r, bool front) {
   uint64_t v = w.load(std::memory_order_seq_cst);
   for (;;) {
     const uint32_t head = uint32_t(v), end = uint32_t(v >> 32);
+    // A run only shrinks, from either side, within its chunks.
+    assert(end <= run_length(c, r) && head <= end);
     if (head >= end) return -1;
     const uint64_t to = front ? span_of(head + 1, end) : span_of(head, end - 1);
     if (w.compare_exchange_weak(v, to, std::memory_order_seq_cst))
@@ -225,6 +228,9 @@ int64_t text_end(FILE* f, int64_t at) {
 void close_chunk(pool_control& c) {
   if (worker_chunk < 0) return;
   pool_control::chunk_rec& r = c.recs[worker_chunk];
+  // Finished once, by the worker that took it in this round.
+  assert(r.taken.load(std::memory_order_relaxed) == worker_seen);
+  assert(r.done.load(std::memory_order_relaxed) != worker_seen);
   worker_out = text_end(stdout, worker_out);
   worker_err = text_end(stderr, worker_err);
   r.out1 = worker_out;
@@ -328,6 +334,13 @@ void put_request(process_pool& p, int n, const void* head, size_t nh, const void
                  int32_t first, int32_t last) {
   pool_control& c = *p.ctl;
   if (sizeof(pool_control) + nh + nb > p.ctl_bytes) pool_failure(p, "a request too large");
+  // The last round is over: every chunk of it was handed out (its rows
+  // folded), so no worker or parent reads its layout while it changes.
+  for (uint32_t r = 0; r < c.runs; r++) {
+    [[maybe_unused]] const uint64_t v = c.spans[r].span.load(std::memory_order_relaxed);
+    assert(uint32_t(v) == uint32_t(v >> 32));
+  }
+  assert(n >= 1 && n <= POOL_MAX_WORKERS);
   const int64_t items = last >= first ? int64_t(last) - first + 1 : 0;
   int64_t chunk = (items + CHUNKS_PER_WORKER * n - 1) / (CHUNKS_PER_WORKER * n);
   if (chunk < MIN_CHUNK) chunk = MIN_CHUNK;
@@ -336,6 +349,7 @@ void put_request(process_pool& p, int n, const void* head, size_t nh, const void
   c.chunk = int32_t(chunk);
   c.chunks = uint32_t((items + chunk - 1) / chunk);
   c.runs = uint32_t(n);
+  assert(c.chunks <= POOL_MAX_CHUNKS);
   for (uint32_t r = 0; r < c.runs; r++)
     c.spans[r].span.store(span_of(0, run_length(c, r)), std::memory_order_relaxed);
   // Every worker answered the last request: none reads these bytes now.
@@ -442,6 +456,9 @@ void pool_request(process_pool& p, const void* head, size_t nh, const void* body
   pool_control& c = *p.ctl;
   for (int k = 0; k < p.n; k++) {
     pool_worker& w = p.w[k];
+    // Every worker still running answered the last request.
+    assert(w.end_fd < 0 || c.slots[k].done.load(std::memory_order_relaxed) ==
+                               c.seq.load(std::memory_order_relaxed));
     w.got = 0;
     w.status = 0;
     w.text.clear();
@@ -489,6 +506,9 @@ bool pool_take(const pool_self& s, int32_t& first, int32_t& last) {
   if (got < 0) return false;
   const uint32_t k = uint32_t(got);
   pool_control::chunk_rec& r = c.recs[k];
+  // Each chunk is handed out once a round: to one worker, or to the parent.
+  assert(k < c.chunks && worker_chunk < 0);
+  assert(r.taken.load(std::memory_order_relaxed) != worker_seen);
   r.taker = s.index;
   r.out0 = worker_out;
   r.err0 = worker_err;
@@ -634,6 +654,7 @@ uint32_t pool_chunks(const process_pool& p) { return p.ctl ? p.ctl->chunks : 0; 
 
 pool_chunk pool_chunk_at(const process_pool& p, uint32_t k) {
   const pool_control& c = *p.ctl;
+  assert(k < c.chunks);
   const uint32_t seq = c.seq.load(std::memory_order_relaxed);
   const pool_control::chunk_rec& r = c.recs[k];
   pool_chunk ch;
@@ -641,6 +662,7 @@ pool_chunk pool_chunk_at(const process_pool& p, uint32_t k) {
   ch.last = int32_t(std::min<int64_t>(c.last, int64_t(ch.first) + c.chunk - 1));
   ch.taker = r.taken.load(std::memory_order_acquire) == seq ? r.taker : -1;
   ch.done = ch.taker >= 0 && r.done.load(std::memory_order_acquire) == seq;
+  assert(ch.taker < p.n && ch.first <= ch.last);
   return ch;
 }
 
@@ -668,6 +690,7 @@ pool_wait pool_await_chunk(process_pool& p, uint32_t k, int& taker) {
 bool pool_take_at(process_pool& p, uint32_t k) {
   // Only the head of its run: the chunks before it are all taken then.
   pool_control& c = *p.ctl;
+  assert(k < c.chunks);
   std::atomic<uint64_t>& w = c.spans[k % c.runs].span;
   const uint32_t j = k / c.runs;
   uint64_t v = w.load(std::memory_order_seq_cst);
