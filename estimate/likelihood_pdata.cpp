@@ -558,18 +558,20 @@ process_pool* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_se
 
 // Judges the kept workers' rounds against DATA every pdata_judge_rounds
 // rounds that forked none: where they took longer than DATA would have
-// (pdata_keep_margin scales DATA's side), they are stopped and the part
-// runs in-process from its next evaluation, bit for bit the same. The
-// first pdata_judge_rounds rounds after the fork are not judged: both
-// sides then copy each page they write first (it was shared at the fork),
-// and on an idle machine rounds of 10,000 rows took up to ten times their
-// later time there, so that kept workers were stopped where they would
-// have run five times faster than DATA.
+// (pdata_keep_margin scales DATA's side), the part runs in-process from
+// its next evaluation, bit for bit the same. The first pdata_judge_rounds
+// rounds after the fork are not judged: both sides then copy each page
+// they write first (it was shared at the fork), and on an idle machine
+// rounds of 10,000 rows took up to ten times their later time there, so
+// that kept workers were stopped where they would have run five times
+// faster than DATA.
 //
 // Judged slower, they sleep (no CPU, their pages kept) while the part runs
 // in-process, and are tried again after retry_gap evaluations: a trial
 // costs one judgement's rounds and no fork, so a load on the machine that
-// passes turns them back on within a few dozen evaluations.
+// passes turns them back on within a few dozen evaluations (stopped for
+// the rest of the run, a fit of 100,000 rows ran 4 times slower than the
+// same fit minutes later).
 void judge_round(const evaluation_plan& plan, double round_secs, double own_secs) {
   constexpr int32_t MOST_GAPS = 32;  // the longest gap, in pdata_retry_evals
   if (pdata_judge_rounds <= 0 || plan.own <= 0) return;

@@ -91,7 +91,7 @@ namespace {
 // wait), a worker that waits spins briefly and sleeps: its spin would
 // take a CPU from the rows, the parent's and the other workers' among
 // them (at a load of 4.5 on 8 CPUs the long spins made a fit's CPU time
-// 1.7 times DATA's and its speed-up 2.7 instead of 6).
+// 1.7 times DATA's, its speed-up 2.7).
 constexpr int64_t WORKER_SPIN_NS = 300000;
 constexpr int64_t WORKER_SPIN_MAX_NS = 2000000;
 constexpr int64_t WORKER_SPIN_BUSY_NS = 20000;
