@@ -20,7 +20,6 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,11 +86,13 @@ namespace {
 // last chunks' rows for a few hundred microseconds after the workers end
 // theirs): waking a sleeping worker costs a round of 100 us or more.
 // That holds where the machine has CPUs to spare. Where it has none (the
-// system took the worker's CPU away for another process since its last
-// wait), a worker that waits spins briefly and sleeps: its spin would
-// take a CPU from the rows, the parent's and the other workers' among
-// them (at a load of 4.5 on 8 CPUs the long spins made a fit's CPU time
-// 1.7 times DATA's, its speed-up 2.7).
+// worker waited for a CPU, ready to run, for more than a twentieth of the
+// time since its last wait), a worker that waits spins briefly and sleeps:
+// its spin would take a CPU from the rows, the parent's and the other
+// workers' among them (at a load of 4.5 on 8 CPUs the long spins made a
+// fit's CPU time 1.7 times DATA's, its speed-up 2.7). A process that
+// waits so little (a niced loop beside the fit, a system thread) is no
+// reason to sleep.
 constexpr int64_t WORKER_SPIN_NS = 300000;
 constexpr int64_t WORKER_SPIN_MAX_NS = 2000000;
 constexpr int64_t WORKER_SPIN_BUSY_NS = 20000;
@@ -127,16 +128,26 @@ struct spin_clock {
   }
 };
 
-// Whether the system took this process's CPU away for another process
-// since the last question (an involuntary switch; a yield that let another
-// run counts too): then the machine has no CPU to spare.
+// Whether this process waited for a CPU, ready to run, for more than a
+// twentieth of the time since the last question: then the machine has no
+// CPU to spare. The system counts that wait in /proc/self/schedstat (its
+// second number, in nanoseconds), opened at the first question in the
+// process that asks; where it is missing, never.
 struct contention {
-  long switches = -1;
+  int fd = -2;  // -2: not opened yet
+  int64_t waited = -1, at = 0;
   bool busy() {
-    rusage u;
-    if (getrusage(RUSAGE_SELF, &u) != 0) return false;
-    const bool taken = switches >= 0 && u.ru_nivcsw != switches;
-    switches = u.ru_nivcsw;
+    if (fd == -2) fd = ::open("/proc/self/schedstat", O_RDONLY | O_CLOEXEC);
+    char b[128];
+    const ssize_t n = fd >= 0 ? ::pread(fd, b, sizeof b - 1, 0) : -1;
+    unsigned long long run = 0, wait = 0;
+    if (n <= 0) return false;
+    b[n] = 0;
+    if (std::sscanf(b, "%llu %llu", &run, &wait) != 2) return false;
+    const int64_t t = now_ns();
+    const bool taken = waited >= 0 && (int64_t(wait) - waited) * 20 > t - at;
+    waited = int64_t(wait);
+    at = t;
     return taken;
   }
 };
@@ -194,7 +205,7 @@ bool chunk_free(const pool_control& c, uint32_t k) {
 uint32_t worker_seen = 0;
 int64_t worker_chunk = -1;
 int64_t worker_took_at = 0;  // when it took the request it answered last
-contention worker_contention;  // its CPU taken away between two waits
+contention worker_contention;  // its waits for a CPU between two waits for work
 int64_t worker_out = 0, worker_err = 0;
 int worker_end_fd = -1;
 
