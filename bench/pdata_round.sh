@@ -4,8 +4,9 @@
 # of times. The covariate fit of fit_covar.sh (a right-censored Weibull,
 # LOGLIN scale in three covariates, DIRECT with MAXITER 1000, the standard
 # errors) on 10,000 and 100,000 rows through DATA and through PDATA, and a
-# program's own loop of evaluations outside a model run (where the parent
-# checks the data columns at every evaluation). Per evaluation: the
+# program's own loop of evaluations outside a model run (its statements
+# write no data variable, so the parent reads the columns for their digest
+# once). Per evaluation: the
 # run's seconds less the seconds of reading the data, over its
 # evaluations; "beyond an even split" is PDATA's time less DATA's shared
 # out over the CPUs, what the hand-out, the collection, the parent's fold

@@ -43,12 +43,16 @@ extern int32_t pdata_min_rows_first_kept;
 // Kept workers are judged against DATA every pdata_judge_rounds rounds
 // (0: never): where their rounds took longer than DATA's time for them
 // times pdata_keep_margin (DATA's time foretold by the parent's own block),
-// they stop and the part runs in-process until the session ends (outside
-// one, until another part is evaluated), once pdata_slow_windows judgements
-// in a row found them slower. Tests set them.
+// once pdata_slow_windows judgements in a row found them slower, the part
+// runs in-process while they sleep. After pdata_retry_evals evaluations so
+// (0: never) they are tried again for one judgement's rounds: faster, they
+// stay; slower, the part runs in-process twice as long before the next
+// try (at most 32 times as long). A load on the machine that passes so
+// costs a fit a few tries, not the rest of its run. Tests set them.
 extern int32_t pdata_judge_rounds;
 extern double pdata_keep_margin;
 extern int32_t pdata_slow_windows;
+extern int32_t pdata_retry_evals;
 // The worker count PDATA would use now for a data set of n rows, with
 // workers kept between evaluations or started for one. Kept workers run
 // beside the parent, which runs a block of the rows itself: by default they
@@ -66,9 +70,10 @@ struct pdata_session {
   pdata_session(const pdata_session&) = delete;
   pdata_session& operator=(const pdata_session&) = delete;
 };
-// The workers PDATA has started and the digests of the data columns its
-// kept workers' rounds took (the tests count them).
-extern int64_t pdata_forks, pdata_digests;
+// The workers PDATA has started, the digests of the data columns its kept
+// workers' rounds took and the rounds handed to kept workers (the tests
+// count them).
+extern int64_t pdata_forks, pdata_digests, pdata_rounds;
 
 // ---------------------------------------------------------------- guard counts
 

@@ -18,11 +18,13 @@
 // shape and the data columns it reads, one record (kept_state) compares:
 // the shape by its digest, the columns by a digest of their contents that
 // the parent takes while the workers run; a change voids the round, and
-// workers are forked again for it. Inside a model run whose evaluations the
-// memo may keep, the data change only where the memo is told to forget
-// (likelihood_memo.h's data epoch): while the epoch holds, the digest taken
-// earlier in it stands and no row is read again. So no statement, assignment or new data
-// set needs to tell PDATA anything. Inside a model run (the runner opens a
+// workers are forked again for it. The digest is taken again only where the
+// data may have changed since the last one: every writer of a data variable
+// (an assignment, READ, the data-variable procedures, a new data set) moves
+// the data values' generation (symbolt.h), and inside a model run whose
+// evaluations the memo may keep the data change only where the memo is told
+// to forget (likelihood_memo.h's data epoch); while either holds, the digest
+// taken earlier stands and no row is read for it. Inside a model run (the runner opens a
 // session around each run) kept workers start at the first evaluation;
 // outside, at the second evaluation in a row of the same part with the
 // same shape (a single evaluation runs as below, and would pay the fork of
@@ -39,8 +41,9 @@
 // when it reaches them. Its block starts at a worker's share and moves
 // after each round so that both sides end about together. Every few rounds it judges them against
 // DATA, whose time for all rows its own block foretells: where their rounds
-// were slower (a loaded machine), they stop and the part runs in-process,
-// as DATA, until the session ends.
+// were slower (a loaded machine), they sleep and the part runs in-process,
+// as DATA, until they are tried again a few dozen evaluations later (no
+// fork: they wake to the trial's rounds), and stay where they win.
 //
 // Row expressions without a flat form (statement blocks, user functions)
 // run in workers started for each evaluation, from pdata_min_rows rows.
@@ -59,6 +62,7 @@
 //
 // Caller: RFUNC for P_PDATA nodes; the model runner opens the sessions.
 #include <algorithm>
+#include <cassert>
 #include <cfenv>
 #include <chrono>
 #include <cstdint>
@@ -90,10 +94,11 @@ int32_t pdata_workers = 0;
 int32_t pdata_min_rows = 500000;
 int32_t pdata_min_rows_kept = 10000;
 int32_t pdata_min_rows_first_kept = 500000;
-int64_t pdata_forks = 0, pdata_digests = 0;
+int64_t pdata_forks = 0, pdata_digests = 0, pdata_rounds = 0;
 int32_t pdata_judge_rounds = 8;
 double pdata_keep_margin = 1.0;
 int32_t pdata_slow_windows = 3;
+int32_t pdata_retry_evals = 32;
 
 namespace {
 
@@ -170,6 +175,7 @@ struct kept_state {
   pool_key key{};        // what the running workers were started for
   uint64_t copied = 0;   // the digest of the data columns they copied when forked
   uint64_t epoch = 0;    // the data epoch the digest was last taken in (0: none)
+  uint64_t generation = 0;  // the data values' generation it was last taken at (0: none)
   double seq = 0.0;      // the last evaluation's number
   int32_t session_depth = 0;
   pool_key outside_last{};  // outside a session: the previous evaluation's key
@@ -177,12 +183,15 @@ struct kept_state {
   // Their rounds against DATA: the seconds of the rounds since the last
   // judgement and DATA's seconds for them as the parent's own block
   // foretells (its time scaled to all rows). Where they were slower, the
-  // part with that key runs in-process (slow) until the session ends or
-  // another part is evaluated outside one.
+  // part with that key runs in-process (slow) while they sleep, for
+  // retry_in more evaluations; then they run one judgement's rounds on
+  // trial, and stay or sleep for twice the gap.
   int32_t judged = 0;
   int32_t slow_windows = 0;  // judgements in a row that found them slower
   double round_secs = 0.0, data_secs = 0.0;
   bool slow = false;
+  bool trial = false;
+  int32_t retry_in = 0, retry_gap = 0;
   pool_key slow_key{};
   // The parent's share of the rows (its block, rows 1..share*rows), moved
   // after each round so that it ends its block and the digest about when
@@ -420,10 +429,16 @@ bool plan_evaluation(evaluation_plan& plan, FUNC_PTR F, STATEMENT_PTR SPRE, STAT
                       plan.rows, 0,     SUBFUNC,     plan.narrow,
                       plan.flat ? row_shape(*plan.flat) : 0};
   plan.key.n = pdata_worker_count(plan.rows, true);
-  // Kept workers found slower than DATA for this part: it runs here.
+  // Kept workers found slower than DATA for this part: it runs here until
+  // they are tried again.
   if (plan.flat && kept.slow) {
-    if (kept.slow_key == plan.key) return false;
-    if (kept.session_depth == 0) reset_judgement();  // another part outside a run
+    if (kept.slow_key == plan.key) {
+      if (pdata_retry_evals <= 0 || --kept.retry_in > 0) return false;
+      kept.slow = false;
+      kept.trial = true;
+    } else if (kept.session_depth == 0) {
+      reset_judgement();  // another part outside a run
+    }
   }
   if (plan.flat && !may_keep(plan)) plan.flat = nullptr;
   plan.n = pdata_worker_count(plan.rows, plan.flat != nullptr);
@@ -432,6 +447,7 @@ bool plan_evaluation(evaluation_plan& plan, FUNC_PTR F, STATEMENT_PTR SPRE, STAT
     plan.own = int32_t(int64_t(plan.rows) / (plan.n + 1));
     if (kept.own_share > 0.0 && kept.key == plan.key)
       plan.own = int32_t(std::min<double>(plan.rows, kept.own_share * plan.rows));
+    assert(plan.own >= 0 && plan.own <= plan.rows);
   }
   return plan.n > 1;
 }
@@ -468,10 +484,12 @@ bool start_kept(evaluation_plan& plan) {
                   &plan, sizeof(request) + nreg * sizeof(double), &first))
     return false;
   pdata_forks += plan.n;
+  pdata_rounds++;
   kept.key = plan.key;
   kept.own_share = 0.0;
   kept.balanced = 0;
   kept.judged = 0;
+  kept.trial = false;  // new workers warm up unjudged first
   kept.round_secs = kept.data_secs = 0.0;
   if (!kept.hooked) ZAV_AT_END(stop_kept), kept.hooked = true;  // every end of the program stops them
   return true;
@@ -484,6 +502,7 @@ void send_request(evaluation_plan& plan) {
   request q;
   make_request(plan, q);
   kept.sent_at = seconds_now();
+  pdata_rounds++;
   pool_request(kept.pool, &q, sizeof q, reg, nreg * sizeof(double), plan.own + 1, plan.rows);
 }
 
@@ -493,6 +512,7 @@ void send_request(evaluation_plan& plan) {
 // and the chunks no worker took before the replay reached them. Their guard
 // counts, exceptions and text are the parent's own, in row order as DATA's.
 void run_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t last) {
+  assert(first >= 1 && last <= plan.rows);
   me.mode = plan.mode;
   rows_at(map, first);
   DATA_IDX = first;
@@ -515,12 +535,15 @@ process_pool* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_se
   const double t0 = seconds_now();
   run_rows(plan, kept.map.p, 1, plan.own);
   own_secs = seconds_now() - t0;
-  // Within one data epoch of a run the columns are as the last digest
-  // found them; per-row arrays (a FREQ among the columns) are written by
-  // every evaluation, so with them the digest is taken again.
+  // The columns are as the last digest found them while the data values'
+  // generation stands (no statement wrote a data variable since) and, in
+  // a run, within one data epoch; per-row arrays (a FREQ among the
+  // columns) are written by every evaluation, so with them the digest is
+  // taken again.
   const uint64_t epoch = lik_data_epoch();
-  const bool same_data =
-      !fresh && epoch != 0 && epoch == kept.epoch && !plan.d->ILIK && !plan.d->FREQ;
+  const bool unwritten = !data_aliased && data_generation == kept.generation;
+  const bool same_data = !fresh && (unwritten || (epoch != 0 && epoch == kept.epoch)) &&
+                         !plan.d->ILIK && !plan.d->FREQ;
   if (!same_data) pdata_digests++;
   const uint64_t now = same_data ? kept.copied : columns_digest(plan);
   digest_secs = seconds_now() - t0 - own_secs;
@@ -533,33 +556,56 @@ process_pool* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_se
   }
   kept.copied = now;
   kept.epoch = epoch;
+  kept.generation = data_generation;
   return &kept.pool;
 }
 
 // Judges the kept workers' rounds against DATA every pdata_judge_rounds
 // rounds that forked none: where they took longer than DATA would have
-// (pdata_keep_margin scales DATA's side), they are stopped and the part
-// runs in-process from its next evaluation, bit for bit the same. The
-// first pdata_judge_rounds rounds after the fork are not judged: both
-// sides then copy each page they write first (it was shared at the fork),
-// and on an idle machine rounds of 10,000 rows took up to ten times their
-// later time there, so that kept workers were stopped where they would
-// have run five times faster than DATA.
+// (pdata_keep_margin scales DATA's side), the part runs in-process from
+// its next evaluation, bit for bit the same. The first pdata_judge_rounds
+// rounds after the fork are not judged: both sides then copy each page
+// they write first (it was shared at the fork), and on an idle machine
+// rounds of 10,000 rows took up to ten times their later time there, so
+// that kept workers were stopped where they would have run five times
+// faster than DATA.
+//
+// Judged slower, they sleep (no CPU, their pages kept) while the part runs
+// in-process, and are tried again after retry_gap evaluations: a trial
+// costs one judgement's rounds and no fork, so a load on the machine that
+// passes turns them back on within a few dozen evaluations (stopped for
+// the rest of the run, a fit of 100,000 rows ran 4 times slower than the
+// same fit minutes later).
 void judge_round(const evaluation_plan& plan, double round_secs, double own_secs) {
-  if (pdata_judge_rounds <= 0 || plan.own <= 0 || kept.balanced <= pdata_judge_rounds) return;
+  constexpr int32_t MOST_GAPS = 32;  // the longest gap, in pdata_retry_evals
+  if (pdata_judge_rounds <= 0 || plan.own <= 0) return;
+  if (!kept.trial && kept.balanced <= pdata_judge_rounds) return;
   kept.round_secs += round_secs;
   kept.data_secs += own_secs * double(plan.rows) / double(plan.own);
   if (++kept.judged < pdata_judge_rounds) return;
   const bool slower = kept.round_secs > kept.data_secs * pdata_keep_margin;
   kept.judged = 0;
   kept.round_secs = kept.data_secs = 0.0;
-  // One window of rounds can be slow on an idle machine (a worker
-  // descheduled once): only pdata_slow_windows in a row stop them.
-  kept.slow_windows = slower ? kept.slow_windows + 1 : 0;
-  if (!slower || kept.slow_windows < pdata_slow_windows) return;
+  if (kept.trial) {
+    // One window decides a trial: they won it, or sleep twice as long.
+    kept.trial = false;
+    kept.slow_windows = 0;
+    if (!slower) {
+      kept.retry_gap = 0;
+      return;
+    }
+    kept.retry_gap = std::min(2 * kept.retry_gap, MOST_GAPS * pdata_retry_evals);
+  } else {
+    // One window of rounds can be slow on an idle machine (a worker
+    // descheduled once): only pdata_slow_windows in a row stop them.
+    kept.slow_windows = slower ? kept.slow_windows + 1 : 0;
+    if (!slower || kept.slow_windows < pdata_slow_windows) return;
+    kept.slow_windows = 0;
+    kept.retry_gap = pdata_retry_evals;
+  }
   kept.slow = true;
   kept.slow_key = plan.key;
-  pool_stop(kept.pool);
+  kept.retry_in = kept.retry_gap;
 }
 
 // Moves the parent's share after a round of the kept workers, its block
@@ -594,7 +640,8 @@ void reset_judgement() {
   kept.judged = 0;
   kept.slow_windows = 0;
   kept.round_secs = kept.data_secs = 0.0;
-  kept.slow = false;
+  kept.slow = kept.trial = false;
+  kept.retry_in = kept.retry_gap = 0;
 }
 
 // Starts workers for this evaluation alone and runs their blocks.
@@ -659,6 +706,7 @@ void fold_rows(const evaluation_plan& plan, const void* map, int32_t first, int3
   DATA_VARS_TYPE* d = plan.d;
   const int32_t count = last - first + 1;
   if (count <= 0) return;
+  assert(first >= 1 && last <= plan.rows);
   if (plan.narrow) {
     // Every w is 1 and the total reads one value a row: COMBINE_LOGLIK's
     // sum (total + value * 1) and per-row arrays, spelled out for the
@@ -682,6 +730,13 @@ void fold_rows(const evaluation_plan& plan, const void* map, int32_t first, int3
   }
 }
 
+// The rows worker k ran this round.
+[[maybe_unused]] int64_t worker_rows(const process_pool& p, int k) {
+  block_end e;
+  std::memcpy(&e, p.w[k].end, sizeof e);
+  return int64_t(e.rows);
+}
+
 // Worker k's guard counts and exceptions, into the parent's.
 void take_counts(const process_pool& p, int k) {
   block_end e;
@@ -698,16 +753,25 @@ void take_counts(const process_pool& p, int k) {
 // worker ended inside it ends the run on that worker's failure, after the
 // text it wrote there. So the text reads as one process would have
 // written it, and the run ends on the first row's failure, as DATA's does.
-void replay_chunks(const evaluation_plan& plan, process_pool& p, void* map, double& total) {
+//
+// The chunks follow the parent's block and each other, and every row past
+// the block is folded once: by the worker that finished its chunk, or by
+// the parent that took it. own_rows counts the parent's.
+void replay_chunks(const evaluation_plan& plan, process_pool& p, void* map, double& total,
+                   int64_t& own_rows) {
   static std::string text, err;  // kept, so a round without text allocates nothing
+  [[maybe_unused]] int32_t next = plan.own + 1;  // the first row not yet folded
   for (uint32_t c = 0, n = pool_chunks(p); c < n; c++) {
     int k = -1;
     const pool_wait how = pool_await_chunk(p, c, k);
     const pool_chunk ch = pool_chunk_at(p, c);
+    assert(ch.first == next && ch.last <= plan.rows);
     if (how == POOL_CHUNK_FREE) {
       if (pool_take_at(p, c)) {
         run_rows(plan, map, ch.first, ch.last);
         fold_rows(plan, map, ch.first, ch.last, total);
+        own_rows += ch.last - ch.first + 1;
+        next = ch.last + 1;
       } else {
         c--;  // a worker took it first: wait for it
       }
@@ -715,13 +779,16 @@ void replay_chunks(const evaluation_plan& plan, process_pool& p, void* map, doub
     }
     pool_chunk_text(p, c, text, err);
     if (how == POOL_CHUNK_DONE) {
+      assert(ch.done && ch.taker >= 0 && ch.taker < p.n);
       replay_output(text, err, 0);
       fold_rows(plan, map, ch.first, ch.last, total);
+      next = ch.last + 1;
       continue;
     }
     replay_output(text, err, exit_status(p.w[k]));
     end_on_failure(p, k, ch.first, ch.last, err);
   }
+  assert(next == plan.rows + 1);
 }
 
 // Replays the blocks in row order: the parent's own first, then the
@@ -734,13 +801,16 @@ double replay_rows(const evaluation_plan& plan, process_pool& p, void* map) {
   fold_rows(plan, map, 1, plan.own, total);
   if (plan.flat && plan.own > 0) kept.fold_secs = (seconds_now() - t0) * plan.rows / plan.own;
   if (plan.flat) {
-    replay_chunks(plan, p, map, total);
+    [[maybe_unused]] int64_t rows = plan.own;  // the rows run, each once: the parent's, then the workers'
+    replay_chunks(plan, p, map, total, rows);
     pool_collect(p);  // every worker answers: it holds no chunk then
     static const std::string none;
     for (int k = 0; k < p.n; k++) {
       if (!block_complete(plan, p, k)) end_on_failure(p, k, p.w[k].first, p.w[k].last, none);
       take_counts(p, k);
+      rows += worker_rows(p, k);
     }
+    assert(rows == plan.rows);
   } else {
     for (int k = 0; k < p.n; k++) {
       const pool_worker& w = p.w[k];

@@ -273,6 +273,7 @@ void REDUCE_PARAMS(MODEL_PTR M, REDUCE_PTR R, RUNLIST_PTR RL, int32_t& XSURF, in
       if (r->REDUCEEE != par->P) continue;
       // A parameter named twice keeps the address saved the first time.
       if (par->CLASS != PARAM_REDUCED) par->SAVEV = real_storage(par->P);
+      data_aliased = data_aliased || MATCH_SPECIAL(r->REDUCORR, SP_ISDATA);  // written as a parameter
       ASSIGN_PTR(par->P, GIVE_SYM_PTR(r->REDUCORR));
       par->CLASS = PARAM_REDUCED;
     }

@@ -111,6 +111,7 @@ void ADDDATAVAR(const MSTRING& name, DATA_VARS_PTR& DV) {
   if (old == nullptr) {
     SYM_PTR s = DIMENSIONP(name.view(), S_REAL_, nullptr, SPSET(SP_STATIC) | SPSET(SP_ISDATA));
     PUT_R_VALUE(s, 1, double(v));
+    data_written();
     DV->NAME[v] = s;
     parse_trace(MSTRING("created data var # ") + DECIMAL_STR(v) + " \"" + name + "\"");
   } else {

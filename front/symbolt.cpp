@@ -47,6 +47,8 @@ TABLE_PTR GLOBAL_TABLE = nullptr;
 bool GLOBALSTATIC = false;
 bool DEBUG_S = false;
 int32_t DATA_IDX = 0;
+uint64_t data_generation = 1;
+bool data_aliased = false;
 
 // A recycled activation record: this header, then the slot array, then the
 // slots' storage.

@@ -161,6 +161,21 @@ extern bool DEBUG_S;           // symbol-table trace (setting DEBUG_SYM)
 extern int32_t DATA_IDX;       // current observation (setting D_IDX)
 extern bool DATA_SQUASH;       // while set, every data variable reads element 1
                                // (the data reader's transforms; init_zav.cpp)
+// The data values' generation: moved by every statement and procedure that
+// writes a data variable's values, gives it other storage or turns it into
+// an array or back, and by every data set made, so that whoever keeps
+// something taken from the columns (PDATA's digest of what its workers
+// copied) knows it still holds while the number stands. A data variable
+// handed to a VAR formal can be written under the formal's name, which no
+// writer notes: data_aliased then stays set, and such keepers read the
+// columns again each time.
+extern uint64_t data_generation;
+extern bool data_aliased;
+inline void data_written() { ++data_generation; }
+// A write to s: the generation moves where s is a data variable.
+inline void data_written(const SYM_ENTRY_TYPE* s) {
+  data_generation += (s->SPCL >> SP_ISDATA) & 1u;
+}
 
 // ---------------------------------------------------------------- errors
 

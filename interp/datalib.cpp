@@ -170,6 +170,7 @@ double* column_room(double* old, int32_t cap) {
 // row's values live in the store's block, after the column pointers), with
 // room for rows rows at first (room not written costs address space only).
 row_store* new_store(DATA_VARS_PTR d, int64_t rows) {
+  data_written();  // the variables stand on the row being built from here on
   const int32_t m = d->NUMBV_P;
   const size_t width = size_t(m > 0 ? m : 1);
   const size_t bytes = sizeof(row_store) + sizeof(first_pass) * (size_t(m) + 1) +
@@ -807,6 +808,7 @@ void UNSQUASHDATA() { DATA_SQUASH = false; }
 // ---------------------------------------------------------------- READDATA
 
 DATA_VARS_PTR CREATE_NEW_DATA_SPACE(DATA_VARS_PTR T) {
+  data_written();
   DATA_VARS_PTR d = static_cast<DATA_VARS_PTR>(std::calloc(1, sizeof(DATA_VARS_TYPE)));
   d->NUMBV_P = T->COLS;
   d->COLS = T->COLS;
@@ -1137,6 +1139,7 @@ bool KEEP_OBS(DATA_PTR ROW, int32_t RECORD) {
 }
 
 void CONVERTDATA(int32_t n, int32_t m) {
+  data_written();
   DATA_VARS_PTR d = CUR_VARS;
   // The store's arrays become the variables' own: n values, then the 7
   // statistics (0 until computed).

@@ -83,6 +83,7 @@ double* values(SYM_PTR s) { return static_cast<double*>(GIVE_SYM_PTR(s)); }
 // ---------------------------------------------------------------- conversions
 
 void CONVERT_DATA_TO_ARRAY(SYM_PTR S) {
+  data_written();
   RM_SPECIAL(S, SPSET(SP_ISDATA));
   SUBDEF_PTR sub = nullptr;
   ADD_FORMAL_ARRAY_SUB(sub, 1, S->SIZE);
@@ -90,6 +91,7 @@ void CONVERT_DATA_TO_ARRAY(SYM_PTR S) {
 }
 
 void CONVERT_ARRAY_TO_DATA(SYM_PTR S) {
+  data_written();
   ADD_SPECIAL(S, SPSET(SP_ISDATA));
   SUBDEF_PTR bounds = S->SUBDEF;  // the symbol's own: a data variable has none
   ASSIGN_SUBDEF(S, nullptr);
@@ -157,6 +159,7 @@ void DO_BOOTSTRAP(FUNC_PTR CALL) {
     draws[lo] += 1.0;
   }
   double* b = values(x2);
+  data_written();
   for (int32_t i = 1; i <= n; i++) b[i - 1] = draws[size_t(i)];
   DATA_IDX = saved;
 }
@@ -183,6 +186,7 @@ void DO_DRAWDOWN(FUNC_PTR CALL) {
     return;
   }
   check_units(W, "DRAWDOWN");
+  data_written();
   for (int32_t t = 0; t < k; t++) {
     int32_t u = IRAND(1, int32_t(W));
     int64_t run = 0;
@@ -204,6 +208,7 @@ void DO_COPYDATAVAR(FUNC_PTR CALL) {
   int32_t n = data_pair(CALL, "COPYDATAVAR", x1, x2);
   const double* a = values(x1);
   double* b = values(x2);
+  data_written();
   for (int32_t i = 0; i < n; i++) b[i] = a[i];
 }
 
@@ -229,6 +234,7 @@ void DO_PTRANSFORM(FUNC_PTR CALL) {
   for (int k = 1; k <= 2; k++) {
     FUNC_PTR f = CALL->ARG[k].F;
     POSINT i = data_elem(f->V, GET_IDX(f));
+    data_written(f->V);
     PUT_R_VALUE(f->V, i, k == 1 ? ft : se);
   }
 }

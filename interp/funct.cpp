@@ -292,6 +292,7 @@ void PASS_U_ARGUMENTS(STATEMENT_PTR DEF, FUNC_PTR F) {
     assert(f->TP == t && rec != nullptr && record_count_intact(rec) &&
            k >= 1 && k <= reinterpret_cast<uintptr_t>(rec[0]));
     if (f->SPCL & SPSET(SP_VARPARAM)) {
+      data_aliased = data_aliased || MATCH_SPECIAL(a->V, SP_ISDATA);
       rec[k] = GIVE_SYM_PTR(a->V);
       continue;
     }

@@ -152,6 +152,7 @@ bool change_value() {
   // The value may be one the rows read (a data value): the evaluations the
   // run remembers no longer hold.
   lik_memo_forget();
+  data_written(s);
   return store_value(s, i, read_line());
 }
 

@@ -91,6 +91,7 @@ void DO_ASSIGN_S(SYM_PTR TARGET, POSINT I, SYM_PTR SOURCE, POSINT J) {
                  SYMTYPESTR(TARGET) + " " + SYMNAME(SOURCE) + "[" + DECIMAL_STR(J) + "] is type " +
                  SYMTYPESTR(SOURCE));
   if (MATCH_SPECIAL(TARGET, SP_CONST)) run_error("Can't assign to this variable");
+  data_written(TARGET);
   switch (TARGET->STYPE) {
     case S_CHAR:
       // A STRING source is read as CFUNC reads a STRING identifier: exactly

@@ -108,6 +108,7 @@ void DO_READ(FILE_PTR F, FUNC_PTR CALL, bool LINEEND) {
     SYM_PTR v = a->V;
     if (MATCH_SPECIAL(v, SP_CONST)) data_error("Argument to READ/READLN was a constant");
     POSINT idx = GET_IDX(a);
+    data_written(v);
     switch (a->FTYPE) {
       // One character, delimiters and line ends included, without an
       // end-of-file test: at the end it stores TF_EOF_CHAR (code 26).

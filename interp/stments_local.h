@@ -40,6 +40,7 @@ bool run_module_procedure(uint8_t code, FUNC_PTR call, int32_t line);
                                                 FUNC_PTR F) {
   if (DEBUG_X) [[unlikely]] assign_trace(TARGET, FIRST, LAST, F);
   if (MATCH_SPECIAL(TARGET, SP_CONST)) assign_error("Can't assign to CONSTANT ", TARGET);
+  data_written(TARGET);
   switch (TARGET->STYPE) {
     case S_CHAR:
       for (POSINT e = FIRST; e <= LAST; e++) PUT_C_VALUE(TARGET, e, CFUNC(F));

@@ -98,6 +98,7 @@ void step_variable(uint8_t code, FUNC_PTR call, int32_t by) {
     bad_arg(code, 1, "an INTEGER variable");
   if (MATCH_SPECIAL(a->V, SP_CONST)) run_error(MSTRING("Can't assign to CONSTANT ") + SYMNAME(a->V));
   POSINT i = GET_IDX(a);
+  data_written(a->V);
   PUT_I_VALUE(a->V, i, wrap_add(GET_I_VALUE(a->V, i), by));
 }
 
@@ -115,6 +116,7 @@ void store_parts(uint8_t code, FUNC_PTR call, int first, const uint16_t* parts) 
     if (MATCH_SPECIAL(v, SP_CONST)) data_error(MSTRING("Argument ") + DECIMAL_STR(k) + "to " + p + " is a constant");
     POSINT i = GET_IDX(a);
     int32_t value = parts[k - first];
+    data_written(v);
     switch (v->STYPE) {
       case S_INTEGER: PUT_I_VALUE(v, i, value); break;
       case S_REAL_: PUT_R_VALUE(v, data_elem(v, i), double(value)); break;

@@ -418,6 +418,7 @@ void sort_pairs(double* x, double* w, int32_t n) {
 
 // Writes values into elements 1..n of a REAL or INTEGER vector's storage.
 void put_values(SYM_PTR s, const double* v, int32_t n) {
+  data_written(s);
   void* p = GIVE_SYM_PTR(s);
   if (s->STYPE == S_INTEGER) {
     int32_t* a = static_cast<int32_t*>(p);
@@ -585,5 +586,6 @@ void DO_VSORT(FUNC_PTR CALL) {
     SYM_PTR s = CALL->ARG[k].F->V;
     SET_SYM_SIZE(s, s->SIZE + N_DSTATS);
     ADD_SPECIAL(s, SPSET(SP_ISDATA));
+    data_written();
   }
 }

@@ -4,6 +4,7 @@
 #include "platform/worker_pool.h"
 
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -84,8 +85,17 @@ namespace {
 // (a round of 1,000,000 rows takes about 3 ms, and the parent folds the
 // last chunks' rows for a few hundred microseconds after the workers end
 // theirs): waking a sleeping worker costs a round of 100 us or more.
+// That holds where the machine has CPUs to spare. Where it has none (the
+// worker waited for a CPU, ready to run, for more than a twentieth of the
+// time since its last wait), a worker that waits spins briefly and sleeps:
+// its spin would take a CPU from the rows, the parent's and the other
+// workers' among them (at a load of 4.5 on 8 CPUs the long spins made a
+// fit's CPU time 1.7 times DATA's, its speed-up 2.7). A process that
+// waits so little (a niced loop beside the fit, a system thread) is no
+// reason to sleep.
 constexpr int64_t WORKER_SPIN_NS = 300000;
 constexpr int64_t WORKER_SPIN_MAX_NS = 2000000;
+constexpr int64_t WORKER_SPIN_BUSY_NS = 20000;
 constexpr int64_t PARENT_SPIN_NS = 200000;
 constexpr int64_t SPIN_YIELD_NS = 50000;
 
@@ -115,6 +125,30 @@ struct spin_clock {
     if (until == 0) until = t + spin_ns, yield_at = t + SPIN_YIELD_NS;
     if (t >= yield_at) sched_yield(), yield_at = t + SPIN_YIELD_NS;
     return t < until;
+  }
+};
+
+// Whether this process waited for a CPU, ready to run, for more than a
+// twentieth of the time since the last question: then the machine has no
+// CPU to spare. The system counts that wait in /proc/self/schedstat (its
+// second number, in nanoseconds), opened at the first question in the
+// process that asks; where it is missing, never.
+struct contention {
+  int fd = -2;  // -2: not opened yet
+  int64_t waited = -1, at = 0;
+  bool busy() {
+    if (fd == -2) fd = ::open("/proc/self/schedstat", O_RDONLY | O_CLOEXEC);
+    char b[128];
+    const ssize_t n = fd >= 0 ? ::pread(fd, b, sizeof b - 1, 0) : -1;
+    unsigned long long run = 0, wait = 0;
+    if (n <= 0) return false;
+    b[n] = 0;
+    if (std::sscanf(b, "%llu %llu", &run, &wait) != 2) return false;
+    const int64_t t = now_ns();
+    const bool taken = waited >= 0 && (int64_t(wait) - waited) * 20 > t - at;
+    waited = int64_t(wait);
+    at = t;
+    return taken;
   }
 };
 
@@ -150,6 +184,8 @@ int64_t take_from(pool_control& c, uint32_t r, bool front) {
   uint64_t v = w.load(std::memory_order_seq_cst);
   for (;;) {
     const uint32_t head = uint32_t(v), end = uint32_t(v >> 32);
+    // A run only shrinks, from either side, within its chunks.
+    assert(end <= run_length(c, r) && head <= end);
     if (head >= end) return -1;
     const uint64_t to = front ? span_of(head + 1, end) : span_of(head, end - 1);
     if (w.compare_exchange_weak(v, to, std::memory_order_seq_cst))
@@ -169,6 +205,7 @@ bool chunk_free(const pool_control& c, uint32_t k) {
 uint32_t worker_seen = 0;
 int64_t worker_chunk = -1;
 int64_t worker_took_at = 0;  // when it took the request it answered last
+contention worker_contention;  // its waits for a CPU between two waits for work
 int64_t worker_out = 0, worker_err = 0;
 int worker_end_fd = -1;
 
@@ -202,6 +239,9 @@ int64_t text_end(FILE* f, int64_t at) {
 void close_chunk(pool_control& c) {
   if (worker_chunk < 0) return;
   pool_control::chunk_rec& r = c.recs[worker_chunk];
+  // Finished once, by the worker that took it in this round.
+  assert(r.taken.load(std::memory_order_relaxed) == worker_seen);
+  assert(r.done.load(std::memory_order_relaxed) != worker_seen);
   worker_out = text_end(stdout, worker_out);
   worker_err = text_end(stderr, worker_err);
   r.out1 = worker_out;
@@ -314,6 +354,13 @@ void put_request(process_pool& p, int n, const void* head, size_t nh, const void
                  int32_t first, int32_t last) {
   pool_control& c = *p.ctl;
   if (sizeof(pool_control) + nh + nb > p.ctl_bytes) pool_failure(p, "a request too large");
+  // The last round is over: every chunk of it was handed out (its rows
+  // folded), so no worker or parent reads its layout while it changes.
+  for (uint32_t r = 0; r < c.runs; r++) {
+    [[maybe_unused]] const uint64_t v = c.spans[r].span.load(std::memory_order_relaxed);
+    assert(uint32_t(v) == uint32_t(v >> 32));
+  }
+  assert(n >= 1 && n <= POOL_MAX_WORKERS);
   const int64_t items = last >= first ? int64_t(last) - first + 1 : 0;
   int64_t chunk = (items + CHUNKS_PER_WORKER * n - 1) / (CHUNKS_PER_WORKER * n);
   if (chunk < MIN_CHUNK) chunk = MIN_CHUNK;
@@ -322,6 +369,7 @@ void put_request(process_pool& p, int n, const void* head, size_t nh, const void
   c.chunk = int32_t(chunk);
   c.chunks = uint32_t((items + chunk - 1) / chunk);
   c.runs = uint32_t(n);
+  assert(c.chunks <= POOL_MAX_CHUNKS);
   for (uint32_t r = 0; r < c.runs; r++)
     c.spans[r].span.store(span_of(0, run_length(c, r)), std::memory_order_relaxed);
   // Every worker answered the last request: none reads these bytes now.
@@ -401,6 +449,7 @@ bool pool_start(process_pool& p, int n, int32_t first, int32_t last, bool kept, 
       if (kept) (void)std::fseek(stdout, 0, SEEK_SET), (void)std::fseek(stderr, 0, SEEK_SET);
       worker_seen = 0;
       worker_took_at = 0;
+      worker_contention = contention{};
       worker_chunk = -1;
       worker_out = worker_err = 0;
       worker_end_fd = ends[1];
@@ -427,6 +476,9 @@ void pool_request(process_pool& p, const void* head, size_t nh, const void* body
   pool_control& c = *p.ctl;
   for (int k = 0; k < p.n; k++) {
     pool_worker& w = p.w[k];
+    // Every worker still running answered the last request.
+    assert(w.end_fd < 0 || c.slots[k].done.load(std::memory_order_relaxed) ==
+                               c.seq.load(std::memory_order_relaxed));
     w.got = 0;
     w.status = 0;
     w.text.clear();
@@ -442,8 +494,9 @@ const unsigned char* pool_next_request(const pool_self& s) {
   pool_control& c = *s.ctl;
   const uint32_t seen = worker_seen;
   const int64_t spin_ns =
-      worker_took_at == 0 ? WORKER_SPIN_NS
-                          : std::clamp((now_ns() - worker_took_at) / 2, WORKER_SPIN_NS, WORKER_SPIN_MAX_NS);
+      worker_contention.busy() ? WORKER_SPIN_BUSY_NS
+      : worker_took_at == 0    ? WORKER_SPIN_NS
+                               : std::clamp((now_ns() - worker_took_at) / 2, WORKER_SPIN_NS, WORKER_SPIN_MAX_NS);
   spin_clock spin;
   while (c.seq.load(std::memory_order_acquire) == seen) {
     if (spin.go_on(spin_ns)) continue;
@@ -473,6 +526,9 @@ bool pool_take(const pool_self& s, int32_t& first, int32_t& last) {
   if (got < 0) return false;
   const uint32_t k = uint32_t(got);
   pool_control::chunk_rec& r = c.recs[k];
+  // Each chunk is handed out once a round: to one worker, or to the parent.
+  assert(k < c.chunks && worker_chunk < 0);
+  assert(r.taken.load(std::memory_order_relaxed) != worker_seen);
   r.taker = s.index;
   r.out0 = worker_out;
   r.err0 = worker_err;
@@ -618,6 +674,7 @@ uint32_t pool_chunks(const process_pool& p) { return p.ctl ? p.ctl->chunks : 0; 
 
 pool_chunk pool_chunk_at(const process_pool& p, uint32_t k) {
   const pool_control& c = *p.ctl;
+  assert(k < c.chunks);
   const uint32_t seq = c.seq.load(std::memory_order_relaxed);
   const pool_control::chunk_rec& r = c.recs[k];
   pool_chunk ch;
@@ -625,6 +682,7 @@ pool_chunk pool_chunk_at(const process_pool& p, uint32_t k) {
   ch.last = int32_t(std::min<int64_t>(c.last, int64_t(ch.first) + c.chunk - 1));
   ch.taker = r.taken.load(std::memory_order_acquire) == seq ? r.taker : -1;
   ch.done = ch.taker >= 0 && r.done.load(std::memory_order_acquire) == seq;
+  assert(ch.taker < p.n && ch.first <= ch.last);
   return ch;
 }
 
@@ -652,6 +710,7 @@ pool_wait pool_await_chunk(process_pool& p, uint32_t k, int& taker) {
 bool pool_take_at(process_pool& p, uint32_t k) {
   // Only the head of its run: the chunks before it are all taken then.
   pool_control& c = *p.ctl;
+  assert(k < c.chunks);
   std::atomic<uint64_t>& w = c.spans[k % c.runs].span;
   const uint32_t j = k / c.runs;
   uint64_t v = w.load(std::memory_order_seq_cst);

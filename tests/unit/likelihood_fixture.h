@@ -213,6 +213,7 @@ class KeptWorkers : public Likelihood {
     pdata_judge_rounds = 8;
     pdata_keep_margin = 1.0;
     pdata_slow_windows = 3;
+    pdata_retry_evals = 32;
   }
 };
 

@@ -138,7 +138,9 @@ TEST_F(PdataKept, OutsideARunLargeDataKeepWorkersFromTheFirstEvaluation) {
 // What kept workers copied and cannot be sent, changed between two
 // evaluations: a data value, a frequency, every value of a column (a data
 // set read again in place), a guard setting, per-row arrays asked for.
-// Each evaluation equals DATA's, per-row arrays included.
+// Each evaluation equals DATA's, per-row arrays included. (The data are
+// written here as the program's writers write them, noting the write;
+// pdata_writers.cpp runs the writers themselves.)
 TEST_F(PdataKept, ChangesBetweenEvaluationsAreFollowed) {
   DATA_VARS_PTR d = read("DATA ct FIELD 1 cc FIELD 2 FREQ FIELD 3 END", rows(2400, true));
   SYM_PTR a = real("pk_ca", 2.6), b = real("pk_cb", 1.4);
@@ -158,18 +160,22 @@ TEST_F(PdataKept, ChangesBetweenEvaluationsAreFollowed) {
   std::vector<double> il0(2401), il(2401), fr0(2401), fr(2401);
   const std::vector<change> changes = {
       {"nothing", [] {}, false},
-      {"one data value", [&] { PUT_R_VALUE(tcol, 1777, 0.123); }, true},
+      {"one data value", [&] { PUT_R_VALUE(tcol, 1777, 0.123), data_written(); }, true},
       {"two values swapped",
        [&] {
          const double x = GET_R_VALUE(tcol, 1), y = GET_R_VALUE(tcol, 2);
          static_cast<double*>(GIVE_SYM_PTR(tcol))[0] = y;
          static_cast<double*>(GIVE_SYM_PTR(tcol))[1] = x;
+         data_written();
        },
        true},
-      {"a frequency", [&] { static_cast<double*>(GIVE_SYM_PTR(fcol))[5] = 9.0 + pdata_workers; }, true},
+      {"a frequency",
+       [&] { static_cast<double*>(GIVE_SYM_PTR(fcol))[5] = 9.0 + pdata_workers, data_written(); },
+       true},
       {"the whole column",
        [&] {
          for (int i = 0; i < 2400; i++) static_cast<double*>(GIVE_SYM_PTR(tcol))[i] *= 1.5;
+         data_written();
        },
        true},
       {"the log guard", [&] { SMALLEST_LIKELIHOOD = 0.02; }, false},

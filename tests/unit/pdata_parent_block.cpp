@@ -60,9 +60,11 @@ TEST_F(PdataParentBlock, EveryBlockSizeEqualsData) {
 }
 
 // Kept workers judged slower than DATA (a margin of 0 makes any round
-// slower) stop: the part's later evaluations fork nothing, leave no worker
-// running, and equal DATA's. The next session tries workers again.
-TEST_F(PdataParentBlock, WorkersSlowerThanDataStopAndThePartRunsInProcess) {
+// slower) sleep: the part's later evaluations hand them no round and equal
+// DATA's. After pdata_retry_evals evaluations they are tried for one
+// judgement without a fork: a trial they lose doubles the gap, one they
+// win (a generous margin) keeps them. The next session forks its own.
+TEST_F(PdataParentBlock, WorkersSlowerThanDataSleepAndAreTriedAgain) {
   read("DATA js FIELD 1 jw FIELD 2 END", rows(4000));
   SYM_PTR a = var("pj_a", S_REAL_);
   FUNC_PTR row = parse("js * pj_a + 0.5");
@@ -72,20 +74,30 @@ TEST_F(PdataParentBlock, WorkersSlowerThanDataStopAndThePartRunsInProcess) {
   pdata_judge_rounds = 2;
   pdata_keep_margin = 0.0;
   pdata_slow_windows = 1;
+  pdata_retry_evals = 3;
+  // R: the evaluation handed the kept workers a round. The first forks
+  // them; the next two warm up unjudged (the pages both sides write are
+  // copied then); the two after them are judged slower. Three evaluations
+  // later the trial's two rounds lose; six later the margin is generous
+  // and the trial's rounds win.
+  const std::string want = "RRRRR..RR.....RRRRRR";
   for (int session = 0; session < 2; session++) {
     const int64_t forks = pdata_forks;
+    pdata_keep_margin = 0.0;
     pdata_session_begin();
-    for (int i = 0; i < 8; i++) {
+    std::string got_rounds;
+    for (int i = 0; i < int(want.size()); i++) {
+      if (i == 14) pdata_keep_margin = 1e9;
       PUT_R_VALUE(a, 1, 0.5 + 0.1 * i);
+      const int64_t rounds = pdata_rounds;
       const double got = RFUNC(part);
+      got_rounds += pdata_rounds > rounds ? 'R' : '.';
       EXPECT_TRUE(same_bits(got, RFUNC(serial))) << session << "/" << i;
-      // The first round forks them; the next two warm up unjudged (the
-      // pages both sides write are copied then); the two after them are
-      // judged, and stop them.
-      if (i >= 4) EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "evaluation " << i;
-      else EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "evaluation " << i;
+      EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0) << "evaluation " << i << ": they sleep";
     }
+    EXPECT_EQ(got_rounds, want) << "session " << session;
     pdata_session_end();
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
     EXPECT_EQ(pdata_forks - forks, 4) << "one fork of the workers per session";
   }
   // A generous margin keeps them.
