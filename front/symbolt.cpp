@@ -288,7 +288,7 @@ void FATALERROR(ERR_RANGE kind, std::string_view message) {
   stdout_line(message);
   if (ERR.LINE > 0) stdout_line(MSTRING("Line ") + DECIMAL_STR(ERR.LINE));
   ERRAPP();
-  ZAV_END(0);
+  ZAV_END(ZAV_ERROR_STATUS);
 }
 
 // ---------------------------------------------------------------- strings

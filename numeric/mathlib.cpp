@@ -196,7 +196,7 @@ void MATHERROR(const MSTRING& message) {
   stdout_line(message);
   if (math_note != nullptr) math_note();
   ERRAPP();
-  ZAV_END(0);
+  ZAV_END(ZAV_ERROR_STATUS);
 }
 
 void CHECKPROB(double x, const char* name) {

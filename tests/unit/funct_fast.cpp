@@ -180,7 +180,7 @@ TEST_F(Fast, PlainRealAssignmentKeepsTheGeneralChecks) {
         dup2(2, 1);
         EXECUTE_ASSIGNMENT(&a, 1);
       },
-      ::testing::ExitedWithCode(0), "Can't assign to CONSTANT FAST_AR");
+      ::testing::ExitedWithCode(1), "Can't assign to CONSTANT FAST_AR");
   RM_SPECIAL(s, SPSET(SP_CONST));
   double* obs = static_cast<double*>(CREATE_V_PTR(3, S_REAL_));
   obs[0] = 1;

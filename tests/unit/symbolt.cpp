@@ -83,7 +83,7 @@ TEST_F(SymbolTest, DuplicateDeclarationsStopWithTheirMessages) {
     ERR.LINE = 12;
     DIMENSIONP_VAR("Alpha", S_INTEGER, nullptr, SP_NONE, false);
   });
-  EXPECT_EQ(local.status, 0);
+  EXPECT_EQ(local.status, 1);
   EXPECT_EQ(local.out,
             fatal_text("sym table", "alpha already exists and cannot be declared again", 12));
 
@@ -92,17 +92,17 @@ TEST_F(SymbolTest, DuplicateDeclarationsStopWithTheirMessages) {
     DIMENSIONP("alpha", S_INTEGER, nullptr, SP_NONE);
     DIMENSIONP("ALPHA", S_REAL_, nullptr, SP_NONE);
   });
-  EXPECT_EQ(stat.status, 0);
+  EXPECT_EQ(stat.status, 1);
   EXPECT_EQ(stat.out, fatal_text("sym table",
                                  "Declaring ALPHA (REAL). Symbol exists already (INTEGER)"));
 }
 
-TEST_F(SymbolTest, FatalErrorWritesOneOrTwoLinesAndEndsWithStatusZero) {
+TEST_F(SymbolTest, FatalErrorWritesOneOrTwoLinesAndEndsWithStatusOne) {
   auto with_line = run_in_child([] {
     ERR.LINE = 7;
     FATALERROR(E_FUNCT, "Bad thing");
   });
-  EXPECT_EQ(with_line.status, 0);
+  EXPECT_EQ(with_line.status, 1);
   EXPECT_EQ(with_line.out, "Error (funct): Bad thing\nLine 7\n");
 
   struct {
@@ -115,7 +115,7 @@ TEST_F(SymbolTest, FatalErrorWritesOneOrTwoLinesAndEndsWithStatusZero) {
       ERR.LINE = 0;
       FATALERROR(k.kind, "m");
     });
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, std::string("Error (") + k.text + "): m\n");
   }
 }
@@ -308,7 +308,7 @@ TEST_F(SymbolTest, TableMisuseStopsWithItsMessages) {
   };
   for (auto& c : cases) {
     auto r = run_in_child(c.code);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, fatal_text("sym table", c.text)) << c.text;
   }
 }
@@ -430,7 +430,7 @@ TEST_F(SymbolTest, SetInternalConvertsOrStops) {
   };
   for (auto& c : cases) {
     auto r = run_in_child(c.code);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, fatal_text("sym table", c.text));
   }
   // Worked out by hand: 1.5 at width 10 takes 10 - 1 - 1 = 8 decimals.
