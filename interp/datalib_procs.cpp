@@ -15,6 +15,7 @@
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "interp/datalib.h"
+#include "interp/errors.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
 #include "numeric/mstring.h"
@@ -22,9 +23,6 @@
 #include "numeric/strlib.h"
 
 namespace {
-
-[[noreturn]] [[gnu::cold]] void data_error(const MSTRING& m) { FATALERROR(E_DAT, m.view()); }
-[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& m) { FATALERROR(E_RUN, m.view()); }
 
 SYM_PTR arg_sym(FUNC_PTR call, int k) {
   if (call == nullptr || k > call->NARGS || call->ARG[k].F == nullptr) return nullptr;

@@ -10,6 +10,7 @@
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "front/textfile.h"
+#include "interp/errors.h"
 #include "interp/files.h"
 #include "interp/funct.h"
 #include "interp/stments.h"
@@ -17,9 +18,6 @@
 #include "numeric/strlib.h"
 
 namespace {
-
-[[noreturn]] [[gnu::cold]] void data_error(const MSTRING& message) { FATALERROR(E_DAT, message); }
-[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 
 std::string_view setting_text(const STRING_TYPE& s) {
   return s.LEN > 0 && s.S ? std::string_view(s.S, size_t(s.LEN)) : std::string_view("", 0);

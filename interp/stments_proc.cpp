@@ -22,6 +22,7 @@
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
 #include "front/textfile.h"
+#include "interp/errors.h"
 #include "interp/files.h"
 #include "interp/funct.h"
 #include "interp/stments.h"
@@ -31,9 +32,6 @@
 #include "numeric/zavend.h"
 
 namespace {
-
-[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
-[[noreturn]] [[gnu::cold]] void data_error(const MSTRING& message) { FATALERROR(E_DAT, message); }
 
 // The I/O code (the codes of ERROR_STR) of a failed file or directory call.
 // A missing file is 2, a missing directory (or a path through one) 3.
