@@ -49,6 +49,8 @@ std::FILE* stream_of(const TEXT_FILE& f) {
   }
 }
 
+int closed_failure_err = 0;  // the reason of the last failed write or close
+
 // The I/O code of a failed open.
 int open_error(int e) {
   switch (e) {
@@ -56,7 +58,7 @@ int open_error(int e) {
     case ENOTDIR: case ENAMETOOLONG: case ELOOP: return IO_PATH_NOT_FOUND;
     case EMFILE: case ENFILE: return IO_TOO_MANY_FILES;
     case ENOMEM: return IO_NO_MEMORY;
-    case ENOSPC: return IO_WRITE_ERROR;
+    case ENOSPC: closed_failure_err = e; return IO_WRITE_ERROR;
     default: return IO_ACCESS_DENIED;  // EACCES, EPERM, EISDIR, EROFS, ...
   }
 }
@@ -76,7 +78,6 @@ struct out_stream {
 };
 std::vector<out_stream> out_streams;
 out_stream* last_failed = nullptr;
-int closed_failure_err = 0;  // the reason of the last failed write or close
 
 out_stream* entry_of(std::FILE* s) {
   if (out_streams.empty()) out_streams.push_back({stdout, MSTRING(), 0, false, 1, nullptr});
@@ -452,6 +453,10 @@ namespace {
 // the shut-down as theirs are.
 int console_writer(console_route to, std::string_view s, bool line_end) {
   if (to == CONSOLE_VIA_OUTPUT) return line_end ? TF_WRITELN(OUTPUT, s) : TF_WRITE(OUTPUT, s);
+  if (to == CONSOLE_FLUSH) {
+    errno = 0;
+    return std::fflush(stdout) != 0 || std::ferror(stdout) ? write_failed(stdout) : IO_OK;
+  }
   if (!s.empty() && std::fwrite(s.data(), 1, s.size(), stdout) != s.size()) return write_failed(stdout);
   if (line_end && std::putc('\n', stdout) == EOF) return write_failed(stdout);
   return IO_OK;
@@ -575,9 +580,12 @@ void TF_FLUSH_ALL() {
 }
 
 void TF_FLUSH_ALL_QUIET() {
-  std::fflush(nullptr);
+  // Nothing is reported, but each failure's reason is kept: the end that
+  // follows names the real cause, not a bare "Input/output error".
+  entry_of(stdout);
   for (out_stream& o : out_streams)
-    if (o.sink) (void)sink_push(o.sink);
+    if (!flush_whole(o.s) && o.err == 0) o.err = errno ? errno : EIO;
+  std::fflush(nullptr);
 }
 
 void TF_NOTE_REPORTED() {

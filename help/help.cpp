@@ -203,5 +203,5 @@ void ZAVHELP(std::string_view keyword, bool partial) {
   }
 
   if (!found) general_help();
-  std::fflush(stdout);
+  stdout_flush();
 }

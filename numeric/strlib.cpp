@@ -257,7 +257,7 @@ void ERRAPP() {
   }
   if (!ok) {
     // No test of its own: the run ends as on any untested file error.
-    std::fflush(stdout);
+    stdout_flush();
     std::fprintf(stderr, "Runtime error: cannot write %s: %s\n", target.c_str(), std::strerror(errno));
     ZAV_END(ZAV_ERROR_STATUS);
   }
