@@ -40,6 +40,13 @@ TABLE_PTR GLOBAL_TABLE = nullptr;
 bool GLOBALSTATIC = false;
 bool DEBUG_S = false;
 int32_t DATA_IDX = 0;
+int32_t DATA_SUMMARY = 0;
+
+POSINT data_elem_outside(SYM_PTR s) {
+  if (DATA_SUMMARY >= 1 && DATA_SUMMARY <= N_DSTATS && s->SIZE >= N_DSTATS)
+    return POSINT(data_obs(s) + DATA_SUMMARY);
+  return 1;
+}
 
 // A recycled activation record: this header, then the slot array, then the
 // slots' storage.

@@ -1249,11 +1249,13 @@ void DO_PRINT_OBS(int32_t m, int32_t n) {
   DATA_VARS_PTR d = CUR_VARS;
   int32_t saved = DATA_IDX;
   report_line("");
+  // Element i of variable v as it is stored: observation i, or past the
+  // rows the statistics (no read by DATA_IDX reaches those).
   auto value = [&](int32_t v, int32_t i) -> double {
     SYM_PTR s = d->NAME[v];
     if (s == nullptr) return 0.0;
     DATA_IDX = i;
-    return GET_R_VALUE(s, i);
+    return static_cast<const double*>(GIVE_SYM_PTR(s))[i - 1];
   };
   for (int32_t b = 1; b <= m; b += 6) {
     int32_t e = b + 5 < m ? b + 5 : m;

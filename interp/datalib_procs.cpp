@@ -226,7 +226,6 @@ void DO_PTRANSFORM(FUNC_PTR CALL) {
   GIVEFERROR(e, CURM->VCV_MAT, CURM->P, run_free_params(CURM), NOTSING, ft, se);
   for (int k = 1; k <= 2; k++) {
     FUNC_PTR f = CALL->ARG[k].F;
-    POSINT i = data_elem(f->V, GET_IDX(f));
-    PUT_R_VALUE(f->V, i, k == 1 ? ft : se);
+    put_r_data(f->V, GET_IDX(f), k == 1 ? ft : se);
   }
 }

@@ -126,7 +126,7 @@ void DO_READ(FILE_PTR F, FUNC_PTR CALL, bool LINEEND) {
           PUT_I_VALUE(v, idx, ni);
         } else if (a->FTYPE == S_REAL_) {
           if (!ok || kind == IS_COMPLEX) data_error(MSTRING("Bad REAL number format: ") + quoted(tok));
-          PUT_R_VALUE(v, data_elem(v, idx), kind == IS_INT ? double(ni) : x);
+          put_r_data(v, idx, kind == IS_INT ? double(ni) : x);
         } else {
           if (!ok) data_error(MSTRING("Bad COMPLEX number format: ") + quoted(tok));
           PUT_CX_VALUE(v, idx, kind == IS_COMPLEX ? c : CDEF(kind == IS_INT ? double(ni) : x, 0.0));

@@ -115,7 +115,7 @@ void store_parts(uint8_t code, FUNC_PTR call, int first, const uint16_t* parts) 
     int32_t value = parts[k - first];
     switch (v->STYPE) {
       case S_INTEGER: PUT_I_VALUE(v, i, value); break;
-      case S_REAL_: PUT_R_VALUE(v, data_elem(v, i), double(value)); break;
+      case S_REAL_: put_r_data(v, i, double(value)); break;
       case S_COMPLEX: PUT_CX_VALUE(v, i, CDEF(double(value), 0.0)); break;
       default: data_error(MSTRING("Invalid argument ") + DECIMAL_STR(k) + " to " + p);
     }
