@@ -171,7 +171,7 @@ extern int32_t DATA_SUMMARY;
 // ---------------------------------------------------------------- errors
 
 // Writes "Error (kind): message", then "Line n" when a source line is known,
-// writes the error-position file (ERRAPP) and ends the program, status 0.
+// writes the error-position file (ERRAPP) and ends the program, status 1.
 [[noreturn]] void FATALERROR(ERR_RANGE kind, std::string_view message);
 
 // ---------------------------------------------------------------- strings

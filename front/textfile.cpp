@@ -115,8 +115,18 @@ void forget_stream(std::FILE* s) {
 struct append_sink {
   int fd;
   int err;           // errno of the first failed write, kept for the close
+  pid_t owner;       // the process whose unfinished line tail is
   std::string tail;  // the unfinished line
 };
+
+// A forked PDATA worker inherits the sink: the unfinished line it finds is
+// its parent's, which the parent writes, so the worker starts without it.
+void sink_adopt(append_sink* k) {
+  const pid_t me = getpid();
+  if (k->owner == me) return;
+  k->owner = me;
+  k->tail.clear();
+}
 
 // Writes n bytes with as many writes as a short one needs (a full disk);
 // false with errno on a failure.
@@ -144,6 +154,7 @@ bool sink_failed(append_sink* k) {
 ssize_t sink_write(void* cookie, const char* buf, size_t size) {
   append_sink* k = static_cast<append_sink*>(cookie);
   if (k->err != 0) return 0;
+  sink_adopt(k);
   const void* nl = size ? memrchr(buf, '\n', size) : nullptr;
   if (nl == nullptr) {
     k->tail.append(buf, size);
@@ -166,6 +177,7 @@ ssize_t sink_write(void* cookie, const char* buf, size_t size) {
 // Writes the unfinished line; false with errno on a failure.
 bool sink_push(append_sink* k) {
   if (k->err != 0) return sink_failed(k);
+  sink_adopt(k);
   if (k->tail.empty()) return true;
   bool ok = write_whole(k->fd, k->tail.data(), k->tail.size());
   k->tail.clear();
@@ -187,7 +199,7 @@ int sink_close(void* cookie) {
 // The stream of an appended regular file over fd; nil (fd left open) when
 // there is no memory for it.
 std::FILE* open_sink(int fd, append_sink*& sink) {
-  sink = new (std::nothrow) append_sink{fd, 0, std::string()};
+  sink = new (std::nothrow) append_sink{fd, 0, getpid(), std::string()};
   if (sink == nullptr) return nullptr;
   cookie_io_functions_t io = {nullptr, sink_write, nullptr, sink_close};
   std::FILE* s = fopencookie(sink, "w", io);
