@@ -290,5 +290,5 @@ void USAGE(std::string_view message) {
   console_line(MSTRING("Error: ") + message);
   console_line("");
   for (const char* line : USAGE_TEXT) console_line(line);
-  ZAV_END(0);
+  ZAV_END(ZAV_ERROR_STATUS);
 }

@@ -17,5 +17,5 @@ void READCONFIG();
 void CLEANUP();
 
 // Blank line, "Error: " + message, blank line, the usage text; ends the
-// program with status 0.
+// program with status 1 (an error).
 [[noreturn]] void USAGE(std::string_view message);

@@ -238,9 +238,11 @@ struct COMPILER {
     if ((v->SPCL & SPSET(SP_ISDATA)) && !DATA_SQUASH) {
       int r = new_reg(0.0);
       if (r < 0) return -1;
-      const row_column c{q, uint32_t(v->SIZE), uint16_t(r)};
+      // Its observations (the statistics behind them are never a row's).
+      const int32_t obs = data_obs(v);
+      const row_column c{q, uint32_t(obs > 0 ? obs : 1), uint16_t(r)};
       if (as_int) p.ints.push_back(c);
-      else if (last <= v->SIZE) p.full_reals.push_back(c);
+      else if (uint32_t(last) <= c.size) p.full_reals.push_back(c);
       else p.reals.push_back(c);
       return r;
     }

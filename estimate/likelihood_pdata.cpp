@@ -693,7 +693,8 @@ bool block_complete(const evaluation_plan& plan, const process_pool& p, int k) {
   // ends the program as it asks, as it would have ended DATA.
   if (WIFSIGNALED(status) && ZAV_STOP_SIGNAL) ZAV_SIGNAL_END();
   if (WIFSIGNALED(status)) worker_failure(k, first, last, "was ended by signal ", WTERMSIG(status));
-  if (st == 0) ZAV_END(0);  // it ended the program and said why
+  // It ended the program and said why (HALT, or an error with its status).
+  if (st == 0 || st == ZAV_ERROR_STATUS) ZAV_END(st);
   // A run-time fault, reported on standard error; a floating-point one is
   // followed by the run's context line, written here once.
   if (st == ZAV_FAULT_STATUS) ZAV_REPLAYED_FAULT_END(err);

@@ -23,6 +23,7 @@
 #include "front/model.h"
 #include "front/symbolt.h"
 #include "interp/datalib.h"
+#include "interp/errors.h"
 #include "interp/files.h"
 #include "interp/funct.h"
 #include "interp/gnuplot.h"
@@ -31,8 +32,6 @@
 #include "numeric/strlib.h"
 
 namespace {
-
-[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 
 // ---------------------------------------------------------------- per-row table
 

@@ -358,7 +358,7 @@ void SETUP_OBJECTS(MODEL_PTR M, run_options& O) {
     set_bound(par->START, par->START_F, &run_options::start_default, O);
     if (par->TESTS == nullptr) {
       console_line("Internal error--TEST was nil");
-      ZAV_END(0);
+      ZAV_END(ZAV_ERROR_STATUS);
     }
     PUT_R_VALUE(par->P, 1, GET_R_VALUE(par->START, 1));
     PUT_R_VALUE(par->CI_UP, 1, GET_R_VALUE(par->MAX, 1));

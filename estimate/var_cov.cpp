@@ -293,7 +293,7 @@ double COMPUTE_VAR(double X, double DY, int32_t LAST, REAL_A_PTR FREQS, REAL_A_P
 
 bool COMPUTE_V_COV(int32_t N_PARS, REAL_A_PTR& V_CV_MAT, NP_PWORK_ARRAY P_OUT, NP_PWORK_ARRAY MINV,
                    NP_PWORK_ARRAY MAXV, int32_t& EVALS, MODEL_PTR M) {
-  std::fflush(stdout);
+  stdout_flush();
   EVALS = 0;
   unavailable = false;
   if (N_PARS <= 0) return false;

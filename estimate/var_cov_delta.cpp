@@ -150,8 +150,12 @@ double SXORFX(double TIME, FUNC_PTR F, bool FXFLAG, bool SXFLAG) {
   } else {
     DFTIMEC = INFPATTERN;
   }
-  DATA_IDX = (CUR_VARS ? CUR_VARS->ROWS : 0) + 3;
+  // Past every row, where each data variable reads its mean (the summary
+  // slot 3), so covariates take their means.
+  DATA_IDX = 0;
+  DATA_SUMMARY = 3;
   double v = CALLPDF(F);
+  DATA_SUMMARY = 0;
   DATA_IDX = idx;
   DFTIMEO = o;
   DFTIMEC = c;

@@ -68,4 +68,5 @@ struct DATA_VARS_TYPE {
 
 // "SUM", "SUMSQ", "MEAN", "VAR", "STDEV", "MIN", "MAX" at 1..7 (0 empty).
 extern const char* const DSTATS_STR[8];
-constexpr int32_t N_DSTATS = 7;
+// (N_DSTATS, the count of the statistics behind a data variable's rows, is
+// in front/symbolt.h, where the element readers need it.)

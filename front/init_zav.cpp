@@ -4,8 +4,10 @@
 #include "front/init_zav.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/hardware.h"
+#include "platform/textfile.h"
 #include "numeric/mathlib.h"
 
 // ---------------------------------------------------------------- nodes
@@ -43,8 +45,14 @@ void RESIZE_FUNC(uint16_t nargs, FUNC_PTR& f) {
 
 void IOERRCHECK(int16_t code, std::string_view text1, std::string_view text2) {
   if (code == 0) return;
-  if (code == 101) TF_NOTE_REPORTED();
-  FATALERROR(E_RUN, MSTRING(text1) + " " + text2 + " : " + ERROR_STR(code));
+  MSTRING m = MSTRING(text1) + " " + text2 + " : " + ERROR_STR(code);
+  if (code == 101) {
+    TF_NOTE_REPORTED();
+    // The code's text says only that a write failed: the system's reason
+    // follows it (a full disk, a pipe whose reader has gone, a size limit).
+    if (int e = TF_LAST_WRITE_ERRNO()) m += MSTRING(" (") + std::strerror(e) + ")";
+  }
+  FATALERROR(E_RUN, m);
 }
 
 // ---------------------------------------------------------------- run state

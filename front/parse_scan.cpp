@@ -169,7 +169,7 @@ void read_next_line() {
   ERR.LINE = tok.LINENUM;
   ERR.COL = tok.COLUMN;
   ERRAPP();
-  ZAV_END(0);
+  ZAV_END(ZAV_ERROR_STATUS);
 }
 
 bool is_eof_text(const MSTRING& t) { return t.length() == 1 && t[0] == ENDOFFILE; }

@@ -49,6 +49,13 @@ bool DEBUG_S = false;
 int32_t DATA_IDX = 0;
 uint64_t data_generation = 1;
 bool data_aliased = false;
+int32_t DATA_SUMMARY = 0;
+
+POSINT data_elem_outside(SYM_PTR s) {
+  if (DATA_SUMMARY >= 1 && DATA_SUMMARY <= N_DSTATS && s->SIZE >= N_DSTATS)
+    return POSINT(data_obs(s) + DATA_SUMMARY);
+  return 1;
+}
 
 // A recycled activation record: this header, then the slot array, then the
 // slots' storage.
@@ -319,7 +326,7 @@ void FATALERROR(ERR_RANGE kind, std::string_view message) {
   stdout_line(message);
   if (ERR.LINE > 0) stdout_line(MSTRING("Line ") + DECIMAL_STR(ERR.LINE));
   ERRAPP();
-  ZAV_END(0);
+  ZAV_END(ZAV_ERROR_STATUS);
 }
 
 // ---------------------------------------------------------------- strings

@@ -176,11 +176,18 @@ inline void data_written() { ++data_generation; }
 inline void data_written(const SYM_ENTRY_TYPE* s) {
   data_generation += (s->SPCL >> SP_ISDATA) & 1u;
 }
+// A data variable of n observations holds them in elements 1..n and its
+// seven statistics (SUM, SUMSQ, MEAN, VAR, STDEV, MIN, MAX) in n+1..n+7.
+constexpr int32_t N_DSTATS = 7;
+// While 1..7, a data variable read outside its observations reads that
+// statistic (its mean, 3, for the fitted curves at the covariates' means);
+// 0 otherwise (symbolt.cpp).
+extern int32_t DATA_SUMMARY;
 
 // ---------------------------------------------------------------- errors
 
 // Writes "Error (kind): message", then "Line n" when a source line is known,
-// writes the error-position file (ERRAPP) and ends the program, status 0.
+// writes the error-position file (ERRAPP) and ends the program, status 1.
 [[noreturn]] void FATALERROR(ERR_RANGE kind, std::string_view message);
 
 // ---------------------------------------------------------------- strings
@@ -307,14 +314,34 @@ inline void* GIVE_SYM_PTR(SYM_PTR s) {
 void ASSIGN_PTR(SYM_PTR s, void* p);
 void* GET_POINTER(std::string_view name);
 
+// The observations of a data variable: its elements less the statistics
+// (none while its rows are built, when it stands on one element).
+inline int32_t data_obs(SYM_PTR s) { return s->SIZE > N_DSTATS ? s->SIZE - N_DSTATS : 0; }
+
+// Outside a data variable's observations: the statistic DATA_SUMMARY asks
+// for, else element 1 (the rule for a shorter, older data set).
+[[gnu::cold]] POSINT data_elem_outside(SYM_PTR s);
+
 // The element a GET_* reads: for a data variable the observation DATA_IDX
 // (element 1 while DATA_SQUASH is set, and element 1 when DATA_IDX is not
 // one of its observations, as before its data are read or for a shorter,
-// older data set), else i.
+// older data set: never one of the statistics behind the rows), else i.
 inline POSINT data_elem(SYM_PTR s, POSINT i) {
   if (!(s->SPCL & SPSET(SP_ISDATA))) return i;
   if (DATA_SQUASH) return 1;
-  return uint32_t(DATA_IDX - 1) < uint32_t(s->SIZE) ? DATA_IDX : 1;
+  if (uint32_t(DATA_IDX - 1) < uint32_t(data_obs(s))) [[likely]] return DATA_IDX;
+  return data_elem_outside(s);
+}
+
+// The element a write of a data variable lands on: the one a read reads
+// (observation DATA_IDX, else element 1), or 0, nowhere, for a variable
+// whose data set has no observation (element 1 is then its SUM). A write
+// never changes a statistic.
+inline POSINT data_write_elem(SYM_PTR s, POSINT i) {
+  if (!(s->SPCL & SPSET(SP_ISDATA))) return i;
+  if (DATA_SQUASH || s->SIZE < N_DSTATS) return 1;
+  if (uint32_t(DATA_IDX - 1) < uint32_t(data_obs(s))) return DATA_IDX;
+  return s->SIZE > N_DSTATS ? 1 : 0;
 }
 inline double* GIVE_R_POINTER(SYM_PTR s, POSINT i) {
   double* p = static_cast<double*>(GIVE_SYM_PTR(s));
@@ -333,6 +360,12 @@ inline int32_t GET_I_VALUE(SYM_PTR s, POSINT i) {
 }
 inline void PUT_R_VALUE(SYM_PTR s, POSINT i, double v) {
   static_cast<double*>(GIVE_SYM_PTR(s))[i - 1] = v;
+}
+// A real value into element i, or for a data variable where its reads read
+// (nowhere for one without observations: see data_write_elem).
+inline void put_r_data(SYM_PTR s, POSINT i, double v) {
+  const POSINT e = data_write_elem(s, i);
+  if (e != 0) PUT_R_VALUE(s, e, v);
 }
 inline double GET_R_VALUE(SYM_PTR s, POSINT i) {
   const void* p = GIVE_SYM_PTR(s);

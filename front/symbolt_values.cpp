@@ -248,7 +248,13 @@ void DUMP_SYM(SYM_PTR s, bool brief) {
           DUMP_SYM(GET_P_VALUE(s, i), true);
           break;
         case S_INTEGER: stdout_write(DECIMAL_STR(GET_I_VALUE(s, i))); break;
-        case S_REAL_: stdout_write(REALSTRING(GET_R_VALUE(s, i), 13, 4)); break;
+        case S_REAL_:
+          // A data variable's elements as they are: its observations, then
+          // the statistics behind them (which no read by DATA_IDX reaches).
+          stdout_write(REALSTRING(MATCH_SPECIAL(s, SP_ISDATA) ? static_cast<const double*>(GIVE_SYM_PTR(s))[i - 1]
+                                                               : GET_R_VALUE(s, i),
+                                  13, 4));
+          break;
         case S_COMPLEX: {
           SCOMPLEX z = GET_CX_VALUE(s, i);
           stdout_write(REALSTRING(z.R, 9, 2) + "+" + REALSTRING(z.I, 9, 2) + "i");
@@ -264,7 +270,7 @@ void DUMP_SYM(SYM_PTR s, bool brief) {
     stdout_write("\n");
   }
   DATA_IDX = saved;
-  std::fflush(stdout);
+  stdout_flush();
 }
 
 void DUMP_SYM_TABLE_SEARCH(std::string_view pattern, TABLE_PTR t, bool& stop) {

@@ -212,5 +212,5 @@ void ZAVHELP(std::string_view keyword, bool partial) {
     }
     general_help();
   }
-  std::fflush(stdout);
+  stdout_flush();
 }

@@ -30,6 +30,7 @@
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "platform/textfile.h"
+#include "interp/errors.h"
 #include "interp/files.h"
 #include "interp/funct.h"
 #include "interp/output.h"
@@ -120,9 +121,9 @@ MSTRING num(int32_t n) { return INT2STR(n, 1); }
 // names it, not the line where the statement's parsing ended.
 int32_t data_stmt_line = 0;
 
-[[noreturn]] [[gnu::cold]] void data_error(const MSTRING& m) {
+[[noreturn]] [[gnu::cold]] void data_stmt_error(const MSTRING& m) {
   if (data_stmt_line > 0) ERR.LINE = data_stmt_line;
-  FATALERROR(E_DAT, m.view());
+  data_error(m);
 }
 
 void fout_flush() { FILE_STUFF(FOUT, FOUT.NAME, FS_FLUSH, true); }
@@ -341,17 +342,17 @@ MSTRING where_text(const field_pos& p) {
 // is empty. Each record line is one line of the file.
 [[noreturn]] [[gnu::cold]] void empty_field(const data_source& src, const MSTRING& fname, const field_pos& p) {
   const int64_t file_line = int64_t(src.skipped) + int64_t(p.record - 1) * p.lines + p.line;
-  data_error(MSTRING("Bad value for observation #: ") + num(p.record) + " (line " + num(p.line) + ", field " +
+  data_stmt_error(MSTRING("Bad value for observation #: ") + num(p.record) + " (line " + num(p.line) + ", field " +
              num(p.field) + "). Empty field at line " + DECIMAL_STR(file_line) + " of file " + fname);
 }
 
 [[noreturn]] [[gnu::cold]] void end_of_line(const field_pos& p) {
-  data_error(MSTRING("Unexpected end of line reading obs. ") + where_text(p));
+  data_stmt_error(MSTRING("Unexpected end of line reading obs. ") + where_text(p));
 }
 
 // TESTEOF's stop: the file ended inside a record.
 [[noreturn]] [[gnu::cold]] void end_of_file(const MSTRING& fname, const field_pos& p) {
-  data_error(MSTRING("Unexpected end of file ") + fname + " reading observation " + where_text(p));
+  data_stmt_error(MSTRING("Unexpected end of file ") + fname + " reading observation " + where_text(p));
 }
 
 // The commonest fields read without VALNUM, to the same bit: an integer of
@@ -687,7 +688,7 @@ void store_field(DATA_VARS_PTR d, int32_t v, const field_text& f, double* slot, 
     console_line(MSTRING("   \"") + text + "\" --> " + (ok ? REALSTRING(x, 13, 7) : MSTRING("was bad")));
   }
   if (!ok)
-    data_error(MSTRING("Bad value for observation #: ") + num(d->LINE) + " (line " +
+    data_stmt_error(MSTRING("Bad value for observation #: ") + num(d->LINE) + " (line " +
                num(d->ON_LINE[v]) + ", field " + num(d->IN_FIELD[v]) + "). Can't convert: \"" + text +
                "\" to a number");
   *slot = x;
@@ -852,10 +853,10 @@ void DOREADDATA(int32_t L) {
   TMP_N_OBS = 0;
   DATA_IDX = 0;
   MSTRING fname = GET_INTERNAL_S("DATAFILENAME");
-  if (fname.empty()) data_error("No data file assigned.  Use DATAFILE procedure");
+  if (fname.empty()) data_stmt_error("No data file assigned.  Use DATAFILE procedure");
   if (VERBOSE || DEBUG_D) console_line(MSTRING("Reading data from ") + fname + "...");
   if (L > 65535)
-    data_error(MSTRING("Can't have ") + num(L) + " lines per observation.  Max is " + num(65535));
+    data_stmt_error(MSTRING("Can't have ") + num(L) + " lines per observation.  Max is " + num(65535));
   if (L < 1) L = 1;
 
   // Fields to read per line, and per line the fields some variable uses
@@ -1122,7 +1123,7 @@ bool KEEP_OBS(DATA_PTR ROW, int32_t RECORD) {
       double val;
       if (x->FTYPE == S_INTEGER) val = double(IFUNC(x));
       else if (x->FTYPE == S_REAL_) val = RFUNC(x);
-      else data_error("Data transformation, bad function type");
+      else data_stmt_error("Data transformation, bad function type");
       ROW->D[v - 1] = val;
     }
     for (KEEP_PTR k = d->KEEPL[v]; k != nullptr; k = k->NEXT) {
@@ -1251,11 +1252,13 @@ void DO_PRINT_OBS(int32_t m, int32_t n) {
   DATA_VARS_PTR d = CUR_VARS;
   int32_t saved = DATA_IDX;
   report_line("");
+  // Element i of variable v as it is stored: observation i, or past the
+  // rows the statistics (no read by DATA_IDX reaches those).
   auto value = [&](int32_t v, int32_t i) -> double {
     SYM_PTR s = d->NAME[v];
     if (s == nullptr) return 0.0;
     DATA_IDX = i;
-    return GET_R_VALUE(s, i);
+    return static_cast<const double*>(GIVE_SYM_PTR(s))[i - 1];
   };
   for (int32_t b = 1; b <= m; b += 6) {
     int32_t e = b + 5 < m ? b + 5 : m;

@@ -15,6 +15,7 @@
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "interp/datalib.h"
+#include "interp/errors.h"
 #include "interp/funct.h"
 #include "numeric/mathlib.h"
 #include "platform/mstring.h"
@@ -22,9 +23,6 @@
 #include "numeric/strlib.h"
 
 namespace {
-
-[[noreturn]] [[gnu::cold]] void data_error(const MSTRING& m) { FATALERROR(E_DAT, m.view()); }
-[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& m) { FATALERROR(E_RUN, m.view()); }
 
 SYM_PTR arg_sym(FUNC_PTR call, int k) {
   if (call == nullptr || k > call->NARGS || call->ARG[k].F == nullptr) return nullptr;
@@ -233,8 +231,7 @@ void DO_PTRANSFORM(FUNC_PTR CALL) {
   GIVEFERROR(e, CURM->VCV_MAT, CURM->P, run_free_params(CURM), NOTSING, ft, se);
   for (int k = 1; k <= 2; k++) {
     FUNC_PTR f = CALL->ARG[k].F;
-    POSINT i = data_elem(f->V, GET_IDX(f));
     data_written(f->V);
-    PUT_R_VALUE(f->V, i, k == 1 ? ft : se);
+    put_r_data(f->V, GET_IDX(f), k == 1 ? ft : se);
   }
 }

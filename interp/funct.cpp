@@ -34,16 +34,11 @@
 #include "numeric/problib.h"
 #include "numeric/strlib.h"
 
-// ---------------------------------------------------------------- errors
-
-void funct_run_error(const MSTRING& message) { FATALERROR(E_RUN, message.view()); }
-void funct_error(const MSTRING& message) { FATALERROR(E_FUNCT, message.view()); }
-
 namespace {
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void no_case(const char* evaluator, FUNC_PTR F) {
   const char* kind = F->FUNC < P_END ? PART_INFO[F->FUNC] : "";
-  funct_run_error(MSTRING("Internal error: ") + evaluator + " has no case for " + kind);
+  run_error(MSTRING("Internal error: ") + evaluator + " has no case for " + kind);
 }
 
 const char* type_str(SYM_TYPE t) { return t <= S_FILE ? SYM_TYPE_STR[t] : ""; }
@@ -80,7 +75,7 @@ inline FUNC_PTR if_choice(FUNC_PTR F) {
 namespace {
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_integration_method(int32_t m) {
-  funct_run_error(MSTRING("Unimplemented integration method: ") + INT2STR(m, 1));
+  run_error(MSTRING("Unimplemented integration method: ") + INT2STR(m, 1));
 }
 
 // A point or stage count given as a real above 1: rounded to the nearest
@@ -163,14 +158,14 @@ double CALCULUS_FORM(FUNC_PTR F) {
 namespace {
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void scalar_with_subscripts(SYM_PTR v) {
-  funct_run_error(SYMNAME(v) + " can't be called with subscripts");
+  run_error(SYMNAME(v) + " can't be called with subscripts");
 }
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void missing_subscript(SYM_PTR v, POSINT d) {
-  funct_run_error(MSTRING("Missing subscript, dimension ") + INT2STR(d, 1) + " for, " + SYMNAME(v));
+  run_error(MSTRING("Missing subscript, dimension ") + INT2STR(d, 1) + " for, " + SYMNAME(v));
 }
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void subscript_range(SYM_PTR v, int32_t s, int32_t lo,
                                                                    int32_t hi) {
-  funct_run_error(MSTRING("Subscript out of range for ") + SYMNAME(v) + ". Found " + INT2STR(s, 1) +
+  run_error(MSTRING("Subscript out of range for ") + SYMNAME(v) + ". Found " + INT2STR(s, 1) +
                   ".  Valid range is [" + INT2STR(lo, 1) + " to " + INT2STR(hi, 1) + "]");
 }
 
@@ -264,7 +259,7 @@ namespace {
   } else if (formal->STYPE == a->STYPE && formal->STYPE != S_FILE) {
     std::memcpy(slot, src, size_t(n) * size_t(SYM_SIZE[formal->STYPE]));
   } else {
-    funct_run_error(MSTRING("Array ") + SYMNAME(a) + " cannot be passed by value to " +
+    run_error(MSTRING("Array ") + SYMNAME(a) + " cannot be passed by value to " +
                     SYMNAME(formal));
   }
 }
@@ -317,7 +312,7 @@ void PASS_U_ARGUMENTS(STATEMENT_PTR DEF, FUNC_PTR F) {
 namespace {
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void char_length_error() {
-  funct_run_error("assigning a STRING with length <> 1 to a CHAR");
+  run_error("assigning a STRING with length <> 1 to a CHAR");
 }
 
 // A STRING result (or a CHAR result read as one): out of line, as an
@@ -412,7 +407,7 @@ void ADD_FORMAL_ARRAY_SUB(SUBDEF_PTR& SUBDEF, int32_t LOW, int32_t HIGH) {
 namespace {
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_real_ident(FUNC_PTR F) {
-  funct_run_error(MSTRING("Bad ident ") + SYMNAME(F->V) + ". Expected REAL type, found " +
+  run_error(MSTRING("Bad ident ") + SYMNAME(F->V) + ". Expected REAL type, found " +
                   type_str(F->FTYPE));
 }
 
@@ -604,7 +599,7 @@ double RFUNC(FUNC_PTR F) {
 namespace {
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_complex_ident(FUNC_PTR F) {
-  funct_run_error(MSTRING("Bad real ident. ") + SYMNAME(F->V) + " is type " + type_str(F->FTYPE));
+  run_error(MSTRING("Bad real ident. ") + SYMNAME(F->V) + " is type " + type_str(F->FTYPE));
 }
 
 [[gnu::always_inline]] inline SCOMPLEX cxfunc_node(FUNC_PTR F) {
@@ -649,7 +644,7 @@ SCOMPLEX CXFUNC(FUNC_PTR F) {
 
 namespace {
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_int_ident() {
-  funct_run_error("Wrong identifier type, expected an INTEGER");
+  run_error("Wrong identifier type, expected an INTEGER");
 }
 
 // The wrapping integer operators, here without the family's dispatch (as
@@ -770,7 +765,7 @@ namespace {
     }
     case P_ARRAY: return false;  // a whole array has no value
     default:
-      funct_run_error(MSTRING("Calling boolean func ") + (F->FUNC < P_END ? PART_INFO[F->FUNC] : ""));
+      run_error(MSTRING("Calling boolean func ") + (F->FUNC < P_END ? PART_INFO[F->FUNC] : ""));
   }
 }
 
@@ -800,10 +795,10 @@ bool BFUNC(FUNC_PTR F) {
 
 namespace {
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_string_ident() {
-  funct_run_error("Bad string identifier type found");
+  run_error("Bad string identifier type found");
 }
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_char_ident() {
-  funct_run_error("Bad CHAR identifier type found");
+  run_error("Bad CHAR identifier type found");
 }
 }  // namespace
 
@@ -870,7 +865,7 @@ char CFUNC(FUNC_PTR F) {
 FILE_PTR FFUNC(FUNC_PTR F) {
   switch (F->FUNC) {
     case P_IDENT:
-      if (F->FTYPE != S_FILE) funct_run_error("Bad file identifier type found");
+      if (F->FTYPE != S_FILE) run_error("Bad file identifier type found");
       return static_cast<FILE_PTR>(GET_F_VALUE(F->V, ident_idx(F)));
     case P_IF: return FFUNC(if_choice(F));
     case P_PREASSIGN: run_slot(F, 1); return FFUNC(F->ARG[2].F);

@@ -17,7 +17,7 @@
 namespace {
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void no_bool_case(FUNC_PTR F, const char* args) {
-  funct_run_error(MSTRING("Calling boolean func ") + ifn_name(F) + args);
+  run_error(MSTRING("Calling boolean func ") + ifn_name(F) + args);
 }
 
 bool real_args(FUNC_PTR F, uint8_t c) {

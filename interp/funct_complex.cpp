@@ -21,7 +21,7 @@ namespace {
 inline SCOMPLEX z1(FUNC_PTR F) { return CXFUNC(arg(F, 1)); }
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void no_complex_case(FUNC_PTR F) {
-  funct_run_error(MSTRING("Calling complex func ") + ifn_name(F));
+  run_error(MSTRING("Calling complex func ") + ifn_name(F));
 }
 
 }  // namespace

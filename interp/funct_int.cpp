@@ -24,16 +24,16 @@
 namespace {
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void no_int_case(FUNC_PTR F) {
-  funct_run_error(MSTRING("Calling integer func ") + ifn_name(F));
+  run_error(MSTRING("Calling integer func ") + ifn_name(F));
 }
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void out_of_int_range(const char* what, double x) {
-  funct_run_error(MSTRING("calling ") + what + "(" + REALSTRING(x, 16, 12) +
+  run_error(MSTRING("calling ") + what + "(" + REALSTRING(x, 16, 12) +
                   "): out of range of integer");
 }
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void bad_string2int(const MSTRING& s) {
-  funct_run_error(MSTRING("Bad string \"") + s + "\" in STRING2INT");
+  run_error(MSTRING("Bad string \"") + s + "\" in STRING2INT");
 }
 
 // ROUND and TRUNC: a value outside the integer range (a NaN among them, which

@@ -7,6 +7,7 @@
 
 #include "front/init_zav.h"
 #include "front/init_zav_ifn.h"
+#include "interp/errors.h"
 #include "interp/funct.h"
 #include "interp/funct_compare.h"
 #include "platform/mstring.h"
@@ -20,10 +21,6 @@ bool bfunc_ifn(FUNC_PTR F);
 MSTRING sfunc_ifn(FUNC_PTR F);
 char cfunc_ifn(FUNC_PTR F);
 
-// Ends the run with the run-time error (kind "run time") or the evaluator's
-// own kind ("funct"). Cold: texts are built only on the way out.
-[[noreturn]] [[gnu::cold]] void funct_run_error(const MSTRING& message);
-[[noreturn]] [[gnu::cold]] void funct_error(const MSTRING& message);
 
 // The intrinsic's name from IFN_INFO (code's low 8 bits).
 inline const char* ifn_name(FUNC_PTR F) {

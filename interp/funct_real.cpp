@@ -30,7 +30,7 @@ namespace {
 }
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void no_real_case(FUNC_PTR F) {
-  funct_run_error(MSTRING("Calling real func ") + ifn_name(F));
+  run_error(MSTRING("Calling real func ") + ifn_name(F));
 }
 
 // STRING2REAL: the text read as a number literal; an integer literal is
@@ -45,7 +45,7 @@ double string_to_real(FUNC_PTR F) {
   VALNUM(s, n, x, c, kind, ok);
   if (ok && kind == IS_INT) return double(n);
   if (ok && kind == IS_REAL) return x;
-  funct_run_error(MSTRING("Bad string \"") + s + "\" in STRING2REAL");
+  run_error(MSTRING("Bad string \"") + s + "\" in STRING2REAL");
 }
 
 // The codes that evaluate their own arguments; false when F's code is not

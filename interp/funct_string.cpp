@@ -20,7 +20,7 @@
 namespace {
 
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void no_string_case(FUNC_PTR F) {
-  funct_run_error(MSTRING("Calling STRING func ") + ifn_name(F));
+  run_error(MSTRING("Calling STRING func ") + ifn_name(F));
 }
 
 inline MSTRING s1(FUNC_PTR F) { return SFUNC(arg(F, 1)); }
@@ -129,7 +129,7 @@ MSTRING sfunc_ifn(FUNC_PTR F) {
 
 namespace {
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void char_of_long_string() {
-  funct_run_error("CHAR function got a string of length <> 1 ");
+  run_error("CHAR function got a string of length <> 1 ");
 }
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "front/init_zav_forms.h"
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
+#include "interp/errors.h"
 #include "interp/files.h"
 #include "interp/funct.h"
 #include "interp/stments.h"
@@ -31,8 +32,6 @@ MSTRING PLOTDATAFILENAME;
 int32_t PLOTDATASERIAL = 0;
 
 namespace {
-
-[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 
 MSTRING setting(const char* name) { return GET_INTERNAL_S(name); }
 

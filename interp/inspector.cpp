@@ -198,6 +198,14 @@ void INSPECTOR(std::string_view MSG) {
     }
     WRITEMENU();
     char key = char(std::toupper(static_cast<unsigned char>(ZAVGETCHAR())));
+    // The keys have run out (the terminal or the input is gone): no answer
+    // can come, so the dialogue ends the program as an error does.
+    if (key == TF_EOF_CHAR) {
+      console_line();
+      console_line("End of input: no key for the inspector");
+      TF_FLUSH(OUTPUT);
+      ZAV_END(ZAV_ERROR_STATUS);
+    }
     console_write(std::string_view(&key, 1));
     TF_FLUSH(OUTPUT);
     switch (key) {

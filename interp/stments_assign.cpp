@@ -9,6 +9,7 @@
 
 #include "front/init_zav.h"
 #include "front/symbolt.h"
+#include "interp/errors.h"
 #include "interp/funct.h"
 #include "interp/stments.h"
 #include "interp/stments_local.h"
@@ -17,8 +18,6 @@
 #include "numeric/strlib.h"
 
 namespace {
-
-[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 
 const char* type_name(SYM_TYPE t) { return t <= S_FILE ? SYM_TYPE_STR[t] : SYM_TYPE_STR[S_UNDEF]; }
 

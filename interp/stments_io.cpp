@@ -10,6 +10,7 @@
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "platform/textfile.h"
+#include "interp/errors.h"
 #include "interp/files.h"
 #include "interp/funct.h"
 #include "interp/stments.h"
@@ -17,9 +18,6 @@
 #include "numeric/strlib.h"
 
 namespace {
-
-[[noreturn]] [[gnu::cold]] void data_error(const MSTRING& message) { FATALERROR(E_DAT, message); }
-[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 
 std::string_view setting_text(const STRING_TYPE& s) {
   return s.LEN > 0 && s.S ? std::string_view(s.S, size_t(s.LEN)) : std::string_view("", 0);
@@ -129,7 +127,7 @@ void DO_READ(FILE_PTR F, FUNC_PTR CALL, bool LINEEND) {
           PUT_I_VALUE(v, idx, ni);
         } else if (a->FTYPE == S_REAL_) {
           if (!ok || kind == IS_COMPLEX) data_error(MSTRING("Bad REAL number format: ") + quoted(tok));
-          PUT_R_VALUE(v, data_elem(v, idx), kind == IS_INT ? double(ni) : x);
+          put_r_data(v, idx, kind == IS_INT ? double(ni) : x);
         } else {
           if (!ok) data_error(MSTRING("Bad COMPLEX number format: ") + quoted(tok));
           PUT_CX_VALUE(v, idx, kind == IS_COMPLEX ? c : CDEF(kind == IS_INT ? double(ni) : x, 0.0));

@@ -53,11 +53,15 @@ bool run_module_procedure(uint8_t code, FUNC_PTR call, int32_t line);
       break;
     case S_REAL_:
       // A data variable takes the one element its reads give: observation
-      // DATA_IDX, or element 1 when DATA_IDX is none of its elements (a
-      // shorter, older data set after a longer set's loop) or while a row
-      // is built, so a write never lands outside its array and is what the
-      // next read sees.
-      if (MATCH_SPECIAL(TARGET, SP_ISDATA)) FIRST = LAST = data_elem(TARGET, FIRST);
+      // DATA_IDX, or element 1 when DATA_IDX is none of its observations (a
+      // shorter, older data set after a longer set's loop, or past the last
+      // row, where its statistics stand) or while a row is built, so a
+      // write never lands outside its array or on a statistic, and is what
+      // the next read sees.
+      if (MATCH_SPECIAL(TARGET, SP_ISDATA)) {
+        put_r_data(TARGET, FIRST, F->FTYPE == S_REAL_ ? RFUNC(F) : double(IFUNC(F)));
+        break;
+      }
       if (F->FTYPE == S_REAL_) {
         for (POSINT e = FIRST; e <= LAST; e++) PUT_R_VALUE(TARGET, e, RFUNC(F));
       } else {

@@ -22,6 +22,7 @@
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
 #include "platform/textfile.h"
+#include "interp/errors.h"
 #include "interp/files.h"
 #include "interp/funct.h"
 #include "interp/stments.h"
@@ -31,9 +32,6 @@
 #include "platform/zavend.h"
 
 namespace {
-
-[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
-[[noreturn]] [[gnu::cold]] void data_error(const MSTRING& message) { FATALERROR(E_DAT, message); }
 
 // The I/O code (the codes of ERROR_STR) of a failed file or directory call.
 // A missing file is 2, a missing directory (or a path through one) 3.
@@ -119,7 +117,7 @@ void store_parts(uint8_t code, FUNC_PTR call, int first, const uint16_t* parts) 
     data_written(v);
     switch (v->STYPE) {
       case S_INTEGER: PUT_I_VALUE(v, i, value); break;
-      case S_REAL_: PUT_R_VALUE(v, data_elem(v, i), double(value)); break;
+      case S_REAL_: put_r_data(v, i, double(value)); break;
       case S_COMPLEX: PUT_CX_VALUE(v, i, CDEF(double(value), 0.0)); break;
       default: data_error(MSTRING("Invalid argument ") + DECIMAL_STR(k) + " to " + p);
     }

@@ -16,6 +16,7 @@
 #include "front/init_zav.h"
 #include "front/symbolt.h"
 #include "platform/textfile.h"
+#include "interp/errors.h"
 #include "interp/funct.h"
 #include "interp/stments.h"
 #include "interp/stments_local.h"
@@ -99,7 +100,6 @@ namespace {
 
 constexpr SPECIAL_TYPE CONST_FLAG = SPSET(SP_CONST);
 
-[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& message) { FATALERROR(E_RUN, message); }
 
 // The FOR texts are built out of line, so the loop's frame stays small.
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void step_is_zero() { run_error("FOR loop step size is zero"); }

@@ -22,6 +22,7 @@
 #include "front/init_zav_ifn.h"
 #include "front/symbolt.h"
 #include "interp/datalib.h"
+#include "interp/errors.h"
 #include "interp/funct.h"
 #include "interp/stments.h"
 #include "numeric/mathlib.h"
@@ -29,9 +30,6 @@
 #include "numeric/strlib.h"
 
 namespace {
-
-[[noreturn]] [[gnu::cold]] void data_error(const MSTRING& m) { FATALERROR(E_DAT, m.view()); }
-[[noreturn]] [[gnu::cold]] void run_error(const MSTRING& m) { FATALERROR(E_RUN, m.view()); }
 
 const char* ifn_name(uint8_t code) { return code < IFN_END ? IFN_INFO[code].NAME : ""; }
 const char* part_name(FUNC_PTR f) { return f && f->FUNC < P_END ? PART_INFO[f->FUNC] : ""; }

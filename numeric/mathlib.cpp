@@ -191,7 +191,7 @@ void MATHERROR(const MSTRING& message) {
   stdout_line(message);
   ZAV_MATH_RUN_CONTEXT();  // the model run in progress, if any
   ERRAPP();
-  ZAV_END(0);
+  ZAV_END(ZAV_ERROR_STATUS);
 }
 
 void CHECKPROB(double x, const char* name) {

@@ -118,7 +118,7 @@ MSTRING TOBASE(int32_t n, int32_t base) {
     MSTRING m("Can't convert a number to base ");
     m += INT2STR(base, 1);
     stdout_line(m);
-    ZAV_END(0);
+    ZAV_END(ZAV_ERROR_STATUS);
   }
   // The magnitude is taken unsigned, so the smallest integer converts too.
   uint32_t m = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
@@ -146,7 +146,7 @@ void STR_ERROR(const MSTRING& message) {
   stdout_write("Error (string lib): ");
   stdout_line(message);
   ERRAPP();
-  ZAV_END(0);
+  ZAV_END(ZAV_ERROR_STATUS);
 }
 
 MSTRING I_NAME(const MSTRING& name, int32_t n) {
@@ -257,8 +257,8 @@ void ERRAPP() {
   }
   if (!ok) {
     // No test of its own: the run ends as on any untested file error.
-    std::fflush(stdout);
+    stdout_flush();
     std::fprintf(stderr, "Runtime error: cannot write %s: %s\n", target.c_str(), std::strerror(errno));
-    ZAV_END(1);
+    ZAV_END(ZAV_ERROR_STATUS);
   }
 }

@@ -12,7 +12,8 @@ constexpr int IO_WRITE_ERROR = 101;
 
 // Until the text files install theirs: both routes straight to standard
 // output.
-int direct_writer(console_route, std::string_view s, bool line_end) {
+int direct_writer(console_route to, std::string_view s, bool line_end) {
+  if (to == CONSOLE_FLUSH) return std::fflush(stdout) == 0 ? 0 : IO_WRITE_ERROR;
   if (!s.empty() && std::fwrite(s.data(), 1, s.size(), stdout) != s.size()) return IO_WRITE_ERROR;
   if (line_end && std::putc('\n', stdout) == EOF) return IO_WRITE_ERROR;
   return 0;

@@ -25,6 +25,7 @@
 enum console_route : uint8_t {
   CONSOLE_VIA_OUTPUT = 0,   // through the OUTPUT text file
   CONSOLE_PAST_OUTPUT = 1,  // straight to standard output
+  CONSOLE_FLUSH = 2,        // no text: standard output is flushed
 };
 
 // Writes s (and a line end when line_end is set) by the route; the I/O code
@@ -37,6 +38,9 @@ inline void console_write(std::string_view s) { console_put(CONSOLE_VIA_OUTPUT, 
 inline void console_line(std::string_view s = {}) { console_put(CONSOLE_VIA_OUTPUT, s, true); }
 inline void stdout_write(std::string_view s) { console_put(CONSOLE_PAST_OUTPUT, s, false); }
 inline void stdout_line(std::string_view s = {}) { console_put(CONSOLE_PAST_OUTPUT, s, true); }
+// Flushes standard output; a failure's reason is kept as a failed write's,
+// so the shut-down names the real cause (a full disk, a closed pipe).
+inline void stdout_flush() { console_put(CONSOLE_FLUSH, {}, false); }
 
 // The prefix of every warning; the report file's warnings, written in pieces
 // to the output file, begin with it too.

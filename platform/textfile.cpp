@@ -14,11 +14,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
 #include <vector>
 
 TEXT_FILE INPUT = {nullptr, TF_READING, TF_STD_IN, 0, MSTRING(), false};
@@ -47,6 +49,8 @@ std::FILE* stream_of(const TEXT_FILE& f) {
   }
 }
 
+int closed_failure_err = 0;  // the reason of the last failed write or close
+
 // The I/O code of a failed open.
 int open_error(int e) {
   switch (e) {
@@ -54,7 +58,7 @@ int open_error(int e) {
     case ENOTDIR: case ENAMETOOLONG: case ELOOP: return IO_PATH_NOT_FOUND;
     case EMFILE: case ENFILE: return IO_TOO_MANY_FILES;
     case ENOMEM: return IO_NO_MEMORY;
-    case ENOSPC: return IO_WRITE_ERROR;
+    case ENOSPC: closed_failure_err = e; return IO_WRITE_ERROR;
     default: return IO_ACCESS_DENIED;  // EACCES, EPERM, EISDIR, EROFS, ...
   }
 }
@@ -63,18 +67,20 @@ int open_error(int e) {
 // reason for its first failed write. The shut-down flushes each one and names
 // the first that fails; a failure the program's own I/O check has reported
 // is not reported again (standard output excepted: the report went there).
+struct append_sink;
 struct out_stream {
   std::FILE* s;
   MSTRING name;
   int err;        // errno of the first failure; 0 while none
   bool reported;  // the program's own check has reported the failure
+  int fd;         // the file's descriptor (fileno knows none of an appended file)
+  append_sink* sink;  // an appended regular file's line gatherer; nil otherwise
 };
 std::vector<out_stream> out_streams;
 out_stream* last_failed = nullptr;
-int closed_failure_err = 0;  // the reason of the last failed write or close
 
 out_stream* entry_of(std::FILE* s) {
-  if (out_streams.empty()) out_streams.push_back({stdout, MSTRING(), 0, false});
+  if (out_streams.empty()) out_streams.push_back({stdout, MSTRING(), 0, false, 1, nullptr});
   for (out_stream& o : out_streams)
     if (o.s == s) return &o;
   return nullptr;
@@ -98,6 +104,120 @@ void forget_stream(std::FILE* s) {
       out_streams.erase(out_streams.begin() + long(i));
       return;
     }
+}
+
+// An appended regular file is written in whole lines: the stream's bytes
+// reach the file only up to the last line end, each batch of whole lines by
+// one write on the O_APPEND descriptor, so lines of runs appending to one
+// file at once interleave but never tear (a line longer than the stream's
+// buffer is gathered here until its end comes). The unfinished last line is
+// written when the program flushes the file, closes it or ends.
+struct append_sink {
+  int fd;
+  int err;           // errno of the first failed write, kept for the close
+  pid_t owner;       // the process whose unfinished line tail is
+  std::string tail;  // the unfinished line
+};
+
+// A forked PDATA worker inherits the sink: the unfinished line it finds is
+// its parent's, which the parent writes, so the worker starts without it.
+void sink_adopt(append_sink* k) {
+  const pid_t me = getpid();
+  if (k->owner == me) return;
+  k->owner = me;
+  k->tail.clear();
+}
+
+// Writes n bytes with as many writes as a short one needs (a full disk);
+// false with errno on a failure.
+bool write_whole(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return false;
+    }
+    p += w;
+    n -= size_t(w);
+  }
+  return true;
+}
+
+// A failed write is kept: the close reports it too.
+bool sink_failed(append_sink* k) {
+  if (k->err == 0) k->err = errno ? errno : EIO;
+  errno = k->err;
+  return false;
+}
+
+ssize_t sink_write(void* cookie, const char* buf, size_t size) {
+  append_sink* k = static_cast<append_sink*>(cookie);
+  if (k->err != 0) return 0;
+  sink_adopt(k);
+  const void* nl = size ? memrchr(buf, '\n', size) : nullptr;
+  if (nl == nullptr) {
+    k->tail.append(buf, size);
+    return ssize_t(size);
+  }
+  const size_t whole = size_t(static_cast<const char*>(nl) - buf) + 1;
+  bool ok;
+  if (k->tail.empty()) {
+    ok = write_whole(k->fd, buf, whole);
+  } else {
+    k->tail.append(buf, whole);
+    ok = write_whole(k->fd, k->tail.data(), k->tail.size());
+    k->tail.clear();
+  }
+  if (!ok) return sink_failed(k), 0;  // the stream's error flag; errno says why
+  k->tail.assign(buf + whole, size - whole);
+  return ssize_t(size);
+}
+
+// Writes the unfinished line; false with errno on a failure.
+bool sink_push(append_sink* k) {
+  if (k->err != 0) return sink_failed(k);
+  sink_adopt(k);
+  if (k->tail.empty()) return true;
+  bool ok = write_whole(k->fd, k->tail.data(), k->tail.size());
+  k->tail.clear();
+  return ok || sink_failed(k);
+}
+
+int sink_close(void* cookie) {
+  append_sink* k = static_cast<append_sink*>(cookie);
+  bool ok = sink_push(k);
+  int e = errno;
+  // Everything is written before the lock goes (see TF_CLOSE).
+  flock(k->fd, LOCK_UN);
+  if (::close(k->fd) != 0 && ok) ok = false, e = errno;
+  delete k;
+  errno = e;
+  return ok ? 0 : -1;
+}
+
+// The stream of an appended regular file over fd; nil (fd left open) when
+// there is no memory for it.
+std::FILE* open_sink(int fd, append_sink*& sink) {
+  sink = new (std::nothrow) append_sink{fd, 0, getpid(), std::string()};
+  if (sink == nullptr) return nullptr;
+  cookie_io_functions_t io = {nullptr, sink_write, nullptr, sink_close};
+  std::FILE* s = fopencookie(sink, "w", io);
+  if (s == nullptr) {
+    delete sink;
+    sink = nullptr;
+  }
+  return s;
+}
+
+// Flushes s and, for an appended file, its unfinished line; false on a
+// failure (errno says why).
+bool flush_whole(std::FILE* s) {
+  errno = 0;
+  if (std::fflush(s) != 0 || std::ferror(s)) return false;
+  out_stream* o = entry_of(s);
+  if (o == nullptr || o->sink == nullptr) return true;
+  return sink_push(o->sink);
 }
 
 // Standard input, and a named pipe or device, is read only after poll says
@@ -196,7 +316,7 @@ bool written_here(int fd) {
   if (fstat(fd, &a) != 0) return false;
   for (size_t i = 1; i < out_streams.size(); ++i) {
     struct stat b;
-    if (fstat(fileno(out_streams[i].s), &b) == 0 && b.st_dev == a.st_dev && b.st_ino == a.st_ino)
+    if (fstat(out_streams[i].fd, &b) == 0 && b.st_dev == a.st_dev && b.st_ino == a.st_ino)
       return true;
   }
   return false;
@@ -255,9 +375,12 @@ int TF_ASSIGN_OPEN(TEXT_FILE& f, std::string_view name, TF_OPEN how) {
       return open_error(e);
     }
   }
-  std::FILE* s = fdopen(fd, how == TF_OPEN_READ ? "rb" : (how == TF_OPEN_WRITE ? "wb" : "ab"));
+  append_sink* sink = nullptr;
+  std::FILE* s = regular && how == TF_OPEN_APPEND
+                     ? open_sink(fd, sink)
+                     : fdopen(fd, how == TF_OPEN_READ ? "rb" : (how == TF_OPEN_WRITE ? "wb" : "ab"));
   if (!s) {
-    int e = errno;
+    int e = errno ? errno : ENOMEM;
     ::close(fd);
     return open_error(e);
   }
@@ -266,7 +389,7 @@ int TF_ASSIGN_OPEN(TEXT_FILE& f, std::string_view name, TF_OPEN how) {
   f.WAITS = !regular;
   if (mode == TF_WRITING) {
     entry_of(stdout);
-    out_streams.push_back({s, MSTRING(name), 0, false});
+    out_streams.push_back({s, MSTRING(name), 0, false, fd, sink});
   }
   return IO_OK;
 }
@@ -282,6 +405,8 @@ int TF_CLOSE(TEXT_FILE& f) {
       // A failure met before (an unchecked write) is a failure of the close.
       out_stream* o = entry_of(s);
       int before = o ? o->err : 0;
+      const int fd = o ? o->fd : fileno(s);
+      const bool sink = o && o->sink;
       forget_stream(s);
       bool bad = std::ferror(s) != 0;
       errno = 0;
@@ -289,7 +414,7 @@ int TF_CLOSE(TEXT_FILE& f) {
       // still holds the descriptor keeps no lock for this program.
       if (std::fflush(s) != 0) bad = true;
       int e = errno;
-      flock(fileno(s), LOCK_UN);
+      if (!sink) flock(fd, LOCK_UN);  // an appended file's sink lets it go at its close
       errno = 0;
       if (std::fclose(s) != 0) bad = true;
       if (e == 0) e = errno ? errno : (before ? before : EIO);
@@ -314,7 +439,7 @@ int TF_FLUSH(TEXT_FILE& f) {
   if (f.MODE == TF_CLOSED) return IO_NOT_OPEN;
   if (f.MODE != TF_WRITING) return IO_NOT_FOR_WRITING;
   std::FILE* s = stream_of(f);
-  if (std::fflush(s) != 0 || std::ferror(s)) return write_failed(s);
+  if (!flush_whole(s)) return write_failed(s);
   return IO_OK;
 }
 
@@ -340,6 +465,10 @@ namespace {
 // the shut-down as theirs are.
 int console_writer(console_route to, std::string_view s, bool line_end) {
   if (to == CONSOLE_VIA_OUTPUT) return line_end ? TF_WRITELN(OUTPUT, s) : TF_WRITE(OUTPUT, s);
+  if (to == CONSOLE_FLUSH) {
+    errno = 0;
+    return std::fflush(stdout) != 0 || std::ferror(stdout) ? write_failed(stdout) : IO_OK;
+  }
   if (!s.empty() && std::fwrite(s.data(), 1, s.size(), stdout) != s.size()) return write_failed(stdout);
   if (line_end && std::putc('\n', stdout) == EOF) return write_failed(stdout);
   return IO_OK;
@@ -454,8 +583,7 @@ void TF_FLUSH_ALL() {
   // Named files first: standard output may carry the report of a failure.
   for (size_t i = out_streams.size(); i-- > 0;) {
     out_stream& o = out_streams[i];
-    errno = 0;
-    if (std::fflush(o.s) != 0 || std::ferror(o.s)) {
+    if (!flush_whole(o.s)) {
       if (o.err == 0) o.err = errno ? errno : EIO;
       if (o.reported && o.s != stdout) continue;
       ZAV_WRITEFAULT(o.name, o.err);
@@ -463,7 +591,14 @@ void TF_FLUSH_ALL() {
   }
 }
 
-void TF_FLUSH_ALL_QUIET() { std::fflush(nullptr); }
+void TF_FLUSH_ALL_QUIET() {
+  // Nothing is reported, but each failure's reason is kept: the end that
+  // follows names the real cause, not a bare "Input/output error".
+  entry_of(stdout);
+  for (out_stream& o : out_streams)
+    if (!flush_whole(o.s) && o.err == 0) o.err = errno ? errno : EIO;
+  std::fflush(nullptr);
+}
 
 void TF_NOTE_REPORTED() {
   if (last_failed) last_failed->reported = true;

@@ -68,7 +68,10 @@ constexpr char TF_EOF_CHAR = 26;
 // before it changes the file (a write truncates only once it holds the
 // lock); one program opening a file it writes already is not stopped.
 // Reading takes no lock. Devices and pipes (/dev/null, a FIFO) are never
-// locked. An open that waits (a FIFO without its other end) and a read that
+// locked. An appended regular file is written in whole lines only, each
+// batch by one write on its O_APPEND descriptor, so the lines of programs
+// appending to one file at once never tear; an unfinished last line is
+// written by a flush, the close or the program's end. An open that waits (a FIFO without its other end) and a read that
 // waits for a pipe's or device's data end on an end signal, as a poll does;
 // so does every long read (one poll of the end flag per buffer refill).
 int TF_ASSIGN_OPEN(TEXT_FILE& f, std::string_view name, TF_OPEN how);

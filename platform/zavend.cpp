@@ -1,6 +1,8 @@
 // The ending routine and its hook list (see zavend.h).
 #include "platform/zavend.h"
 
+#include "platform/console.h"
+
 #include <cerrno>
 #include <csignal>
 #include <initializer_list>
@@ -64,6 +66,10 @@ void run_hooks() {
 }  // namespace
 
 void ZAV_END(int status) {
+  // What standard output holds (an error's message) reaches it before the
+  // hooks flush the files, one of which may block (a FIFO nobody reads)
+  // until a second signal ends the program at once.
+  if (!ending) stdout_flush();
   run_hooks();
   // A signal that came while the program was ending ends it as it asks.
   if (ZAV_STOP_SIGNAL) die_by(ZAV_STOP_SIGNAL);

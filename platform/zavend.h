@@ -16,6 +16,12 @@
 
 using ZAV_END_HOOK = void (*)();
 
+// The status of an end on an error (fatal, math, string and syntax errors,
+// a bad command line, a missing program file): a failure to the shell, make
+// or a scheduler. A normal end, HALT, help and the inspector's exit give 0;
+// run-time faults their own status, signals 128 + n.
+constexpr int ZAV_ERROR_STATUS = 1;
+
 // Registers a hook; hooks run in the reverse order of registration.
 void ZAV_AT_END(ZAV_END_HOOK hook);
 

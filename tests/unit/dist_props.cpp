@@ -610,12 +610,12 @@ TEST_F(DistProps, TypesWithoutAnEntryAreFatal) {
   PARAM_ARRAY_TYPE P{};
   for (DF_TYPES f : NO_ENTRY) {
     std::string name = DF_INFO[f].NAME;
-    EXPECT_EXIT((dup2(2, 1), STD_PDF(f, 1, P, 1)), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT((dup2(2, 1), STD_PDF(f, 1, P, 1)), ::testing::ExitedWithCode(1),
                 "Error \\(funct\\):  couldn't call PDF " + name);
-    EXPECT_EXIT((dup2(2, 1), STD_SDF(f, 1, P, 1)), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT((dup2(2, 1), STD_SDF(f, 1, P, 1)), ::testing::ExitedWithCode(1),
                 "Error \\(funct\\):  couldn't call SDF " + name);
   }
-  EXPECT_EXIT((dup2(2, 1), STD_PDF(DF_UNDEF, 1, P, 1)), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT((dup2(2, 1), STD_PDF(DF_UNDEF, 1, P, 1)), ::testing::ExitedWithCode(1),
               "Error \\(funct\\):  couldn't call PDF");
 }
 

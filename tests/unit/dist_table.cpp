@@ -470,9 +470,9 @@ TEST_F(SupportRule, SentinelsAreTheAssignableOnes) {
 TEST_F(SupportRule, HazardSlotAndUnknownRulesAreFatal) {
   double lo, hi;
   EXPECT_EXIT((dup2(2, 1), SET_MIN_MAX_T(C_HAZ, params(1, 1, 1), lo, hi)),
-              ::testing::ExitedWithCode(0), "Error \\(funct\\): Internal error finding constraints");
+              ::testing::ExitedWithCode(1), "Error \\(funct\\): Internal error finding constraints");
   EXPECT_EXIT((dup2(2, 1), SET_MIN_MAX_T(CONSTRAINT_TYPE(24), params(1, 1, 1), lo, hi)),
-              ::testing::ExitedWithCode(0), "Error \\(funct\\): Internal error finding constraints");
+              ::testing::ExitedWithCode(1), "Error \\(funct\\): Internal error finding constraints");
 }
 
 }  // namespace

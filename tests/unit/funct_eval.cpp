@@ -50,7 +50,7 @@ FUNC_PTR ident(SYM_PTR s) {
         dup2(2, 1);                                         \
         statement;                                          \
       },                                                    \
-      ::testing::ExitedWithCode(0), text)
+      ::testing::ExitedWithCode(1), text)
 
 TEST_F(Eval, IndexRunsFirstSubscriptFastest) {
   SUBDEF_PTR sub = nullptr;

@@ -87,12 +87,13 @@ TEST_F(Fast, IntegerOperatorsWrapAndWidenExactly) {
 
 TEST_F(Fast, DataVariableOperandReadsTheCurrentObservation) {
   SYM_PTR d = var("FAST_D", S_REAL_);
-  double* obs = static_cast<double*>(CREATE_V_PTR(3, S_REAL_));
+  // Three observations and the seven statistics behind them.
+  double* obs = static_cast<double*>(CREATE_V_PTR(3 + N_DSTATS, S_REAL_));
   obs[0] = 10;
   obs[1] = 20;
   obs[2] = 30;
   d->TP = obs;
-  d->SIZE = 3;
+  d->SIZE = 3 + N_DSTATS;
   ADD_SPECIAL(d, SPSET(SP_ISDATA));
   const int32_t saved = DATA_IDX;
   DATA_IDX = 2;
@@ -137,14 +138,15 @@ TEST_F(Fast, KeptShapeReadsTheSymbolAsItIsNow) {
   EXPECT_EQ(RFUNC(f), -6.0);
   EXPECT_TRUE(BFUNC(g));
   // The storage moves (as a data set's rebinding moves it).
-  double* moved = static_cast<double*>(CREATE_V_PTR(3, S_REAL_));
+  double* moved = static_cast<double*>(CREATE_V_PTR(3 + N_DSTATS, S_REAL_));
   moved[0] = 5;
   moved[1] = 7;
   moved[2] = 11;
   c->TP = moved;
   EXPECT_EQ(RFUNC(f), 6.0);
-  // It becomes a data variable: the current observation is read.
-  c->SIZE = 3;
+  // It becomes a data variable (three observations and their statistics):
+  // the current observation is read.
+  c->SIZE = 3 + N_DSTATS;
   ADD_SPECIAL(c, SPSET(SP_ISDATA));
   const int32_t saved = DATA_IDX;
   DATA_IDX = 3;
@@ -180,14 +182,14 @@ TEST_F(Fast, PlainRealAssignmentKeepsTheGeneralChecks) {
         dup2(2, 1);
         EXECUTE_ASSIGNMENT(&a, 1);
       },
-      ::testing::ExitedWithCode(0), "Can't assign to CONSTANT FAST_AR");
+      ::testing::ExitedWithCode(1), "Can't assign to CONSTANT FAST_AR");
   RM_SPECIAL(s, SPSET(SP_CONST));
-  double* obs = static_cast<double*>(CREATE_V_PTR(3, S_REAL_));
+  double* obs = static_cast<double*>(CREATE_V_PTR(3 + N_DSTATS, S_REAL_));
   obs[0] = 1;
   obs[1] = 2;
   obs[2] = 4;
   s->TP = obs;
-  s->SIZE = 3;
+  s->SIZE = 3 + N_DSTATS;
   ADD_SPECIAL(s, SPSET(SP_ISDATA));
   const int32_t saved = DATA_IDX;
   DATA_IDX = 2;

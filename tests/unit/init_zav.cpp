@@ -527,7 +527,7 @@ TEST_F(Startup, IoErrCheck) {
     ERR.LINE = 3;
     IOERRCHECK(2, "Opening", "a.txt");
   });
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, std::string("Error (run time): Opening a.txt : ") + ERROR_STR(2).c_str() +
                        "\nLine 3\n");
 }

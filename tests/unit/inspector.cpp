@@ -89,6 +89,16 @@ TEST(Inspector, ExitEndsTheProgramWithStatusZero) {
   EXPECT_EQ(d.status, 0);
 }
 
+// Keys that run out (the input or the terminal gone) leave no answer to
+// wait for: the dialogue ends the program as an error does, where it
+// answered "huh?" to the end-of-file character for ever.
+TEST(Inspector, EndOfInputEndsTheProgramWithStatusOne) {
+  dialogue d = run_inspector("z", [] { TF_WRITELN(OUTPUT, "returned"); });
+  EXPECT_EQ(d.out, std::string("In test\n") + MENU + "Zhuh?\n" + MENU +
+                       "\nEnd of input: no key for the inspector\n");
+  EXPECT_EQ(d.status, 1);
+}
+
 TEST(Inspector, UnknownKeysAreAnsweredAndTheMenuComesBack) {
   dialogue d = run_inspector("z!r", [] {});
   EXPECT_EQ(d.out, std::string("In test\n") + MENU + "Zhuh?\n" + MENU + "!huh?\n" + MENU + "R\n");

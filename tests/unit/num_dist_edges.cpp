@@ -153,10 +153,10 @@ TEST_F(DistEdges, BivariateNormal) {
 }
 
 TEST_F(DistEdges, BivariateNormalChecksItsArguments) {
-  EXPECT_EXIT(BI_VAR_ZNORMAL(0, 0, 1.5), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(BI_VAR_PDF(0, 0, -1.01), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(BIV_NORMAL_RECT(0, 0, 1, 1, 0, 0, 0, 1, 0), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(BIV_NORMAL_RECT(0, 0, 1, 1, 0, 1, 0, -1, 0), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(BI_VAR_ZNORMAL(0, 0, 1.5), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(BI_VAR_PDF(0, 0, -1.01), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(BIV_NORMAL_RECT(0, 0, 1, 1, 0, 0, 0, 1, 0), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(BIV_NORMAL_RECT(0, 0, 1, 1, 0, 1, 0, -1, 0), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(DistEdges, LocationScaleBoundedAngular) {

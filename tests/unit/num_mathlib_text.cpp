@@ -163,11 +163,11 @@ const err_case errors[] = {
      "Error (math): Bad ARCSIN arg should be >= -1 and =< 1 but =  2\n"},
 };
 
-TEST_F(MathText, MathErrorsWriteTheirLineAndExitWithZero) {
+TEST_F(MathText, MathErrorsWriteTheirLineAndExitWithOne) {
   for (const auto& e : errors) {
     auto r = zav_test::run_in_child(e.raise);
     EXPECT_TRUE(r.exited) << e.what;
-    EXPECT_EQ(r.status, 0) << e.what;
+    EXPECT_EQ(r.status, 1) << e.what;
     EXPECT_EQ(r.out, e.line) << e.what;
   }
 }

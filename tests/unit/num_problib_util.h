@@ -27,14 +27,14 @@ class MathInit : public ::testing::Environment {
 inline ::testing::Environment* const math_env =
     ::testing::AddGlobalTestEnvironment(new MathInit);
 
-// The run ends with status 0 and standard output holds exactly this line.
+// The run ends with status 1 and standard output holds exactly this line.
 #define EXPECT_MATH_ERROR(statement, text)                                    \
   EXPECT_EXIT(                                                                \
       {                                                                       \
         dup2(2, 1);                                                           \
         statement;                                                            \
       },                                                                      \
-      ::testing::ExitedWithCode(0),                                           \
+      ::testing::ExitedWithCode(1),                                           \
       ::testing::Matcher<const std::string&>(std::string("Error (math): ") + \
                                              (text) + "\n"))
 

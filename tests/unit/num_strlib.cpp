@@ -137,12 +137,12 @@ TEST(Strlib, Extensions) {
 TEST(Strlib, EndingErrors) {
   auto bad_base = zav_test::run_in_child([] { TOBASE(10, 1); });
   EXPECT_TRUE(bad_base.exited);
-  EXPECT_EQ(bad_base.status, 0);
+  EXPECT_EQ(bad_base.status, 1);
   EXPECT_EQ(bad_base.out, "Can't convert a number to base 1\n");
   auto big_base = zav_test::run_in_child([] { TOBASE(10, 37); });
   EXPECT_EQ(big_base.out, "Can't convert a number to base 37\n");
   auto bad_char = zav_test::run_in_child([] { I2CH(256); });
-  EXPECT_EQ(bad_char.status, 0);
+  EXPECT_EQ(bad_char.status, 1);
   EXPECT_EQ(bad_char.out, "Error (string lib): value out of range for conversion to a character\n");
   auto neg_char = zav_test::run_in_child([] { I2CH(-1); });
   EXPECT_EQ(neg_char.out, "Error (string lib): value out of range for conversion to a character\n");
@@ -186,7 +186,7 @@ class ErrApp : public ::testing::Test {
       STR_ERROR("value out of range for conversion to a character");
     });
     ASSERT_TRUE(r.exited);
-    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.status, 1);
   }
 };
 

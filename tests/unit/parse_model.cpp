@@ -27,8 +27,8 @@ namespace {
 
 std::vector<void*>& kept = *new std::vector<void*>;
 
-// A syntax error ends the process with status 0, which would pass for
-// success: an exit before the suite is done fails the binary instead.
+// A syntax error ends the process (status 1) where no test can see it:
+// an exit before the suite is done fails the binary with its own message.
 bool suite_done = false;
 void exit_check() {
   if (!suite_done) {

@@ -163,9 +163,12 @@ TEST_F(PdataKept, ChangesBetweenEvaluationsAreFollowed) {
       {"one data value", [&] { PUT_R_VALUE(tcol, 1777, 0.123), data_written(); }, true},
       {"two values swapped",
        [&] {
-         const double x = GET_R_VALUE(tcol, 1), y = GET_R_VALUE(tcol, 2);
-         static_cast<double*>(GIVE_SYM_PTR(tcol))[0] = y;
-         static_cast<double*>(GIVE_SYM_PTR(tcol))[1] = x;
+         // The stored elements themselves (a read goes by D_IDX, past the
+         // rows after an evaluation).
+         double* v = static_cast<double*>(GIVE_SYM_PTR(tcol));
+         const double x = v[0], y = v[1];
+         v[0] = y;
+         v[1] = x;
          data_written();
        },
        true},

@@ -79,13 +79,13 @@ TEST_F(Likelihood, ObservationEdgeCases) {
 
 TEST_F(Likelihood, BadTermsEndWithTheirMessages) {
   FUNC_PTR fd = pdf(DF_FDEPLETE, {num(2.0), num(3.0)}, {num(10.0), num(4.0), num(0.3)});
-  EXPECT_EXIT({ dup2(2, 1); RFUNC(fd); }, ::testing::ExitedWithCode(0),
+  EXPECT_EXIT({ dup2(2, 1); RFUNC(fd); }, ::testing::ExitedWithCode(1),
               "Error \\(funct\\): Not enough variables are passed to FDEPLETE.  3 needed");
   FUNC_PTR q = pdf(DF_STERILE, {num(0.5)}, {}, nullptr, P_QUANT);
-  EXPECT_EXIT({ dup2(2, 1); RFUNC(q); }, ::testing::ExitedWithCode(0),
+  EXPECT_EXIT({ dup2(2, 1); RFUNC(q); }, ::testing::ExitedWithCode(1),
               "Error \\(funct\\): Cannot call QUANTILE function for STERILE");
   FUNC_PTR qp = pdf(DF_NORMAL, {num(1.5)}, {num(0.0), num(1.0)}, nullptr, P_QUANT);
-  EXPECT_EXIT({ dup2(2, 1); RFUNC(qp); }, ::testing::ExitedWithCode(0), "QUANTILE probability");
+  EXPECT_EXIT({ dup2(2, 1); RFUNC(qp); }, ::testing::ExitedWithCode(1), "QUANTILE probability");
 }
 
 TEST_F(Likelihood, TracesOfTheObservationEvaluator) {

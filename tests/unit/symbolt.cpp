@@ -83,7 +83,7 @@ TEST_F(SymbolTest, DuplicateDeclarationsStopWithTheirMessages) {
     ERR.LINE = 12;
     DIMENSIONP_VAR("Alpha", S_INTEGER, nullptr, SP_NONE, false);
   });
-  EXPECT_EQ(local.status, 0);
+  EXPECT_EQ(local.status, 1);
   EXPECT_EQ(local.out,
             fatal_text("sym table", "alpha already exists and cannot be declared again", 12));
 
@@ -92,17 +92,17 @@ TEST_F(SymbolTest, DuplicateDeclarationsStopWithTheirMessages) {
     DIMENSIONP("alpha", S_INTEGER, nullptr, SP_NONE);
     DIMENSIONP("ALPHA", S_REAL_, nullptr, SP_NONE);
   });
-  EXPECT_EQ(stat.status, 0);
+  EXPECT_EQ(stat.status, 1);
   EXPECT_EQ(stat.out, fatal_text("sym table",
                                  "Declaring ALPHA (REAL). Symbol exists already (INTEGER)"));
 }
 
-TEST_F(SymbolTest, FatalErrorWritesOneOrTwoLinesAndEndsWithStatusZero) {
+TEST_F(SymbolTest, FatalErrorWritesOneOrTwoLinesAndEndsWithStatusOne) {
   auto with_line = run_in_child([] {
     ERR.LINE = 7;
     FATALERROR(E_FUNCT, "Bad thing");
   });
-  EXPECT_EQ(with_line.status, 0);
+  EXPECT_EQ(with_line.status, 1);
   EXPECT_EQ(with_line.out, "Error (funct): Bad thing\nLine 7\n");
 
   struct {
@@ -115,7 +115,7 @@ TEST_F(SymbolTest, FatalErrorWritesOneOrTwoLinesAndEndsWithStatusZero) {
       ERR.LINE = 0;
       FATALERROR(k.kind, "m");
     });
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, std::string("Error (") + k.text + "): m\n");
   }
 }
@@ -308,7 +308,7 @@ TEST_F(SymbolTest, TableMisuseStopsWithItsMessages) {
   };
   for (auto& c : cases) {
     auto r = run_in_child(c.code);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, fatal_text("sym table", c.text)) << c.text;
   }
 }
@@ -327,19 +327,36 @@ TEST_F(SymbolTest, FreeingNilOnlyWarns) {
 TEST_F(SymbolTest, ElementFamilyAndTheDataVariableRule) {
   fresh_root();
   SYM_PTR x = DIMENSIONP("x", S_REAL_, nullptr, SPSET(SP_ISDATA));
-  STATIC_ALLOCATE_MEM(x, S_REAL_, 4, SPSET(SP_ISDATA));
-  for (int i = 1; i <= 4; ++i) PUT_R_VALUE(x, i, 10.0 * i);
+  // Four observations, then the seven statistics (elements 5..11).
+  STATIC_ALLOCATE_MEM(x, S_REAL_, 4 + N_DSTATS, SPSET(SP_ISDATA));
+  for (int i = 1; i <= 4 + N_DSTATS; ++i) PUT_R_VALUE(x, i, 10.0 * i);
   DATA_IDX = 3;
   EXPECT_EQ(GET_R_VALUE(x, 1), 30.0);  // any element number reads the observation
   EXPECT_EQ(GET_R_VALUE(x, 4), 30.0);
   EXPECT_EQ(GET_CX_VALUE(x, 1).R, 30.0);
   EXPECT_EQ(*GIVE_R_POINTER(x, 2), 20.0);  // the pointer follows i
-  // Outside its observations (before its data are read, or a later data
-  // set's row), and while the data reader squashes, element 1 is read.
-  for (int32_t idx : {0, 5, -3}) {
+  // Outside its observations (before its data are read, a later data set's
+  // row, past its rows where the statistics stand), and while the data
+  // reader squashes, element 1 is read.
+  for (int32_t idx : {0, 5, 7, 11, 12, -3}) {
     DATA_IDX = idx;
     EXPECT_EQ(GET_R_VALUE(x, 3), 10.0) << idx;
   }
+  // The summary slot: outside the observations the statistic asked for
+  // (3, the mean, at element 4 + 3), inside them the observation still.
+  DATA_SUMMARY = 3;
+  DATA_IDX = 0;
+  EXPECT_EQ(GET_R_VALUE(x, 1), 70.0);
+  DATA_IDX = 2;
+  EXPECT_EQ(GET_R_VALUE(x, 1), 20.0);
+  DATA_SUMMARY = 0;
+  // A write lands where the read reads, never on a statistic; a variable
+  // without observations (its element 1 is its SUM) takes none.
+  DATA_IDX = 9;
+  EXPECT_EQ(data_write_elem(x, 9), 1);
+  SET_SYM_SIZE(x, N_DSTATS);
+  EXPECT_EQ(data_write_elem(x, 1), 0);
+  SET_SYM_SIZE(x, 4 + N_DSTATS);
   DATA_IDX = 3;
   DATA_SQUASH = true;
   EXPECT_EQ(GET_R_VALUE(x, 3), 10.0);
@@ -430,7 +447,7 @@ TEST_F(SymbolTest, SetInternalConvertsOrStops) {
   };
   for (auto& c : cases) {
     auto r = run_in_child(c.code);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, fatal_text("sym table", c.text));
   }
   // Worked out by hand: 1.5 at width 10 takes 10 - 1 - 1 = 8 decimals.

@@ -1,7 +1,7 @@
 // The typing rule of intrinsic function calls: for each rule group, calls
 // with argument types the rule accepts get their (FTYPE, ATYPE), and calls
 // it refuses stop with the exact bad-argument message (the first line that
-// the syntax-error reporter writes) and exit status 0.
+// the syntax-error reporter writes) and exit status 1.
 // The program's headers come first: <unistd.h>, which GoogleTest includes
 // too, defines X_OK as a macro, and X_OK is also a statement result.
 #include "front/init_zav.h"
@@ -323,7 +323,7 @@ TEST(SetIfnType, RefusedCallsStopWithTheBadArgumentMessage) {
     SCOPED_TRACE(show(c.code, c.args));
     zav_test::child_result o = type_in_child(call(c.code, c.args));
     EXPECT_TRUE(o.exited);
-    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.status, 1);
     std::string first = o.out.substr(0, o.out.find('\n'));
     EXPECT_EQ(first, c.message) << "whole output:\n" << o.out;
   }

@@ -86,9 +86,9 @@ syn("a WITH group of 20 names",
 
 with open(sys.argv[1], "w") as f:
     f.write("# Syntax errors of the MODEL statement, its terms and its run list: each\n")
-    f.write("# message with its token, line and column, status 0, and the error-position\n")
+    f.write("# message with its token, line and column, status 1, and the error-position\n")
     f.write("# file (-af) naming the file and the same line and column (the included\n# file's, for an error inside an INCLUDE file).\n")
     for name, prog, out, line, col, fname, files in cases:
         erk = fname[:-len(".zav")] + ".erk"
-        f.write("\n=== %s\n$ -q -af p.zav\n<<< p.zav\n%s>>> stdout\n%s\n>>> %s\n@DIR@/%s\n%d %d\n>>> status\n0\n"
+        f.write("\n=== %s\n$ -q -af p.zav\n<<< p.zav\n%s>>> stdout\n%s\n>>> %s\n@DIR@/%s\n%d %d\n>>> status\n1\n"
                 % (name, prog, "\n".join(out), erk, fname, line, col))

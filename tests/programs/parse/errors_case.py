@@ -111,8 +111,8 @@ syn("SUMMATION over a REAL", Z % "  y = 1.5\n  x = SUMMATION y (1, 3) y END", "C
 
 with open(sys.argv[1], "w") as f:
     f.write("# Syntax errors of the scanner, expressions, declarations, statements and\n")
-    f.write("# special forms: each message with its token, line and column, status 0, and\n")
+    f.write("# special forms: each message with its token, line and column, status 1, and\n")
     f.write("# the error-position file (-af) naming the file and the same line and column.\n")
     for name, prog, out, line, col in cases:
-        f.write("\n=== %s\n$ -q -af p.zav\n<<< p.zav\n%s>>> stdout\n%s\n>>> p.erk\n@DIR@/p.zav\n%d %d\n>>> status\n0\n"
+        f.write("\n=== %s\n$ -q -af p.zav\n<<< p.zav\n%s>>> stdout\n%s\n>>> p.erk\n@DIR@/p.zav\n%d %d\n>>> status\n1\n"
                 % (name, prog, "\n".join(out), line, col))
