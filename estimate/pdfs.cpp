@@ -78,8 +78,25 @@ double four_t(DF_TYPES fn, double min_t, double max_t, uint8_t nv, double t1, do
       rcut = true;
     }
   }
+  // The window's probability, from the lower tails where T4 lies in the
+  // lower half of the law (S(T4) above 1/2: there 1 - S has lost the digits
+  // of F below 1e-16).
+  const bool lower = df_has_lower_tail(fn);
+  auto sdf = [&](double t) { return STD_SDF(fn, t, P, haz); };
+  auto cdf = [&](double t) { return STD_CDF(fn, t, P, haz); };
+  double span = leftt - rightt;
+  if (rcut && lower && rightt > 0.5) {
+    span = STD_CDF(fn, t4, P, haz);
+    if (t3 > min_t && !is_neginf(t3)) span -= STD_CDF(fn, DISC ? t3 - 1.0 : t3, P, haz);
+  }
+  // An observation window (t1, t2] with t2 inside the support and above t1.
+  auto window = [&](double o, double c) {
+    const bool below = o < min_t || is_neginf(o);
+    return lower ? window_mass<true>(o, c, below, sdf, cdf)
+                 : window_mass<false>(o, c, below, sdf, cdf);
+  };
   double r;
-  if (leftt == rightt) [[unlikely]] {
+  if (span == 0.0) [[unlikely]] {
     // The window holds no probability under these parameters: neither does
     // the observation in it.
     r = 0.0;
@@ -92,17 +109,18 @@ double four_t(DF_TYPES fn, double min_t, double max_t, uint8_t nv, double t1, do
     } else if (t1 < t3 || (rcut && t1 > t4)) {
       r = 0.0;
     } else {
-      r = STD_PDF(fn, t1, P, haz) / (leftt - rightt);
+      r = STD_PDF(fn, t1, P, haz) / span;
     }
   } else if (nv == 2) {
-    r = left_mass(fn, t1, min_t, max_t, P, haz);
-    if (t2 > t1 && t2 < max_t && !is_inf(t2)) r -= STD_SDF(fn, t2, P, haz);
+    if (t2 > t1 && t2 < max_t && !is_inf(t2)) r = window(t1, t2);
+    else r = left_mass(fn, t1, min_t, max_t, P, haz);
   } else {
     if (t3 > t1) t1 = t3;
-    double a = left_mass(fn, t1, min_t, max_t, P, haz);
     if (rcut && t2 > t4) t2 = t4;
-    if (t2 > t1 && t2 < max_t && !is_inf(t2)) a -= STD_SDF(fn, t2, P, haz);
-    r = (rcut && t1 >= t4) ? 0.0 : a / (leftt - rightt);
+    double a;
+    if (t2 > t1 && t2 < max_t && !is_inf(t2)) a = window(t1, t2);
+    else a = left_mass(fn, t1, min_t, max_t, P, haz);
+    r = (rcut && t1 >= t4) ? 0.0 : a / span;
   }
   if (DEBUG >= 26) [[unlikely]]
     trace_result(fn, r, leftt, rightt);

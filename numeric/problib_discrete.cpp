@@ -1670,3 +1670,31 @@ double ZIPF_LNSDF(int32_t K, double A, double H) { return ln_sdf(zipf_surv(K, A)
 double ZIPF_LNPDF(int32_t K, double A, double H) {
   return ln_haz_density(zipf_ln_f(K, A), H, [&](double h) { return ZIPF_LNSDF(K, A, h); });
 }
+
+using problib_dist::cdf_of_ln_s;
+using problib_dist::ln_cdf_of_ln_s;
+
+// ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
+// digits next to 0 (F = -expm1(ln S)).
+double BERNOULLI_CDF(int32_t K, double P) { return cdf_of_ln_s(BERNOULLI_LNSDF(K, P)); }
+double BERNOULLI_LNCDF(int32_t K, double P) { return ln_cdf_of_ln_s(BERNOULLI_LNSDF(K, P)); }
+double GEOMETRIC_CDF(double K, double P, double H) { return cdf_of_ln_s(GEOMETRIC_LNSDF(K, P, H)); }
+double GEOMETRIC_LNCDF(double K, double P, double H) { return ln_cdf_of_ln_s(GEOMETRIC_LNSDF(K, P, H)); }
+double NEGBINOMIAL_CDF(int32_t K, double P, int32_t N, double H) { return cdf_of_ln_s(NEGBINOMIAL_LNSDF(K, P, N, H)); }
+double NEGBINOMIAL_LNCDF(int32_t K, double P, int32_t N, double H) { return ln_cdf_of_ln_s(NEGBINOMIAL_LNSDF(K, P, N, H)); }
+double HYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N, double H) { return cdf_of_ln_s(HYPERGEOMETRIC_LNSDF(K, P, M, N, H)); }
+double HYPERGEOMETRIC_LNCDF(int32_t K, double P, int32_t M, int32_t N, double H) { return ln_cdf_of_ln_s(HYPERGEOMETRIC_LNSDF(K, P, M, N, H)); }
+double BINOMIAL_CDF(int32_t K, double P, int32_t N, double H) { return cdf_of_ln_s(BINOMIAL_LNSDF(K, P, N, H)); }
+double BINOMIAL_LNCDF(int32_t K, double P, int32_t N, double H) { return ln_cdf_of_ln_s(BINOMIAL_LNSDF(K, P, N, H)); }
+double POISSON_CDF(int32_t K, double A, double H) { return cdf_of_ln_s(POISSON_LNSDF(K, A, H)); }
+double POISSON_LNCDF(int32_t K, double A, double H) { return ln_cdf_of_ln_s(POISSON_LNSDF(K, A, H)); }
+double THOMAS_CDF(int32_t K, double A, double B, double H) { return cdf_of_ln_s(THOMAS_LNSDF(K, A, B, H)); }
+double THOMAS_LNCDF(int32_t K, double A, double B, double H) { return ln_cdf_of_ln_s(THOMAS_LNSDF(K, A, B, H)); }
+double POLYAEGGENBERGER_CDF(int32_t K, double P, int32_t N, double C, double H) { return cdf_of_ln_s(POLYAEGGENBERGER_LNSDF(K, P, N, C, H)); }
+double POLYAEGGENBERGER_LNCDF(int32_t K, double P, int32_t N, double C, double H) { return ln_cdf_of_ln_s(POLYAEGGENBERGER_LNSDF(K, P, N, C, H)); }
+double NEGHYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N, double H) { return cdf_of_ln_s(NEGHYPERGEOMETRIC_LNSDF(K, P, M, N, H)); }
+double NEGHYPERGEOMETRIC_LNCDF(int32_t K, double P, int32_t M, int32_t N, double H) { return ln_cdf_of_ln_s(NEGHYPERGEOMETRIC_LNSDF(K, P, M, N, H)); }
+double LOGSERIES_CDF(int32_t K, double P, double H) { return cdf_of_ln_s(LOGSERIES_LNSDF(K, P, H)); }
+double LOGSERIES_LNCDF(int32_t K, double P, double H) { return ln_cdf_of_ln_s(LOGSERIES_LNSDF(K, P, H)); }
+double ZIPF_CDF(int32_t K, double A, double H) { return cdf_of_ln_s(ZIPF_LNSDF(K, A, H)); }
+double ZIPF_LNCDF(int32_t K, double A, double H) { return ln_cdf_of_ln_s(ZIPF_LNSDF(K, A, H)); }

@@ -67,6 +67,30 @@ inline double ln_haz_density(double lnf, double H, LN_SURV ln_s_pow) {
 }
 
 
+// The lower tail F = 1 - S^H from ln S^H, for a law whose ln S keeps its
+// digits where S is next to 1 (a cumulative hazard formed on its own, or a
+// log1p of a small lower tail): -expm1 of it, and its logarithm. At the
+// support's lower end (ln S = 0) F is 0, not -0.
+inline double cdf_of_ln_s(double lnS) { return lnS == 0.0 ? 0.0 : -std::expm1(lnS); }
+inline double ln_cdf_of_ln_s(double lnS) { return ln1mexp(lnS); }
+
+// F^(H) = 1 - (1 - F)^H from a lower tail F of the law itself (H = 1) formed
+// on its own side, with ln_s1() = ln S of the law, called only where F is
+// above 1/2 (there ln(1 - F) would lose what ln S keeps). The logarithm
+// likewise from ln F.
+template <class LN_S1>
+inline double cdf_haz(double F, double H, LN_S1 ln_s1) {
+  if (H == 1.0 || F == 0.0) return F;
+  const double ls = F < 0.5 ? std::log1p(-F) : ln_s1();
+  return cdf_of_ln_s(ln_sdf(ls, H));
+}
+template <class LN_S1>
+inline double ln_cdf_haz(double lnF, double H, LN_S1 ln_s1) {
+  if (H == 1.0 || lnF == -__builtin_inf()) return lnF;
+  const double ls = lnF < -0.693 ? std::log1p(-std::exp(lnF)) : ln_s1();
+  return ln1mexp(ln_sdf(ls, H));
+}
+
 // ln(1 + e^v) without overflow.
 inline double log1pexp(double v) {
   if (v > 35) return v + std::log1p(TRUNCEXP(-v));

@@ -1215,3 +1215,43 @@ double COMPOUNDEXTREME_LNPDF(double T, double A, double B, double C, double H) {
   return ln_haz_density(compoundextreme_lnf(T, A, B, C), H,
                         [&](double h) { return COMPOUNDEXTREME_LNSDF(T, A, B, C, h); });
 }
+
+using problib_dist::cdf_of_ln_s;
+using problib_dist::ln_cdf_of_ln_s;
+
+// ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
+// digits next to 0 (F = -expm1(ln S)).
+double GAMMA_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(GAMMA_LNSDF(T, A, B, H)); }
+double GAMMA_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(GAMMA_LNSDF(T, A, B, H)); }
+double SHIFTGAMMA_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(SHIFTGAMMA_LNSDF(T, A, B, C, H)); }
+double SHIFTGAMMA_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SHIFTGAMMA_LNSDF(T, A, B, C, H)); }
+double LNGAMMA_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(LNGAMMA_LNSDF(T, A, B, C, H)); }
+double LNGAMMA_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(LNGAMMA_LNSDF(T, A, B, C, H)); }
+double GENGAMMA_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(GENGAMMA_LNSDF(T, A, B, C, H)); }
+double GENGAMMA_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(GENGAMMA_LNSDF(T, A, B, C, H)); }
+double INVGAMMA_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(INVGAMMA_LNSDF(T, A, B, H)); }
+double INVGAMMA_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(INVGAMMA_LNSDF(T, A, B, H)); }
+double CHISQUARED_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(CHISQUARED_LNSDF(T, A, B, H)); }
+double CHISQUARED_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(CHISQUARED_LNSDF(T, A, B, H)); }
+double CHI_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(CHI_LNSDF(T, A, B, C, H)); }
+double CHI_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(CHI_LNSDF(T, A, B, C, H)); }
+double INVCHI_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(INVCHI_LNSDF(T, A, B, H)); }
+double INVCHI_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(INVCHI_LNSDF(T, A, B, H)); }
+double MAXWELL_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(MAXWELL_LNSDF(T, A, B, H)); }
+double MAXWELL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(MAXWELL_LNSDF(T, A, B, H)); }
+double STUDENTT_CDF(double T, double A, double H) { return cdf_of_ln_s(STUDENTT_LNSDF(T, A, H)); }
+double STUDENTT_LNCDF(double T, double A, double H) { return ln_cdf_of_ln_s(STUDENTT_LNSDF(T, A, H)); }
+double F_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(F_LNSDF(T, A, B, H)); }
+double F_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(F_LNSDF(T, A, B, H)); }
+double BETA_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(BETA_LNSDF(T, A, B, H)); }
+double BETA_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(BETA_LNSDF(T, A, B, H)); }
+double INVBETA1_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(INVBETA1_LNSDF(T, A, B, C, H)); }
+double INVBETA1_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(INVBETA1_LNSDF(T, A, B, C, H)); }
+double INVBETA2_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(INVBETA2_LNSDF(T, A, B, C, H)); }
+double INVBETA2_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(INVBETA2_LNSDF(T, A, B, C, H)); }
+double SUBBOTIN_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(SUBBOTIN_LNSDF(T, A, B, C, H)); }
+double SUBBOTIN_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SUBBOTIN_LNSDF(T, A, B, C, H)); }
+double GENGUMBEL_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(GENGUMBEL_LNSDF(T, A, B, C, H)); }
+double GENGUMBEL_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(GENGUMBEL_LNSDF(T, A, B, C, H)); }
+double COMPOUNDEXTREME_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(COMPOUNDEXTREME_LNSDF(T, A, B, C, H)); }
+double COMPOUNDEXTREME_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(COMPOUNDEXTREME_LNSDF(T, A, B, C, H)); }

@@ -997,3 +997,45 @@ double FDEPLETE_SDF(double T, double A) {
   const double e = -mulx(A, T);
   return e < kLnBig ? TRUNCEXP(e) : INFPATTERN;
 }
+
+using problib_dist::cdf_of_ln_s;
+using problib_dist::ln_cdf_of_ln_s;
+
+// ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
+// digits next to 0 (F = -expm1(ln S)).
+double EXPONENTIAL_CDF(double T, double A, double H) { return cdf_of_ln_s(EXPONENTIAL_LNSDF(T, A, H)); }
+double EXPONENTIAL_LNCDF(double T, double A, double H) { return ln_cdf_of_ln_s(EXPONENTIAL_LNSDF(T, A, H)); }
+double SHIFTEXP_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(SHIFTEXP_LNSDF(T, A, B, H)); }
+double SHIFTEXP_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(SHIFTEXP_LNSDF(T, A, B, H)); }
+double GOMPERTZ_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(GOMPERTZ_LNSDF(T, A, B, H)); }
+double GOMPERTZ_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(GOMPERTZ_LNSDF(T, A, B, H)); }
+double MAKEHAM_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(MAKEHAM_LNSDF(T, A, B, C, H)); }
+double MAKEHAM_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(MAKEHAM_LNSDF(T, A, B, C, H)); }
+double SILER_CDF(double T, double A, double B, double C, double D, double E, double H) { return cdf_of_ln_s(SILER_LNSDF(T, A, B, C, D, E, H)); }
+double SILER_LNCDF(double T, double A, double B, double C, double D, double E, double H) { return ln_cdf_of_ln_s(SILER_LNSDF(T, A, B, C, D, E, H)); }
+double MIXMAKEHAM_CDF(double T, double P, double A1, double A2, double B, double C, double H) { return cdf_of_ln_s(MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, H)); }
+double MIXMAKEHAM_LNCDF(double T, double P, double A1, double A2, double B, double C, double H) { return ln_cdf_of_ln_s(MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, H)); }
+double FL2PT_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(FL2PT_LNSDF(T, A, B, C, H)); }
+double FL2PT_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(FL2PT_LNSDF(T, A, B, C, H)); }
+double LARGEEXTREME1_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(LARGEEXTREME1_LNSDF(T, A, B, H)); }
+double LARGEEXTREME1_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(LARGEEXTREME1_LNSDF(T, A, B, H)); }
+double SMALLEXTREME1_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(SMALLEXTREME1_LNSDF(T, A, B, H)); }
+double SMALLEXTREME1_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(SMALLEXTREME1_LNSDF(T, A, B, H)); }
+double LARGEEXTREME2_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(LARGEEXTREME2_LNSDF(T, A, B, C, H)); }
+double LARGEEXTREME2_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(LARGEEXTREME2_LNSDF(T, A, B, C, H)); }
+double SMALLEXTREME2_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(SMALLEXTREME2_LNSDF(T, A, B, C, H)); }
+double SMALLEXTREME2_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SMALLEXTREME2_LNSDF(T, A, B, C, H)); }
+double PARETO_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(PARETO_LNSDF(T, A, B, H)); }
+double PARETO_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(PARETO_LNSDF(T, A, B, H)); }
+double WEIBULL_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(WEIBULL_LNSDF(T, A, B, H)); }
+double WEIBULL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(WEIBULL_LNSDF(T, A, B, H)); }
+double SHIFTWEIBULL_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(SHIFTWEIBULL_LNSDF(T, A, B, C, H)); }
+double SHIFTWEIBULL_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SHIFTWEIBULL_LNSDF(T, A, B, C, H)); }
+double GAMMAFRAIL_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(GAMMAFRAIL_LNSDF(T, A, B, H)); }
+double GAMMAFRAIL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(GAMMAFRAIL_LNSDF(T, A, B, H)); }
+double RAYLEIGH_CDF(double T, double A, double H) { return cdf_of_ln_s(RAYLEIGH_LNSDF(T, A, H)); }
+double RAYLEIGH_LNCDF(double T, double A, double H) { return ln_cdf_of_ln_s(RAYLEIGH_LNSDF(T, A, H)); }
+double HYPO2EXP_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(HYPO2EXP_LNSDF(T, A, B, H)); }
+double HYPO2EXP_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(HYPO2EXP_LNSDF(T, A, B, H)); }
+double LINEARHAZ_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(LINEARHAZ_LNSDF(T, A, B, H)); }
+double LINEARHAZ_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(LINEARHAZ_LNSDF(T, A, B, H)); }

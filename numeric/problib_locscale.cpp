@@ -1005,3 +1005,33 @@ double LOGISTIC_Q(double P, double A, double B) {
   if (P < 0.5) return loc_scale(A, B, masked_ln(P) - std::log1p(-P));
   return loc_scale(A, B, masked_ln(P) - masked_ln(1.0 - P));
 }
+
+using problib_dist::cdf_of_ln_s;
+using problib_dist::ln_cdf_of_ln_s;
+
+// ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
+// digits next to 0 (F = -expm1(ln S)).
+double LAPLACE_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(LAPLACE_LNSDF(T, A, B, H)); }
+double LAPLACE_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(LAPLACE_LNSDF(T, A, B, H)); }
+double RINGINGEXP180_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(RINGINGEXP180_LNSDF(T, A, B, C, H)); }
+double RINGINGEXP180_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(RINGINGEXP180_LNSDF(T, A, B, C, H)); }
+double RINGINGEXP0_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(RINGINGEXP0_LNSDF(T, A, B, C, H)); }
+double RINGINGEXP0_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(RINGINGEXP0_LNSDF(T, A, B, C, H)); }
+double HYPERBOLICSECANT_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(HYPERBOLICSECANT_LNSDF(T, A, B, H)); }
+double HYPERBOLICSECANT_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(HYPERBOLICSECANT_LNSDF(T, A, B, H)); }
+double ASYMPTOTICRANGE_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(ASYMPTOTICRANGE_LNSDF(T, A, B, H)); }
+double ASYMPTOTICRANGE_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(ASYMPTOTICRANGE_LNSDF(T, A, B, H)); }
+double CAUCHY_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(CAUCHY_LNSDF(T, A, B, H)); }
+double CAUCHY_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(CAUCHY_LNSDF(T, A, B, H)); }
+double POWERFUNCTION_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(POWERFUNCTION_LNSDF(T, A, B, C, H)); }
+double POWERFUNCTION_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(POWERFUNCTION_LNSDF(T, A, B, C, H)); }
+double REVPOWERFUNCTION_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(REVPOWERFUNCTION_LNSDF(T, A, B, C, H)); }
+double REVPOWERFUNCTION_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(REVPOWERFUNCTION_LNSDF(T, A, B, C, H)); }
+double DANIELS_CDF(double T, double H) { return cdf_of_ln_s(DANIELS_LNSDF(T, H)); }
+double DANIELS_LNCDF(double T, double H) { return ln_cdf_of_ln_s(DANIELS_LNSDF(T, H)); }
+double LOWMAX_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(LOWMAX_LNSDF(T, A, B, C, H)); }
+double LOWMAX_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(LOWMAX_LNSDF(T, A, B, C, H)); }
+double LNLOGISTIC_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(LNLOGISTIC_LNSDF(T, A, B, C, H)); }
+double LNLOGISTIC_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(LNLOGISTIC_LNSDF(T, A, B, C, H)); }
+double LOGISTIC_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(LOGISTIC_LNSDF(T, A, B, H)); }
+double LOGISTIC_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(LOGISTIC_LNSDF(T, A, B, H)); }

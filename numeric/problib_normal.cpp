@@ -526,3 +526,25 @@ double RANDOMWALK_LNPDF(double T, double A, double B, double H) {
   if (T > 0.0) lnf = randomwalk_lnf(T, A, B);
   return ln_haz_density(lnf, H, [&](double h) { return RANDOMWALK_LNSDF(T, A, B, h); });
 }
+
+using problib_dist::cdf_of_ln_s;
+using problib_dist::ln_cdf_of_ln_s;
+
+// ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
+// digits next to 0 (F = -expm1(ln S)).
+double NORMAL_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(NORMAL_LNSDF(T, A, B, H)); }
+double NORMAL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(NORMAL_LNSDF(T, A, B, H)); }
+double FOLDEDNORMAL_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(FOLDEDNORMAL_LNSDF(T, A, B, H)); }
+double FOLDEDNORMAL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(FOLDEDNORMAL_LNSDF(T, A, B, H)); }
+double LOGNORMAL_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(LOGNORMAL_LNSDF(T, A, B, H)); }
+double LOGNORMAL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(LOGNORMAL_LNSDF(T, A, B, H)); }
+double SHIFTLOGNORMAL_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(SHIFTLOGNORMAL_LNSDF(T, A, B, C, H)); }
+double SHIFTLOGNORMAL_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SHIFTLOGNORMAL_LNSDF(T, A, B, C, H)); }
+double ALPHA_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(ALPHA_LNSDF(T, A, B, H)); }
+double ALPHA_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(ALPHA_LNSDF(T, A, B, H)); }
+double BIRNBAUMSAUNDERS_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(BIRNBAUMSAUNDERS_LNSDF(T, A, B, H)); }
+double BIRNBAUMSAUNDERS_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(BIRNBAUMSAUNDERS_LNSDF(T, A, B, H)); }
+double INVGAUSSIAN_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(INVGAUSSIAN_LNSDF(T, A, B, H)); }
+double INVGAUSSIAN_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(INVGAUSSIAN_LNSDF(T, A, B, H)); }
+double RANDOMWALK_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(RANDOMWALK_LNSDF(T, A, B, H)); }
+double RANDOMWALK_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(RANDOMWALK_LNSDF(T, A, B, H)); }
