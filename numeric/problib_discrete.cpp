@@ -1673,6 +1673,56 @@ double ZIPF_LNPDF(int32_t K, double A, double H) {
 
 using problib_dist::cdf_of_ln_s;
 using problib_dist::ln_cdf_of_ln_s;
+using problib_dist::cdf_haz;
+using problib_dist::ln_cdf_haz;
+
+// ---- Lower tails of the laws whose survival is an incomplete beta or
+// gamma: ln F(k) = ln P(X <= k) from the other side of the same function
+// (I_(1-P)(N - k, k + 1), I_P(N, k + 1), Q(k + 1, A)), which keeps its
+// digits where F is below 1e-16; the multiplier's 1 - (1 - F)^H from it.
+namespace {
+double binomial_ln_f1(int32_t K, double P, int32_t N) {
+  if (std::isnan(P)) return P;
+  if (K < 0) return NEG_INF;
+  if (K >= N || P == 0.0) return 0.0;
+  if (P == 1.0) return NEG_INF;
+  // (none in N trials: N ln(1 - P) from P itself, where 1 - P has rounded)
+  if (K == 0) return double(N) * std::log1p(-P);
+  return ln_ibeta(1.0 - P, P, double(N) - K, double(K) + 1.0, false);
+}
+double negbinomial_ln_f1(int32_t K, double P, int32_t N) {
+  if (std::isnan(P)) return P;
+  if (K < 0) return NEG_INF;
+  if (N <= 0 || P == 1.0) return 0.0;
+  if (P == 0.0) return NEG_INF;
+  return ln_ibeta(P, 1.0 - P, N, double(K) + 1.0, false);
+}
+double poisson_ln_f1(int32_t K, double A) {
+  if (std::isnan(A)) return A;
+  if (K < 0) return NEG_INF;
+  if (A == 0.0) return 0.0;
+  return ln_igamma(double(K) + 1.0, A, true);
+}
+}  // namespace
+
+double BINOMIAL_CDF(int32_t K, double P, int32_t N, double H) {
+  return cdf_haz(exp_of(binomial_ln_f1(K, P, N)), H, [&] { return BINOMIAL_LNSDF(K, P, N, 1.0); });
+}
+double BINOMIAL_LNCDF(int32_t K, double P, int32_t N, double H) {
+  return ln_cdf_haz(binomial_ln_f1(K, P, N), H, [&] { return BINOMIAL_LNSDF(K, P, N, 1.0); });
+}
+double NEGBINOMIAL_CDF(int32_t K, double P, int32_t N, double H) {
+  return cdf_haz(exp_of(negbinomial_ln_f1(K, P, N)), H, [&] { return NEGBINOMIAL_LNSDF(K, P, N, 1.0); });
+}
+double NEGBINOMIAL_LNCDF(int32_t K, double P, int32_t N, double H) {
+  return ln_cdf_haz(negbinomial_ln_f1(K, P, N), H, [&] { return NEGBINOMIAL_LNSDF(K, P, N, 1.0); });
+}
+double POISSON_CDF(int32_t K, double A, double H) {
+  return cdf_haz(exp_of(poisson_ln_f1(K, A)), H, [&] { return POISSON_LNSDF(K, A, 1.0); });
+}
+double POISSON_LNCDF(int32_t K, double A, double H) {
+  return ln_cdf_haz(poisson_ln_f1(K, A), H, [&] { return POISSON_LNSDF(K, A, 1.0); });
+}
 
 // ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
 // digits next to 0 (F = -expm1(ln S)).
@@ -1680,14 +1730,8 @@ double BERNOULLI_CDF(int32_t K, double P) { return cdf_of_ln_s(BERNOULLI_LNSDF(K
 double BERNOULLI_LNCDF(int32_t K, double P) { return ln_cdf_of_ln_s(BERNOULLI_LNSDF(K, P)); }
 double GEOMETRIC_CDF(double K, double P, double H) { return cdf_of_ln_s(GEOMETRIC_LNSDF(K, P, H)); }
 double GEOMETRIC_LNCDF(double K, double P, double H) { return ln_cdf_of_ln_s(GEOMETRIC_LNSDF(K, P, H)); }
-double NEGBINOMIAL_CDF(int32_t K, double P, int32_t N, double H) { return cdf_of_ln_s(NEGBINOMIAL_LNSDF(K, P, N, H)); }
-double NEGBINOMIAL_LNCDF(int32_t K, double P, int32_t N, double H) { return ln_cdf_of_ln_s(NEGBINOMIAL_LNSDF(K, P, N, H)); }
 double HYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N, double H) { return cdf_of_ln_s(HYPERGEOMETRIC_LNSDF(K, P, M, N, H)); }
 double HYPERGEOMETRIC_LNCDF(int32_t K, double P, int32_t M, int32_t N, double H) { return ln_cdf_of_ln_s(HYPERGEOMETRIC_LNSDF(K, P, M, N, H)); }
-double BINOMIAL_CDF(int32_t K, double P, int32_t N, double H) { return cdf_of_ln_s(BINOMIAL_LNSDF(K, P, N, H)); }
-double BINOMIAL_LNCDF(int32_t K, double P, int32_t N, double H) { return ln_cdf_of_ln_s(BINOMIAL_LNSDF(K, P, N, H)); }
-double POISSON_CDF(int32_t K, double A, double H) { return cdf_of_ln_s(POISSON_LNSDF(K, A, H)); }
-double POISSON_LNCDF(int32_t K, double A, double H) { return ln_cdf_of_ln_s(POISSON_LNSDF(K, A, H)); }
 double THOMAS_CDF(int32_t K, double A, double B, double H) { return cdf_of_ln_s(THOMAS_LNSDF(K, A, B, H)); }
 double THOMAS_LNCDF(int32_t K, double A, double B, double H) { return ln_cdf_of_ln_s(THOMAS_LNSDF(K, A, B, H)); }
 double POLYAEGGENBERGER_CDF(int32_t K, double P, int32_t N, double C, double H) { return cdf_of_ln_s(POLYAEGGENBERGER_LNSDF(K, P, N, C, H)); }

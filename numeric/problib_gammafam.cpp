@@ -1218,40 +1218,182 @@ double COMPOUNDEXTREME_LNPDF(double T, double A, double B, double C, double H) {
 
 using problib_dist::cdf_of_ln_s;
 using problib_dist::ln_cdf_of_ln_s;
+using problib_dist::cdf_haz;
+using problib_dist::ln_cdf_haz;
+
+// ---- Lower tails formed on their own side ----
+// ln F of the law itself (H = 1), the other side of each incomplete gamma
+// or beta that its survival takes, so F keeps its digits where it is below
+// 1e-16; the multiplier's 1 - (1 - F)^H from it (cdf_haz).
+namespace {
+double gamma_ln_f1(double T, double A, double B) {
+  if (T <= 0.0) return NEG_INF;
+  return ln_igamma(B, rate_times(A, T), false);
+}
+double shiftgamma_ln_f1(double T, double A, double B, double C) {
+  if (T <= A) return NEG_INF;
+  return ln_igamma(C, quot(tdiff(T, A), B), false);
+}
+double lngamma_ln_f1(double T, double A, double B, double C) {
+  if (T <= 0.0) return NEG_INF;
+  const double w = LOG(T) - A;
+  if (w <= 0.0) return NEG_INF;
+  return ln_igamma(C, quot(w, B), false);
+}
+double gengamma_ln_f1(double T, double A, double B, double C) {
+  if (T <= 0.0) return NEG_INF;
+  return ln_igamma(A, gengamma_u(T, B, C), false);
+}
+double invgamma_ln_f1(double T, double A, double B) {
+  if (T <= 0.0) return NEG_INF;
+  return ln_igamma(A, quot(B, T), true);
+}
+double chisquared_ln_f1(double T, double A, double B) {
+  if (T <= 0.0) return NEG_INF;
+  return ln_igamma(A / 2.0, quot(0.5 * T, B), false);
+}
+double chi_ln_f1(double T, double A, double B, double C) {
+  if (T <= A) return NEG_INF;
+  return ln_igamma(C / 2.0, sq(quot(tdiff(T, A), B)) / 2.0, false);
+}
+double invchi_ln_f1(double T, double A, double B) {
+  if (T <= 0.0) return NEG_INF;
+  return ln_igamma(A / 2.0, sq(quot(B, T)) / 2.0, true);
+}
+double maxwell_ln_f1(double T, double A, double B) {
+  if (T <= A) return NEG_INF;
+  return ln_igamma(1.5, sq(quot(tdiff(T, A), B)), false);
+}
+double f_ln_f1(double T, double A, double B) {
+  if (T <= 0.0) return NEG_INF;
+  double x, y, lx, ly;
+  f_beta_pair(T, A, B, x, y, lx, ly);
+  beta_shapes(A / 2.0, B / 2.0);
+  return ibeta_logs(ly, lx, B / 2.0, A / 2.0, true, true);
+}
+double beta_ln_f1(double T, double A, double B) {
+  if (T <= 0.0) return NEG_INF;
+  if (T >= 1.0) return 0.0;
+  beta_shapes(A, B);
+  return ln_ibeta(T, 1.0 - T, A, B, false);
+}
+double invbeta1_ln_f1(double T, double A, double B, double C) {
+  if (T <= C) return NEG_INF;
+  beta_shapes(A, B);
+  if (invbeta1_far(T, C)) {
+    double lu, ly;
+    invbeta1_logs(T, C, lu, ly);
+    return ibeta_logs(lu, ly, A, B, true, true);
+  }
+  return ln_ibeta(C / T, (T - C) / T, A, B, true);
+}
+double invbeta2_ln_f1(double T, double A, double B, double C) {
+  if (T <= 0.0) return NEG_INF;
+  beta_shapes(A, B);
+  if (invbeta2_far(T, C)) {
+    double lx, ly;
+    invbeta2_logs(T, C, lx, ly);
+    return ibeta_logs(ly, lx, B, A, true, true);
+  }
+  double x, y;
+  invbeta2_pair(T, C, x, y);
+  return ln_ibeta(y, x, B, A, true);
+}
+double gengumbel_ln_f1(double T, double A, double B, double C) {
+  return ln_igamma(C, gengumbel_u(T, A, B), true);
+}
+}  // namespace
+
+double GAMMA_CDF(double T, double A, double B, double H) {
+  return cdf_haz(std::exp(gamma_ln_f1(T, A, B)), H, [&] { return GAMMA_LNSDF(T, A, B, 1.0); });
+}
+double GAMMA_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(gamma_ln_f1(T, A, B), H, [&] { return GAMMA_LNSDF(T, A, B, 1.0); });
+}
+double SHIFTGAMMA_CDF(double T, double A, double B, double C, double H) {
+  return cdf_haz(std::exp(shiftgamma_ln_f1(T, A, B, C)), H, [&] { return SHIFTGAMMA_LNSDF(T, A, B, C, 1.0); });
+}
+double SHIFTGAMMA_LNCDF(double T, double A, double B, double C, double H) {
+  return ln_cdf_haz(shiftgamma_ln_f1(T, A, B, C), H, [&] { return SHIFTGAMMA_LNSDF(T, A, B, C, 1.0); });
+}
+double LNGAMMA_CDF(double T, double A, double B, double C, double H) {
+  return cdf_haz(std::exp(lngamma_ln_f1(T, A, B, C)), H, [&] { return LNGAMMA_LNSDF(T, A, B, C, 1.0); });
+}
+double LNGAMMA_LNCDF(double T, double A, double B, double C, double H) {
+  return ln_cdf_haz(lngamma_ln_f1(T, A, B, C), H, [&] { return LNGAMMA_LNSDF(T, A, B, C, 1.0); });
+}
+double GENGAMMA_CDF(double T, double A, double B, double C, double H) {
+  return cdf_haz(std::exp(gengamma_ln_f1(T, A, B, C)), H, [&] { return GENGAMMA_LNSDF(T, A, B, C, 1.0); });
+}
+double GENGAMMA_LNCDF(double T, double A, double B, double C, double H) {
+  return ln_cdf_haz(gengamma_ln_f1(T, A, B, C), H, [&] { return GENGAMMA_LNSDF(T, A, B, C, 1.0); });
+}
+double INVGAMMA_CDF(double T, double A, double B, double H) {
+  return cdf_haz(std::exp(invgamma_ln_f1(T, A, B)), H, [&] { return INVGAMMA_LNSDF(T, A, B, 1.0); });
+}
+double INVGAMMA_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(invgamma_ln_f1(T, A, B), H, [&] { return INVGAMMA_LNSDF(T, A, B, 1.0); });
+}
+double CHISQUARED_CDF(double T, double A, double B, double H) {
+  return cdf_haz(std::exp(chisquared_ln_f1(T, A, B)), H, [&] { return CHISQUARED_LNSDF(T, A, B, 1.0); });
+}
+double CHISQUARED_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(chisquared_ln_f1(T, A, B), H, [&] { return CHISQUARED_LNSDF(T, A, B, 1.0); });
+}
+double CHI_CDF(double T, double A, double B, double C, double H) {
+  return cdf_haz(std::exp(chi_ln_f1(T, A, B, C)), H, [&] { return CHI_LNSDF(T, A, B, C, 1.0); });
+}
+double CHI_LNCDF(double T, double A, double B, double C, double H) {
+  return ln_cdf_haz(chi_ln_f1(T, A, B, C), H, [&] { return CHI_LNSDF(T, A, B, C, 1.0); });
+}
+double INVCHI_CDF(double T, double A, double B, double H) {
+  return cdf_haz(std::exp(invchi_ln_f1(T, A, B)), H, [&] { return INVCHI_LNSDF(T, A, B, 1.0); });
+}
+double INVCHI_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(invchi_ln_f1(T, A, B), H, [&] { return INVCHI_LNSDF(T, A, B, 1.0); });
+}
+double MAXWELL_CDF(double T, double A, double B, double H) {
+  return cdf_haz(std::exp(maxwell_ln_f1(T, A, B)), H, [&] { return MAXWELL_LNSDF(T, A, B, 1.0); });
+}
+double MAXWELL_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(maxwell_ln_f1(T, A, B), H, [&] { return MAXWELL_LNSDF(T, A, B, 1.0); });
+}
+double F_CDF(double T, double A, double B, double H) {
+  return cdf_haz(std::exp(f_ln_f1(T, A, B)), H, [&] { return F_LNSDF(T, A, B, 1.0); });
+}
+double F_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(f_ln_f1(T, A, B), H, [&] { return F_LNSDF(T, A, B, 1.0); });
+}
+double BETA_CDF(double T, double A, double B, double H) {
+  return cdf_haz(std::exp(beta_ln_f1(T, A, B)), H, [&] { return BETA_LNSDF(T, A, B, 1.0); });
+}
+double BETA_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(beta_ln_f1(T, A, B), H, [&] { return BETA_LNSDF(T, A, B, 1.0); });
+}
+double INVBETA1_CDF(double T, double A, double B, double C, double H) {
+  return cdf_haz(std::exp(invbeta1_ln_f1(T, A, B, C)), H, [&] { return INVBETA1_LNSDF(T, A, B, C, 1.0); });
+}
+double INVBETA1_LNCDF(double T, double A, double B, double C, double H) {
+  return ln_cdf_haz(invbeta1_ln_f1(T, A, B, C), H, [&] { return INVBETA1_LNSDF(T, A, B, C, 1.0); });
+}
+double INVBETA2_CDF(double T, double A, double B, double C, double H) {
+  return cdf_haz(std::exp(invbeta2_ln_f1(T, A, B, C)), H, [&] { return INVBETA2_LNSDF(T, A, B, C, 1.0); });
+}
+double INVBETA2_LNCDF(double T, double A, double B, double C, double H) {
+  return ln_cdf_haz(invbeta2_ln_f1(T, A, B, C), H, [&] { return INVBETA2_LNSDF(T, A, B, C, 1.0); });
+}
+double GENGUMBEL_CDF(double T, double A, double B, double C, double H) {
+  return cdf_haz(std::exp(gengumbel_ln_f1(T, A, B, C)), H, [&] { return GENGUMBEL_LNSDF(T, A, B, C, 1.0); });
+}
+double GENGUMBEL_LNCDF(double T, double A, double B, double C, double H) {
+  return ln_cdf_haz(gengumbel_ln_f1(T, A, B, C), H, [&] { return GENGUMBEL_LNSDF(T, A, B, C, 1.0); });
+}
 
 // ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
 // digits next to 0 (F = -expm1(ln S)).
-double GAMMA_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(GAMMA_LNSDF(T, A, B, H)); }
-double GAMMA_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(GAMMA_LNSDF(T, A, B, H)); }
-double SHIFTGAMMA_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(SHIFTGAMMA_LNSDF(T, A, B, C, H)); }
-double SHIFTGAMMA_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SHIFTGAMMA_LNSDF(T, A, B, C, H)); }
-double LNGAMMA_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(LNGAMMA_LNSDF(T, A, B, C, H)); }
-double LNGAMMA_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(LNGAMMA_LNSDF(T, A, B, C, H)); }
-double GENGAMMA_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(GENGAMMA_LNSDF(T, A, B, C, H)); }
-double GENGAMMA_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(GENGAMMA_LNSDF(T, A, B, C, H)); }
-double INVGAMMA_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(INVGAMMA_LNSDF(T, A, B, H)); }
-double INVGAMMA_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(INVGAMMA_LNSDF(T, A, B, H)); }
-double CHISQUARED_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(CHISQUARED_LNSDF(T, A, B, H)); }
-double CHISQUARED_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(CHISQUARED_LNSDF(T, A, B, H)); }
-double CHI_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(CHI_LNSDF(T, A, B, C, H)); }
-double CHI_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(CHI_LNSDF(T, A, B, C, H)); }
-double INVCHI_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(INVCHI_LNSDF(T, A, B, H)); }
-double INVCHI_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(INVCHI_LNSDF(T, A, B, H)); }
-double MAXWELL_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(MAXWELL_LNSDF(T, A, B, H)); }
-double MAXWELL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(MAXWELL_LNSDF(T, A, B, H)); }
 double STUDENTT_CDF(double T, double A, double H) { return cdf_of_ln_s(STUDENTT_LNSDF(T, A, H)); }
 double STUDENTT_LNCDF(double T, double A, double H) { return ln_cdf_of_ln_s(STUDENTT_LNSDF(T, A, H)); }
-double F_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(F_LNSDF(T, A, B, H)); }
-double F_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(F_LNSDF(T, A, B, H)); }
-double BETA_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(BETA_LNSDF(T, A, B, H)); }
-double BETA_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(BETA_LNSDF(T, A, B, H)); }
-double INVBETA1_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(INVBETA1_LNSDF(T, A, B, C, H)); }
-double INVBETA1_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(INVBETA1_LNSDF(T, A, B, C, H)); }
-double INVBETA2_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(INVBETA2_LNSDF(T, A, B, C, H)); }
-double INVBETA2_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(INVBETA2_LNSDF(T, A, B, C, H)); }
 double SUBBOTIN_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(SUBBOTIN_LNSDF(T, A, B, C, H)); }
 double SUBBOTIN_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SUBBOTIN_LNSDF(T, A, B, C, H)); }
-double GENGUMBEL_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(GENGUMBEL_LNSDF(T, A, B, C, H)); }
-double GENGUMBEL_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(GENGUMBEL_LNSDF(T, A, B, C, H)); }
 double COMPOUNDEXTREME_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(COMPOUNDEXTREME_LNSDF(T, A, B, C, H)); }
 double COMPOUNDEXTREME_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(COMPOUNDEXTREME_LNSDF(T, A, B, C, H)); }
