@@ -1730,15 +1730,63 @@ double BERNOULLI_CDF(int32_t K, double P) { return cdf_of_ln_s(BERNOULLI_LNSDF(K
 double BERNOULLI_LNCDF(int32_t K, double P) { return ln_cdf_of_ln_s(BERNOULLI_LNSDF(K, P)); }
 double GEOMETRIC_CDF(double K, double P, double H) { return cdf_of_ln_s(GEOMETRIC_LNSDF(K, P, H)); }
 double GEOMETRIC_LNCDF(double K, double P, double H) { return ln_cdf_of_ln_s(GEOMETRIC_LNSDF(K, P, H)); }
-double HYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N, double H) { return cdf_of_ln_s(HYPERGEOMETRIC_LNSDF(K, P, M, N, H)); }
-double HYPERGEOMETRIC_LNCDF(int32_t K, double P, int32_t M, int32_t N, double H) { return ln_cdf_of_ln_s(HYPERGEOMETRIC_LNSDF(K, P, M, N, H)); }
-double THOMAS_CDF(int32_t K, double A, double B, double H) { return cdf_of_ln_s(THOMAS_LNSDF(K, A, B, H)); }
-double THOMAS_LNCDF(int32_t K, double A, double B, double H) { return ln_cdf_of_ln_s(THOMAS_LNSDF(K, A, B, H)); }
-double POLYAEGGENBERGER_CDF(int32_t K, double P, int32_t N, double C, double H) { return cdf_of_ln_s(POLYAEGGENBERGER_LNSDF(K, P, N, C, H)); }
-double POLYAEGGENBERGER_LNCDF(int32_t K, double P, int32_t N, double C, double H) { return ln_cdf_of_ln_s(POLYAEGGENBERGER_LNSDF(K, P, N, C, H)); }
 double NEGHYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N, double H) { return cdf_of_ln_s(NEGHYPERGEOMETRIC_LNSDF(K, P, M, N, H)); }
 double NEGHYPERGEOMETRIC_LNCDF(int32_t K, double P, int32_t M, int32_t N, double H) { return ln_cdf_of_ln_s(NEGHYPERGEOMETRIC_LNSDF(K, P, M, N, H)); }
 double LOGSERIES_CDF(int32_t K, double P, double H) { return cdf_of_ln_s(LOGSERIES_LNSDF(K, P, H)); }
 double LOGSERIES_LNCDF(int32_t K, double P, double H) { return ln_cdf_of_ln_s(LOGSERIES_LNSDF(K, P, H)); }
 double ZIPF_CDF(int32_t K, double A, double H) { return cdf_of_ln_s(ZIPF_LNSDF(K, A, H)); }
 double ZIPF_LNCDF(int32_t K, double A, double H) { return ln_cdf_of_ln_s(ZIPF_LNSDF(K, A, H)); }
+
+// The laws whose lower sums the library already forms (Thomas, the urn
+// law) or that are short sums of their densities (hypergeometric): below
+// the median (S above 1/2) ln F from that sum, elsewhere the complement of
+// the survival, which keeps its digits there.
+namespace {
+template <class LN_S1, class LN_F1>
+double lower_sum_lncdf(double H, LN_S1 ln_s1, LN_F1 ln_f1) {
+  const double ls = ln_s1();
+  if (!(ls > -0.6931471805599453)) return ln_cdf_of_ln_s(ln_sdf(ls, H));
+  return ln_cdf_haz(ln_f1(), H, [&] { return ls; });
+}
+// ln(f(lo) + ... + f(K)) summed in logarithms from K down, ending where a
+// term falls 40 below the sum (the counts below the median of a law whose
+// terms fall from its mode): no term underflows on the way.
+template <class LNF>
+double ln_sum_down(int32_t K, int64_t lo, LNF lnf) {
+  double acc = NEG_INF;
+  for (int64_t j = K; j >= lo; --j) {
+    poll_sum(j);
+    const double l = lnf(c32(j));
+    if (l > acc) acc = l + std::log1p(acc == NEG_INF ? 0.0 : std::exp(acc - l));
+    else if (l != NEG_INF) acc += std::log1p(std::exp(l - acc));
+    if (l < acc - 40.0) break;
+  }
+  return acc;
+}
+double hypergeometric_ln_f1(int32_t K, double P, int32_t M, int32_t N) {
+  return ln_sum_down(K, hypergeometric_support(P, M, N).lo,
+                     [&](int32_t j) { return HYPERGEOMETRIC_LNPDF(j, P, M, N, 1.0); });
+}
+}  // namespace
+
+double HYPERGEOMETRIC_LNCDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  if (std::isnan(P)) return P;
+  if (K < hypergeometric_support(P, M, N).lo) return NEG_INF;
+  return lower_sum_lncdf(H, [&] { return HYPERGEOMETRIC_LNSDF(K, P, M, N, 1.0); },
+                         [&] { return hypergeometric_ln_f1(K, P, M, N); });
+}
+double HYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  return exp_of(HYPERGEOMETRIC_LNCDF(K, P, M, N, H));
+}
+double THOMAS_LNCDF(int32_t K, double A, double B, double H) {
+  return lower_sum_lncdf(H, [&] { return THOMAS_LNSDF(K, A, B, 1.0); },
+                         [&] { return THOMAS_LNCDF(K, A, B); });
+}
+double THOMAS_CDF(int32_t K, double A, double B, double H) { return exp_of(THOMAS_LNCDF(K, A, B, H)); }
+double POLYAEGGENBERGER_LNCDF(int32_t K, double P, int32_t N, double C, double H) {
+  return lower_sum_lncdf(H, [&] { return POLYAEGGENBERGER_LNSDF(K, P, N, C, 1.0); },
+                         [&] { return POLYAEGGENBERGER_LNCDF(K, P, N, C); });
+}
+double POLYAEGGENBERGER_CDF(int32_t K, double P, int32_t N, double C, double H) {
+  return exp_of(POLYAEGGENBERGER_LNCDF(K, P, N, C, H));
+}

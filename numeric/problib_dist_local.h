@@ -71,7 +71,8 @@ inline double ln_haz_density(double lnf, double H, LN_SURV ln_s_pow) {
 // digits where S is next to 1 (a cumulative hazard formed on its own, or a
 // log1p of a small lower tail): -expm1 of it, and its logarithm. At the
 // support's lower end (ln S = 0) F is 0, not -0.
-inline double cdf_of_ln_s(double lnS) { return lnS == 0.0 ? 0.0 : -std::expm1(lnS); }
+// (A log-survival above 0, a guard value, is a survival of 1 too.)
+inline double cdf_of_ln_s(double lnS) { return lnS >= 0.0 ? 0.0 : -std::expm1(lnS); }
 inline double ln_cdf_of_ln_s(double lnS) { return ln1mexp(lnS); }
 
 // F^(H) = 1 - (1 - F)^H from a lower tail F of the law itself (H = 1) formed

@@ -1382,6 +1382,13 @@ double INVBETA2_CDF(double T, double A, double B, double C, double H) {
 double INVBETA2_LNCDF(double T, double A, double B, double C, double H) {
   return ln_cdf_haz(invbeta2_ln_f1(T, A, B, C), H, [&] { return INVBETA2_LNSDF(T, A, B, C, 1.0); });
 }
+// Student's t is symmetric: F(T) = S(-T).
+double STUDENTT_CDF(double T, double A, double H) {
+  return cdf_haz(std::exp(STUDENTT_LNSDF(-T, A, 1.0)), H, [&] { return STUDENTT_LNSDF(T, A, 1.0); });
+}
+double STUDENTT_LNCDF(double T, double A, double H) {
+  return ln_cdf_haz(STUDENTT_LNSDF(-T, A, 1.0), H, [&] { return STUDENTT_LNSDF(T, A, 1.0); });
+}
 double GENGUMBEL_CDF(double T, double A, double B, double C, double H) {
   return cdf_haz(std::exp(gengumbel_ln_f1(T, A, B, C)), H, [&] { return GENGUMBEL_LNSDF(T, A, B, C, 1.0); });
 }
@@ -1391,8 +1398,6 @@ double GENGUMBEL_LNCDF(double T, double A, double B, double C, double H) {
 
 // ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
 // digits next to 0 (F = -expm1(ln S)).
-double STUDENTT_CDF(double T, double A, double H) { return cdf_of_ln_s(STUDENTT_LNSDF(T, A, H)); }
-double STUDENTT_LNCDF(double T, double A, double H) { return ln_cdf_of_ln_s(STUDENTT_LNSDF(T, A, H)); }
 double SUBBOTIN_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(SUBBOTIN_LNSDF(T, A, B, C, H)); }
 double SUBBOTIN_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SUBBOTIN_LNSDF(T, A, B, C, H)); }
 double COMPOUNDEXTREME_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(COMPOUNDEXTREME_LNSDF(T, A, B, C, H)); }

@@ -649,8 +649,9 @@ double CAUCHY_PDF(double T, double A, double B, double H) {
   return haz_density(f, H, [&](double h) { return CAUCHY_SDF(T, A, B, h); });
 }
 
-double CAUCHY_LNSDF(double T, double A, double B, double H) {
-  double d = tdiff(T, A);
+namespace {
+// ln S of the Cauchy law at d = T - A; its lower tail is the same at -d.
+double cauchy_ln_s(double d, double B) {
   double lnS;
   if (d > B) {
     double w = B / d;
@@ -660,7 +661,12 @@ double CAUCHY_LNSDF(double T, double A, double B, double H) {
   } else {
     lnS = masked_ln(0.5 - std::atan(d / B) / PI);
   }
-  return ln_sdf(lnS, H);
+  return lnS;
+}
+}  // namespace
+
+double CAUCHY_LNSDF(double T, double A, double B, double H) {
+  return ln_sdf(cauchy_ln_s(tdiff(T, A), B), H);
 }
 
 double CAUCHY_LNPDF(double T, double A, double B, double H) {
@@ -1008,30 +1014,95 @@ double LOGISTIC_Q(double P, double A, double B) {
 
 using problib_dist::cdf_of_ln_s;
 using problib_dist::ln_cdf_of_ln_s;
+using problib_dist::cdf_haz;
+using problib_dist::ln_cdf_haz;
+
+// ---- Lower tails formed on their own side ----
+// ln F of the law itself (H = 1): the survival's formula at the mirrored
+// argument for the symmetric laws (-z, -d), z^C for the power function,
+// T/(1 + T) for Daniels'; the multiplier's 1 - (1 - F)^H from it.
+namespace {
+double laplace_ln_f1(double T, double A, double B) {
+  const double z = zscore(T, A, B);
+  return (T <= A) ? z - LN_2 : std::log1p(-TRUNCEXP(-z) / 2.0);
+}
+double hyperbolicsecant_ln_f1(double T, double A, double B) {
+  const double z = zscore(T, A, B);
+  return z < -30.0 ? LN_2 - LN_PI + z : masked_ln(2.0 * std::atan(capped_exp(z)) / PI);
+}
+double cauchy_ln_f1(double T, double A, double B) {
+  return cauchy_ln_s(-tdiff(T, A), B);
+}
+double logistic_ln_f1(double T, double A, double B) {
+  return -softplus(-zscore(T, A, B));
+}
+double lnlogistic_ln_f1(double T, double A, double B, double C) {
+  if (T <= A) return NEG_INF;
+  return -softplus(-lnlogistic_L(T, A, B, C));
+}
+double daniels_ln_f1(double T) {
+  if (T <= 0.0) return NEG_INF;
+  return masked_ln(T) - std::log1p(T);
+}
+double powerfunction_ln_f1(double T, double A, double B, double C) {
+  if (T <= A) return NEG_INF;
+  if (T >= sum_held(A, B)) return 0.0;
+  return times_log(C, masked_ln((T - A) / B));
+}
+}  // namespace
+
+double LAPLACE_CDF(double T, double A, double B, double H) {
+  return cdf_haz(std::exp(laplace_ln_f1(T, A, B)), H, [&] { return LAPLACE_LNSDF(T, A, B, 1.0); });
+}
+double LAPLACE_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(laplace_ln_f1(T, A, B), H, [&] { return LAPLACE_LNSDF(T, A, B, 1.0); });
+}
+double HYPERBOLICSECANT_CDF(double T, double A, double B, double H) {
+  return cdf_haz(std::exp(hyperbolicsecant_ln_f1(T, A, B)), H, [&] { return HYPERBOLICSECANT_LNSDF(T, A, B, 1.0); });
+}
+double HYPERBOLICSECANT_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(hyperbolicsecant_ln_f1(T, A, B), H, [&] { return HYPERBOLICSECANT_LNSDF(T, A, B, 1.0); });
+}
+double CAUCHY_CDF(double T, double A, double B, double H) {
+  return cdf_haz(std::exp(cauchy_ln_f1(T, A, B)), H, [&] { return CAUCHY_LNSDF(T, A, B, 1.0); });
+}
+double CAUCHY_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(cauchy_ln_f1(T, A, B), H, [&] { return CAUCHY_LNSDF(T, A, B, 1.0); });
+}
+double LOGISTIC_CDF(double T, double A, double B, double H) {
+  return cdf_haz(std::exp(logistic_ln_f1(T, A, B)), H, [&] { return LOGISTIC_LNSDF(T, A, B, 1.0); });
+}
+double LOGISTIC_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(logistic_ln_f1(T, A, B), H, [&] { return LOGISTIC_LNSDF(T, A, B, 1.0); });
+}
+double LNLOGISTIC_CDF(double T, double A, double B, double C, double H) {
+  return cdf_haz(std::exp(lnlogistic_ln_f1(T, A, B, C)), H, [&] { return LNLOGISTIC_LNSDF(T, A, B, C, 1.0); });
+}
+double LNLOGISTIC_LNCDF(double T, double A, double B, double C, double H) {
+  return ln_cdf_haz(lnlogistic_ln_f1(T, A, B, C), H, [&] { return LNLOGISTIC_LNSDF(T, A, B, C, 1.0); });
+}
+double DANIELS_CDF(double T, double H) {
+  return cdf_haz(std::exp(daniels_ln_f1(T)), H, [&] { return DANIELS_LNSDF(T, 1.0); });
+}
+double DANIELS_LNCDF(double T, double H) {
+  return ln_cdf_haz(daniels_ln_f1(T), H, [&] { return DANIELS_LNSDF(T, 1.0); });
+}
+double POWERFUNCTION_CDF(double T, double A, double B, double C, double H) {
+  return cdf_haz(std::exp(powerfunction_ln_f1(T, A, B, C)), H, [&] { return POWERFUNCTION_LNSDF(T, A, B, C, 1.0); });
+}
+double POWERFUNCTION_LNCDF(double T, double A, double B, double C, double H) {
+  return ln_cdf_haz(powerfunction_ln_f1(T, A, B, C), H, [&] { return POWERFUNCTION_LNSDF(T, A, B, C, 1.0); });
+}
 
 // ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
 // digits next to 0 (F = -expm1(ln S)).
-double LAPLACE_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(LAPLACE_LNSDF(T, A, B, H)); }
-double LAPLACE_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(LAPLACE_LNSDF(T, A, B, H)); }
 double RINGINGEXP180_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(RINGINGEXP180_LNSDF(T, A, B, C, H)); }
 double RINGINGEXP180_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(RINGINGEXP180_LNSDF(T, A, B, C, H)); }
 double RINGINGEXP0_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(RINGINGEXP0_LNSDF(T, A, B, C, H)); }
 double RINGINGEXP0_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(RINGINGEXP0_LNSDF(T, A, B, C, H)); }
-double HYPERBOLICSECANT_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(HYPERBOLICSECANT_LNSDF(T, A, B, H)); }
-double HYPERBOLICSECANT_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(HYPERBOLICSECANT_LNSDF(T, A, B, H)); }
 double ASYMPTOTICRANGE_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(ASYMPTOTICRANGE_LNSDF(T, A, B, H)); }
 double ASYMPTOTICRANGE_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(ASYMPTOTICRANGE_LNSDF(T, A, B, H)); }
-double CAUCHY_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(CAUCHY_LNSDF(T, A, B, H)); }
-double CAUCHY_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(CAUCHY_LNSDF(T, A, B, H)); }
-double POWERFUNCTION_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(POWERFUNCTION_LNSDF(T, A, B, C, H)); }
-double POWERFUNCTION_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(POWERFUNCTION_LNSDF(T, A, B, C, H)); }
 double REVPOWERFUNCTION_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(REVPOWERFUNCTION_LNSDF(T, A, B, C, H)); }
 double REVPOWERFUNCTION_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(REVPOWERFUNCTION_LNSDF(T, A, B, C, H)); }
-double DANIELS_CDF(double T, double H) { return cdf_of_ln_s(DANIELS_LNSDF(T, H)); }
-double DANIELS_LNCDF(double T, double H) { return ln_cdf_of_ln_s(DANIELS_LNSDF(T, H)); }
 double LOWMAX_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(LOWMAX_LNSDF(T, A, B, C, H)); }
 double LOWMAX_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(LOWMAX_LNSDF(T, A, B, C, H)); }
-double LNLOGISTIC_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(LNLOGISTIC_LNSDF(T, A, B, C, H)); }
-double LNLOGISTIC_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(LNLOGISTIC_LNSDF(T, A, B, C, H)); }
-double LOGISTIC_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(LOGISTIC_LNSDF(T, A, B, H)); }
-double LOGISTIC_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(LOGISTIC_LNSDF(T, A, B, H)); }

@@ -529,22 +529,138 @@ double RANDOMWALK_LNPDF(double T, double A, double B, double H) {
 
 using problib_dist::cdf_of_ln_s;
 using problib_dist::ln_cdf_of_ln_s;
+using problib_dist::cdf_haz;
+using problib_dist::ln_cdf_haz;
 
 // ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
 // digits next to 0 (F = -expm1(ln S)).
-double NORMAL_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(NORMAL_LNSDF(T, A, B, H)); }
-double NORMAL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(NORMAL_LNSDF(T, A, B, H)); }
-double FOLDEDNORMAL_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(FOLDEDNORMAL_LNSDF(T, A, B, H)); }
-double FOLDEDNORMAL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(FOLDEDNORMAL_LNSDF(T, A, B, H)); }
-double LOGNORMAL_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(LOGNORMAL_LNSDF(T, A, B, H)); }
-double LOGNORMAL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(LOGNORMAL_LNSDF(T, A, B, H)); }
-double SHIFTLOGNORMAL_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(SHIFTLOGNORMAL_LNSDF(T, A, B, C, H)); }
-double SHIFTLOGNORMAL_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SHIFTLOGNORMAL_LNSDF(T, A, B, C, H)); }
-double ALPHA_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(ALPHA_LNSDF(T, A, B, H)); }
-double ALPHA_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(ALPHA_LNSDF(T, A, B, H)); }
-double BIRNBAUMSAUNDERS_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(BIRNBAUMSAUNDERS_LNSDF(T, A, B, H)); }
-double BIRNBAUMSAUNDERS_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(BIRNBAUMSAUNDERS_LNSDF(T, A, B, H)); }
-double INVGAUSSIAN_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(INVGAUSSIAN_LNSDF(T, A, B, H)); }
-double INVGAUSSIAN_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(INVGAUSSIAN_LNSDF(T, A, B, H)); }
-double RANDOMWALK_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(RANDOMWALK_LNSDF(T, A, B, H)); }
-double RANDOMWALK_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(RANDOMWALK_LNSDF(T, A, B, H)); }
+// The lower tails of the law itself (H = 1), each the normal tail on the
+// lower side of the same argument (norm_q(-z), never 1 - Q(z)), as the value
+// (LN false) or its logarithm; the multiplier's 1 - (1 - F)^H from them.
+namespace {
+template <bool LN>
+inline double tail_of(double z) { return LN ? norm_lnq(z) : norm_q(z); }
+template <bool LN>
+inline double none() { return LN ? NEG_INF : 0.0; }
+template <bool LN>
+inline double all() { return LN ? 0.0 : 1.0; }
+
+template <bool LN>
+double normal_f1(double T, double A, double B) {
+  if (ISNEGINF(T)) return none<LN>();
+  if (ISINF(T)) return all<LN>();
+  double z;
+  if (!normal_z(T, A, B, z)) return z > 0 ? all<LN>() : none<LN>();
+  return tail_of<LN>(-z);
+}
+template <bool LN>
+double lognormal_f1(double T, double A, double B) {
+  if (T <= 0.0) return none<LN>();
+  if (B == MACHINEEPSILON) return all<LN>();
+  return tail_of<LN>(-scaled(LOG(T) - A, B));
+}
+template <bool LN>
+double shiftlognormal_f1(double T, double A, double B, double C) {
+  if (T <= A) return none<LN>();
+  return tail_of<LN>(-(ln_span_ratio(T, A, B) / C));
+}
+template <bool LN>
+double birnbaumsaunders_f1(double T, double A, double B) {
+  if (T <= 0.0) return none<LN>();
+  return tail_of<LN>(-birnbaum_z(T, A, B));
+}
+// Phi((T - A)/B) - Phi((-T - A)/B), the band of width 2T/B below (T - A)/B.
+template <bool LN>
+double foldednormal_f1(double T, double A, double B) {
+  if (T <= 0.0) return none<LN>();
+  const norm_band b = normal_band(scaled_sum(T, -A, B), scaled_sum(T, T, B));
+  return LN ? b.ln : b.value;
+}
+// Phi(A - B/T) / Phi(A).
+template <bool LN>
+double alpha_f1(double T, double A, double B) {
+  if (T <= 0.0 || B * 1e-300 > T) return none<LN>();
+  const double l = norm_lnq(B / T - A) - norm_lnq(-A);
+  return LN ? l : std::exp(l);
+}
+}  // namespace
+
+// The guard values of a zero scale are the survival's own.
+double NORMAL_CDF(double T, double A, double B, double H) {
+  if (B == 0.0) return cdf_of_ln_s(NORMAL_LNSDF(T, A, B, H));
+  return cdf_haz(normal_f1<false>(T, A, B), H, [&] { return NORMAL_LNSDF(T, A, B, 1.0); });
+}
+double NORMAL_LNCDF(double T, double A, double B, double H) {
+  if (B == 0.0) return ln_cdf_of_ln_s(NORMAL_LNSDF(T, A, B, H));
+  return ln_cdf_haz(normal_f1<true>(T, A, B), H, [&] { return NORMAL_LNSDF(T, A, B, 1.0); });
+}
+double FOLDEDNORMAL_CDF(double T, double A, double B, double H) {
+  return cdf_haz(foldednormal_f1<false>(T, A, B), H, [&] { return FOLDEDNORMAL_LNSDF(T, A, B, 1.0); });
+}
+double FOLDEDNORMAL_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(foldednormal_f1<true>(T, A, B), H, [&] { return FOLDEDNORMAL_LNSDF(T, A, B, 1.0); });
+}
+double LOGNORMAL_CDF(double T, double A, double B, double H) {
+  return cdf_haz(lognormal_f1<false>(T, A, B), H, [&] { return LOGNORMAL_LNSDF(T, A, B, 1.0); });
+}
+double LOGNORMAL_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(lognormal_f1<true>(T, A, B), H, [&] { return LOGNORMAL_LNSDF(T, A, B, 1.0); });
+}
+double SHIFTLOGNORMAL_CDF(double T, double A, double B, double C, double H) {
+  return cdf_haz(shiftlognormal_f1<false>(T, A, B, C), H, [&] { return SHIFTLOGNORMAL_LNSDF(T, A, B, C, 1.0); });
+}
+double SHIFTLOGNORMAL_LNCDF(double T, double A, double B, double C, double H) {
+  return ln_cdf_haz(shiftlognormal_f1<true>(T, A, B, C), H, [&] { return SHIFTLOGNORMAL_LNSDF(T, A, B, C, 1.0); });
+}
+double ALPHA_CDF(double T, double A, double B, double H) {
+  return cdf_haz(alpha_f1<false>(T, A, B), H, [&] { return ALPHA_LNSDF(T, A, B, 1.0); });
+}
+double ALPHA_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(alpha_f1<true>(T, A, B), H, [&] { return ALPHA_LNSDF(T, A, B, 1.0); });
+}
+double BIRNBAUMSAUNDERS_CDF(double T, double A, double B, double H) {
+  return cdf_haz(birnbaumsaunders_f1<false>(T, A, B), H, [&] { return BIRNBAUMSAUNDERS_LNSDF(T, A, B, 1.0); });
+}
+double BIRNBAUMSAUNDERS_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(birnbaumsaunders_f1<true>(T, A, B), H, [&] { return BIRNBAUMSAUNDERS_LNSDF(T, A, B, 1.0); });
+}
+
+// The inverse Gaussian's F = Phi(a) + e^(2/A) Phi(-b) = Phi(a) + phi(a) R(b),
+// two positive terms; the random walk's F = Phi(a) - phi(a) R(b) is, below
+// its median (a < 0), phi(a) (R(-a) - R(b)) with b > -a.
+namespace {
+template <bool LN>
+double invgaussian_f1(double T, double A, double B) {
+  if (T <= 0.0) return none<LN>();
+  const gap_pair g = invgauss_ab(T, A, B);
+  const double l = ln_add(norm_lnq(-g.a), norm_lnphi(g.a) + masked_ln(norm_mills(g.b)));
+  return LN ? l : std::exp(l);
+}
+}  // namespace
+double INVGAUSSIAN_CDF(double T, double A, double B, double H) {
+  return cdf_haz(invgaussian_f1<false>(T, A, B), H, [&] { return INVGAUSSIAN_LNSDF(T, A, B, 1.0); });
+}
+double INVGAUSSIAN_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(invgaussian_f1<true>(T, A, B), H, [&] { return INVGAUSSIAN_LNSDF(T, A, B, 1.0); });
+}
+namespace {
+// ln F of the random walk below its median, or NaN elsewhere (there F is
+// the complement of a survival that keeps its digits).
+double randomwalk_ln_f1(double T, double A, double B) {
+  if (T <= 0.0) return NEG_INF;
+  const gap_pair g = randomwalk_ab(T, A, B);
+  if (!(g.a < 0.0)) return __builtin_nan("");
+  const double r = norm_mills(-g.a) - norm_mills(g.b);
+  return r > 0.0 ? norm_lnphi(g.a) + masked_ln(r) : NEG_INF;
+}
+}  // namespace
+double RANDOMWALK_CDF(double T, double A, double B, double H) {
+  const double l = randomwalk_ln_f1(T, A, B);
+  if (std::isnan(l)) return cdf_of_ln_s(RANDOMWALK_LNSDF(T, A, B, H));
+  return cdf_haz(std::exp(l), H, [&] { return RANDOMWALK_LNSDF(T, A, B, 1.0); });
+}
+double RANDOMWALK_LNCDF(double T, double A, double B, double H) {
+  const double l = randomwalk_ln_f1(T, A, B);
+  if (std::isnan(l)) return ln_cdf_of_ln_s(RANDOMWALK_LNSDF(T, A, B, H));
+  return ln_cdf_haz(l, H, [&] { return RANDOMWALK_LNSDF(T, A, B, 1.0); });
+}

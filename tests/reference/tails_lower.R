@@ -1,6 +1,6 @@
 # Reference values of the lower tails F = P(X <= x) and ln F of the laws that
 # R has, from R's own lower-tail functions in logarithms (log.p = TRUE), at
-# points whose F runs from 0.9 down to 1e-300, reached by R's quantile
+# points whose F runs from 0.9 down to e^-10000, reached by R's quantile
 # functions (log.p) and then taken at the double point itself. Read by
 # tests/unit/dist_tails.cpp with the other tails_*.csv.
 # Run from this directory:  Rscript tails_lower.R   (writes tails_lower.csv)
@@ -27,6 +27,8 @@ addF <- function(fam, x, p, lnF, lntol = 1e-13) {
 }
 lp <- log(c(1e-300, 1e-200, 1e-100, 1e-50, 1e-20, 1e-17, 1e-16, 1e-12, 1e-8, 1e-4, 0.01,
             0.1, 0.3, 0.5, 0.7, 0.9))
+# and below the double range, where only ln F is a number
+lp <- c(-10000, -1000, -720, lp)
 cont <- function(fam, p, q, pf) {
   x <- unique(q(lp))
   addF(fam, x, p, sapply(x, pf))
