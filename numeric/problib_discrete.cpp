@@ -1676,10 +1676,30 @@ using problib_dist::ln_cdf_of_ln_s;
 using problib_dist::cdf_haz;
 using problib_dist::ln_cdf_haz;
 
+// The lower tail from a sum or incomplete function on its own side (ln_f1,
+// the law itself) in the lower tail (S above 0.9), elsewhere the complement
+// of the survival (ln_s1, the law itself), which keeps its digits there (F
+// above 0.1 loses at most one to the rounding of S) and adds to 1 with S.
+namespace {
+constexpr double LN_09 = -0.10536051565782628;  // ln 0.9
+template <class LN_S1, class LN_F1>
+double lower_sum_lncdf(double H, LN_S1 ln_s1, LN_F1 ln_f1) {
+  const double ls = ln_s1();
+  if (!(ls > LN_09)) return ln_cdf_of_ln_s(ln_sdf(ls, H));
+  return ln_cdf_haz(ln_f1(), H, [&] { return ls; });
+}
+template <class LN_S1, class LN_F1>
+double lower_sum_cdf(double H, LN_S1 ln_s1, LN_F1 ln_f1) {
+  const double ls = ln_s1();
+  if (!(ls > LN_09)) return cdf_of_ln_s(ln_sdf(ls, H));
+  return cdf_haz(exp_of(ln_f1()), H, [&] { return ls; });
+}
+}  // namespace
+
 // ---- Lower tails of the laws whose survival is an incomplete beta or
 // gamma: ln F(k) = ln P(X <= k) from the other side of the same function
 // (I_(1-P)(N - k, k + 1), I_P(N, k + 1), Q(k + 1, A)), which keeps its
-// digits where F is below 1e-16; the multiplier's 1 - (1 - F)^H from it.
+// digits where F is below 1e-16.
 namespace {
 double binomial_ln_f1(int32_t K, double P, int32_t N) {
   if (std::isnan(P)) return P;
@@ -1706,22 +1726,22 @@ double poisson_ln_f1(int32_t K, double A) {
 }  // namespace
 
 double BINOMIAL_CDF(int32_t K, double P, int32_t N, double H) {
-  return cdf_haz(exp_of(binomial_ln_f1(K, P, N)), H, [&] { return BINOMIAL_LNSDF(K, P, N, 1.0); });
+  return lower_sum_cdf(H, [&] { return BINOMIAL_LNSDF(K, P, N, 1.0); }, [&] { return binomial_ln_f1(K, P, N); });
 }
 double BINOMIAL_LNCDF(int32_t K, double P, int32_t N, double H) {
-  return ln_cdf_haz(binomial_ln_f1(K, P, N), H, [&] { return BINOMIAL_LNSDF(K, P, N, 1.0); });
+  return lower_sum_lncdf(H, [&] { return BINOMIAL_LNSDF(K, P, N, 1.0); }, [&] { return binomial_ln_f1(K, P, N); });
 }
 double NEGBINOMIAL_CDF(int32_t K, double P, int32_t N, double H) {
-  return cdf_haz(exp_of(negbinomial_ln_f1(K, P, N)), H, [&] { return NEGBINOMIAL_LNSDF(K, P, N, 1.0); });
+  return lower_sum_cdf(H, [&] { return NEGBINOMIAL_LNSDF(K, P, N, 1.0); }, [&] { return negbinomial_ln_f1(K, P, N); });
 }
 double NEGBINOMIAL_LNCDF(int32_t K, double P, int32_t N, double H) {
-  return ln_cdf_haz(negbinomial_ln_f1(K, P, N), H, [&] { return NEGBINOMIAL_LNSDF(K, P, N, 1.0); });
+  return lower_sum_lncdf(H, [&] { return NEGBINOMIAL_LNSDF(K, P, N, 1.0); }, [&] { return negbinomial_ln_f1(K, P, N); });
 }
 double POISSON_CDF(int32_t K, double A, double H) {
-  return cdf_haz(exp_of(poisson_ln_f1(K, A)), H, [&] { return POISSON_LNSDF(K, A, 1.0); });
+  return lower_sum_cdf(H, [&] { return POISSON_LNSDF(K, A, 1.0); }, [&] { return poisson_ln_f1(K, A); });
 }
 double POISSON_LNCDF(int32_t K, double A, double H) {
-  return ln_cdf_haz(poisson_ln_f1(K, A), H, [&] { return POISSON_LNSDF(K, A, 1.0); });
+  return lower_sum_lncdf(H, [&] { return POISSON_LNSDF(K, A, 1.0); }, [&] { return poisson_ln_f1(K, A); });
 }
 
 // ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
@@ -1738,16 +1758,8 @@ double ZIPF_CDF(int32_t K, double A, double H) { return cdf_of_ln_s(ZIPF_LNSDF(K
 double ZIPF_LNCDF(int32_t K, double A, double H) { return ln_cdf_of_ln_s(ZIPF_LNSDF(K, A, H)); }
 
 // The laws whose lower sums the library already forms (Thomas, the urn
-// law) or that are short sums of their densities (hypergeometric): below
-// the median (S above 1/2) ln F from that sum, elsewhere the complement of
-// the survival, which keeps its digits there.
+// law) or that are short sums of their densities (hypergeometric).
 namespace {
-template <class LN_S1, class LN_F1>
-double lower_sum_lncdf(double H, LN_S1 ln_s1, LN_F1 ln_f1) {
-  const double ls = ln_s1();
-  if (!(ls > -0.6931471805599453)) return ln_cdf_of_ln_s(ln_sdf(ls, H));
-  return ln_cdf_haz(ln_f1(), H, [&] { return ls; });
-}
 // ln(f(lo) + ... + f(K)) summed in logarithms from K down, ending where a
 // term falls 40 below the sum (the counts below the median of a law whose
 // terms fall from its mode): no term underflows on the way.
@@ -1778,7 +1790,10 @@ double HYPERGEOMETRIC_LNCDF(int32_t K, double P, int32_t M, int32_t N, double H)
 double HYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N, double H) {
   return exp_of(HYPERGEOMETRIC_LNCDF(K, P, M, N, H));
 }
+// (A wide law, of a mean past 1e4, keeps the survival's complement: its
+// lower sum by the clusters takes seconds a call there.)
 double THOMAS_LNCDF(int32_t K, double A, double B, double H) {
+  if (!(B < 1e4 && thomas_mean(A, B) <= 1e4)) return ln_cdf_of_ln_s(THOMAS_LNSDF(K, A, B, H));
   return lower_sum_lncdf(H, [&] { return THOMAS_LNSDF(K, A, B, 1.0); },
                          [&] { return THOMAS_LNCDF(K, A, B); });
 }

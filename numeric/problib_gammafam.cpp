@@ -1240,13 +1240,26 @@ double lngamma_ln_f1(double T, double A, double B, double C) {
   if (w <= 0.0) return NEG_INF;
   return ln_igamma(C, quot(w, B), false);
 }
+// ln P(a, x) from ln x: below e^-700 (x past the double range, or near
+// it) the series' leading term a ln x - ln Gamma(a + 1), whose next term is
+// x a/(a + 1) relative; ln Q(a, x) of an x at the top of the range is -oo.
+double ln_p_of_ln(double a, double lx) {
+  if (lx < -700.0) return a * lx - LNGAMMA(a + 1.0);
+  return ln_igamma(a, std::exp(lx), false);
+}
+double ln_q_at(double a, double x) { return x >= INFPATTERN ? NEG_INF : ln_igamma(a, x, true); }
+// ln((T - A)/B) for T above A.
+double ln_scaled(double T, double A, double B) { return LOG(tdiff(T, A)) - LOG(B); }
+
 double gengamma_ln_f1(double T, double A, double B, double C) {
   if (T <= 0.0) return NEG_INF;
+  const double lu = C * (LOG(T) - LOG(B));
+  if (lu < -700.0) return ln_p_of_ln(A, lu);
   return ln_igamma(A, gengamma_u(T, B, C), false);
 }
 double invgamma_ln_f1(double T, double A, double B) {
   if (T <= 0.0) return NEG_INF;
-  return ln_igamma(A, quot(B, T), true);
+  return ln_q_at(A, quot(B, T));
 }
 double chisquared_ln_f1(double T, double A, double B) {
   if (T <= 0.0) return NEG_INF;
@@ -1254,14 +1267,19 @@ double chisquared_ln_f1(double T, double A, double B) {
 }
 double chi_ln_f1(double T, double A, double B, double C) {
   if (T <= A) return NEG_INF;
+  const double lx = 2.0 * ln_scaled(T, A, B) - LN2;
+  if (lx < -700.0) return ln_p_of_ln(C / 2.0, lx);
   return ln_igamma(C / 2.0, sq(quot(tdiff(T, A), B)) / 2.0, false);
 }
 double invchi_ln_f1(double T, double A, double B) {
   if (T <= 0.0) return NEG_INF;
-  return ln_igamma(A / 2.0, sq(quot(B, T)) / 2.0, true);
+  const double x = sq(quot(B, T));
+  return x >= INFPATTERN ? NEG_INF : ln_igamma(A / 2.0, x / 2.0, true);
 }
 double maxwell_ln_f1(double T, double A, double B) {
   if (T <= A) return NEG_INF;
+  const double lx = 2.0 * ln_scaled(T, A, B);
+  if (lx < -700.0) return ln_p_of_ln(1.5, lx);
   return ln_igamma(1.5, sq(quot(tdiff(T, A), B)), false);
 }
 double f_ln_f1(double T, double A, double B) {
@@ -1400,5 +1418,11 @@ double GENGUMBEL_LNCDF(double T, double A, double B, double C, double H) {
 // digits next to 0 (F = -expm1(ln S)).
 double SUBBOTIN_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(SUBBOTIN_LNSDF(T, A, B, C, H)); }
 double SUBBOTIN_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SUBBOTIN_LNSDF(T, A, B, C, H)); }
-double COMPOUNDEXTREME_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(COMPOUNDEXTREME_LNSDF(T, A, B, C, H)); }
-double COMPOUNDEXTREME_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(COMPOUNDEXTREME_LNSDF(T, A, B, C, H)); }
+// The compound extreme law keeps the complement of its survival value: its
+// log survival is not yet right at every point where S is 1.
+double COMPOUNDEXTREME_CDF(double T, double A, double B, double C, double H) {
+  return 1.0 - COMPOUNDEXTREME_SDF(T, A, B, C, H);
+}
+double COMPOUNDEXTREME_LNCDF(double T, double A, double B, double C, double H) {
+  return masked_ln(COMPOUNDEXTREME_CDF(T, A, B, C, H));
+}

@@ -1013,16 +1013,8 @@ double MAKEHAM_CDF(double T, double A, double B, double C, double H) { return cd
 double MAKEHAM_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(MAKEHAM_LNSDF(T, A, B, C, H)); }
 double SILER_CDF(double T, double A, double B, double C, double D, double E, double H) { return cdf_of_ln_s(SILER_LNSDF(T, A, B, C, D, E, H)); }
 double SILER_LNCDF(double T, double A, double B, double C, double D, double E, double H) { return ln_cdf_of_ln_s(SILER_LNSDF(T, A, B, C, D, E, H)); }
-double MIXMAKEHAM_CDF(double T, double P, double A1, double A2, double B, double C, double H) { return cdf_of_ln_s(MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, H)); }
-double MIXMAKEHAM_LNCDF(double T, double P, double A1, double A2, double B, double C, double H) { return ln_cdf_of_ln_s(MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, H)); }
-double FL2PT_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(FL2PT_LNSDF(T, A, B, C, H)); }
-double FL2PT_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(FL2PT_LNSDF(T, A, B, C, H)); }
-double LARGEEXTREME1_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(LARGEEXTREME1_LNSDF(T, A, B, H)); }
-double LARGEEXTREME1_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(LARGEEXTREME1_LNSDF(T, A, B, H)); }
 double SMALLEXTREME1_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(SMALLEXTREME1_LNSDF(T, A, B, H)); }
 double SMALLEXTREME1_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(SMALLEXTREME1_LNSDF(T, A, B, H)); }
-double LARGEEXTREME2_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(LARGEEXTREME2_LNSDF(T, A, B, C, H)); }
-double LARGEEXTREME2_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(LARGEEXTREME2_LNSDF(T, A, B, C, H)); }
 double SMALLEXTREME2_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(SMALLEXTREME2_LNSDF(T, A, B, C, H)); }
 double SMALLEXTREME2_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SMALLEXTREME2_LNSDF(T, A, B, C, H)); }
 double PARETO_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(PARETO_LNSDF(T, A, B, H)); }
@@ -1033,9 +1025,107 @@ double SHIFTWEIBULL_CDF(double T, double A, double B, double C, double H) { retu
 double SHIFTWEIBULL_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SHIFTWEIBULL_LNSDF(T, A, B, C, H)); }
 double GAMMAFRAIL_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(GAMMAFRAIL_LNSDF(T, A, B, H)); }
 double GAMMAFRAIL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(GAMMAFRAIL_LNSDF(T, A, B, H)); }
-double RAYLEIGH_CDF(double T, double A, double H) { return cdf_of_ln_s(RAYLEIGH_LNSDF(T, A, H)); }
-double RAYLEIGH_LNCDF(double T, double A, double H) { return ln_cdf_of_ln_s(RAYLEIGH_LNSDF(T, A, H)); }
-double HYPO2EXP_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(HYPO2EXP_LNSDF(T, A, B, H)); }
-double HYPO2EXP_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(HYPO2EXP_LNSDF(T, A, B, H)); }
 double LINEARHAZ_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(LINEARHAZ_LNSDF(T, A, B, H)); }
 double LINEARHAZ_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(LINEARHAZ_LNSDF(T, A, B, H)); }
+
+// ---- Lower tails formed on their own side ----
+// ln F of the law itself (H = 1): the largest-value laws' F = e^(-u) is
+// -u in logarithms; the exponential mixtures' F = -(P expm1(-aT) + (1 - P)
+// expm1(-bT)) (times the Makeham factor), which below the normal range is
+// its first-order term h(0) T.
+using problib_dist::cdf_haz;
+using problib_dist::ln_cdf_haz;
+namespace {
+double largeextreme1_ln_f1(double T, double A, double B) {
+  const double e = exp_or_inf(-divx(subx(T, A), B));
+  return e == kInf ? -kInf : -e;
+}
+double largeextreme2_ln_f1(double T, double A, double B, double C) {
+  if (!(T > A)) return -kInf;
+  double z;
+  const double u = exp_or_inf(-mulx(C, ln_z(T, A, B, z)));
+  return u == kInf ? -kInf : -u;
+}
+// F and h(0) T of a mixture with rates a, b (share P) and the Makeham
+// factor's ln G (0 for none) with hazard g0 at 0.
+double mixture_ln_f1(double T, double P, double a, double b, double lnG, double g0) {
+  if (!(T > 0.0)) return -kInf;
+  const double m = P * std::expm1(-mulx(a, T)) + (1.0 - P) * std::expm1(-mulx(b, T));
+  const double F = -std::expm1(std::log1p(m) + lnG);
+  if (F > 1e-290) return ln(F);
+  return ln(P * a + (1.0 - P) * b + g0) + ln(T);
+}
+double fl2pt_ln_f1(double T, double A, double B, double C) { return mixture_ln_f1(T, A, B, C, 0.0, 0.0); }
+double mixmakeham_ln_f1(double T, double P, double A1, double A2, double B, double C) {
+  return mixture_ln_f1(T, P, A1, A2, T > 0.0 ? gomp_ln_sdf(T, B, C) : 0.0, B);
+}
+}  // namespace
+
+double LARGEEXTREME1_CDF(double T, double A, double B, double H) {
+  return cdf_haz(exp_of_log(largeextreme1_ln_f1(T, A, B)), H, [&] { return LARGEEXTREME1_LNSDF(T, A, B, 1.0); });
+}
+double LARGEEXTREME1_LNCDF(double T, double A, double B, double H) {
+  return ln_cdf_haz(largeextreme1_ln_f1(T, A, B), H, [&] { return LARGEEXTREME1_LNSDF(T, A, B, 1.0); });
+}
+double LARGEEXTREME2_CDF(double T, double A, double B, double C, double H) {
+  return cdf_haz(exp_of_log(largeextreme2_ln_f1(T, A, B, C)), H, [&] { return LARGEEXTREME2_LNSDF(T, A, B, C, 1.0); });
+}
+double LARGEEXTREME2_LNCDF(double T, double A, double B, double C, double H) {
+  return ln_cdf_haz(largeextreme2_ln_f1(T, A, B, C), H, [&] { return LARGEEXTREME2_LNSDF(T, A, B, C, 1.0); });
+}
+double FL2PT_CDF(double T, double A, double B, double C, double H) {
+  return cdf_haz(exp_of_log(fl2pt_ln_f1(T, A, B, C)), H, [&] { return FL2PT_LNSDF(T, A, B, C, 1.0); });
+}
+double FL2PT_LNCDF(double T, double A, double B, double C, double H) {
+  return ln_cdf_haz(fl2pt_ln_f1(T, A, B, C), H, [&] { return FL2PT_LNSDF(T, A, B, C, 1.0); });
+}
+double MIXMAKEHAM_CDF(double T, double P, double A1, double A2, double B, double C, double H) {
+  return cdf_haz(exp_of_log(mixmakeham_ln_f1(T, P, A1, A2, B, C)), H, [&] { return MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, 1.0); });
+}
+double MIXMAKEHAM_LNCDF(double T, double P, double A1, double A2, double B, double C, double H) {
+  return ln_cdf_haz(mixmakeham_ln_f1(T, P, A1, A2, B, C), H, [&] { return MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, 1.0); });
+}
+// Rayleigh: F = 1 - e^(-w), w = T^2 / (2 A^2), from ln w, so a w below the
+// double range (T of 1e-300) keeps ln F = ln w.
+namespace {
+double rayleigh_ln_f1(double T, double A) {
+  if (!(T > 0.0)) return -kInf;
+  const double lw = 2.0 * (ln(T) - ln(A)) - 0.69314718055994531;
+  if (lw < -30.0) return lw - 0.5 * std::exp(lw);
+  return lw > 709.0 ? 0.0 : ln1mexp(-std::exp(lw));
+}
+// The sum of two exponential stages (rates A, B) next to 0: F = (A B T^2 / 2)
+// s, s = sum over n >= 2 of (-T)^(n-2) h_(n-2) 2 / n!, h_k = (B^(k+1) -
+// A^(k+1)) / (B - A) by h_k = B h_(k-1) + A^k; where the larger rate times
+// T passes 0.1, the complement of the survival.
+double hypo2exp_ln_f1(double T, double A, double B) {
+  if (!(T > 0.0)) return -kInf;
+  if (!(std::fmax(A, B) * T < 0.1)) return std::nan("");
+  double sum = 1.0, h = 1.0, ak = 1.0, term_scale = 1.0;  // h_0 = 1; term_scale = (-T)^k 2 / (k + 2)!
+  for (int k = 1; k < 40; k++) {
+    ak *= A;
+    h = B * h + ak;
+    term_scale *= -T / double(k + 2);
+    const double term = term_scale * h;
+    sum += term;
+    if (std::fabs(term) < 1e-17 * sum) break;
+  }
+  return ln(A) + ln(B) - 0.69314718055994531 + 2.0 * ln(T) + ln(sum);
+}
+}  // namespace
+double RAYLEIGH_CDF(double T, double A, double H) {
+  return cdf_haz(exp_of_log(rayleigh_ln_f1(T, A)), H, [&] { return RAYLEIGH_LNSDF(T, A, 1.0); });
+}
+double RAYLEIGH_LNCDF(double T, double A, double H) {
+  return ln_cdf_haz(rayleigh_ln_f1(T, A), H, [&] { return RAYLEIGH_LNSDF(T, A, 1.0); });
+}
+double HYPO2EXP_CDF(double T, double A, double B, double H) {
+  const double l = hypo2exp_ln_f1(T, A, B);
+  if (std::isnan(l)) return cdf_of_ln_s(HYPO2EXP_LNSDF(T, A, B, H));
+  return cdf_haz(exp_of_log(l), H, [&] { return HYPO2EXP_LNSDF(T, A, B, 1.0); });
+}
+double HYPO2EXP_LNCDF(double T, double A, double B, double H) {
+  const double l = hypo2exp_ln_f1(T, A, B);
+  if (std::isnan(l)) return ln_cdf_of_ln_s(HYPO2EXP_LNSDF(T, A, B, H));
+  return ln_cdf_haz(l, H, [&] { return HYPO2EXP_LNSDF(T, A, B, 1.0); });
+}

@@ -1102,7 +1102,38 @@ double RINGINGEXP0_CDF(double T, double A, double B, double C, double H) { retur
 double RINGINGEXP0_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(RINGINGEXP0_LNSDF(T, A, B, C, H)); }
 double ASYMPTOTICRANGE_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(ASYMPTOTICRANGE_LNSDF(T, A, B, H)); }
 double ASYMPTOTICRANGE_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(ASYMPTOTICRANGE_LNSDF(T, A, B, H)); }
-double REVPOWERFUNCTION_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(REVPOWERFUNCTION_LNSDF(T, A, B, C, H)); }
-double REVPOWERFUNCTION_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(REVPOWERFUNCTION_LNSDF(T, A, B, C, H)); }
-double LOWMAX_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(LOWMAX_LNSDF(T, A, B, C, H)); }
-double LOWMAX_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(LOWMAX_LNSDF(T, A, B, C, H)); }
+
+// The low-max law's F = 1 - ((T - A)/B)^-C next to its end A + B: C ln of
+// the ratio from log1p of (T - A - B)/B, the difference kept to the last
+// bit of T - A (its rounding error added back); the reverse power
+// function's F = 1 - (1 - z)^C from log1p(-z), z = (T - A)/B, below the
+// middle. Elsewhere the survival's complement, which keeps its digits.
+namespace {
+double lowmax_ln_f1(double T, double A, double B, double C) {
+  const lowmax_arg g = lowmax_of(T, A, B, C);
+  if (!g.inside) return NEG_INF;
+  if (g.d < 2.0 * B) {
+    const double d = T - A, bt = d - T, err = (T - (d - bt)) + (-A - bt);
+    return ln1mexp(-C * std::log1p(((d - B) + err) / B));
+  }
+  return ln1mexp(-g.cl);
+}
+double revpowerfunction_ln_f1(double T, double A, double B, double C) {
+  if (T <= A) return NEG_INF;
+  const double z = (T - A) / B;
+  if (z < 0.5) return ln1mexp(times_log(C, std::log1p(-z)));
+  return ln_cdf_of_ln_s(REVPOWERFUNCTION_LNSDF(T, A, B, C, 1.0));
+}
+}  // namespace
+double LOWMAX_CDF(double T, double A, double B, double C, double H) {
+  return cdf_haz(std::exp(lowmax_ln_f1(T, A, B, C)), H, [&] { return LOWMAX_LNSDF(T, A, B, C, 1.0); });
+}
+double LOWMAX_LNCDF(double T, double A, double B, double C, double H) {
+  return ln_cdf_haz(lowmax_ln_f1(T, A, B, C), H, [&] { return LOWMAX_LNSDF(T, A, B, C, 1.0); });
+}
+double REVPOWERFUNCTION_CDF(double T, double A, double B, double C, double H) {
+  return cdf_haz(std::exp(revpowerfunction_ln_f1(T, A, B, C)), H, [&] { return REVPOWERFUNCTION_LNSDF(T, A, B, C, 1.0); });
+}
+double REVPOWERFUNCTION_LNCDF(double T, double A, double B, double C, double H) {
+  return ln_cdf_haz(revpowerfunction_ln_f1(T, A, B, C), H, [&] { return REVPOWERFUNCTION_LNSDF(T, A, B, C, 1.0); });
+}
