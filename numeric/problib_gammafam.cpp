@@ -1317,8 +1317,14 @@ double invbeta2_ln_f1(double T, double A, double B, double C) {
   invbeta2_pair(T, C, x, y);
   return ln_ibeta(y, x, B, A, true);
 }
+// (the lower side's incomplete gamma only in the lower tail, F below 0.1:
+// above it the survival's complement, which adds to 1 with S at shapes of
+// 1e4 too)
 double gengumbel_ln_f1(double T, double A, double B, double C) {
-  return ln_igamma(C, gengumbel_u(T, A, B), true);
+  const double u = gengumbel_u(T, A, B);
+  const double ls = ln_igamma(C, u, false);
+  if (ls > -0.10536051565782628) return ln_igamma(C, u, true);
+  return ln1mexp(ls);
 }
 }  // namespace
 
@@ -1408,6 +1414,8 @@ double STUDENTT_LNCDF(double T, double A, double H) {
   return ln_cdf_haz(STUDENTT_LNSDF(-T, A, 1.0), H, [&] { return STUDENTT_LNSDF(T, A, 1.0); });
 }
 double GENGUMBEL_CDF(double T, double A, double B, double C, double H) {
+  const double S = IGAMMA(C, gengumbel_u(T, A, B));
+  if (!(S > 0.9)) return 1.0 - SDF(S, H);  // the complement, as the survival's value
   return cdf_haz(std::exp(gengumbel_ln_f1(T, A, B, C)), H, [&] { return GENGUMBEL_LNSDF(T, A, B, C, 1.0); });
 }
 double GENGUMBEL_LNCDF(double T, double A, double B, double C, double H) {

@@ -573,7 +573,13 @@ double birnbaumsaunders_f1(double T, double A, double B) {
 template <bool LN>
 double foldednormal_f1(double T, double A, double B) {
   if (T <= 0.0) return none<LN>();
-  const norm_band b = normal_band(scaled_sum(T, -A, B), scaled_sum(T, T, B));
+  const double u = scaled_sum(T, -A, B), v = scaled_sum(-T, -A, B);
+  if (std::fabs(u) >= 1e300 || std::fabs(v) >= 1e300) {
+    // (an end beyond every tail, held there: the band is one tail or none)
+    const double F = std::fmax(0.0, norm_q(-u) - norm_q(-v));
+    return LN ? masked_ln(F) : F;
+  }
+  const norm_band b = normal_band(u, scaled_sum(T, T, B));
   return LN ? b.ln : b.value;
 }
 // Phi(A - B/T) / Phi(A).
