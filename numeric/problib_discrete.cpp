@@ -1672,6 +1672,7 @@ double ZIPF_LNPDF(int32_t K, double A, double H) {
 }
 
 using problib_dist::cdf_of_ln_s;
+using problib_dist::cdf_of_s;
 using problib_dist::ln_cdf_of_ln_s;
 using problib_dist::cdf_haz;
 using problib_dist::ln_cdf_haz;
@@ -1746,15 +1747,25 @@ double POISSON_LNCDF(int32_t K, double A, double H) {
 
 // ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
 // digits next to 0 (F = -expm1(ln S)).
-double BERNOULLI_CDF(int32_t K, double P) { return cdf_of_ln_s(BERNOULLI_LNSDF(K, P)); }
+double BERNOULLI_CDF(int32_t K, double P) {
+  return cdf_of_s(BERNOULLI_SDF(K, P), [&] { return BERNOULLI_LNSDF(K, P); });
+}
 double BERNOULLI_LNCDF(int32_t K, double P) { return ln_cdf_of_ln_s(BERNOULLI_LNSDF(K, P)); }
-double GEOMETRIC_CDF(double K, double P, double H) { return cdf_of_ln_s(GEOMETRIC_LNSDF(K, P, H)); }
+double GEOMETRIC_CDF(double K, double P, double H) {
+  return cdf_of_s(GEOMETRIC_SDF(K, P, H), [&] { return GEOMETRIC_LNSDF(K, P, H); });
+}
 double GEOMETRIC_LNCDF(double K, double P, double H) { return ln_cdf_of_ln_s(GEOMETRIC_LNSDF(K, P, H)); }
-double NEGHYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N, double H) { return cdf_of_ln_s(NEGHYPERGEOMETRIC_LNSDF(K, P, M, N, H)); }
+double NEGHYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  return cdf_of_s(NEGHYPERGEOMETRIC_SDF(K, P, M, N, H), [&] { return NEGHYPERGEOMETRIC_LNSDF(K, P, M, N, H); });
+}
 double NEGHYPERGEOMETRIC_LNCDF(int32_t K, double P, int32_t M, int32_t N, double H) { return ln_cdf_of_ln_s(NEGHYPERGEOMETRIC_LNSDF(K, P, M, N, H)); }
-double LOGSERIES_CDF(int32_t K, double P, double H) { return cdf_of_ln_s(LOGSERIES_LNSDF(K, P, H)); }
+double LOGSERIES_CDF(int32_t K, double P, double H) {
+  return cdf_of_s(LOGSERIES_SDF(K, P, H), [&] { return LOGSERIES_LNSDF(K, P, H); });
+}
 double LOGSERIES_LNCDF(int32_t K, double P, double H) { return ln_cdf_of_ln_s(LOGSERIES_LNSDF(K, P, H)); }
-double ZIPF_CDF(int32_t K, double A, double H) { return cdf_of_ln_s(ZIPF_LNSDF(K, A, H)); }
+double ZIPF_CDF(int32_t K, double A, double H) {
+  return cdf_of_s(ZIPF_SDF(K, A, H), [&] { return ZIPF_LNSDF(K, A, H); });
+}
 double ZIPF_LNCDF(int32_t K, double A, double H) { return ln_cdf_of_ln_s(ZIPF_LNSDF(K, A, H)); }
 
 // The laws whose lower sums the library already forms (Thomas, the urn

@@ -92,6 +92,41 @@ inline double ln_cdf_haz(double lnF, double H, LN_S1 ln_s1) {
   return ln1mexp(ln_sdf(ls, H));
 }
 
+// F^(H) of a family with a lower tail formed on its own side (f1() = F of
+// the law itself, ln_f1() its logarithm), which is taken only in the lower
+// tail of the law, S above 0.9, where 1 - S has lost F's digits; elsewhere
+// F is the complement of the survival's value (sdf_h(H) = S^H) and ln F
+// that of its logarithm (ln_sdf_h(h) = ln S^h), which keep their digits
+// there and add to 1 with S. So the own-side forms never meet the far
+// upper tail and its ends, which the survival already takes; where the two
+// sides disagree about the tail (F above 0.1 where S is above 0.9: a
+// parameter at the end of the range) the survival's answer stands.
+constexpr double LN_09 = -0.10536051565782628;  // ln 0.9
+constexpr double LN_01 = -2.3025850929940457;   // ln 0.1
+template <class SDF_H, class LN_SDF_H, class F1>
+inline double lower_cdf(double H, SDF_H sdf_h, LN_SDF_H ln_sdf_h, F1 f1) {
+  const double S = sdf_h(1.0);
+  if (!(S > 0.9)) return 1.0 - (H == 1.0 ? S : sdf_h(H));
+  const double F = f1();
+  if (F > 0.1) return 1.0 - (H == 1.0 ? S : sdf_h(H));
+  return cdf_haz(F, H, [&] { return ln_sdf_h(1.0); });
+}
+template <class LN_SDF_H, class LN_F1>
+inline double lower_lncdf(double H, LN_SDF_H ln_sdf_h, LN_F1 ln_f1) {
+  const double ls = ln_sdf_h(1.0);
+  if (!(ls > LN_09)) return ln1mexp(H == 1.0 ? ls : ln_sdf_h(H));
+  const double lf = ln_f1();
+  if (lf > LN_01) return ln1mexp(H == 1.0 ? ls : ln_sdf_h(H));
+  return ln_cdf_haz(lf, H, [&] { return ls; });
+}
+// The same for a family whose ln S keeps F's digits itself (its cumulative
+// hazard formed on its own): F = -expm1(ln S) in the lower tail, the
+// complement of the survival's value S elsewhere.
+template <class LN_S>
+inline double cdf_of_s(double S, LN_S ln_s) {
+  return S > 0.9 ? cdf_of_ln_s(ln_s()) : 1.0 - S;
+}
+
 // ln(1 + e^v) without overflow.
 inline double log1pexp(double v) {
   if (v > 35) return v + std::log1p(TRUNCEXP(-v));

@@ -1217,9 +1217,10 @@ double COMPOUNDEXTREME_LNPDF(double T, double A, double B, double C, double H) {
 }
 
 using problib_dist::cdf_of_ln_s;
+using problib_dist::cdf_of_s;
 using problib_dist::ln_cdf_of_ln_s;
-using problib_dist::cdf_haz;
-using problib_dist::ln_cdf_haz;
+using problib_dist::lower_cdf;
+using problib_dist::lower_lncdf;
 
 // ---- Lower tails formed on their own side ----
 // ln F of the law itself (H = 1), the other side of each incomplete gamma
@@ -1244,7 +1245,7 @@ double lngamma_ln_f1(double T, double A, double B, double C) {
 // it) the series' leading term a ln x - ln Gamma(a + 1), whose next term is
 // x a/(a + 1) relative; ln Q(a, x) of an x at the top of the range is -oo.
 double ln_p_of_ln(double a, double lx) {
-  if (lx < -700.0) return a * lx - LNGAMMA(a + 1.0);
+  if (lx < -700.0) return a > 1.0 && lx < -1.7e308 / a ? NEG_INF : a * lx - LNGAMMA(a + 1.0);
   return ln_igamma(a, std::exp(lx), false);
 }
 double ln_q_at(double a, double x) { return x >= INFPATTERN ? NEG_INF : ln_igamma(a, x, true); }
@@ -1253,7 +1254,9 @@ double ln_scaled(double T, double A, double B) { return LOG(tdiff(T, A)) - LOG(B
 
 double gengamma_ln_f1(double T, double A, double B, double C) {
   if (T <= 0.0) return NEG_INF;
-  const double lu = C * (LOG(T) - LOG(B));
+  const double lr = LOG(T) - LOG(B);
+  if (C > 1.0 && std::fabs(lr) > 1e300 / C) return lr < 0.0 ? NEG_INF : 0.0;
+  const double lu = C * lr;
   if (lu < -700.0) return ln_p_of_ln(A, lu);
   return ln_igamma(A, gengamma_u(T, B, C), false);
 }
@@ -1329,102 +1332,149 @@ double gengumbel_ln_f1(double T, double A, double B, double C) {
 }  // namespace
 
 double GAMMA_CDF(double T, double A, double B, double H) {
-  return cdf_haz(std::exp(gamma_ln_f1(T, A, B)), H, [&] { return GAMMA_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return GAMMA_SDF(T, A, B, h); },
+      [&](double h) { return GAMMA_LNSDF(T, A, B, h); }, [&] { return std::exp(gamma_ln_f1(T, A, B)); });
 }
 double GAMMA_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(gamma_ln_f1(T, A, B), H, [&] { return GAMMA_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return GAMMA_LNSDF(T, A, B, h); }, [&] { return gamma_ln_f1(T, A, B); });
 }
 double SHIFTGAMMA_CDF(double T, double A, double B, double C, double H) {
-  return cdf_haz(std::exp(shiftgamma_ln_f1(T, A, B, C)), H, [&] { return SHIFTGAMMA_LNSDF(T, A, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return SHIFTGAMMA_SDF(T, A, B, C, h); },
+      [&](double h) { return SHIFTGAMMA_LNSDF(T, A, B, C, h); }, [&] { return std::exp(shiftgamma_ln_f1(T, A, B, C)); });
 }
 double SHIFTGAMMA_LNCDF(double T, double A, double B, double C, double H) {
-  return ln_cdf_haz(shiftgamma_ln_f1(T, A, B, C), H, [&] { return SHIFTGAMMA_LNSDF(T, A, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return SHIFTGAMMA_LNSDF(T, A, B, C, h); }, [&] { return shiftgamma_ln_f1(T, A, B, C); });
 }
 double LNGAMMA_CDF(double T, double A, double B, double C, double H) {
-  return cdf_haz(std::exp(lngamma_ln_f1(T, A, B, C)), H, [&] { return LNGAMMA_LNSDF(T, A, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return LNGAMMA_SDF(T, A, B, C, h); },
+      [&](double h) { return LNGAMMA_LNSDF(T, A, B, C, h); }, [&] { return std::exp(lngamma_ln_f1(T, A, B, C)); });
 }
 double LNGAMMA_LNCDF(double T, double A, double B, double C, double H) {
-  return ln_cdf_haz(lngamma_ln_f1(T, A, B, C), H, [&] { return LNGAMMA_LNSDF(T, A, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return LNGAMMA_LNSDF(T, A, B, C, h); }, [&] { return lngamma_ln_f1(T, A, B, C); });
 }
 double GENGAMMA_CDF(double T, double A, double B, double C, double H) {
-  return cdf_haz(std::exp(gengamma_ln_f1(T, A, B, C)), H, [&] { return GENGAMMA_LNSDF(T, A, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return GENGAMMA_SDF(T, A, B, C, h); },
+      [&](double h) { return GENGAMMA_LNSDF(T, A, B, C, h); }, [&] { return std::exp(gengamma_ln_f1(T, A, B, C)); });
 }
 double GENGAMMA_LNCDF(double T, double A, double B, double C, double H) {
-  return ln_cdf_haz(gengamma_ln_f1(T, A, B, C), H, [&] { return GENGAMMA_LNSDF(T, A, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return GENGAMMA_LNSDF(T, A, B, C, h); }, [&] { return gengamma_ln_f1(T, A, B, C); });
 }
 double INVGAMMA_CDF(double T, double A, double B, double H) {
-  return cdf_haz(std::exp(invgamma_ln_f1(T, A, B)), H, [&] { return INVGAMMA_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return INVGAMMA_SDF(T, A, B, h); },
+      [&](double h) { return INVGAMMA_LNSDF(T, A, B, h); }, [&] { return std::exp(invgamma_ln_f1(T, A, B)); });
 }
 double INVGAMMA_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(invgamma_ln_f1(T, A, B), H, [&] { return INVGAMMA_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return INVGAMMA_LNSDF(T, A, B, h); }, [&] { return invgamma_ln_f1(T, A, B); });
 }
 double CHISQUARED_CDF(double T, double A, double B, double H) {
-  return cdf_haz(std::exp(chisquared_ln_f1(T, A, B)), H, [&] { return CHISQUARED_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return CHISQUARED_SDF(T, A, B, h); },
+      [&](double h) { return CHISQUARED_LNSDF(T, A, B, h); }, [&] { return std::exp(chisquared_ln_f1(T, A, B)); });
 }
 double CHISQUARED_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(chisquared_ln_f1(T, A, B), H, [&] { return CHISQUARED_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return CHISQUARED_LNSDF(T, A, B, h); }, [&] { return chisquared_ln_f1(T, A, B); });
 }
 double CHI_CDF(double T, double A, double B, double C, double H) {
-  return cdf_haz(std::exp(chi_ln_f1(T, A, B, C)), H, [&] { return CHI_LNSDF(T, A, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return CHI_SDF(T, A, B, C, h); },
+      [&](double h) { return CHI_LNSDF(T, A, B, C, h); }, [&] { return std::exp(chi_ln_f1(T, A, B, C)); });
 }
 double CHI_LNCDF(double T, double A, double B, double C, double H) {
-  return ln_cdf_haz(chi_ln_f1(T, A, B, C), H, [&] { return CHI_LNSDF(T, A, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return CHI_LNSDF(T, A, B, C, h); }, [&] { return chi_ln_f1(T, A, B, C); });
 }
 double INVCHI_CDF(double T, double A, double B, double H) {
-  return cdf_haz(std::exp(invchi_ln_f1(T, A, B)), H, [&] { return INVCHI_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return INVCHI_SDF(T, A, B, h); },
+      [&](double h) { return INVCHI_LNSDF(T, A, B, h); }, [&] { return std::exp(invchi_ln_f1(T, A, B)); });
 }
 double INVCHI_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(invchi_ln_f1(T, A, B), H, [&] { return INVCHI_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return INVCHI_LNSDF(T, A, B, h); }, [&] { return invchi_ln_f1(T, A, B); });
 }
 double MAXWELL_CDF(double T, double A, double B, double H) {
-  return cdf_haz(std::exp(maxwell_ln_f1(T, A, B)), H, [&] { return MAXWELL_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return MAXWELL_SDF(T, A, B, h); },
+      [&](double h) { return MAXWELL_LNSDF(T, A, B, h); }, [&] { return std::exp(maxwell_ln_f1(T, A, B)); });
 }
 double MAXWELL_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(maxwell_ln_f1(T, A, B), H, [&] { return MAXWELL_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return MAXWELL_LNSDF(T, A, B, h); }, [&] { return maxwell_ln_f1(T, A, B); });
 }
 double F_CDF(double T, double A, double B, double H) {
-  return cdf_haz(std::exp(f_ln_f1(T, A, B)), H, [&] { return F_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return F_SDF(T, A, B, h); },
+      [&](double h) { return F_LNSDF(T, A, B, h); }, [&] { return std::exp(f_ln_f1(T, A, B)); });
 }
 double F_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(f_ln_f1(T, A, B), H, [&] { return F_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return F_LNSDF(T, A, B, h); }, [&] { return f_ln_f1(T, A, B); });
 }
 double BETA_CDF(double T, double A, double B, double H) {
-  return cdf_haz(std::exp(beta_ln_f1(T, A, B)), H, [&] { return BETA_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return BETA_SDF(T, A, B, h); },
+      [&](double h) { return BETA_LNSDF(T, A, B, h); }, [&] { return std::exp(beta_ln_f1(T, A, B)); });
 }
 double BETA_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(beta_ln_f1(T, A, B), H, [&] { return BETA_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return BETA_LNSDF(T, A, B, h); }, [&] { return beta_ln_f1(T, A, B); });
 }
 double INVBETA1_CDF(double T, double A, double B, double C, double H) {
-  return cdf_haz(std::exp(invbeta1_ln_f1(T, A, B, C)), H, [&] { return INVBETA1_LNSDF(T, A, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return INVBETA1_SDF(T, A, B, C, h); },
+      [&](double h) { return INVBETA1_LNSDF(T, A, B, C, h); }, [&] { return std::exp(invbeta1_ln_f1(T, A, B, C)); });
 }
 double INVBETA1_LNCDF(double T, double A, double B, double C, double H) {
-  return ln_cdf_haz(invbeta1_ln_f1(T, A, B, C), H, [&] { return INVBETA1_LNSDF(T, A, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return INVBETA1_LNSDF(T, A, B, C, h); }, [&] { return invbeta1_ln_f1(T, A, B, C); });
 }
 double INVBETA2_CDF(double T, double A, double B, double C, double H) {
-  return cdf_haz(std::exp(invbeta2_ln_f1(T, A, B, C)), H, [&] { return INVBETA2_LNSDF(T, A, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return INVBETA2_SDF(T, A, B, C, h); },
+      [&](double h) { return INVBETA2_LNSDF(T, A, B, C, h); }, [&] { return std::exp(invbeta2_ln_f1(T, A, B, C)); });
 }
 double INVBETA2_LNCDF(double T, double A, double B, double C, double H) {
-  return ln_cdf_haz(invbeta2_ln_f1(T, A, B, C), H, [&] { return INVBETA2_LNSDF(T, A, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return INVBETA2_LNSDF(T, A, B, C, h); }, [&] { return invbeta2_ln_f1(T, A, B, C); });
 }
 // Student's t is symmetric: F(T) = S(-T).
 double STUDENTT_CDF(double T, double A, double H) {
-  return cdf_haz(std::exp(STUDENTT_LNSDF(-T, A, 1.0)), H, [&] { return STUDENTT_LNSDF(T, A, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return STUDENTT_SDF(T, A, h); },
+      [&](double h) { return STUDENTT_LNSDF(T, A, h); }, [&] { return std::exp(STUDENTT_LNSDF(-T, A, 1.0)); });
 }
 double STUDENTT_LNCDF(double T, double A, double H) {
-  return ln_cdf_haz(STUDENTT_LNSDF(-T, A, 1.0), H, [&] { return STUDENTT_LNSDF(T, A, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return STUDENTT_LNSDF(T, A, h); }, [&] { return STUDENTT_LNSDF(-T, A, 1.0); });
 }
 double GENGUMBEL_CDF(double T, double A, double B, double C, double H) {
   const double S = IGAMMA(C, gengumbel_u(T, A, B));
   if (!(S > 0.9)) return 1.0 - SDF(S, H);  // the complement, as the survival's value
-  return cdf_haz(std::exp(gengumbel_ln_f1(T, A, B, C)), H, [&] { return GENGUMBEL_LNSDF(T, A, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return GENGUMBEL_SDF(T, A, B, C, h); },
+      [&](double h) { return GENGUMBEL_LNSDF(T, A, B, C, h); }, [&] { return std::exp(gengumbel_ln_f1(T, A, B, C)); });
 }
 double GENGUMBEL_LNCDF(double T, double A, double B, double C, double H) {
-  return ln_cdf_haz(gengumbel_ln_f1(T, A, B, C), H, [&] { return GENGUMBEL_LNSDF(T, A, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return GENGUMBEL_LNSDF(T, A, B, C, h); }, [&] { return gengumbel_ln_f1(T, A, B, C); });
 }
 
 // ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
 // digits next to 0 (F = -expm1(ln S)).
-double SUBBOTIN_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(SUBBOTIN_LNSDF(T, A, B, C, H)); }
+double SUBBOTIN_CDF(double T, double A, double B, double C, double H) {
+  return cdf_of_s(SUBBOTIN_SDF(T, A, B, C, H), [&] { return SUBBOTIN_LNSDF(T, A, B, C, H); });
+}
 double SUBBOTIN_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SUBBOTIN_LNSDF(T, A, B, C, H)); }
 // The compound extreme law keeps the complement of its survival value: its
 // log survival is not yet right at every point where S is 1.

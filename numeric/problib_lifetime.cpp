@@ -999,33 +999,58 @@ double FDEPLETE_SDF(double T, double A) {
 }
 
 using problib_dist::cdf_of_ln_s;
+using problib_dist::cdf_of_s;
 using problib_dist::ln_cdf_of_ln_s;
 
 // ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
 // digits next to 0 (F = -expm1(ln S)).
-double EXPONENTIAL_CDF(double T, double A, double H) { return cdf_of_ln_s(EXPONENTIAL_LNSDF(T, A, H)); }
+double EXPONENTIAL_CDF(double T, double A, double H) {
+  return cdf_of_s(EXPONENTIAL_SDF(T, A, H), [&] { return EXPONENTIAL_LNSDF(T, A, H); });
+}
 double EXPONENTIAL_LNCDF(double T, double A, double H) { return ln_cdf_of_ln_s(EXPONENTIAL_LNSDF(T, A, H)); }
-double SHIFTEXP_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(SHIFTEXP_LNSDF(T, A, B, H)); }
+double SHIFTEXP_CDF(double T, double A, double B, double H) {
+  return cdf_of_s(SHIFTEXP_SDF(T, A, B, H), [&] { return SHIFTEXP_LNSDF(T, A, B, H); });
+}
 double SHIFTEXP_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(SHIFTEXP_LNSDF(T, A, B, H)); }
-double GOMPERTZ_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(GOMPERTZ_LNSDF(T, A, B, H)); }
+double GOMPERTZ_CDF(double T, double A, double B, double H) {
+  return cdf_of_s(GOMPERTZ_SDF(T, A, B, H), [&] { return GOMPERTZ_LNSDF(T, A, B, H); });
+}
 double GOMPERTZ_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(GOMPERTZ_LNSDF(T, A, B, H)); }
-double MAKEHAM_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(MAKEHAM_LNSDF(T, A, B, C, H)); }
+double MAKEHAM_CDF(double T, double A, double B, double C, double H) {
+  return cdf_of_s(MAKEHAM_SDF(T, A, B, C, H), [&] { return MAKEHAM_LNSDF(T, A, B, C, H); });
+}
 double MAKEHAM_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(MAKEHAM_LNSDF(T, A, B, C, H)); }
-double SILER_CDF(double T, double A, double B, double C, double D, double E, double H) { return cdf_of_ln_s(SILER_LNSDF(T, A, B, C, D, E, H)); }
+double SILER_CDF(double T, double A, double B, double C, double D, double E, double H) {
+  return cdf_of_s(SILER_SDF(T, A, B, C, D, E, H), [&] { return SILER_LNSDF(T, A, B, C, D, E, H); });
+}
 double SILER_LNCDF(double T, double A, double B, double C, double D, double E, double H) { return ln_cdf_of_ln_s(SILER_LNSDF(T, A, B, C, D, E, H)); }
-double SMALLEXTREME1_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(SMALLEXTREME1_LNSDF(T, A, B, H)); }
+double SMALLEXTREME1_CDF(double T, double A, double B, double H) {
+  return cdf_of_s(SMALLEXTREME1_SDF(T, A, B, H), [&] { return SMALLEXTREME1_LNSDF(T, A, B, H); });
+}
 double SMALLEXTREME1_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(SMALLEXTREME1_LNSDF(T, A, B, H)); }
-double SMALLEXTREME2_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(SMALLEXTREME2_LNSDF(T, A, B, C, H)); }
+double SMALLEXTREME2_CDF(double T, double A, double B, double C, double H) {
+  return cdf_of_s(SMALLEXTREME2_SDF(T, A, B, C, H), [&] { return SMALLEXTREME2_LNSDF(T, A, B, C, H); });
+}
 double SMALLEXTREME2_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SMALLEXTREME2_LNSDF(T, A, B, C, H)); }
-double PARETO_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(PARETO_LNSDF(T, A, B, H)); }
+double PARETO_CDF(double T, double A, double B, double H) {
+  return cdf_of_s(PARETO_SDF(T, A, B, H), [&] { return PARETO_LNSDF(T, A, B, H); });
+}
 double PARETO_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(PARETO_LNSDF(T, A, B, H)); }
-double WEIBULL_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(WEIBULL_LNSDF(T, A, B, H)); }
+double WEIBULL_CDF(double T, double A, double B, double H) {
+  return cdf_of_s(WEIBULL_SDF(T, A, B, H), [&] { return WEIBULL_LNSDF(T, A, B, H); });
+}
 double WEIBULL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(WEIBULL_LNSDF(T, A, B, H)); }
-double SHIFTWEIBULL_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(SHIFTWEIBULL_LNSDF(T, A, B, C, H)); }
+double SHIFTWEIBULL_CDF(double T, double A, double B, double C, double H) {
+  return cdf_of_s(SHIFTWEIBULL_SDF(T, A, B, C, H), [&] { return SHIFTWEIBULL_LNSDF(T, A, B, C, H); });
+}
 double SHIFTWEIBULL_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SHIFTWEIBULL_LNSDF(T, A, B, C, H)); }
-double GAMMAFRAIL_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(GAMMAFRAIL_LNSDF(T, A, B, H)); }
+double GAMMAFRAIL_CDF(double T, double A, double B, double H) {
+  return cdf_of_s(GAMMAFRAIL_SDF(T, A, B, H), [&] { return GAMMAFRAIL_LNSDF(T, A, B, H); });
+}
 double GAMMAFRAIL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(GAMMAFRAIL_LNSDF(T, A, B, H)); }
-double LINEARHAZ_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(LINEARHAZ_LNSDF(T, A, B, H)); }
+double LINEARHAZ_CDF(double T, double A, double B, double H) {
+  return cdf_of_s(LINEARHAZ_SDF(T, A, B, H), [&] { return LINEARHAZ_LNSDF(T, A, B, H); });
+}
 double LINEARHAZ_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(LINEARHAZ_LNSDF(T, A, B, H)); }
 
 // ---- Lower tails formed on their own side ----
@@ -1033,8 +1058,8 @@ double LINEARHAZ_LNCDF(double T, double A, double B, double H) { return ln_cdf_o
 // -u in logarithms; the exponential mixtures' F = -(P expm1(-aT) + (1 - P)
 // expm1(-bT)) (times the Makeham factor), which below the normal range is
 // its first-order term h(0) T.
-using problib_dist::cdf_haz;
-using problib_dist::ln_cdf_haz;
+using problib_dist::lower_cdf;
+using problib_dist::lower_lncdf;
 namespace {
 double largeextreme1_ln_f1(double T, double A, double B) {
   const double e = exp_or_inf(-divx(subx(T, A), B));
@@ -1052,7 +1077,7 @@ double mixture_ln_f1(double T, double P, double a, double b, double lnG, double 
   if (!(T > 0.0)) return -kInf;
   const double m = P * std::expm1(-mulx(a, T)) + (1.0 - P) * std::expm1(-mulx(b, T));
   const double F = -std::expm1(std::log1p(m) + lnG);
-  if (F > 1e-290) return ln(F);
+  if (F > 1e-290 || !(mulx(std::fmax(a, b), T) < 1e-10)) return ln(F);
   return ln(P * a + (1.0 - P) * b + g0) + ln(T);
 }
 double fl2pt_ln_f1(double T, double A, double B, double C) { return mixture_ln_f1(T, A, B, C, 0.0, 0.0); }
@@ -1062,28 +1087,40 @@ double mixmakeham_ln_f1(double T, double P, double A1, double A2, double B, doub
 }  // namespace
 
 double LARGEEXTREME1_CDF(double T, double A, double B, double H) {
-  return cdf_haz(exp_of_log(largeextreme1_ln_f1(T, A, B)), H, [&] { return LARGEEXTREME1_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return LARGEEXTREME1_SDF(T, A, B, h); },
+      [&](double h) { return LARGEEXTREME1_LNSDF(T, A, B, h); }, [&] { return exp_of_log(largeextreme1_ln_f1(T, A, B)); });
 }
 double LARGEEXTREME1_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(largeextreme1_ln_f1(T, A, B), H, [&] { return LARGEEXTREME1_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return LARGEEXTREME1_LNSDF(T, A, B, h); }, [&] { return largeextreme1_ln_f1(T, A, B); });
 }
 double LARGEEXTREME2_CDF(double T, double A, double B, double C, double H) {
-  return cdf_haz(exp_of_log(largeextreme2_ln_f1(T, A, B, C)), H, [&] { return LARGEEXTREME2_LNSDF(T, A, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return LARGEEXTREME2_SDF(T, A, B, C, h); },
+      [&](double h) { return LARGEEXTREME2_LNSDF(T, A, B, C, h); }, [&] { return exp_of_log(largeextreme2_ln_f1(T, A, B, C)); });
 }
 double LARGEEXTREME2_LNCDF(double T, double A, double B, double C, double H) {
-  return ln_cdf_haz(largeextreme2_ln_f1(T, A, B, C), H, [&] { return LARGEEXTREME2_LNSDF(T, A, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return LARGEEXTREME2_LNSDF(T, A, B, C, h); }, [&] { return largeextreme2_ln_f1(T, A, B, C); });
 }
 double FL2PT_CDF(double T, double A, double B, double C, double H) {
-  return cdf_haz(exp_of_log(fl2pt_ln_f1(T, A, B, C)), H, [&] { return FL2PT_LNSDF(T, A, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return FL2PT_SDF(T, A, B, C, h); },
+      [&](double h) { return FL2PT_LNSDF(T, A, B, C, h); }, [&] { return exp_of_log(fl2pt_ln_f1(T, A, B, C)); });
 }
 double FL2PT_LNCDF(double T, double A, double B, double C, double H) {
-  return ln_cdf_haz(fl2pt_ln_f1(T, A, B, C), H, [&] { return FL2PT_LNSDF(T, A, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return FL2PT_LNSDF(T, A, B, C, h); }, [&] { return fl2pt_ln_f1(T, A, B, C); });
 }
 double MIXMAKEHAM_CDF(double T, double P, double A1, double A2, double B, double C, double H) {
-  return cdf_haz(exp_of_log(mixmakeham_ln_f1(T, P, A1, A2, B, C)), H, [&] { return MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return MIXMAKEHAM_SDF(T, P, A1, A2, B, C, h); },
+      [&](double h) { return MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, h); }, [&] { return exp_of_log(mixmakeham_ln_f1(T, P, A1, A2, B, C)); });
 }
 double MIXMAKEHAM_LNCDF(double T, double P, double A1, double A2, double B, double C, double H) {
-  return ln_cdf_haz(mixmakeham_ln_f1(T, P, A1, A2, B, C), H, [&] { return MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, h); }, [&] { return mixmakeham_ln_f1(T, P, A1, A2, B, C); });
 }
 // Rayleigh: F = 1 - e^(-w), w = T^2 / (2 A^2), from ln w, so a w below the
 // double range (T of 1e-300) keeps ln F = ln w.
@@ -1095,18 +1132,19 @@ double rayleigh_ln_f1(double T, double A) {
   return lw > 709.0 ? 0.0 : ln1mexp(-std::exp(lw));
 }
 // The sum of two exponential stages (rates A, B) next to 0: F = (A B T^2 / 2)
-// s, s = sum over n >= 2 of (-T)^(n-2) h_(n-2) 2 / n!, h_k = (B^(k+1) -
-// A^(k+1)) / (B - A) by h_k = B h_(k-1) + A^k; where the larger rate times
-// T passes 0.1, the complement of the survival.
+// s, s = sum over k >= 0 of (-1)^k h_k(a, b) 2 / (k + 2)! for a = A T, b =
+// B T, h_k = (b^(k+1) - a^(k+1)) / (b - a) by h_k = b h_(k-1) + a^k; where
+// the larger of a and b passes 0.1, the complement of the survival.
 double hypo2exp_ln_f1(double T, double A, double B) {
   if (!(T > 0.0)) return -kInf;
-  if (!(std::fmax(A, B) * T < 0.1)) return std::nan("");
-  double sum = 1.0, h = 1.0, ak = 1.0, term_scale = 1.0;  // h_0 = 1; term_scale = (-T)^k 2 / (k + 2)!
+  const double a = mulx(A, T), b = mulx(B, T);
+  if (!(std::fmax(a, b) < 0.1)) return std::nan("");
+  double sum = 1.0, h = 1.0, ak = 1.0, scale = 1.0;  // h_0 = 1; scale = (-1)^k 2 / (k + 2)!
   for (int k = 1; k < 40; k++) {
-    ak *= A;
-    h = B * h + ak;
-    term_scale *= -T / double(k + 2);
-    const double term = term_scale * h;
+    ak *= a;
+    h = b * h + ak;
+    scale *= -1.0 / double(k + 2);
+    const double term = scale * h;
     sum += term;
     if (std::fabs(term) < 1e-17 * sum) break;
   }
@@ -1114,18 +1152,24 @@ double hypo2exp_ln_f1(double T, double A, double B) {
 }
 }  // namespace
 double RAYLEIGH_CDF(double T, double A, double H) {
-  return cdf_haz(exp_of_log(rayleigh_ln_f1(T, A)), H, [&] { return RAYLEIGH_LNSDF(T, A, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return RAYLEIGH_SDF(T, A, h); },
+      [&](double h) { return RAYLEIGH_LNSDF(T, A, h); }, [&] { return exp_of_log(rayleigh_ln_f1(T, A)); });
 }
 double RAYLEIGH_LNCDF(double T, double A, double H) {
-  return ln_cdf_haz(rayleigh_ln_f1(T, A), H, [&] { return RAYLEIGH_LNSDF(T, A, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return RAYLEIGH_LNSDF(T, A, h); }, [&] { return rayleigh_ln_f1(T, A); });
 }
 double HYPO2EXP_CDF(double T, double A, double B, double H) {
   const double l = hypo2exp_ln_f1(T, A, B);
   if (std::isnan(l)) return cdf_of_ln_s(HYPO2EXP_LNSDF(T, A, B, H));
-  return cdf_haz(exp_of_log(l), H, [&] { return HYPO2EXP_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return HYPO2EXP_SDF(T, A, B, h); },
+      [&](double h) { return HYPO2EXP_LNSDF(T, A, B, h); }, [&] { return exp_of_log(l); });
 }
 double HYPO2EXP_LNCDF(double T, double A, double B, double H) {
   const double l = hypo2exp_ln_f1(T, A, B);
   if (std::isnan(l)) return ln_cdf_of_ln_s(HYPO2EXP_LNSDF(T, A, B, H));
-  return ln_cdf_haz(l, H, [&] { return HYPO2EXP_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return HYPO2EXP_LNSDF(T, A, B, h); }, [&] { return l; });
 }

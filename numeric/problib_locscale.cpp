@@ -1013,9 +1013,10 @@ double LOGISTIC_Q(double P, double A, double B) {
 }
 
 using problib_dist::cdf_of_ln_s;
+using problib_dist::cdf_of_s;
 using problib_dist::ln_cdf_of_ln_s;
-using problib_dist::cdf_haz;
-using problib_dist::ln_cdf_haz;
+using problib_dist::lower_cdf;
+using problib_dist::lower_lncdf;
 
 // ---- Lower tails formed on their own side ----
 // ln F of the law itself (H = 1): the survival's formula at the mirrored
@@ -1052,55 +1053,82 @@ double powerfunction_ln_f1(double T, double A, double B, double C) {
 }  // namespace
 
 double LAPLACE_CDF(double T, double A, double B, double H) {
-  return cdf_haz(std::exp(laplace_ln_f1(T, A, B)), H, [&] { return LAPLACE_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return LAPLACE_SDF(T, A, B, h); },
+      [&](double h) { return LAPLACE_LNSDF(T, A, B, h); }, [&] { return std::exp(laplace_ln_f1(T, A, B)); });
 }
 double LAPLACE_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(laplace_ln_f1(T, A, B), H, [&] { return LAPLACE_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return LAPLACE_LNSDF(T, A, B, h); }, [&] { return laplace_ln_f1(T, A, B); });
 }
 double HYPERBOLICSECANT_CDF(double T, double A, double B, double H) {
-  return cdf_haz(std::exp(hyperbolicsecant_ln_f1(T, A, B)), H, [&] { return HYPERBOLICSECANT_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return HYPERBOLICSECANT_SDF(T, A, B, h); },
+      [&](double h) { return HYPERBOLICSECANT_LNSDF(T, A, B, h); }, [&] { return std::exp(hyperbolicsecant_ln_f1(T, A, B)); });
 }
 double HYPERBOLICSECANT_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(hyperbolicsecant_ln_f1(T, A, B), H, [&] { return HYPERBOLICSECANT_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return HYPERBOLICSECANT_LNSDF(T, A, B, h); }, [&] { return hyperbolicsecant_ln_f1(T, A, B); });
 }
 double CAUCHY_CDF(double T, double A, double B, double H) {
-  return cdf_haz(std::exp(cauchy_ln_f1(T, A, B)), H, [&] { return CAUCHY_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return CAUCHY_SDF(T, A, B, h); },
+      [&](double h) { return CAUCHY_LNSDF(T, A, B, h); }, [&] { return std::exp(cauchy_ln_f1(T, A, B)); });
 }
 double CAUCHY_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(cauchy_ln_f1(T, A, B), H, [&] { return CAUCHY_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return CAUCHY_LNSDF(T, A, B, h); }, [&] { return cauchy_ln_f1(T, A, B); });
 }
 double LOGISTIC_CDF(double T, double A, double B, double H) {
-  return cdf_haz(std::exp(logistic_ln_f1(T, A, B)), H, [&] { return LOGISTIC_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return LOGISTIC_SDF(T, A, B, h); },
+      [&](double h) { return LOGISTIC_LNSDF(T, A, B, h); }, [&] { return std::exp(logistic_ln_f1(T, A, B)); });
 }
 double LOGISTIC_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(logistic_ln_f1(T, A, B), H, [&] { return LOGISTIC_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return LOGISTIC_LNSDF(T, A, B, h); }, [&] { return logistic_ln_f1(T, A, B); });
 }
 double LNLOGISTIC_CDF(double T, double A, double B, double C, double H) {
-  return cdf_haz(std::exp(lnlogistic_ln_f1(T, A, B, C)), H, [&] { return LNLOGISTIC_LNSDF(T, A, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return LNLOGISTIC_SDF(T, A, B, C, h); },
+      [&](double h) { return LNLOGISTIC_LNSDF(T, A, B, C, h); }, [&] { return std::exp(lnlogistic_ln_f1(T, A, B, C)); });
 }
 double LNLOGISTIC_LNCDF(double T, double A, double B, double C, double H) {
-  return ln_cdf_haz(lnlogistic_ln_f1(T, A, B, C), H, [&] { return LNLOGISTIC_LNSDF(T, A, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return LNLOGISTIC_LNSDF(T, A, B, C, h); }, [&] { return lnlogistic_ln_f1(T, A, B, C); });
 }
 double DANIELS_CDF(double T, double H) {
-  return cdf_haz(std::exp(daniels_ln_f1(T)), H, [&] { return DANIELS_LNSDF(T, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return DANIELS_SDF(T, h); },
+      [&](double h) { return DANIELS_LNSDF(T, h); }, [&] { return std::exp(daniels_ln_f1(T)); });
 }
 double DANIELS_LNCDF(double T, double H) {
-  return ln_cdf_haz(daniels_ln_f1(T), H, [&] { return DANIELS_LNSDF(T, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return DANIELS_LNSDF(T, h); }, [&] { return daniels_ln_f1(T); });
 }
 double POWERFUNCTION_CDF(double T, double A, double B, double C, double H) {
-  return cdf_haz(std::exp(powerfunction_ln_f1(T, A, B, C)), H, [&] { return POWERFUNCTION_LNSDF(T, A, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return POWERFUNCTION_SDF(T, A, B, C, h); },
+      [&](double h) { return POWERFUNCTION_LNSDF(T, A, B, C, h); }, [&] { return std::exp(powerfunction_ln_f1(T, A, B, C)); });
 }
 double POWERFUNCTION_LNCDF(double T, double A, double B, double C, double H) {
-  return ln_cdf_haz(powerfunction_ln_f1(T, A, B, C), H, [&] { return POWERFUNCTION_LNSDF(T, A, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return POWERFUNCTION_LNSDF(T, A, B, C, h); }, [&] { return powerfunction_ln_f1(T, A, B, C); });
 }
 
 // ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
 // digits next to 0 (F = -expm1(ln S)).
-double RINGINGEXP180_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(RINGINGEXP180_LNSDF(T, A, B, C, H)); }
+double RINGINGEXP180_CDF(double T, double A, double B, double C, double H) {
+  return cdf_of_s(RINGINGEXP180_SDF(T, A, B, C, H), [&] { return RINGINGEXP180_LNSDF(T, A, B, C, H); });
+}
 double RINGINGEXP180_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(RINGINGEXP180_LNSDF(T, A, B, C, H)); }
-double RINGINGEXP0_CDF(double T, double A, double B, double C, double H) { return cdf_of_ln_s(RINGINGEXP0_LNSDF(T, A, B, C, H)); }
+double RINGINGEXP0_CDF(double T, double A, double B, double C, double H) {
+  return cdf_of_s(RINGINGEXP0_SDF(T, A, B, C, H), [&] { return RINGINGEXP0_LNSDF(T, A, B, C, H); });
+}
 double RINGINGEXP0_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(RINGINGEXP0_LNSDF(T, A, B, C, H)); }
-double ASYMPTOTICRANGE_CDF(double T, double A, double B, double H) { return cdf_of_ln_s(ASYMPTOTICRANGE_LNSDF(T, A, B, H)); }
+double ASYMPTOTICRANGE_CDF(double T, double A, double B, double H) {
+  return cdf_of_s(ASYMPTOTICRANGE_SDF(T, A, B, H), [&] { return ASYMPTOTICRANGE_LNSDF(T, A, B, H); });
+}
 double ASYMPTOTICRANGE_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(ASYMPTOTICRANGE_LNSDF(T, A, B, H)); }
 
 // The low-max law's F = 1 - ((T - A)/B)^-C next to its end A + B: C ln of
@@ -1112,7 +1140,7 @@ namespace {
 double lowmax_ln_f1(double T, double A, double B, double C) {
   const lowmax_arg g = lowmax_of(T, A, B, C);
   if (!g.inside) return NEG_INF;
-  if (g.d < 2.0 * B) {
+  if (0.5 * g.d < B) {
     const double d = T - A, bt = d - T, err = (T - (d - bt)) + (-A - bt);
     return ln1mexp(-C * std::log1p(((d - B) + err) / B));
   }
@@ -1126,14 +1154,20 @@ double revpowerfunction_ln_f1(double T, double A, double B, double C) {
 }
 }  // namespace
 double LOWMAX_CDF(double T, double A, double B, double C, double H) {
-  return cdf_haz(std::exp(lowmax_ln_f1(T, A, B, C)), H, [&] { return LOWMAX_LNSDF(T, A, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return LOWMAX_SDF(T, A, B, C, h); },
+      [&](double h) { return LOWMAX_LNSDF(T, A, B, C, h); }, [&] { return std::exp(lowmax_ln_f1(T, A, B, C)); });
 }
 double LOWMAX_LNCDF(double T, double A, double B, double C, double H) {
-  return ln_cdf_haz(lowmax_ln_f1(T, A, B, C), H, [&] { return LOWMAX_LNSDF(T, A, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return LOWMAX_LNSDF(T, A, B, C, h); }, [&] { return lowmax_ln_f1(T, A, B, C); });
 }
 double REVPOWERFUNCTION_CDF(double T, double A, double B, double C, double H) {
-  return cdf_haz(std::exp(revpowerfunction_ln_f1(T, A, B, C)), H, [&] { return REVPOWERFUNCTION_LNSDF(T, A, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return REVPOWERFUNCTION_SDF(T, A, B, C, h); },
+      [&](double h) { return REVPOWERFUNCTION_LNSDF(T, A, B, C, h); }, [&] { return std::exp(revpowerfunction_ln_f1(T, A, B, C)); });
 }
 double REVPOWERFUNCTION_LNCDF(double T, double A, double B, double C, double H) {
-  return ln_cdf_haz(revpowerfunction_ln_f1(T, A, B, C), H, [&] { return REVPOWERFUNCTION_LNSDF(T, A, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return REVPOWERFUNCTION_LNSDF(T, A, B, C, h); }, [&] { return revpowerfunction_ln_f1(T, A, B, C); });
 }

@@ -529,8 +529,8 @@ double RANDOMWALK_LNPDF(double T, double A, double B, double H) {
 
 using problib_dist::cdf_of_ln_s;
 using problib_dist::ln_cdf_of_ln_s;
-using problib_dist::cdf_haz;
-using problib_dist::ln_cdf_haz;
+using problib_dist::lower_cdf;
+using problib_dist::lower_lncdf;
 
 // ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
 // digits next to 0 (F = -expm1(ln S)).
@@ -594,41 +594,59 @@ double alpha_f1(double T, double A, double B) {
 // The guard values of a zero scale are the survival's own.
 double NORMAL_CDF(double T, double A, double B, double H) {
   if (B == 0.0) return cdf_of_ln_s(NORMAL_LNSDF(T, A, B, H));
-  return cdf_haz(normal_f1<false>(T, A, B), H, [&] { return NORMAL_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return NORMAL_SDF(T, A, B, h); },
+      [&](double h) { return NORMAL_LNSDF(T, A, B, h); }, [&] { return normal_f1<false>(T, A, B); });
 }
 double NORMAL_LNCDF(double T, double A, double B, double H) {
   if (B == 0.0) return ln_cdf_of_ln_s(NORMAL_LNSDF(T, A, B, H));
-  return ln_cdf_haz(normal_f1<true>(T, A, B), H, [&] { return NORMAL_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return NORMAL_LNSDF(T, A, B, h); }, [&] { return normal_f1<true>(T, A, B); });
 }
 double FOLDEDNORMAL_CDF(double T, double A, double B, double H) {
-  return cdf_haz(foldednormal_f1<false>(T, A, B), H, [&] { return FOLDEDNORMAL_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return FOLDEDNORMAL_SDF(T, A, B, h); },
+      [&](double h) { return FOLDEDNORMAL_LNSDF(T, A, B, h); }, [&] { return foldednormal_f1<false>(T, A, B); });
 }
 double FOLDEDNORMAL_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(foldednormal_f1<true>(T, A, B), H, [&] { return FOLDEDNORMAL_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return FOLDEDNORMAL_LNSDF(T, A, B, h); }, [&] { return foldednormal_f1<true>(T, A, B); });
 }
 double LOGNORMAL_CDF(double T, double A, double B, double H) {
-  return cdf_haz(lognormal_f1<false>(T, A, B), H, [&] { return LOGNORMAL_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return LOGNORMAL_SDF(T, A, B, h); },
+      [&](double h) { return LOGNORMAL_LNSDF(T, A, B, h); }, [&] { return lognormal_f1<false>(T, A, B); });
 }
 double LOGNORMAL_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(lognormal_f1<true>(T, A, B), H, [&] { return LOGNORMAL_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return LOGNORMAL_LNSDF(T, A, B, h); }, [&] { return lognormal_f1<true>(T, A, B); });
 }
 double SHIFTLOGNORMAL_CDF(double T, double A, double B, double C, double H) {
-  return cdf_haz(shiftlognormal_f1<false>(T, A, B, C), H, [&] { return SHIFTLOGNORMAL_LNSDF(T, A, B, C, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return SHIFTLOGNORMAL_SDF(T, A, B, C, h); },
+      [&](double h) { return SHIFTLOGNORMAL_LNSDF(T, A, B, C, h); }, [&] { return shiftlognormal_f1<false>(T, A, B, C); });
 }
 double SHIFTLOGNORMAL_LNCDF(double T, double A, double B, double C, double H) {
-  return ln_cdf_haz(shiftlognormal_f1<true>(T, A, B, C), H, [&] { return SHIFTLOGNORMAL_LNSDF(T, A, B, C, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return SHIFTLOGNORMAL_LNSDF(T, A, B, C, h); }, [&] { return shiftlognormal_f1<true>(T, A, B, C); });
 }
 double ALPHA_CDF(double T, double A, double B, double H) {
-  return cdf_haz(alpha_f1<false>(T, A, B), H, [&] { return ALPHA_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return ALPHA_SDF(T, A, B, h); },
+      [&](double h) { return ALPHA_LNSDF(T, A, B, h); }, [&] { return alpha_f1<false>(T, A, B); });
 }
 double ALPHA_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(alpha_f1<true>(T, A, B), H, [&] { return ALPHA_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return ALPHA_LNSDF(T, A, B, h); }, [&] { return alpha_f1<true>(T, A, B); });
 }
 double BIRNBAUMSAUNDERS_CDF(double T, double A, double B, double H) {
-  return cdf_haz(birnbaumsaunders_f1<false>(T, A, B), H, [&] { return BIRNBAUMSAUNDERS_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return BIRNBAUMSAUNDERS_SDF(T, A, B, h); },
+      [&](double h) { return BIRNBAUMSAUNDERS_LNSDF(T, A, B, h); }, [&] { return birnbaumsaunders_f1<false>(T, A, B); });
 }
 double BIRNBAUMSAUNDERS_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(birnbaumsaunders_f1<true>(T, A, B), H, [&] { return BIRNBAUMSAUNDERS_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return BIRNBAUMSAUNDERS_LNSDF(T, A, B, h); }, [&] { return birnbaumsaunders_f1<true>(T, A, B); });
 }
 
 // The inverse Gaussian's F = Phi(a) + e^(2/A) Phi(-b) = Phi(a) + phi(a) R(b),
@@ -644,10 +662,13 @@ double invgaussian_f1(double T, double A, double B) {
 }
 }  // namespace
 double INVGAUSSIAN_CDF(double T, double A, double B, double H) {
-  return cdf_haz(invgaussian_f1<false>(T, A, B), H, [&] { return INVGAUSSIAN_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return INVGAUSSIAN_SDF(T, A, B, h); },
+      [&](double h) { return INVGAUSSIAN_LNSDF(T, A, B, h); }, [&] { return invgaussian_f1<false>(T, A, B); });
 }
 double INVGAUSSIAN_LNCDF(double T, double A, double B, double H) {
-  return ln_cdf_haz(invgaussian_f1<true>(T, A, B), H, [&] { return INVGAUSSIAN_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return INVGAUSSIAN_LNSDF(T, A, B, h); }, [&] { return invgaussian_f1<true>(T, A, B); });
 }
 namespace {
 // ln F of the random walk below its median, or NaN elsewhere (there F is
@@ -663,10 +684,13 @@ double randomwalk_ln_f1(double T, double A, double B) {
 double RANDOMWALK_CDF(double T, double A, double B, double H) {
   const double l = randomwalk_ln_f1(T, A, B);
   if (std::isnan(l)) return cdf_of_ln_s(RANDOMWALK_LNSDF(T, A, B, H));
-  return cdf_haz(std::exp(l), H, [&] { return RANDOMWALK_LNSDF(T, A, B, 1.0); });
+  return lower_cdf(
+      H, [&](double h) { return RANDOMWALK_SDF(T, A, B, h); },
+      [&](double h) { return RANDOMWALK_LNSDF(T, A, B, h); }, [&] { return std::exp(l); });
 }
 double RANDOMWALK_LNCDF(double T, double A, double B, double H) {
   const double l = randomwalk_ln_f1(T, A, B);
   if (std::isnan(l)) return ln_cdf_of_ln_s(RANDOMWALK_LNSDF(T, A, B, H));
-  return ln_cdf_haz(l, H, [&] { return RANDOMWALK_LNSDF(T, A, B, 1.0); });
+  return lower_lncdf(
+      H, [&](double h) { return RANDOMWALK_LNSDF(T, A, B, h); }, [&] { return l; });
 }
