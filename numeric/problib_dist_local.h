@@ -119,6 +119,21 @@ inline double lower_lncdf(double H, LN_SDF_H ln_sdf_h, LN_F1 ln_f1) {
   if (lf > LN_01) return ln1mexp(H == 1.0 ? ls : ln_sdf_h(H));
   return ln_cdf_haz(lf, H, [&] { return ls; });
 }
+// The two lower tails of family FAM with the argument list PARAMS (its
+// last the multiplier H) and the names ... of its own arguments, from F1
+// (F of the law itself) and LN_F1 (its logarithm), each written in
+// parentheses.
+#define ZAV_LOWER_TAILS(FAM, PARAMS, F1, LN_F1, ...)                                        \
+  double FAM##_CDF PARAMS {                                                                \
+    return problib_dist::lower_cdf(                                                        \
+        H, [&](double h) { return FAM##_SDF(__VA_ARGS__, h); },                            \
+        [&](double h) { return FAM##_LNSDF(__VA_ARGS__, h); }, [&] { return F1; });        \
+  }                                                                                        \
+  double FAM##_LNCDF PARAMS {                                                              \
+    return problib_dist::lower_lncdf(                                                      \
+        H, [&](double h) { return FAM##_LNSDF(__VA_ARGS__, h); }, [&] { return LN_F1; }); \
+  }
+
 // The same for a family whose ln S keeps F's digits itself (its cumulative
 // hazard formed on its own): F = -expm1(ln S) in the lower tail, the
 // complement of the survival's value S elsewhere.

@@ -1331,133 +1331,21 @@ double gengumbel_ln_f1(double T, double A, double B, double C) {
 }
 }  // namespace
 
-double GAMMA_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return GAMMA_SDF(T, A, B, h); },
-      [&](double h) { return GAMMA_LNSDF(T, A, B, h); }, [&] { return std::exp(gamma_ln_f1(T, A, B)); });
-}
-double GAMMA_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return GAMMA_LNSDF(T, A, B, h); }, [&] { return gamma_ln_f1(T, A, B); });
-}
-double SHIFTGAMMA_CDF(double T, double A, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return SHIFTGAMMA_SDF(T, A, B, C, h); },
-      [&](double h) { return SHIFTGAMMA_LNSDF(T, A, B, C, h); }, [&] { return std::exp(shiftgamma_ln_f1(T, A, B, C)); });
-}
-double SHIFTGAMMA_LNCDF(double T, double A, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return SHIFTGAMMA_LNSDF(T, A, B, C, h); }, [&] { return shiftgamma_ln_f1(T, A, B, C); });
-}
-double LNGAMMA_CDF(double T, double A, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return LNGAMMA_SDF(T, A, B, C, h); },
-      [&](double h) { return LNGAMMA_LNSDF(T, A, B, C, h); }, [&] { return std::exp(lngamma_ln_f1(T, A, B, C)); });
-}
-double LNGAMMA_LNCDF(double T, double A, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return LNGAMMA_LNSDF(T, A, B, C, h); }, [&] { return lngamma_ln_f1(T, A, B, C); });
-}
-double GENGAMMA_CDF(double T, double A, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return GENGAMMA_SDF(T, A, B, C, h); },
-      [&](double h) { return GENGAMMA_LNSDF(T, A, B, C, h); }, [&] { return std::exp(gengamma_ln_f1(T, A, B, C)); });
-}
-double GENGAMMA_LNCDF(double T, double A, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return GENGAMMA_LNSDF(T, A, B, C, h); }, [&] { return gengamma_ln_f1(T, A, B, C); });
-}
-double INVGAMMA_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return INVGAMMA_SDF(T, A, B, h); },
-      [&](double h) { return INVGAMMA_LNSDF(T, A, B, h); }, [&] { return std::exp(invgamma_ln_f1(T, A, B)); });
-}
-double INVGAMMA_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return INVGAMMA_LNSDF(T, A, B, h); }, [&] { return invgamma_ln_f1(T, A, B); });
-}
-double CHISQUARED_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return CHISQUARED_SDF(T, A, B, h); },
-      [&](double h) { return CHISQUARED_LNSDF(T, A, B, h); }, [&] { return std::exp(chisquared_ln_f1(T, A, B)); });
-}
-double CHISQUARED_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return CHISQUARED_LNSDF(T, A, B, h); }, [&] { return chisquared_ln_f1(T, A, B); });
-}
-double CHI_CDF(double T, double A, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return CHI_SDF(T, A, B, C, h); },
-      [&](double h) { return CHI_LNSDF(T, A, B, C, h); }, [&] { return std::exp(chi_ln_f1(T, A, B, C)); });
-}
-double CHI_LNCDF(double T, double A, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return CHI_LNSDF(T, A, B, C, h); }, [&] { return chi_ln_f1(T, A, B, C); });
-}
-double INVCHI_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return INVCHI_SDF(T, A, B, h); },
-      [&](double h) { return INVCHI_LNSDF(T, A, B, h); }, [&] { return std::exp(invchi_ln_f1(T, A, B)); });
-}
-double INVCHI_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return INVCHI_LNSDF(T, A, B, h); }, [&] { return invchi_ln_f1(T, A, B); });
-}
-double MAXWELL_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return MAXWELL_SDF(T, A, B, h); },
-      [&](double h) { return MAXWELL_LNSDF(T, A, B, h); }, [&] { return std::exp(maxwell_ln_f1(T, A, B)); });
-}
-double MAXWELL_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return MAXWELL_LNSDF(T, A, B, h); }, [&] { return maxwell_ln_f1(T, A, B); });
-}
-double F_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return F_SDF(T, A, B, h); },
-      [&](double h) { return F_LNSDF(T, A, B, h); }, [&] { return std::exp(f_ln_f1(T, A, B)); });
-}
-double F_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return F_LNSDF(T, A, B, h); }, [&] { return f_ln_f1(T, A, B); });
-}
-double BETA_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return BETA_SDF(T, A, B, h); },
-      [&](double h) { return BETA_LNSDF(T, A, B, h); }, [&] { return std::exp(beta_ln_f1(T, A, B)); });
-}
-double BETA_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return BETA_LNSDF(T, A, B, h); }, [&] { return beta_ln_f1(T, A, B); });
-}
-double INVBETA1_CDF(double T, double A, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return INVBETA1_SDF(T, A, B, C, h); },
-      [&](double h) { return INVBETA1_LNSDF(T, A, B, C, h); }, [&] { return std::exp(invbeta1_ln_f1(T, A, B, C)); });
-}
-double INVBETA1_LNCDF(double T, double A, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return INVBETA1_LNSDF(T, A, B, C, h); }, [&] { return invbeta1_ln_f1(T, A, B, C); });
-}
-double INVBETA2_CDF(double T, double A, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return INVBETA2_SDF(T, A, B, C, h); },
-      [&](double h) { return INVBETA2_LNSDF(T, A, B, C, h); }, [&] { return std::exp(invbeta2_ln_f1(T, A, B, C)); });
-}
-double INVBETA2_LNCDF(double T, double A, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return INVBETA2_LNSDF(T, A, B, C, h); }, [&] { return invbeta2_ln_f1(T, A, B, C); });
-}
+ZAV_LOWER_TAILS(GAMMA, (double T, double A, double B, double H), (std::exp(gamma_ln_f1(T, A, B))), (gamma_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(SHIFTGAMMA, (double T, double A, double B, double C, double H), (std::exp(shiftgamma_ln_f1(T, A, B, C))), (shiftgamma_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(LNGAMMA, (double T, double A, double B, double C, double H), (std::exp(lngamma_ln_f1(T, A, B, C))), (lngamma_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(GENGAMMA, (double T, double A, double B, double C, double H), (std::exp(gengamma_ln_f1(T, A, B, C))), (gengamma_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(INVGAMMA, (double T, double A, double B, double H), (std::exp(invgamma_ln_f1(T, A, B))), (invgamma_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(CHISQUARED, (double T, double A, double B, double H), (std::exp(chisquared_ln_f1(T, A, B))), (chisquared_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(CHI, (double T, double A, double B, double C, double H), (std::exp(chi_ln_f1(T, A, B, C))), (chi_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(INVCHI, (double T, double A, double B, double H), (std::exp(invchi_ln_f1(T, A, B))), (invchi_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(MAXWELL, (double T, double A, double B, double H), (std::exp(maxwell_ln_f1(T, A, B))), (maxwell_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(F, (double T, double A, double B, double H), (std::exp(f_ln_f1(T, A, B))), (f_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(BETA, (double T, double A, double B, double H), (std::exp(beta_ln_f1(T, A, B))), (beta_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(INVBETA1, (double T, double A, double B, double C, double H), (std::exp(invbeta1_ln_f1(T, A, B, C))), (invbeta1_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(INVBETA2, (double T, double A, double B, double C, double H), (std::exp(invbeta2_ln_f1(T, A, B, C))), (invbeta2_ln_f1(T, A, B, C)), T, A, B, C)
 // Student's t is symmetric: F(T) = S(-T).
-double STUDENTT_CDF(double T, double A, double H) {
-  return lower_cdf(
-      H, [&](double h) { return STUDENTT_SDF(T, A, h); },
-      [&](double h) { return STUDENTT_LNSDF(T, A, h); }, [&] { return std::exp(STUDENTT_LNSDF(-T, A, 1.0)); });
-}
-double STUDENTT_LNCDF(double T, double A, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return STUDENTT_LNSDF(T, A, h); }, [&] { return STUDENTT_LNSDF(-T, A, 1.0); });
-}
+ZAV_LOWER_TAILS(STUDENTT, (double T, double A, double H), (std::exp(STUDENTT_LNSDF(-T, A, 1.0))), (STUDENTT_LNSDF(-T, A, 1.0)), T, A)
 double GENGUMBEL_CDF(double T, double A, double B, double C, double H) {
   const double S = IGAMMA(C, gengumbel_u(T, A, B));
   if (!(S > 0.9)) return 1.0 - SDF(S, H);  // the complement, as the survival's value

@@ -1086,42 +1086,10 @@ double mixmakeham_ln_f1(double T, double P, double A1, double A2, double B, doub
 }
 }  // namespace
 
-double LARGEEXTREME1_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return LARGEEXTREME1_SDF(T, A, B, h); },
-      [&](double h) { return LARGEEXTREME1_LNSDF(T, A, B, h); }, [&] { return exp_of_log(largeextreme1_ln_f1(T, A, B)); });
-}
-double LARGEEXTREME1_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return LARGEEXTREME1_LNSDF(T, A, B, h); }, [&] { return largeextreme1_ln_f1(T, A, B); });
-}
-double LARGEEXTREME2_CDF(double T, double A, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return LARGEEXTREME2_SDF(T, A, B, C, h); },
-      [&](double h) { return LARGEEXTREME2_LNSDF(T, A, B, C, h); }, [&] { return exp_of_log(largeextreme2_ln_f1(T, A, B, C)); });
-}
-double LARGEEXTREME2_LNCDF(double T, double A, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return LARGEEXTREME2_LNSDF(T, A, B, C, h); }, [&] { return largeextreme2_ln_f1(T, A, B, C); });
-}
-double FL2PT_CDF(double T, double A, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return FL2PT_SDF(T, A, B, C, h); },
-      [&](double h) { return FL2PT_LNSDF(T, A, B, C, h); }, [&] { return exp_of_log(fl2pt_ln_f1(T, A, B, C)); });
-}
-double FL2PT_LNCDF(double T, double A, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return FL2PT_LNSDF(T, A, B, C, h); }, [&] { return fl2pt_ln_f1(T, A, B, C); });
-}
-double MIXMAKEHAM_CDF(double T, double P, double A1, double A2, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return MIXMAKEHAM_SDF(T, P, A1, A2, B, C, h); },
-      [&](double h) { return MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, h); }, [&] { return exp_of_log(mixmakeham_ln_f1(T, P, A1, A2, B, C)); });
-}
-double MIXMAKEHAM_LNCDF(double T, double P, double A1, double A2, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return MIXMAKEHAM_LNSDF(T, P, A1, A2, B, C, h); }, [&] { return mixmakeham_ln_f1(T, P, A1, A2, B, C); });
-}
+ZAV_LOWER_TAILS(LARGEEXTREME1, (double T, double A, double B, double H), (exp_of_log(largeextreme1_ln_f1(T, A, B))), (largeextreme1_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(LARGEEXTREME2, (double T, double A, double B, double C, double H), (exp_of_log(largeextreme2_ln_f1(T, A, B, C))), (largeextreme2_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(FL2PT, (double T, double A, double B, double C, double H), (exp_of_log(fl2pt_ln_f1(T, A, B, C))), (fl2pt_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(MIXMAKEHAM, (double T, double P, double A1, double A2, double B, double C, double H), (exp_of_log(mixmakeham_ln_f1(T, P, A1, A2, B, C))), (mixmakeham_ln_f1(T, P, A1, A2, B, C)), T, P, A1, A2, B, C)
 // Rayleigh: F = 1 - e^(-w), w = T^2 / (2 A^2), from ln w, so a w below the
 // double range (T of 1e-300) keeps ln F = ln w.
 namespace {
@@ -1151,15 +1119,7 @@ double hypo2exp_ln_f1(double T, double A, double B) {
   return ln(A) + ln(B) - 0.69314718055994531 + 2.0 * ln(T) + ln(sum);
 }
 }  // namespace
-double RAYLEIGH_CDF(double T, double A, double H) {
-  return lower_cdf(
-      H, [&](double h) { return RAYLEIGH_SDF(T, A, h); },
-      [&](double h) { return RAYLEIGH_LNSDF(T, A, h); }, [&] { return exp_of_log(rayleigh_ln_f1(T, A)); });
-}
-double RAYLEIGH_LNCDF(double T, double A, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return RAYLEIGH_LNSDF(T, A, h); }, [&] { return rayleigh_ln_f1(T, A); });
-}
+ZAV_LOWER_TAILS(RAYLEIGH, (double T, double A, double H), (exp_of_log(rayleigh_ln_f1(T, A))), (rayleigh_ln_f1(T, A)), T, A)
 double HYPO2EXP_CDF(double T, double A, double B, double H) {
   const double l = hypo2exp_ln_f1(T, A, B);
   if (std::isnan(l)) return cdf_of_ln_s(HYPO2EXP_LNSDF(T, A, B, H));

@@ -1052,69 +1052,13 @@ double powerfunction_ln_f1(double T, double A, double B, double C) {
 }
 }  // namespace
 
-double LAPLACE_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return LAPLACE_SDF(T, A, B, h); },
-      [&](double h) { return LAPLACE_LNSDF(T, A, B, h); }, [&] { return std::exp(laplace_ln_f1(T, A, B)); });
-}
-double LAPLACE_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return LAPLACE_LNSDF(T, A, B, h); }, [&] { return laplace_ln_f1(T, A, B); });
-}
-double HYPERBOLICSECANT_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return HYPERBOLICSECANT_SDF(T, A, B, h); },
-      [&](double h) { return HYPERBOLICSECANT_LNSDF(T, A, B, h); }, [&] { return std::exp(hyperbolicsecant_ln_f1(T, A, B)); });
-}
-double HYPERBOLICSECANT_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return HYPERBOLICSECANT_LNSDF(T, A, B, h); }, [&] { return hyperbolicsecant_ln_f1(T, A, B); });
-}
-double CAUCHY_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return CAUCHY_SDF(T, A, B, h); },
-      [&](double h) { return CAUCHY_LNSDF(T, A, B, h); }, [&] { return std::exp(cauchy_ln_f1(T, A, B)); });
-}
-double CAUCHY_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return CAUCHY_LNSDF(T, A, B, h); }, [&] { return cauchy_ln_f1(T, A, B); });
-}
-double LOGISTIC_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return LOGISTIC_SDF(T, A, B, h); },
-      [&](double h) { return LOGISTIC_LNSDF(T, A, B, h); }, [&] { return std::exp(logistic_ln_f1(T, A, B)); });
-}
-double LOGISTIC_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return LOGISTIC_LNSDF(T, A, B, h); }, [&] { return logistic_ln_f1(T, A, B); });
-}
-double LNLOGISTIC_CDF(double T, double A, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return LNLOGISTIC_SDF(T, A, B, C, h); },
-      [&](double h) { return LNLOGISTIC_LNSDF(T, A, B, C, h); }, [&] { return std::exp(lnlogistic_ln_f1(T, A, B, C)); });
-}
-double LNLOGISTIC_LNCDF(double T, double A, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return LNLOGISTIC_LNSDF(T, A, B, C, h); }, [&] { return lnlogistic_ln_f1(T, A, B, C); });
-}
-double DANIELS_CDF(double T, double H) {
-  return lower_cdf(
-      H, [&](double h) { return DANIELS_SDF(T, h); },
-      [&](double h) { return DANIELS_LNSDF(T, h); }, [&] { return std::exp(daniels_ln_f1(T)); });
-}
-double DANIELS_LNCDF(double T, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return DANIELS_LNSDF(T, h); }, [&] { return daniels_ln_f1(T); });
-}
-double POWERFUNCTION_CDF(double T, double A, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return POWERFUNCTION_SDF(T, A, B, C, h); },
-      [&](double h) { return POWERFUNCTION_LNSDF(T, A, B, C, h); }, [&] { return std::exp(powerfunction_ln_f1(T, A, B, C)); });
-}
-double POWERFUNCTION_LNCDF(double T, double A, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return POWERFUNCTION_LNSDF(T, A, B, C, h); }, [&] { return powerfunction_ln_f1(T, A, B, C); });
-}
+ZAV_LOWER_TAILS(LAPLACE, (double T, double A, double B, double H), (std::exp(laplace_ln_f1(T, A, B))), (laplace_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(HYPERBOLICSECANT, (double T, double A, double B, double H), (std::exp(hyperbolicsecant_ln_f1(T, A, B))), (hyperbolicsecant_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(CAUCHY, (double T, double A, double B, double H), (std::exp(cauchy_ln_f1(T, A, B))), (cauchy_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(LOGISTIC, (double T, double A, double B, double H), (std::exp(logistic_ln_f1(T, A, B))), (logistic_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(LNLOGISTIC, (double T, double A, double B, double C, double H), (std::exp(lnlogistic_ln_f1(T, A, B, C))), (lnlogistic_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(DANIELS, (double T, double H), (std::exp(daniels_ln_f1(T))), (daniels_ln_f1(T)), T)
+ZAV_LOWER_TAILS(POWERFUNCTION, (double T, double A, double B, double C, double H), (std::exp(powerfunction_ln_f1(T, A, B, C))), (powerfunction_ln_f1(T, A, B, C)), T, A, B, C)
 
 // ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
 // digits next to 0 (F = -expm1(ln S)).
@@ -1153,21 +1097,5 @@ double revpowerfunction_ln_f1(double T, double A, double B, double C) {
   return ln_cdf_of_ln_s(REVPOWERFUNCTION_LNSDF(T, A, B, C, 1.0));
 }
 }  // namespace
-double LOWMAX_CDF(double T, double A, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return LOWMAX_SDF(T, A, B, C, h); },
-      [&](double h) { return LOWMAX_LNSDF(T, A, B, C, h); }, [&] { return std::exp(lowmax_ln_f1(T, A, B, C)); });
-}
-double LOWMAX_LNCDF(double T, double A, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return LOWMAX_LNSDF(T, A, B, C, h); }, [&] { return lowmax_ln_f1(T, A, B, C); });
-}
-double REVPOWERFUNCTION_CDF(double T, double A, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return REVPOWERFUNCTION_SDF(T, A, B, C, h); },
-      [&](double h) { return REVPOWERFUNCTION_LNSDF(T, A, B, C, h); }, [&] { return std::exp(revpowerfunction_ln_f1(T, A, B, C)); });
-}
-double REVPOWERFUNCTION_LNCDF(double T, double A, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return REVPOWERFUNCTION_LNSDF(T, A, B, C, h); }, [&] { return revpowerfunction_ln_f1(T, A, B, C); });
-}
+ZAV_LOWER_TAILS(LOWMAX, (double T, double A, double B, double C, double H), (std::exp(lowmax_ln_f1(T, A, B, C))), (lowmax_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(REVPOWERFUNCTION, (double T, double A, double B, double C, double H), (std::exp(revpowerfunction_ln_f1(T, A, B, C))), (revpowerfunction_ln_f1(T, A, B, C)), T, A, B, C)

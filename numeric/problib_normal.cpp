@@ -603,51 +603,11 @@ double NORMAL_LNCDF(double T, double A, double B, double H) {
   return lower_lncdf(
       H, [&](double h) { return NORMAL_LNSDF(T, A, B, h); }, [&] { return normal_f1<true>(T, A, B); });
 }
-double FOLDEDNORMAL_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return FOLDEDNORMAL_SDF(T, A, B, h); },
-      [&](double h) { return FOLDEDNORMAL_LNSDF(T, A, B, h); }, [&] { return foldednormal_f1<false>(T, A, B); });
-}
-double FOLDEDNORMAL_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return FOLDEDNORMAL_LNSDF(T, A, B, h); }, [&] { return foldednormal_f1<true>(T, A, B); });
-}
-double LOGNORMAL_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return LOGNORMAL_SDF(T, A, B, h); },
-      [&](double h) { return LOGNORMAL_LNSDF(T, A, B, h); }, [&] { return lognormal_f1<false>(T, A, B); });
-}
-double LOGNORMAL_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return LOGNORMAL_LNSDF(T, A, B, h); }, [&] { return lognormal_f1<true>(T, A, B); });
-}
-double SHIFTLOGNORMAL_CDF(double T, double A, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return SHIFTLOGNORMAL_SDF(T, A, B, C, h); },
-      [&](double h) { return SHIFTLOGNORMAL_LNSDF(T, A, B, C, h); }, [&] { return shiftlognormal_f1<false>(T, A, B, C); });
-}
-double SHIFTLOGNORMAL_LNCDF(double T, double A, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return SHIFTLOGNORMAL_LNSDF(T, A, B, C, h); }, [&] { return shiftlognormal_f1<true>(T, A, B, C); });
-}
-double ALPHA_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return ALPHA_SDF(T, A, B, h); },
-      [&](double h) { return ALPHA_LNSDF(T, A, B, h); }, [&] { return alpha_f1<false>(T, A, B); });
-}
-double ALPHA_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return ALPHA_LNSDF(T, A, B, h); }, [&] { return alpha_f1<true>(T, A, B); });
-}
-double BIRNBAUMSAUNDERS_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return BIRNBAUMSAUNDERS_SDF(T, A, B, h); },
-      [&](double h) { return BIRNBAUMSAUNDERS_LNSDF(T, A, B, h); }, [&] { return birnbaumsaunders_f1<false>(T, A, B); });
-}
-double BIRNBAUMSAUNDERS_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return BIRNBAUMSAUNDERS_LNSDF(T, A, B, h); }, [&] { return birnbaumsaunders_f1<true>(T, A, B); });
-}
+ZAV_LOWER_TAILS(FOLDEDNORMAL, (double T, double A, double B, double H), (foldednormal_f1<false>(T, A, B)), (foldednormal_f1<true>(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(LOGNORMAL, (double T, double A, double B, double H), (lognormal_f1<false>(T, A, B)), (lognormal_f1<true>(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(SHIFTLOGNORMAL, (double T, double A, double B, double C, double H), (shiftlognormal_f1<false>(T, A, B, C)), (shiftlognormal_f1<true>(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(ALPHA, (double T, double A, double B, double H), (alpha_f1<false>(T, A, B)), (alpha_f1<true>(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(BIRNBAUMSAUNDERS, (double T, double A, double B, double H), (birnbaumsaunders_f1<false>(T, A, B)), (birnbaumsaunders_f1<true>(T, A, B)), T, A, B)
 
 // The inverse Gaussian's F = Phi(a) + e^(2/A) Phi(-b) = Phi(a) + phi(a) R(b),
 // two positive terms; the random walk's F = Phi(a) - phi(a) R(b) is, below
@@ -661,15 +621,7 @@ double invgaussian_f1(double T, double A, double B) {
   return LN ? l : std::exp(l);
 }
 }  // namespace
-double INVGAUSSIAN_CDF(double T, double A, double B, double H) {
-  return lower_cdf(
-      H, [&](double h) { return INVGAUSSIAN_SDF(T, A, B, h); },
-      [&](double h) { return INVGAUSSIAN_LNSDF(T, A, B, h); }, [&] { return invgaussian_f1<false>(T, A, B); });
-}
-double INVGAUSSIAN_LNCDF(double T, double A, double B, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return INVGAUSSIAN_LNSDF(T, A, B, h); }, [&] { return invgaussian_f1<true>(T, A, B); });
-}
+ZAV_LOWER_TAILS(INVGAUSSIAN, (double T, double A, double B, double H), (invgaussian_f1<false>(T, A, B)), (invgaussian_f1<true>(T, A, B)), T, A, B)
 namespace {
 // ln F of the random walk below its median, or NaN elsewhere (there F is
 // the complement of a survival that keeps its digits).
