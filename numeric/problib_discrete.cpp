@@ -1745,28 +1745,13 @@ double POISSON_LNCDF(int32_t K, double A, double H) {
   return lower_sum_lncdf(H, [&] { return POISSON_LNSDF(K, A, 1.0); }, [&] { return poisson_ln_f1(K, A); });
 }
 
-// ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
-// digits next to 0 (F = -expm1(ln S)).
-double BERNOULLI_CDF(int32_t K, double P) {
-  return cdf_of_s(BERNOULLI_SDF(K, P), [&] { return BERNOULLI_LNSDF(K, P); });
-}
-double BERNOULLI_LNCDF(int32_t K, double P) { return ln_cdf_of_ln_s(BERNOULLI_LNSDF(K, P)); }
-double GEOMETRIC_CDF(double K, double P, double H) {
-  return cdf_of_s(GEOMETRIC_SDF(K, P, H), [&] { return GEOMETRIC_LNSDF(K, P, H); });
-}
-double GEOMETRIC_LNCDF(double K, double P, double H) { return ln_cdf_of_ln_s(GEOMETRIC_LNSDF(K, P, H)); }
-double NEGHYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N, double H) {
-  return cdf_of_s(NEGHYPERGEOMETRIC_SDF(K, P, M, N, H), [&] { return NEGHYPERGEOMETRIC_LNSDF(K, P, M, N, H); });
-}
-double NEGHYPERGEOMETRIC_LNCDF(int32_t K, double P, int32_t M, int32_t N, double H) { return ln_cdf_of_ln_s(NEGHYPERGEOMETRIC_LNSDF(K, P, M, N, H)); }
-double LOGSERIES_CDF(int32_t K, double P, double H) {
-  return cdf_of_s(LOGSERIES_SDF(K, P, H), [&] { return LOGSERIES_LNSDF(K, P, H); });
-}
-double LOGSERIES_LNCDF(int32_t K, double P, double H) { return ln_cdf_of_ln_s(LOGSERIES_LNSDF(K, P, H)); }
-double ZIPF_CDF(int32_t K, double A, double H) {
-  return cdf_of_s(ZIPF_SDF(K, A, H), [&] { return ZIPF_LNSDF(K, A, H); });
-}
-double ZIPF_LNCDF(int32_t K, double A, double H) { return ln_cdf_of_ln_s(ZIPF_LNSDF(K, A, H)); }
+// ---- Lower tails from ln S^H, where ln S keeps F's digits next to 0 (a
+// cumulative hazard formed on its own, or a log1p): F = -expm1(ln S).
+ZAV_LOWER_TAILS_OF_LN_S(BERNOULLI, (int32_t K, double P), K, P)
+ZAV_LOWER_TAILS_OF_LN_S(GEOMETRIC, (double K, double P, double H), K, P, H)
+ZAV_LOWER_TAILS_OF_LN_S(NEGHYPERGEOMETRIC, (int32_t K, double P, int32_t M, int32_t N, double H), K, P, M, N, H)
+ZAV_LOWER_TAILS_OF_LN_S(LOGSERIES, (int32_t K, double P, double H), K, P, H)
+ZAV_LOWER_TAILS_OF_LN_S(ZIPF, (int32_t K, double A, double H), K, A, H)
 
 // The laws whose lower sums the library already forms (Thomas, the urn
 // law) or that are short sums of their densities (hypergeometric).

@@ -141,6 +141,14 @@ template <class LN_S>
 inline double cdf_of_s(double S, LN_S ln_s) {
   return S > 0.9 ? cdf_of_ln_s(ln_s()) : 1.0 - S;
 }
+// Its two lower tails for family FAM with the argument list PARAMS and the
+// names ... of its arguments, the multiplier H last.
+#define ZAV_LOWER_TAILS_OF_LN_S(FAM, PARAMS, ...)                                            \
+  double FAM##_CDF PARAMS {                                                                 \
+    return problib_dist::cdf_of_s(FAM##_SDF(__VA_ARGS__),                                  \
+                                  [&] { return FAM##_LNSDF(__VA_ARGS__); });               \
+  }                                                                                         \
+  double FAM##_LNCDF PARAMS { return problib_dist::ln_cdf_of_ln_s(FAM##_LNSDF(__VA_ARGS__)); }
 
 // ln(1 + e^v) without overflow.
 inline double log1pexp(double v) {

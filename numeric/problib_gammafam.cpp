@@ -1358,12 +1358,9 @@ double GENGUMBEL_LNCDF(double T, double A, double B, double C, double H) {
       H, [&](double h) { return GENGUMBEL_LNSDF(T, A, B, C, h); }, [&] { return gengumbel_ln_f1(T, A, B, C); });
 }
 
-// ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
-// digits next to 0 (F = -expm1(ln S)).
-double SUBBOTIN_CDF(double T, double A, double B, double C, double H) {
-  return cdf_of_s(SUBBOTIN_SDF(T, A, B, C, H), [&] { return SUBBOTIN_LNSDF(T, A, B, C, H); });
-}
-double SUBBOTIN_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SUBBOTIN_LNSDF(T, A, B, C, H)); }
+// ---- Lower tails from ln S^H, where ln S keeps F's digits next to 0 (a
+// cumulative hazard formed on its own, or a log1p): F = -expm1(ln S).
+ZAV_LOWER_TAILS_OF_LN_S(SUBBOTIN, (double T, double A, double B, double C, double H), T, A, B, C, H)
 // The compound extreme law keeps the complement of its survival value: its
 // log survival is not yet right at every point where S is 1.
 double COMPOUNDEXTREME_CDF(double T, double A, double B, double C, double H) {

@@ -1002,56 +1002,20 @@ using problib_dist::cdf_of_ln_s;
 using problib_dist::cdf_of_s;
 using problib_dist::ln_cdf_of_ln_s;
 
-// ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
-// digits next to 0 (F = -expm1(ln S)).
-double EXPONENTIAL_CDF(double T, double A, double H) {
-  return cdf_of_s(EXPONENTIAL_SDF(T, A, H), [&] { return EXPONENTIAL_LNSDF(T, A, H); });
-}
-double EXPONENTIAL_LNCDF(double T, double A, double H) { return ln_cdf_of_ln_s(EXPONENTIAL_LNSDF(T, A, H)); }
-double SHIFTEXP_CDF(double T, double A, double B, double H) {
-  return cdf_of_s(SHIFTEXP_SDF(T, A, B, H), [&] { return SHIFTEXP_LNSDF(T, A, B, H); });
-}
-double SHIFTEXP_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(SHIFTEXP_LNSDF(T, A, B, H)); }
-double GOMPERTZ_CDF(double T, double A, double B, double H) {
-  return cdf_of_s(GOMPERTZ_SDF(T, A, B, H), [&] { return GOMPERTZ_LNSDF(T, A, B, H); });
-}
-double GOMPERTZ_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(GOMPERTZ_LNSDF(T, A, B, H)); }
-double MAKEHAM_CDF(double T, double A, double B, double C, double H) {
-  return cdf_of_s(MAKEHAM_SDF(T, A, B, C, H), [&] { return MAKEHAM_LNSDF(T, A, B, C, H); });
-}
-double MAKEHAM_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(MAKEHAM_LNSDF(T, A, B, C, H)); }
-double SILER_CDF(double T, double A, double B, double C, double D, double E, double H) {
-  return cdf_of_s(SILER_SDF(T, A, B, C, D, E, H), [&] { return SILER_LNSDF(T, A, B, C, D, E, H); });
-}
-double SILER_LNCDF(double T, double A, double B, double C, double D, double E, double H) { return ln_cdf_of_ln_s(SILER_LNSDF(T, A, B, C, D, E, H)); }
-double SMALLEXTREME1_CDF(double T, double A, double B, double H) {
-  return cdf_of_s(SMALLEXTREME1_SDF(T, A, B, H), [&] { return SMALLEXTREME1_LNSDF(T, A, B, H); });
-}
-double SMALLEXTREME1_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(SMALLEXTREME1_LNSDF(T, A, B, H)); }
-double SMALLEXTREME2_CDF(double T, double A, double B, double C, double H) {
-  return cdf_of_s(SMALLEXTREME2_SDF(T, A, B, C, H), [&] { return SMALLEXTREME2_LNSDF(T, A, B, C, H); });
-}
-double SMALLEXTREME2_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SMALLEXTREME2_LNSDF(T, A, B, C, H)); }
-double PARETO_CDF(double T, double A, double B, double H) {
-  return cdf_of_s(PARETO_SDF(T, A, B, H), [&] { return PARETO_LNSDF(T, A, B, H); });
-}
-double PARETO_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(PARETO_LNSDF(T, A, B, H)); }
-double WEIBULL_CDF(double T, double A, double B, double H) {
-  return cdf_of_s(WEIBULL_SDF(T, A, B, H), [&] { return WEIBULL_LNSDF(T, A, B, H); });
-}
-double WEIBULL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(WEIBULL_LNSDF(T, A, B, H)); }
-double SHIFTWEIBULL_CDF(double T, double A, double B, double C, double H) {
-  return cdf_of_s(SHIFTWEIBULL_SDF(T, A, B, C, H), [&] { return SHIFTWEIBULL_LNSDF(T, A, B, C, H); });
-}
-double SHIFTWEIBULL_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(SHIFTWEIBULL_LNSDF(T, A, B, C, H)); }
-double GAMMAFRAIL_CDF(double T, double A, double B, double H) {
-  return cdf_of_s(GAMMAFRAIL_SDF(T, A, B, H), [&] { return GAMMAFRAIL_LNSDF(T, A, B, H); });
-}
-double GAMMAFRAIL_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(GAMMAFRAIL_LNSDF(T, A, B, H)); }
-double LINEARHAZ_CDF(double T, double A, double B, double H) {
-  return cdf_of_s(LINEARHAZ_SDF(T, A, B, H), [&] { return LINEARHAZ_LNSDF(T, A, B, H); });
-}
-double LINEARHAZ_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(LINEARHAZ_LNSDF(T, A, B, H)); }
+// ---- Lower tails from ln S^H, where ln S keeps F's digits next to 0 (a
+// cumulative hazard formed on its own, or a log1p): F = -expm1(ln S).
+ZAV_LOWER_TAILS_OF_LN_S(EXPONENTIAL, (double T, double A, double H), T, A, H)
+ZAV_LOWER_TAILS_OF_LN_S(SHIFTEXP, (double T, double A, double B, double H), T, A, B, H)
+ZAV_LOWER_TAILS_OF_LN_S(GOMPERTZ, (double T, double A, double B, double H), T, A, B, H)
+ZAV_LOWER_TAILS_OF_LN_S(MAKEHAM, (double T, double A, double B, double C, double H), T, A, B, C, H)
+ZAV_LOWER_TAILS_OF_LN_S(SILER, (double T, double A, double B, double C, double D, double E, double H), T, A, B, C, D, E, H)
+ZAV_LOWER_TAILS_OF_LN_S(SMALLEXTREME1, (double T, double A, double B, double H), T, A, B, H)
+ZAV_LOWER_TAILS_OF_LN_S(SMALLEXTREME2, (double T, double A, double B, double C, double H), T, A, B, C, H)
+ZAV_LOWER_TAILS_OF_LN_S(PARETO, (double T, double A, double B, double H), T, A, B, H)
+ZAV_LOWER_TAILS_OF_LN_S(WEIBULL, (double T, double A, double B, double H), T, A, B, H)
+ZAV_LOWER_TAILS_OF_LN_S(SHIFTWEIBULL, (double T, double A, double B, double C, double H), T, A, B, C, H)
+ZAV_LOWER_TAILS_OF_LN_S(GAMMAFRAIL, (double T, double A, double B, double H), T, A, B, H)
+ZAV_LOWER_TAILS_OF_LN_S(LINEARHAZ, (double T, double A, double B, double H), T, A, B, H)
 
 // ---- Lower tails formed on their own side ----
 // ln F of the law itself (H = 1): the largest-value laws' F = e^(-u) is

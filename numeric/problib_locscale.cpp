@@ -1060,20 +1060,11 @@ ZAV_LOWER_TAILS(LNLOGISTIC, (double T, double A, double B, double C, double H), 
 ZAV_LOWER_TAILS(DANIELS, (double T, double H), (std::exp(daniels_ln_f1(T))), (daniels_ln_f1(T)), T)
 ZAV_LOWER_TAILS(POWERFUNCTION, (double T, double A, double B, double C, double H), (std::exp(powerfunction_ln_f1(T, A, B, C))), (powerfunction_ln_f1(T, A, B, C)), T, A, B, C)
 
-// ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
-// digits next to 0 (F = -expm1(ln S)).
-double RINGINGEXP180_CDF(double T, double A, double B, double C, double H) {
-  return cdf_of_s(RINGINGEXP180_SDF(T, A, B, C, H), [&] { return RINGINGEXP180_LNSDF(T, A, B, C, H); });
-}
-double RINGINGEXP180_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(RINGINGEXP180_LNSDF(T, A, B, C, H)); }
-double RINGINGEXP0_CDF(double T, double A, double B, double C, double H) {
-  return cdf_of_s(RINGINGEXP0_SDF(T, A, B, C, H), [&] { return RINGINGEXP0_LNSDF(T, A, B, C, H); });
-}
-double RINGINGEXP0_LNCDF(double T, double A, double B, double C, double H) { return ln_cdf_of_ln_s(RINGINGEXP0_LNSDF(T, A, B, C, H)); }
-double ASYMPTOTICRANGE_CDF(double T, double A, double B, double H) {
-  return cdf_of_s(ASYMPTOTICRANGE_SDF(T, A, B, H), [&] { return ASYMPTOTICRANGE_LNSDF(T, A, B, H); });
-}
-double ASYMPTOTICRANGE_LNCDF(double T, double A, double B, double H) { return ln_cdf_of_ln_s(ASYMPTOTICRANGE_LNSDF(T, A, B, H)); }
+// ---- Lower tails from ln S^H, where ln S keeps F's digits next to 0 (a
+// cumulative hazard formed on its own, or a log1p): F = -expm1(ln S).
+ZAV_LOWER_TAILS_OF_LN_S(RINGINGEXP180, (double T, double A, double B, double C, double H), T, A, B, C, H)
+ZAV_LOWER_TAILS_OF_LN_S(RINGINGEXP0, (double T, double A, double B, double C, double H), T, A, B, C, H)
+ZAV_LOWER_TAILS_OF_LN_S(ASYMPTOTICRANGE, (double T, double A, double B, double H), T, A, B, H)
 
 // The low-max law's F = 1 - ((T - A)/B)^-C next to its end A + B: C ln of
 // the ratio from log1p of (T - A - B)/B, the difference kept to the last

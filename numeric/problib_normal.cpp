@@ -532,8 +532,8 @@ using problib_dist::ln_cdf_of_ln_s;
 using problib_dist::lower_cdf;
 using problib_dist::lower_lncdf;
 
-// ---- Lower tails: F = 1 - S^H and ln F, from ln S^H where ln S keeps its
-// digits next to 0 (F = -expm1(ln S)).
+// ---- Lower tails from ln S^H, where ln S keeps F's digits next to 0 (a
+// cumulative hazard formed on its own, or a log1p): F = -expm1(ln S).
 // The lower tails of the law itself (H = 1), each the normal tail on the
 // lower side of the same argument (norm_q(-z), never 1 - Q(z)), as the value
 // (LN false) or its logarithm; the multiplier's 1 - (1 - F)^H from them.
