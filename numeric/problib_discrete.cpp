@@ -1672,7 +1672,6 @@ double ZIPF_LNPDF(int32_t K, double A, double H) {
 }
 
 using problib_dist::cdf_of_ln_s;
-using problib_dist::cdf_of_s;
 using problib_dist::ln_cdf_of_ln_s;
 using problib_dist::cdf_haz;
 using problib_dist::ln_cdf_haz;

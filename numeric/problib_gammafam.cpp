@@ -1216,9 +1216,6 @@ double COMPOUNDEXTREME_LNPDF(double T, double A, double B, double C, double H) {
                         [&](double h) { return COMPOUNDEXTREME_LNSDF(T, A, B, C, h); });
 }
 
-using problib_dist::cdf_of_ln_s;
-using problib_dist::cdf_of_s;
-using problib_dist::ln_cdf_of_ln_s;
 using problib_dist::lower_cdf;
 using problib_dist::lower_lncdf;
 

@@ -999,7 +999,6 @@ double FDEPLETE_SDF(double T, double A) {
 }
 
 using problib_dist::cdf_of_ln_s;
-using problib_dist::cdf_of_s;
 using problib_dist::ln_cdf_of_ln_s;
 
 // ---- Lower tails from ln S^H, where ln S keeps F's digits next to 0 (a

@@ -1012,11 +1012,7 @@ double LOGISTIC_Q(double P, double A, double B) {
   return loc_scale(A, B, masked_ln(P) - masked_ln(1.0 - P));
 }
 
-using problib_dist::cdf_of_ln_s;
-using problib_dist::cdf_of_s;
 using problib_dist::ln_cdf_of_ln_s;
-using problib_dist::lower_cdf;
-using problib_dist::lower_lncdf;
 
 // ---- Lower tails formed on their own side ----
 // ln F of the law itself (H = 1): the survival's formula at the mirrored
