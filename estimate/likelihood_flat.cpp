@@ -534,12 +534,17 @@ inline double run_term(const row_pdf& t, double* R) {
     if (t1 < t.min_t || t1 > t.max_t || is_neginf(t1) || is_inf(t1)) return 0.0;
     return t.pdf(t1, P, haz);
   }
-  double r;
-  if (t1 < t.min_t || is_neginf(t1)) r = 1.0;
-  else if (t1 > t.max_t || is_inf(t1)) r = 0.0;
-  else r = t.sdf(t1, P, haz);
-  if (t2 > t1 && t2 < t.max_t && !is_inf(t2)) r -= t.sdf(t2, P, haz);
-  return r;
+  if (t2 > t1 && t2 < t.max_t && !is_inf(t2)) {
+    // A window: window_mass's, from the lower tails where the family has them.
+    const bool below = t1 < t.min_t || is_neginf(t1);
+    auto sdf = [&](double x) { return t.sdf(x, P, haz); };
+    auto cdf = [&](double x) { return STD_CDF(t.code, x, P, haz); };
+    return df_has_lower_tail(t.code) ? window_mass<true>(t1, t2, below, sdf, cdf)
+                                     : window_mass<false>(t1, t2, below, sdf, cdf);
+  }
+  if (t1 < t.min_t || is_neginf(t1)) return 1.0;
+  if (t1 > t.max_t || is_inf(t1)) return 0.0;
+  return t.sdf(t1, P, haz);
 }
 
 // ---- the row kernels of plain terms
@@ -605,6 +610,12 @@ struct family_ln {
     static double lnsdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
       return fam##_LNSDF ZDF_ARGS_##shape;                                \
     }                                                                     \
+    static double cdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {   \
+      return fam##_CDF ZDF_ARGS_##shape;                                  \
+    }                                                                     \
+    static double lncdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+      return fam##_LNCDF ZDF_ARGS_##shape;                                \
+    }                                                                     \
   };
 #define ZDF_KERNEL_LN_A0 ZDF_KERNEL_LN_A
 #define ZDF_KERNEL_LN_A1 ZDF_KERNEL_LN_A
@@ -664,7 +675,29 @@ inline double close_time(const term_kernel& k, size_t i) {
   return c ? kernel_at(k.st, i) : kernel_at(k.sf, i);
 }
 
-// run_term's steps on the value forms: the row's likelihood.
+// A term's survival sdf (operator()) with the family's lower tail beside it
+// (lower), for the windows of term_value: the family's own _CDF where it has
+// log forms (LOWER), else the complement.
+template <class FAM, class S>
+struct tails_of {
+  static constexpr bool LOWER = FAM::has;
+  S s;
+  const PARAM_ARRAY_TYPE& P;
+  const double& haz;
+  double operator()(double t) const { return s(t); }
+  double lower(double t) const {
+    if constexpr (LOWER) return FAM::cdf(t, P, haz);
+    else return 1.0 - s(t);
+  }
+};
+template <class FAM, class S>
+tails_of<FAM, S> with_lower(S s, const PARAM_ARRAY_TYPE& P, const double& haz) {
+  return {s, P, haz};
+}
+
+// run_term's steps on the value forms: the row's likelihood. A window's
+// probability is window_mass's (estimate/pdfs.h), from the lower tails in
+// the lower half of the law where sdf carries them.
 template <class PDF, class SDF>
 inline double term_value(const term_kernel& k, double t1, double t2, PDF&& pdf, SDF&& sdf) {
   double l;
@@ -674,13 +707,36 @@ inline double term_value(const term_kernel& k, double t1, double t2, PDF&& pdf, 
       l = 0.0;
     else
       l = pdf(t1);
+  } else if (t2 > t1 && t2 < k.max_t && !__builtin_isgreaterequal(t2, INFPATTERN)) {
+    const bool below = t1 < k.min_t || __builtin_islessequal(t1, NEGINFPATTERN);
+    using S = std::remove_cvref_t<SDF>;
+    if constexpr (requires { S::LOWER; })
+      l = window_mass<S::LOWER>(t1, t2, below, sdf, [&sdf](double t) { return sdf.lower(t); });
+    else
+      l = window_mass<false>(t1, t2, below, sdf, sdf);
   } else {
     if (t1 < k.min_t || __builtin_islessequal(t1, NEGINFPATTERN)) l = 1.0;
     else if (t1 > k.max_t || __builtin_isgreaterequal(t1, INFPATTERN)) l = 0.0;
     else l = sdf(t1);
-    if (t2 > t1 && t2 < k.max_t && !__builtin_isgreaterequal(t2, INFPATTERN)) l -= sdf(t2);
   }
   return l;
+}
+
+// A window row of the log modes whose probability is below the normal
+// range (a left-censored row 38 deviations down): its logarithm from the
+// log forms, ln_window_mass (estimate/pdfs.h), which keeps the digits the
+// value has lost; false where the row is no window of a family with them.
+template <class LN>
+inline bool ln_window_row(const term_kernel& k, double t1, double t2, double l, LN& ln,
+                          double& ll) {
+  if constexpr (requires { ln.window(t1, t2, false, ll); }) {
+    if (!(l >= 0.0 && l < 2.2250738585072014e-308)) return false;
+    if (!(t2 > t1 && t2 < k.max_t && __builtin_isless(t2, INFPATTERN) && t2 >= k.min_t))
+      return false;
+    return ln.window(t1, t2, t1 < k.min_t || __builtin_islessequal(t1, NEGINFPATTERN), ll);
+  } else {
+    return false;
+  }
 }
 
 // The loop of a kernel, with the term's density and survival at a time
@@ -850,7 +906,10 @@ inline double ln_one_row(const term_kernel& k, size_t i, const double* lt, const
   if (!(ln_row(k, t1, t2) && ln.ready(i) && ln.row(t1, lt ? lt[i] : masked_ln(t1), t1 == t2, ll)))
       [[unlikely]] {
     if (k.cov_slot) P[k.cov_slot] = ln.value(i);
-    return give_loglik(term_value(k, t1, t2, pdf, sdf), DATF_SUMLL, nullptr);
+    const double l = term_value(k, t1, t2, pdf, sdf);
+    if (ln_window_row(k, t1, t2, l, ln, ll)) [[unlikely]]
+      return guard(ll);
+    return give_loglik(l, DATF_SUMLL, nullptr);
   }
   return guard(ll);
 }
@@ -912,6 +971,12 @@ struct ln_plain_rows {
   double value(size_t) const { return 0.0; }  // no fused parameter
   bool row(double t, double, bool exact, double& ll) const {
     ll = exact ? FAM::lnpdf(t, P, haz) : FAM::lnsdf(t, P, haz);
+    return true;
+  }
+  bool window(double open, double close, bool open_below, double& ll) const {
+    ll = ln_window_mass(
+        open, close, open_below, [this](double t) { return FAM::lnsdf(t, P, haz); },
+        [this](double t) { return FAM::lncdf(t, P, haz); });
     return true;
   }
 };
@@ -1158,7 +1223,7 @@ double term_rows_in(const term_kernel& k, int32_t first, int32_t last, double* o
   for (int j = 1; j <= FAM::NP; j++) P[j] = kernel_at(k.p[j], i0);
   double haz = kernel_at(k.haz, i0);
   auto pdf = [&P, &haz](double t) { return FAM::pdf(t, P, haz); };
-  auto sdf = [&P, &haz](double t) { return FAM::sdf(t, P, haz); };
+  auto sdf = with_lower<FAM>([&P, &haz](double t) { return FAM::sdf(t, P, haz); }, P, haz);
   if constexpr (MODE != KM_VALUE && requires { typename FAM::ln_prepared; }) {
     typename FAM::ln_prepared w;
     const double p = k.cov_slot ? kernel_at(k.cov_p, i0) : P[FAM::LN_SLOT];
@@ -1187,7 +1252,7 @@ double term_rows_in(const term_kernel& k, int32_t first, int32_t last, double* o
       __asm__ volatile("" : : "r"(&w) : "memory");
       return term_loop<MODE, FAM::NP>(
           k, first, last, out, P, haz, [&w](double t) { return w.pdf(t); },
-          [&w](double t) { return w.sdf(t); });
+          with_lower<FAM>([&w](double t) { return w.sdf(t); }, P, haz));
     }
   }
   return term_loop<MODE, FAM::NP>(k, first, last, out, P, haz, pdf, sdf);

@@ -78,8 +78,45 @@ double four_t(DF_TYPES fn, double min_t, double max_t, uint8_t nv, double t1, do
       rcut = true;
     }
   }
+  // The window's probability, from the lower tails where T4 lies in the
+  // lower half of the law (S(T4) above 1/2: there 1 - S has lost the digits
+  // of F below 1e-16).
+  const bool lower = df_has_lower_tail(fn);
+  auto sdf = [&](double t) { return STD_SDF(fn, t, P, haz); };
+  auto cdf = [&](double t) { return STD_CDF(fn, t, P, haz); };
+  double span = leftt - rightt;
+  if (rcut && lower && rightt > 0.5) {
+    span = STD_CDF(fn, t4, P, haz);
+    if (t3 > min_t && !is_neginf(t3)) span -= STD_CDF(fn, DISC ? t3 - 1.0 : t3, P, haz);
+  }
+  // An observation window (t1, t2] with t2 inside the support and above t1.
+  auto window = [&](double o, double c) {
+    const bool below = o < min_t || is_neginf(o);
+    return lower ? window_mass<true>(o, c, below, sdf, cdf)
+                 : window_mass<false>(o, c, below, sdf, cdf);
+  };
+  // A truncated observation whose probability or window lies below the
+  // normal range (there the values keep few digits, and a density over a
+  // subnormal window would overflow): the quotient in logarithms, from the
+  // log forms of a family with lower tails; above the range the sentinel.
+  auto lnsdf = [&](double t) { return STD_LNSDF(fn, t, P, haz); };
+  auto lncdf = [&](double t) { return STD_LNCDF(fn, t, P, haz); };
+  auto ln_span = [&] {
+    const bool below = !(t3 > min_t && !is_neginf(t3));
+    const double o = DISC ? t3 - 1.0 : t3;
+    if (!rcut) return below ? 0.0 : lnsdf(o);
+    return ln_window_mass(o, t4, below, lnsdf, lncdf);
+  };
+  auto truncated = [&](double num, auto ln_num) {
+    constexpr double TINY = 2.2250738585072014e-308;
+    if (lower && num > 0.0 && span > 0.0 && (num < TINY || span < TINY)) [[unlikely]] {
+      const double l = ln_num() - ln_span();
+      return l >= 709.78 ? INFPATTERN : std::exp(l);
+    }
+    return num / span;
+  };
   double r;
-  if (leftt == rightt) [[unlikely]] {
+  if (span == 0.0) [[unlikely]] {
     // The window holds no probability under these parameters: neither does
     // the observation in it.
     r = 0.0;
@@ -92,17 +129,21 @@ double four_t(DF_TYPES fn, double min_t, double max_t, uint8_t nv, double t1, do
     } else if (t1 < t3 || (rcut && t1 > t4)) {
       r = 0.0;
     } else {
-      r = STD_PDF(fn, t1, P, haz) / (leftt - rightt);
+      r = truncated(STD_PDF(fn, t1, P, haz), [&] { return STD_LNPDF(fn, t1, P, haz); });
     }
   } else if (nv == 2) {
-    r = left_mass(fn, t1, min_t, max_t, P, haz);
-    if (t2 > t1 && t2 < max_t && !is_inf(t2)) r -= STD_SDF(fn, t2, P, haz);
+    if (t2 > t1 && t2 < max_t && !is_inf(t2)) r = window(t1, t2);
+    else r = left_mass(fn, t1, min_t, max_t, P, haz);
   } else {
     if (t3 > t1) t1 = t3;
-    double a = left_mass(fn, t1, min_t, max_t, P, haz);
     if (rcut && t2 > t4) t2 = t4;
-    if (t2 > t1 && t2 < max_t && !is_inf(t2)) a -= STD_SDF(fn, t2, P, haz);
-    r = (rcut && t1 >= t4) ? 0.0 : a / (leftt - rightt);
+    const bool in = t2 > t1 && t2 < max_t && !is_inf(t2), below = t1 < min_t || is_neginf(t1);
+    const double a = in ? window(t1, t2) : left_mass(fn, t1, min_t, max_t, P, haz);
+    auto ln_a = [&] {
+      if (in) return ln_window_mass(t1, t2, below, lnsdf, lncdf);
+      return below ? 0.0 : lnsdf(t1);
+    };
+    r = (rcut && t1 >= t4) ? 0.0 : truncated(a, ln_a);
   }
   if (DEBUG >= 26) [[unlikely]]
     trace_result(fn, r, leftt, rightt);

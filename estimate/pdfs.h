@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "front/init_zav_df.h"
+#include "numeric/mathlib.h"
 
 // The density of type F at T (the probability of T for a discrete type) with
 // parameters P and hazard multiplier HAZ: H f(T) S(T)^(H-1) as the library
@@ -47,6 +48,54 @@ double STD_LNPDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 double STD_LNSDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 // STD_LNPDF and STD_LNSDF of one type resolved once, as std_df_funcs.
 bool std_ln_df_funcs(DF_TYPES F, std_df_fn& lnpdf, std_df_fn& lnsdf);
+
+// The lower tail 1 - S(T)^HAZ and its logarithm. A family of
+// ZAV_DF_LN_LIST forms them on their own side (its _CDF and _LNCDF), so
+// they keep their digits where the law's mass below T is under 1e-16;
+// df_has_lower_tail says which. Any other listed family gives 1 - STD_SDF.
+// The same six types end the run with the survival's text.
+double STD_CDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
+double STD_LNCDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
+bool df_has_lower_tail(DF_TYPES F);
+
+// The probability of a window (open, close] from a law's survival sdf(t)
+// and lower tail cdf(t), for close inside the support, finite and above
+// open (open_below: open at or below the support's lower end, or at minus
+// infinity, the left-censored row). Where close lies in the lower half of
+// the law (S(close) above 1/2) it is F(close) - F(open), or F(close) itself
+// for a left-censored row; elsewhere S(open) - S(close), the survival's
+// form. A family without a lower tail of its own (LOWER false) keeps the
+// survival's form throughout. Shared by ZAV_4TNP, ZAV_DISC4TNP and the
+// flat form's row kernels.
+template <bool LOWER, class SDF, class CDF>
+inline double window_mass(double open, double close, bool open_below, SDF&& sdf, CDF&& cdf) {
+  if constexpr (LOWER) {
+    const double sc = sdf(close);
+    if (sc > 0.5) return open_below ? cdf(close) : cdf(close) - cdf(open);
+    return (open_below ? 1.0 : sdf(open)) - sc;
+  } else {
+    const double so = open_below ? 1.0 : sdf(open);
+    return so - sdf(close);
+  }
+}
+// Its logarithm from the log forms: ln F(close) + ln(1 - e^(ln F(open) -
+// ln F(close))) in the lower half, ln S(open) + ln(1 - e^(ln S(close) -
+// ln S(open))) elsewhere; minus infinity where the window holds nothing.
+template <class LNSDF, class LNCDF>
+inline double ln_window_mass(double open, double close, bool open_below, LNSDF&& lnsdf,
+                             LNCDF&& lncdf) {
+  const double lsc = lnsdf(close);
+  if (lsc > -0.6931471805599453) {
+    const double lfc = lncdf(close);
+    if (open_below || lfc == -__builtin_inf()) return lfc;
+    const double lfo = lncdf(open);
+    return lfo == -__builtin_inf() ? lfc : lfc + ln1mexp(lfo - lfc);
+  }
+  if (open_below) return ln1mexp(lsc);
+  const double lso = lnsdf(open);
+  if (lso == -__builtin_inf() || lsc == -__builtin_inf()) return lso;
+  return lso + ln1mexp(lsc - lso);
+}
 
 // How the quantile of a type is found: its family's closed form (STD_Q), the
 // root search of the survival, a count made from that root, the uniform's

@@ -107,6 +107,28 @@ template <DF_TYPES F> double lnsdf_of(double T, const PARAM_ARRAY_TYPE& P, doubl
     return fam##_LNSDF ZDF_ARGS_##shape;                                       \
   }
 ZAV_DF_LN_LIST(ZDF_LN_DEF)
+
+// The lower tails 1 - S^H: a family of ZAV_DF_LN_LIST forms them on their
+// own side (its _CDF and _LNCDF); any other listed family gives the
+// complement of its survival.
+template <DF_TYPES F> double cdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
+  return 1.0 - sdf_of<F>(T, P, HAZ);
+}
+template <DF_TYPES F> double lncdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
+  return masked_ln(cdf_of<F>(T, P, HAZ));
+}
+template <DF_TYPES F> constexpr bool has_lower = false;
+#define ZDF_LOWER_DEF(code, fam, shape)                                        \
+  template <> double cdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+    (void)HAZ;                                                                 \
+    return fam##_CDF ZDF_ARGS_##shape;                                         \
+  }                                                                            \
+  template <> double lncdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+    (void)HAZ;                                                                 \
+    return fam##_LNCDF ZDF_ARGS_##shape;                                       \
+  }                                                                            \
+  template <> constexpr bool has_lower<code> = true;
+ZAV_DF_LN_LIST(ZDF_LOWER_DEF)
 }  // namespace
 
 #define ZDF_FN_CASE(code, fam, shape, q) \
@@ -152,6 +174,36 @@ double STD_LNSDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
     default: break;
   }
   no_entry(" couldn't call SDF ", F);
+}
+
+#define ZDF_CDF_CASE(code, fam, shape, q) \
+  case code: return cdf_of<code>(T, P, HAZ);
+#define ZDF_LNCDF_CASE(code, fam, shape, q) \
+  case code: return lncdf_of<code>(T, P, HAZ);
+#define ZDF_HASLOW_CASE(code, fam, shape, q) \
+  case code: return has_lower<code>;
+
+double STD_CDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
+  switch (F) {
+    ZAV_DF_LIST(ZDF_CDF_CASE)
+    default: break;
+  }
+  no_entry(" couldn't call SDF ", F);
+}
+
+double STD_LNCDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
+  switch (F) {
+    ZAV_DF_LIST(ZDF_LNCDF_CASE)
+    default: break;
+  }
+  no_entry(" couldn't call SDF ", F);
+}
+
+bool df_has_lower_tail(DF_TYPES F) {
+  switch (F) {
+    ZAV_DF_LIST(ZDF_HASLOW_CASE)
+    default: return false;
+  }
 }
 
 df_qkind df_quantile_kind(DF_TYPES F) {

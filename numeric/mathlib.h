@@ -107,6 +107,16 @@ inline double masked_ln(double x) {
   if (__builtin_isnan(x)) return x;
   return __builtin_nan("");
 }
+// ln(1 - e^l) for l <= 0 (minus infinity at l = 0, 0 at l = minus infinity),
+// without the cancellation next to 0: the logarithm of a lower tail from the
+// logarithm of its survival, and of a window from its two ends. An l above
+// 0 (two ends of a window one rounding apart in the wrong order) is a window
+// without mass: minus infinity too; a NaN stays one.
+inline double ln1mexp(double l) {
+  if (!(l < 0.0)) return __builtin_isnan(l) ? l : -__builtin_inf();
+  if (l > -0.693) return masked_ln(-__builtin_expm1(l));
+  return __builtin_log1p(-__builtin_exp(l));
+}
 inline double masked_sin(double x) {
   if (__builtin_isnan(x)) return x;
   if (__builtin_isinf(x)) return __builtin_nan("");

@@ -1670,3 +1670,133 @@ double ZIPF_LNSDF(int32_t K, double A, double H) { return ln_sdf(zipf_surv(K, A)
 double ZIPF_LNPDF(int32_t K, double A, double H) {
   return ln_haz_density(zipf_ln_f(K, A), H, [&](double h) { return ZIPF_LNSDF(K, A, h); });
 }
+
+using problib_dist::cdf_of_ln_s;
+using problib_dist::ln_cdf_of_ln_s;
+using problib_dist::cdf_haz;
+using problib_dist::ln_cdf_haz;
+
+// The lower tail from a sum or incomplete function on its own side (ln_f1,
+// the law itself) in the lower tail (S above 0.9), elsewhere the complement
+// of the survival (ln_s1, the law itself), which keeps its digits there (F
+// above 0.1 loses at most one to the rounding of S) and adds to 1 with S.
+namespace {
+constexpr double LN_09 = -0.10536051565782628;  // ln 0.9
+template <class LN_S1, class LN_F1>
+double lower_sum_lncdf(double H, LN_S1 ln_s1, LN_F1 ln_f1) {
+  const double ls = ln_s1();
+  if (!(ls > LN_09)) return ln_cdf_of_ln_s(ln_sdf(ls, H));
+  return ln_cdf_haz(ln_f1(), H, [&] { return ls; });
+}
+template <class LN_S1, class LN_F1>
+double lower_sum_cdf(double H, LN_S1 ln_s1, LN_F1 ln_f1) {
+  const double ls = ln_s1();
+  if (!(ls > LN_09)) return cdf_of_ln_s(ln_sdf(ls, H));
+  return cdf_haz(exp_of(ln_f1()), H, [&] { return ls; });
+}
+}  // namespace
+
+// ---- Lower tails of the laws whose survival is an incomplete beta or
+// gamma: ln F(k) = ln P(X <= k) from the other side of the same function
+// (I_(1-P)(N - k, k + 1), I_P(N, k + 1), Q(k + 1, A)), which keeps its
+// digits where F is below 1e-16.
+namespace {
+double binomial_ln_f1(int32_t K, double P, int32_t N) {
+  if (std::isnan(P)) return P;
+  if (K < 0) return NEG_INF;
+  if (K >= N || P == 0.0) return 0.0;
+  if (P == 1.0) return NEG_INF;
+  // (none in N trials: N ln(1 - P) from P itself, where 1 - P has rounded)
+  if (K == 0) return double(N) * std::log1p(-P);
+  return ln_ibeta(1.0 - P, P, double(N) - K, double(K) + 1.0, false);
+}
+double negbinomial_ln_f1(int32_t K, double P, int32_t N) {
+  if (std::isnan(P)) return P;
+  if (K < 0) return NEG_INF;
+  if (N <= 0 || P == 1.0) return 0.0;
+  if (P == 0.0) return NEG_INF;
+  return ln_ibeta(P, 1.0 - P, N, double(K) + 1.0, false);
+}
+double poisson_ln_f1(int32_t K, double A) {
+  if (std::isnan(A)) return A;
+  if (K < 0) return NEG_INF;
+  if (A == 0.0) return 0.0;
+  return ln_igamma(double(K) + 1.0, A, true);
+}
+}  // namespace
+
+double BINOMIAL_CDF(int32_t K, double P, int32_t N, double H) {
+  return lower_sum_cdf(H, [&] { return BINOMIAL_LNSDF(K, P, N, 1.0); }, [&] { return binomial_ln_f1(K, P, N); });
+}
+double BINOMIAL_LNCDF(int32_t K, double P, int32_t N, double H) {
+  return lower_sum_lncdf(H, [&] { return BINOMIAL_LNSDF(K, P, N, 1.0); }, [&] { return binomial_ln_f1(K, P, N); });
+}
+double NEGBINOMIAL_CDF(int32_t K, double P, int32_t N, double H) {
+  return lower_sum_cdf(H, [&] { return NEGBINOMIAL_LNSDF(K, P, N, 1.0); }, [&] { return negbinomial_ln_f1(K, P, N); });
+}
+double NEGBINOMIAL_LNCDF(int32_t K, double P, int32_t N, double H) {
+  return lower_sum_lncdf(H, [&] { return NEGBINOMIAL_LNSDF(K, P, N, 1.0); }, [&] { return negbinomial_ln_f1(K, P, N); });
+}
+double POISSON_CDF(int32_t K, double A, double H) {
+  return lower_sum_cdf(H, [&] { return POISSON_LNSDF(K, A, 1.0); }, [&] { return poisson_ln_f1(K, A); });
+}
+double POISSON_LNCDF(int32_t K, double A, double H) {
+  return lower_sum_lncdf(H, [&] { return POISSON_LNSDF(K, A, 1.0); }, [&] { return poisson_ln_f1(K, A); });
+}
+
+// ---- Lower tails from ln S^H, where ln S keeps F's digits next to 0 (a
+// cumulative hazard formed on its own, or a log1p): F = -expm1(ln S).
+ZAV_LOWER_TAILS_OF_LN_S(BERNOULLI, (int32_t K, double P), K, P)
+ZAV_LOWER_TAILS_OF_LN_S(GEOMETRIC, (double K, double P, double H), K, P, H)
+ZAV_LOWER_TAILS_OF_LN_S(NEGHYPERGEOMETRIC, (int32_t K, double P, int32_t M, int32_t N, double H), K, P, M, N, H)
+ZAV_LOWER_TAILS_OF_LN_S(LOGSERIES, (int32_t K, double P, double H), K, P, H)
+ZAV_LOWER_TAILS_OF_LN_S(ZIPF, (int32_t K, double A, double H), K, A, H)
+
+// The laws whose lower sums the library already forms (Thomas, the urn
+// law) or that are short sums of their densities (hypergeometric).
+namespace {
+// ln(f(lo) + ... + f(K)) summed in logarithms from K down, ending where a
+// term falls 40 below the sum (the counts below the median of a law whose
+// terms fall from its mode): no term underflows on the way.
+template <class LNF>
+double ln_sum_down(int32_t K, int64_t lo, LNF lnf) {
+  double acc = NEG_INF;
+  for (int64_t j = K; j >= lo; --j) {
+    poll_sum(j);
+    const double l = lnf(c32(j));
+    if (l > acc) acc = l + std::log1p(acc == NEG_INF ? 0.0 : std::exp(acc - l));
+    else if (l != NEG_INF) acc += std::log1p(std::exp(l - acc));
+    if (l < acc - 40.0) break;
+  }
+  return acc;
+}
+double hypergeometric_ln_f1(int32_t K, double P, int32_t M, int32_t N) {
+  return ln_sum_down(K, hypergeometric_support(P, M, N).lo,
+                     [&](int32_t j) { return HYPERGEOMETRIC_LNPDF(j, P, M, N, 1.0); });
+}
+}  // namespace
+
+double HYPERGEOMETRIC_LNCDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  if (std::isnan(P)) return P;
+  if (K < hypergeometric_support(P, M, N).lo) return NEG_INF;
+  return lower_sum_lncdf(H, [&] { return HYPERGEOMETRIC_LNSDF(K, P, M, N, 1.0); },
+                         [&] { return hypergeometric_ln_f1(K, P, M, N); });
+}
+double HYPERGEOMETRIC_CDF(int32_t K, double P, int32_t M, int32_t N, double H) {
+  return exp_of(HYPERGEOMETRIC_LNCDF(K, P, M, N, H));
+}
+// (A wide law, of a mean past 1e4, keeps the survival's complement: its
+// lower sum by the clusters takes seconds a call there.)
+double THOMAS_LNCDF(int32_t K, double A, double B, double H) {
+  if (!(B < 1e4 && thomas_mean(A, B) <= 1e4)) return ln_cdf_of_ln_s(THOMAS_LNSDF(K, A, B, H));
+  return lower_sum_lncdf(H, [&] { return THOMAS_LNSDF(K, A, B, 1.0); },
+                         [&] { return THOMAS_LNCDF(K, A, B); });
+}
+double THOMAS_CDF(int32_t K, double A, double B, double H) { return exp_of(THOMAS_LNCDF(K, A, B, H)); }
+double POLYAEGGENBERGER_LNCDF(int32_t K, double P, int32_t N, double C, double H) {
+  return lower_sum_lncdf(H, [&] { return POLYAEGGENBERGER_LNSDF(K, P, N, C, 1.0); },
+                         [&] { return POLYAEGGENBERGER_LNCDF(K, P, N, C); });
+}
+double POLYAEGGENBERGER_CDF(int32_t K, double P, int32_t N, double C, double H) {
+  return exp_of(POLYAEGGENBERGER_LNCDF(K, P, N, C, H));
+}

@@ -67,6 +67,89 @@ inline double ln_haz_density(double lnf, double H, LN_SURV ln_s_pow) {
 }
 
 
+// The lower tail F = 1 - S^H from ln S^H, for a law whose ln S keeps its
+// digits where S is next to 1 (a cumulative hazard formed on its own, or a
+// log1p of a small lower tail): -expm1 of it, and its logarithm. At the
+// support's lower end (ln S = 0) F is 0, not -0.
+// (A log-survival above 0, a guard value, is a survival of 1 too.)
+inline double cdf_of_ln_s(double lnS) { return lnS >= 0.0 ? 0.0 : -std::expm1(lnS); }
+inline double ln_cdf_of_ln_s(double lnS) { return ln1mexp(lnS); }
+
+// F^(H) = 1 - (1 - F)^H from a lower tail F of the law itself (H = 1) formed
+// on its own side, with ln_s1() = ln S of the law, called only where F is
+// above 1/2 (there ln(1 - F) would lose what ln S keeps). The logarithm
+// likewise from ln F.
+template <class LN_S1>
+inline double cdf_haz(double F, double H, LN_S1 ln_s1) {
+  if (H == 1.0 || F == 0.0) return F;
+  const double ls = F < 0.5 ? std::log1p(-F) : ln_s1();
+  return cdf_of_ln_s(ln_sdf(ls, H));
+}
+template <class LN_S1>
+inline double ln_cdf_haz(double lnF, double H, LN_S1 ln_s1) {
+  if (H == 1.0 || lnF == -__builtin_inf()) return lnF;
+  const double ls = lnF < -0.693 ? std::log1p(-std::exp(lnF)) : ln_s1();
+  return ln1mexp(ln_sdf(ls, H));
+}
+
+// F^(H) of a family with a lower tail formed on its own side (f1() = F of
+// the law itself, ln_f1() its logarithm), which is taken only in the lower
+// tail of the law, S above 0.9, where 1 - S has lost F's digits; elsewhere
+// F is the complement of the survival's value (sdf_h(H) = S^H) and ln F
+// that of its logarithm (ln_sdf_h(h) = ln S^h), which keep their digits
+// there and add to 1 with S. So the own-side forms never meet the far
+// upper tail and its ends, which the survival already takes; where the two
+// sides disagree about the tail (F above 0.1 where S is above 0.9: a
+// parameter at the end of the range) the survival's answer stands.
+constexpr double LN_09 = -0.10536051565782628;  // ln 0.9
+constexpr double LN_01 = -2.3025850929940457;   // ln 0.1
+template <class SDF_H, class LN_SDF_H, class F1>
+inline double lower_cdf(double H, SDF_H sdf_h, LN_SDF_H ln_sdf_h, F1 f1) {
+  const double S = sdf_h(1.0);
+  if (!(S > 0.9)) return 1.0 - (H == 1.0 ? S : sdf_h(H));
+  const double F = f1();
+  if (F > 0.1) return 1.0 - (H == 1.0 ? S : sdf_h(H));
+  return cdf_haz(F, H, [&] { return ln_sdf_h(1.0); });
+}
+template <class LN_SDF_H, class LN_F1>
+inline double lower_lncdf(double H, LN_SDF_H ln_sdf_h, LN_F1 ln_f1) {
+  const double ls = ln_sdf_h(1.0);
+  if (!(ls > LN_09)) return ln1mexp(H == 1.0 ? ls : ln_sdf_h(H));
+  const double lf = ln_f1();
+  if (lf > LN_01) return ln1mexp(H == 1.0 ? ls : ln_sdf_h(H));
+  return ln_cdf_haz(lf, H, [&] { return ls; });
+}
+// The two lower tails of family FAM with the argument list PARAMS (its
+// last the multiplier H) and the names ... of its own arguments, from F1
+// (F of the law itself) and LN_F1 (its logarithm), each written in
+// parentheses.
+#define ZAV_LOWER_TAILS(FAM, PARAMS, F1, LN_F1, ...)                                        \
+  double FAM##_CDF PARAMS {                                                                \
+    return problib_dist::lower_cdf(                                                        \
+        H, [&](double h) { return FAM##_SDF(__VA_ARGS__, h); },                            \
+        [&](double h) { return FAM##_LNSDF(__VA_ARGS__, h); }, [&] { return F1; });        \
+  }                                                                                        \
+  double FAM##_LNCDF PARAMS {                                                              \
+    return problib_dist::lower_lncdf(                                                      \
+        H, [&](double h) { return FAM##_LNSDF(__VA_ARGS__, h); }, [&] { return LN_F1; }); \
+  }
+
+// The same for a family whose ln S keeps F's digits itself (its cumulative
+// hazard formed on its own): F = -expm1(ln S) in the lower tail, the
+// complement of the survival's value S elsewhere.
+template <class LN_S>
+inline double cdf_of_s(double S, LN_S ln_s) {
+  return S > 0.9 ? cdf_of_ln_s(ln_s()) : 1.0 - S;
+}
+// Its two lower tails for family FAM with the argument list PARAMS and the
+// names ... of its arguments, the multiplier H last.
+#define ZAV_LOWER_TAILS_OF_LN_S(FAM, PARAMS, ...)                                            \
+  double FAM##_CDF PARAMS {                                                                 \
+    return problib_dist::cdf_of_s(FAM##_SDF(__VA_ARGS__),                                  \
+                                  [&] { return FAM##_LNSDF(__VA_ARGS__); });               \
+  }                                                                                         \
+  double FAM##_LNCDF PARAMS { return problib_dist::ln_cdf_of_ln_s(FAM##_LNSDF(__VA_ARGS__)); }
+
 // ln(1 + e^v) without overflow.
 inline double log1pexp(double v) {
   if (v > 35) return v + std::log1p(TRUNCEXP(-v));

@@ -1215,3 +1215,154 @@ double COMPOUNDEXTREME_LNPDF(double T, double A, double B, double C, double H) {
   return ln_haz_density(compoundextreme_lnf(T, A, B, C), H,
                         [&](double h) { return COMPOUNDEXTREME_LNSDF(T, A, B, C, h); });
 }
+
+using problib_dist::lower_cdf;
+using problib_dist::lower_lncdf;
+
+// ---- Lower tails formed on their own side ----
+// ln F of the law itself (H = 1), the other side of each incomplete gamma
+// or beta that its survival takes, so F keeps its digits where it is below
+// 1e-16; the multiplier's 1 - (1 - F)^H from it (cdf_haz).
+namespace {
+double gamma_ln_f1(double T, double A, double B) {
+  if (T <= 0.0) return NEG_INF;
+  return ln_igamma(B, rate_times(A, T), false);
+}
+double shiftgamma_ln_f1(double T, double A, double B, double C) {
+  if (T <= A) return NEG_INF;
+  return ln_igamma(C, quot(tdiff(T, A), B), false);
+}
+double lngamma_ln_f1(double T, double A, double B, double C) {
+  if (T <= 0.0) return NEG_INF;
+  const double w = LOG(T) - A;
+  if (w <= 0.0) return NEG_INF;
+  return ln_igamma(C, quot(w, B), false);
+}
+// ln P(a, x) from ln x: below e^-700 (x past the double range, or near
+// it) the series' leading term a ln x - ln Gamma(a + 1), whose next term is
+// x a/(a + 1) relative; ln Q(a, x) of an x at the top of the range is -oo.
+double ln_p_of_ln(double a, double lx) {
+  if (lx < -700.0) return a > 1.0 && lx < -1.7e308 / a ? NEG_INF : a * lx - LNGAMMA(a + 1.0);
+  return ln_igamma(a, std::exp(lx), false);
+}
+double ln_q_at(double a, double x) { return x >= INFPATTERN ? NEG_INF : ln_igamma(a, x, true); }
+// ln((T - A)/B) for T above A.
+double ln_scaled(double T, double A, double B) { return LOG(tdiff(T, A)) - LOG(B); }
+
+double gengamma_ln_f1(double T, double A, double B, double C) {
+  if (T <= 0.0) return NEG_INF;
+  const double lr = LOG(T) - LOG(B);
+  if (C > 1.0 && std::fabs(lr) > 1e300 / C) return lr < 0.0 ? NEG_INF : 0.0;
+  const double lu = C * lr;
+  if (lu < -700.0) return ln_p_of_ln(A, lu);
+  return ln_igamma(A, gengamma_u(T, B, C), false);
+}
+double invgamma_ln_f1(double T, double A, double B) {
+  if (T <= 0.0) return NEG_INF;
+  return ln_q_at(A, quot(B, T));
+}
+double chisquared_ln_f1(double T, double A, double B) {
+  if (T <= 0.0) return NEG_INF;
+  return ln_igamma(A / 2.0, quot(0.5 * T, B), false);
+}
+double chi_ln_f1(double T, double A, double B, double C) {
+  if (T <= A) return NEG_INF;
+  const double lx = 2.0 * ln_scaled(T, A, B) - LN2;
+  if (lx < -700.0) return ln_p_of_ln(C / 2.0, lx);
+  return ln_igamma(C / 2.0, sq(quot(tdiff(T, A), B)) / 2.0, false);
+}
+double invchi_ln_f1(double T, double A, double B) {
+  if (T <= 0.0) return NEG_INF;
+  const double x = sq(quot(B, T));
+  return x >= INFPATTERN ? NEG_INF : ln_igamma(A / 2.0, x / 2.0, true);
+}
+double maxwell_ln_f1(double T, double A, double B) {
+  if (T <= A) return NEG_INF;
+  const double lx = 2.0 * ln_scaled(T, A, B);
+  if (lx < -700.0) return ln_p_of_ln(1.5, lx);
+  return ln_igamma(1.5, sq(quot(tdiff(T, A), B)), false);
+}
+double f_ln_f1(double T, double A, double B) {
+  if (T <= 0.0) return NEG_INF;
+  double x, y, lx, ly;
+  f_beta_pair(T, A, B, x, y, lx, ly);
+  beta_shapes(A / 2.0, B / 2.0);
+  return ibeta_logs(ly, lx, B / 2.0, A / 2.0, true, true);
+}
+double beta_ln_f1(double T, double A, double B) {
+  if (T <= 0.0) return NEG_INF;
+  if (T >= 1.0) return 0.0;
+  beta_shapes(A, B);
+  return ln_ibeta(T, 1.0 - T, A, B, false);
+}
+double invbeta1_ln_f1(double T, double A, double B, double C) {
+  if (T <= C) return NEG_INF;
+  beta_shapes(A, B);
+  if (invbeta1_far(T, C)) {
+    double lu, ly;
+    invbeta1_logs(T, C, lu, ly);
+    return ibeta_logs(lu, ly, A, B, true, true);
+  }
+  return ln_ibeta(C / T, (T - C) / T, A, B, true);
+}
+double invbeta2_ln_f1(double T, double A, double B, double C) {
+  if (T <= 0.0) return NEG_INF;
+  beta_shapes(A, B);
+  if (invbeta2_far(T, C)) {
+    double lx, ly;
+    invbeta2_logs(T, C, lx, ly);
+    return ibeta_logs(ly, lx, B, A, true, true);
+  }
+  double x, y;
+  invbeta2_pair(T, C, x, y);
+  return ln_ibeta(y, x, B, A, true);
+}
+// (the lower side's incomplete gamma only in the lower tail, F below 0.1:
+// above it the survival's complement, which adds to 1 with S at shapes of
+// 1e4 too)
+double gengumbel_ln_f1(double T, double A, double B, double C) {
+  const double u = gengumbel_u(T, A, B);
+  const double ls = ln_igamma(C, u, false);
+  if (ls > -0.10536051565782628) return ln_igamma(C, u, true);
+  return ln1mexp(ls);
+}
+}  // namespace
+
+ZAV_LOWER_TAILS(GAMMA, (double T, double A, double B, double H), (std::exp(gamma_ln_f1(T, A, B))), (gamma_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(SHIFTGAMMA, (double T, double A, double B, double C, double H), (std::exp(shiftgamma_ln_f1(T, A, B, C))), (shiftgamma_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(LNGAMMA, (double T, double A, double B, double C, double H), (std::exp(lngamma_ln_f1(T, A, B, C))), (lngamma_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(GENGAMMA, (double T, double A, double B, double C, double H), (std::exp(gengamma_ln_f1(T, A, B, C))), (gengamma_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(INVGAMMA, (double T, double A, double B, double H), (std::exp(invgamma_ln_f1(T, A, B))), (invgamma_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(CHISQUARED, (double T, double A, double B, double H), (std::exp(chisquared_ln_f1(T, A, B))), (chisquared_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(CHI, (double T, double A, double B, double C, double H), (std::exp(chi_ln_f1(T, A, B, C))), (chi_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(INVCHI, (double T, double A, double B, double H), (std::exp(invchi_ln_f1(T, A, B))), (invchi_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(MAXWELL, (double T, double A, double B, double H), (std::exp(maxwell_ln_f1(T, A, B))), (maxwell_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(F, (double T, double A, double B, double H), (std::exp(f_ln_f1(T, A, B))), (f_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(BETA, (double T, double A, double B, double H), (std::exp(beta_ln_f1(T, A, B))), (beta_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(INVBETA1, (double T, double A, double B, double C, double H), (std::exp(invbeta1_ln_f1(T, A, B, C))), (invbeta1_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(INVBETA2, (double T, double A, double B, double C, double H), (std::exp(invbeta2_ln_f1(T, A, B, C))), (invbeta2_ln_f1(T, A, B, C)), T, A, B, C)
+// Student's t is symmetric: F(T) = S(-T).
+ZAV_LOWER_TAILS(STUDENTT, (double T, double A, double H), (std::exp(STUDENTT_LNSDF(-T, A, 1.0))), (STUDENTT_LNSDF(-T, A, 1.0)), T, A)
+double GENGUMBEL_CDF(double T, double A, double B, double C, double H) {
+  const double S = IGAMMA(C, gengumbel_u(T, A, B));
+  if (!(S > 0.9)) return 1.0 - SDF(S, H);  // the complement, as the survival's value
+  return lower_cdf(
+      H, [&](double h) { return GENGUMBEL_SDF(T, A, B, C, h); },
+      [&](double h) { return GENGUMBEL_LNSDF(T, A, B, C, h); }, [&] { return std::exp(gengumbel_ln_f1(T, A, B, C)); });
+}
+double GENGUMBEL_LNCDF(double T, double A, double B, double C, double H) {
+  return lower_lncdf(
+      H, [&](double h) { return GENGUMBEL_LNSDF(T, A, B, C, h); }, [&] { return gengumbel_ln_f1(T, A, B, C); });
+}
+
+// ---- Lower tails from ln S^H, where ln S keeps F's digits next to 0 (a
+// cumulative hazard formed on its own, or a log1p): F = -expm1(ln S).
+ZAV_LOWER_TAILS_OF_LN_S(SUBBOTIN, (double T, double A, double B, double C, double H), T, A, B, C, H)
+// The compound extreme law keeps the complement of its survival value: its
+// log survival is not yet right at every point where S is 1.
+double COMPOUNDEXTREME_CDF(double T, double A, double B, double C, double H) {
+  return 1.0 - COMPOUNDEXTREME_SDF(T, A, B, C, H);
+}
+double COMPOUNDEXTREME_LNCDF(double T, double A, double B, double C, double H) {
+  return masked_ln(COMPOUNDEXTREME_CDF(T, A, B, C, H));
+}

@@ -997,3 +997,102 @@ double FDEPLETE_SDF(double T, double A) {
   const double e = -mulx(A, T);
   return e < kLnBig ? TRUNCEXP(e) : INFPATTERN;
 }
+
+using problib_dist::cdf_of_ln_s;
+using problib_dist::ln_cdf_of_ln_s;
+
+// ---- Lower tails from ln S^H, where ln S keeps F's digits next to 0 (a
+// cumulative hazard formed on its own, or a log1p): F = -expm1(ln S).
+ZAV_LOWER_TAILS_OF_LN_S(EXPONENTIAL, (double T, double A, double H), T, A, H)
+ZAV_LOWER_TAILS_OF_LN_S(SHIFTEXP, (double T, double A, double B, double H), T, A, B, H)
+ZAV_LOWER_TAILS_OF_LN_S(GOMPERTZ, (double T, double A, double B, double H), T, A, B, H)
+ZAV_LOWER_TAILS_OF_LN_S(MAKEHAM, (double T, double A, double B, double C, double H), T, A, B, C, H)
+ZAV_LOWER_TAILS_OF_LN_S(SILER, (double T, double A, double B, double C, double D, double E, double H), T, A, B, C, D, E, H)
+ZAV_LOWER_TAILS_OF_LN_S(SMALLEXTREME1, (double T, double A, double B, double H), T, A, B, H)
+ZAV_LOWER_TAILS_OF_LN_S(SMALLEXTREME2, (double T, double A, double B, double C, double H), T, A, B, C, H)
+ZAV_LOWER_TAILS_OF_LN_S(PARETO, (double T, double A, double B, double H), T, A, B, H)
+ZAV_LOWER_TAILS_OF_LN_S(WEIBULL, (double T, double A, double B, double H), T, A, B, H)
+ZAV_LOWER_TAILS_OF_LN_S(SHIFTWEIBULL, (double T, double A, double B, double C, double H), T, A, B, C, H)
+ZAV_LOWER_TAILS_OF_LN_S(GAMMAFRAIL, (double T, double A, double B, double H), T, A, B, H)
+ZAV_LOWER_TAILS_OF_LN_S(LINEARHAZ, (double T, double A, double B, double H), T, A, B, H)
+
+// ---- Lower tails formed on their own side ----
+// ln F of the law itself (H = 1): the largest-value laws' F = e^(-u) is
+// -u in logarithms; the exponential mixtures' F = -(P expm1(-aT) + (1 - P)
+// expm1(-bT)) (times the Makeham factor), which below the normal range is
+// its first-order term h(0) T.
+using problib_dist::lower_cdf;
+using problib_dist::lower_lncdf;
+namespace {
+double largeextreme1_ln_f1(double T, double A, double B) {
+  const double e = exp_or_inf(-divx(subx(T, A), B));
+  return e == kInf ? -kInf : -e;
+}
+double largeextreme2_ln_f1(double T, double A, double B, double C) {
+  if (!(T > A)) return -kInf;
+  double z;
+  const double u = exp_or_inf(-mulx(C, ln_z(T, A, B, z)));
+  return u == kInf ? -kInf : -u;
+}
+// F and h(0) T of a mixture with rates a, b (share P) and the Makeham
+// factor's ln G (0 for none) with hazard g0 at 0.
+double mixture_ln_f1(double T, double P, double a, double b, double lnG, double g0) {
+  if (!(T > 0.0)) return -kInf;
+  const double m = P * std::expm1(-mulx(a, T)) + (1.0 - P) * std::expm1(-mulx(b, T));
+  const double F = -std::expm1(std::log1p(m) + lnG);
+  if (F > 1e-290 || !(mulx(std::fmax(a, b), T) < 1e-10)) return ln(F);
+  return ln(P * a + (1.0 - P) * b + g0) + ln(T);
+}
+double fl2pt_ln_f1(double T, double A, double B, double C) { return mixture_ln_f1(T, A, B, C, 0.0, 0.0); }
+double mixmakeham_ln_f1(double T, double P, double A1, double A2, double B, double C) {
+  return mixture_ln_f1(T, P, A1, A2, T > 0.0 ? gomp_ln_sdf(T, B, C) : 0.0, B);
+}
+}  // namespace
+
+ZAV_LOWER_TAILS(LARGEEXTREME1, (double T, double A, double B, double H), (exp_of_log(largeextreme1_ln_f1(T, A, B))), (largeextreme1_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(LARGEEXTREME2, (double T, double A, double B, double C, double H), (exp_of_log(largeextreme2_ln_f1(T, A, B, C))), (largeextreme2_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(FL2PT, (double T, double A, double B, double C, double H), (exp_of_log(fl2pt_ln_f1(T, A, B, C))), (fl2pt_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(MIXMAKEHAM, (double T, double P, double A1, double A2, double B, double C, double H), (exp_of_log(mixmakeham_ln_f1(T, P, A1, A2, B, C))), (mixmakeham_ln_f1(T, P, A1, A2, B, C)), T, P, A1, A2, B, C)
+// Rayleigh: F = 1 - e^(-w), w = T^2 / (2 A^2), from ln w, so a w below the
+// double range (T of 1e-300) keeps ln F = ln w.
+namespace {
+double rayleigh_ln_f1(double T, double A) {
+  if (!(T > 0.0)) return -kInf;
+  const double lw = 2.0 * (ln(T) - ln(A)) - 0.69314718055994531;
+  if (lw < -30.0) return lw - 0.5 * std::exp(lw);
+  return lw > 709.0 ? 0.0 : ln1mexp(-std::exp(lw));
+}
+// The sum of two exponential stages (rates A, B) next to 0: F = (A B T^2 / 2)
+// s, s = sum over k >= 0 of (-1)^k h_k(a, b) 2 / (k + 2)! for a = A T, b =
+// B T, h_k = (b^(k+1) - a^(k+1)) / (b - a) by h_k = b h_(k-1) + a^k; where
+// the larger of a and b passes 0.1, the complement of the survival.
+double hypo2exp_ln_f1(double T, double A, double B) {
+  if (!(T > 0.0)) return -kInf;
+  const double a = mulx(A, T), b = mulx(B, T);
+  if (!(std::fmax(a, b) < 0.1)) return std::nan("");
+  double sum = 1.0, h = 1.0, ak = 1.0, scale = 1.0;  // h_0 = 1; scale = (-1)^k 2 / (k + 2)!
+  for (int k = 1; k < 40; k++) {
+    ak *= a;
+    h = b * h + ak;
+    scale *= -1.0 / double(k + 2);
+    const double term = scale * h;
+    sum += term;
+    if (std::fabs(term) < 1e-17 * sum) break;
+  }
+  return ln(A) + ln(B) - 0.69314718055994531 + 2.0 * ln(T) + ln(sum);
+}
+}  // namespace
+ZAV_LOWER_TAILS(RAYLEIGH, (double T, double A, double H), (exp_of_log(rayleigh_ln_f1(T, A))), (rayleigh_ln_f1(T, A)), T, A)
+double HYPO2EXP_CDF(double T, double A, double B, double H) {
+  const double l = hypo2exp_ln_f1(T, A, B);
+  if (std::isnan(l)) return cdf_of_ln_s(HYPO2EXP_LNSDF(T, A, B, H));
+  return lower_cdf(
+      H, [&](double h) { return HYPO2EXP_SDF(T, A, B, h); },
+      [&](double h) { return HYPO2EXP_LNSDF(T, A, B, h); }, [&] { return exp_of_log(l); });
+}
+double HYPO2EXP_LNCDF(double T, double A, double B, double H) {
+  const double l = hypo2exp_ln_f1(T, A, B);
+  if (std::isnan(l)) return ln_cdf_of_ln_s(HYPO2EXP_LNSDF(T, A, B, H));
+  return lower_lncdf(
+      H, [&](double h) { return HYPO2EXP_LNSDF(T, A, B, h); }, [&] { return l; });
+}

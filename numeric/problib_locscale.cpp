@@ -649,8 +649,9 @@ double CAUCHY_PDF(double T, double A, double B, double H) {
   return haz_density(f, H, [&](double h) { return CAUCHY_SDF(T, A, B, h); });
 }
 
-double CAUCHY_LNSDF(double T, double A, double B, double H) {
-  double d = tdiff(T, A);
+namespace {
+// ln S of the Cauchy law at d = T - A; its lower tail is the same at -d.
+double cauchy_ln_s(double d, double B) {
   double lnS;
   if (d > B) {
     double w = B / d;
@@ -660,7 +661,12 @@ double CAUCHY_LNSDF(double T, double A, double B, double H) {
   } else {
     lnS = masked_ln(0.5 - std::atan(d / B) / PI);
   }
-  return ln_sdf(lnS, H);
+  return lnS;
+}
+}  // namespace
+
+double CAUCHY_LNSDF(double T, double A, double B, double H) {
+  return ln_sdf(cauchy_ln_s(tdiff(T, A), B), H);
 }
 
 double CAUCHY_LNPDF(double T, double A, double B, double H) {
@@ -1005,3 +1011,78 @@ double LOGISTIC_Q(double P, double A, double B) {
   if (P < 0.5) return loc_scale(A, B, masked_ln(P) - std::log1p(-P));
   return loc_scale(A, B, masked_ln(P) - masked_ln(1.0 - P));
 }
+
+using problib_dist::ln_cdf_of_ln_s;
+
+// ---- Lower tails formed on their own side ----
+// ln F of the law itself (H = 1): the survival's formula at the mirrored
+// argument for the symmetric laws (-z, -d), z^C for the power function,
+// T/(1 + T) for Daniels'; the multiplier's 1 - (1 - F)^H from it.
+namespace {
+double laplace_ln_f1(double T, double A, double B) {
+  const double z = zscore(T, A, B);
+  return (T <= A) ? z - LN_2 : std::log1p(-TRUNCEXP(-z) / 2.0);
+}
+double hyperbolicsecant_ln_f1(double T, double A, double B) {
+  const double z = zscore(T, A, B);
+  return z < -30.0 ? LN_2 - LN_PI + z : masked_ln(2.0 * std::atan(capped_exp(z)) / PI);
+}
+double cauchy_ln_f1(double T, double A, double B) {
+  return cauchy_ln_s(-tdiff(T, A), B);
+}
+double logistic_ln_f1(double T, double A, double B) {
+  return -softplus(-zscore(T, A, B));
+}
+double lnlogistic_ln_f1(double T, double A, double B, double C) {
+  if (T <= A) return NEG_INF;
+  return -softplus(-lnlogistic_L(T, A, B, C));
+}
+double daniels_ln_f1(double T) {
+  if (T <= 0.0) return NEG_INF;
+  return masked_ln(T) - std::log1p(T);
+}
+double powerfunction_ln_f1(double T, double A, double B, double C) {
+  if (T <= A) return NEG_INF;
+  if (T >= sum_held(A, B)) return 0.0;
+  return times_log(C, masked_ln((T - A) / B));
+}
+}  // namespace
+
+ZAV_LOWER_TAILS(LAPLACE, (double T, double A, double B, double H), (std::exp(laplace_ln_f1(T, A, B))), (laplace_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(HYPERBOLICSECANT, (double T, double A, double B, double H), (std::exp(hyperbolicsecant_ln_f1(T, A, B))), (hyperbolicsecant_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(CAUCHY, (double T, double A, double B, double H), (std::exp(cauchy_ln_f1(T, A, B))), (cauchy_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(LOGISTIC, (double T, double A, double B, double H), (std::exp(logistic_ln_f1(T, A, B))), (logistic_ln_f1(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(LNLOGISTIC, (double T, double A, double B, double C, double H), (std::exp(lnlogistic_ln_f1(T, A, B, C))), (lnlogistic_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(DANIELS, (double T, double H), (std::exp(daniels_ln_f1(T))), (daniels_ln_f1(T)), T)
+ZAV_LOWER_TAILS(POWERFUNCTION, (double T, double A, double B, double C, double H), (std::exp(powerfunction_ln_f1(T, A, B, C))), (powerfunction_ln_f1(T, A, B, C)), T, A, B, C)
+
+// ---- Lower tails from ln S^H, where ln S keeps F's digits next to 0 (a
+// cumulative hazard formed on its own, or a log1p): F = -expm1(ln S).
+ZAV_LOWER_TAILS_OF_LN_S(RINGINGEXP180, (double T, double A, double B, double C, double H), T, A, B, C, H)
+ZAV_LOWER_TAILS_OF_LN_S(RINGINGEXP0, (double T, double A, double B, double C, double H), T, A, B, C, H)
+ZAV_LOWER_TAILS_OF_LN_S(ASYMPTOTICRANGE, (double T, double A, double B, double H), T, A, B, H)
+
+// The low-max law's F = 1 - ((T - A)/B)^-C next to its end A + B: C ln of
+// the ratio from log1p of (T - A - B)/B, the difference kept to the last
+// bit of T - A (its rounding error added back); the reverse power
+// function's F = 1 - (1 - z)^C from log1p(-z), z = (T - A)/B, below the
+// middle. Elsewhere the survival's complement, which keeps its digits.
+namespace {
+double lowmax_ln_f1(double T, double A, double B, double C) {
+  const lowmax_arg g = lowmax_of(T, A, B, C);
+  if (!g.inside) return NEG_INF;
+  if (0.5 * g.d < B) {
+    const double d = T - A, bt = d - T, err = (T - (d - bt)) + (-A - bt);
+    return ln1mexp(-C * std::log1p(((d - B) + err) / B));
+  }
+  return ln1mexp(-g.cl);
+}
+double revpowerfunction_ln_f1(double T, double A, double B, double C) {
+  if (T <= A) return NEG_INF;
+  const double z = (T - A) / B;
+  if (z < 0.5) return ln1mexp(times_log(C, std::log1p(-z)));
+  return ln_cdf_of_ln_s(REVPOWERFUNCTION_LNSDF(T, A, B, C, 1.0));
+}
+}  // namespace
+ZAV_LOWER_TAILS(LOWMAX, (double T, double A, double B, double C, double H), (std::exp(lowmax_ln_f1(T, A, B, C))), (lowmax_ln_f1(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(REVPOWERFUNCTION, (double T, double A, double B, double C, double H), (std::exp(revpowerfunction_ln_f1(T, A, B, C))), (revpowerfunction_ln_f1(T, A, B, C)), T, A, B, C)

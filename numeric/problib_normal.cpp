@@ -526,3 +526,123 @@ double RANDOMWALK_LNPDF(double T, double A, double B, double H) {
   if (T > 0.0) lnf = randomwalk_lnf(T, A, B);
   return ln_haz_density(lnf, H, [&](double h) { return RANDOMWALK_LNSDF(T, A, B, h); });
 }
+
+using problib_dist::cdf_of_ln_s;
+using problib_dist::ln_cdf_of_ln_s;
+using problib_dist::lower_cdf;
+using problib_dist::lower_lncdf;
+
+// ---- Lower tails from ln S^H, where ln S keeps F's digits next to 0 (a
+// cumulative hazard formed on its own, or a log1p): F = -expm1(ln S).
+// The lower tails of the law itself (H = 1), each the normal tail on the
+// lower side of the same argument (norm_q(-z), never 1 - Q(z)), as the value
+// (LN false) or its logarithm; the multiplier's 1 - (1 - F)^H from them.
+namespace {
+template <bool LN>
+inline double tail_of(double z) { return LN ? norm_lnq(z) : norm_q(z); }
+template <bool LN>
+inline double none() { return LN ? NEG_INF : 0.0; }
+template <bool LN>
+inline double all() { return LN ? 0.0 : 1.0; }
+
+template <bool LN>
+double normal_f1(double T, double A, double B) {
+  if (ISNEGINF(T)) return none<LN>();
+  if (ISINF(T)) return all<LN>();
+  double z;
+  if (!normal_z(T, A, B, z)) return z > 0 ? all<LN>() : none<LN>();
+  return tail_of<LN>(-z);
+}
+template <bool LN>
+double lognormal_f1(double T, double A, double B) {
+  if (T <= 0.0) return none<LN>();
+  if (B == MACHINEEPSILON) return all<LN>();
+  return tail_of<LN>(-scaled(LOG(T) - A, B));
+}
+template <bool LN>
+double shiftlognormal_f1(double T, double A, double B, double C) {
+  if (T <= A) return none<LN>();
+  return tail_of<LN>(-(ln_span_ratio(T, A, B) / C));
+}
+template <bool LN>
+double birnbaumsaunders_f1(double T, double A, double B) {
+  if (T <= 0.0) return none<LN>();
+  return tail_of<LN>(-birnbaum_z(T, A, B));
+}
+// Phi((T - A)/B) - Phi((-T - A)/B), the band of width 2T/B below (T - A)/B.
+template <bool LN>
+double foldednormal_f1(double T, double A, double B) {
+  if (T <= 0.0) return none<LN>();
+  const double u = scaled_sum(T, -A, B), v = scaled_sum(-T, -A, B);
+  if (std::fabs(u) >= 1e300 || std::fabs(v) >= 1e300) {
+    // (an end beyond every tail, held there: the band is one tail or none)
+    const double F = std::fmax(0.0, norm_q(-u) - norm_q(-v));
+    return LN ? masked_ln(F) : F;
+  }
+  const norm_band b = normal_band(u, scaled_sum(T, T, B));
+  return LN ? b.ln : b.value;
+}
+// Phi(A - B/T) / Phi(A).
+template <bool LN>
+double alpha_f1(double T, double A, double B) {
+  if (T <= 0.0 || B * 1e-300 > T) return none<LN>();
+  const double l = norm_lnq(B / T - A) - norm_lnq(-A);
+  return LN ? l : std::exp(l);
+}
+}  // namespace
+
+// The guard values of a zero scale are the survival's own.
+double NORMAL_CDF(double T, double A, double B, double H) {
+  if (B == 0.0) return cdf_of_ln_s(NORMAL_LNSDF(T, A, B, H));
+  return lower_cdf(
+      H, [&](double h) { return NORMAL_SDF(T, A, B, h); },
+      [&](double h) { return NORMAL_LNSDF(T, A, B, h); }, [&] { return normal_f1<false>(T, A, B); });
+}
+double NORMAL_LNCDF(double T, double A, double B, double H) {
+  if (B == 0.0) return ln_cdf_of_ln_s(NORMAL_LNSDF(T, A, B, H));
+  return lower_lncdf(
+      H, [&](double h) { return NORMAL_LNSDF(T, A, B, h); }, [&] { return normal_f1<true>(T, A, B); });
+}
+ZAV_LOWER_TAILS(FOLDEDNORMAL, (double T, double A, double B, double H), (foldednormal_f1<false>(T, A, B)), (foldednormal_f1<true>(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(LOGNORMAL, (double T, double A, double B, double H), (lognormal_f1<false>(T, A, B)), (lognormal_f1<true>(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(SHIFTLOGNORMAL, (double T, double A, double B, double C, double H), (shiftlognormal_f1<false>(T, A, B, C)), (shiftlognormal_f1<true>(T, A, B, C)), T, A, B, C)
+ZAV_LOWER_TAILS(ALPHA, (double T, double A, double B, double H), (alpha_f1<false>(T, A, B)), (alpha_f1<true>(T, A, B)), T, A, B)
+ZAV_LOWER_TAILS(BIRNBAUMSAUNDERS, (double T, double A, double B, double H), (birnbaumsaunders_f1<false>(T, A, B)), (birnbaumsaunders_f1<true>(T, A, B)), T, A, B)
+
+// The inverse Gaussian's F = Phi(a) + e^(2/A) Phi(-b) = Phi(a) + phi(a) R(b),
+// two positive terms; the random walk's F = Phi(a) - phi(a) R(b) is, below
+// its median (a < 0), phi(a) (R(-a) - R(b)) with b > -a.
+namespace {
+template <bool LN>
+double invgaussian_f1(double T, double A, double B) {
+  if (T <= 0.0) return none<LN>();
+  const gap_pair g = invgauss_ab(T, A, B);
+  const double l = ln_add(norm_lnq(-g.a), norm_lnphi(g.a) + masked_ln(norm_mills(g.b)));
+  return LN ? l : std::exp(l);
+}
+}  // namespace
+ZAV_LOWER_TAILS(INVGAUSSIAN, (double T, double A, double B, double H), (invgaussian_f1<false>(T, A, B)), (invgaussian_f1<true>(T, A, B)), T, A, B)
+namespace {
+// ln F of the random walk below its median, or NaN elsewhere (there F is
+// the complement of a survival that keeps its digits).
+double randomwalk_ln_f1(double T, double A, double B) {
+  if (T <= 0.0) return NEG_INF;
+  const gap_pair g = randomwalk_ab(T, A, B);
+  if (!(g.a < 0.0)) return __builtin_nan("");
+  const double r = norm_mills(-g.a) - norm_mills(g.b);
+  return r > 0.0 ? norm_lnphi(g.a) + masked_ln(r) : NEG_INF;
+}
+}  // namespace
+double RANDOMWALK_CDF(double T, double A, double B, double H) {
+  const double l = randomwalk_ln_f1(T, A, B);
+  if (std::isnan(l)) return cdf_of_ln_s(RANDOMWALK_LNSDF(T, A, B, H));
+  return lower_cdf(
+      H, [&](double h) { return RANDOMWALK_SDF(T, A, B, h); },
+      [&](double h) { return RANDOMWALK_LNSDF(T, A, B, h); }, [&] { return std::exp(l); });
+}
+double RANDOMWALK_LNCDF(double T, double A, double B, double H) {
+  const double l = randomwalk_ln_f1(T, A, B);
+  if (std::isnan(l)) return ln_cdf_of_ln_s(RANDOMWALK_LNSDF(T, A, B, H));
+  return lower_lncdf(
+      H, [&](double h) { return RANDOMWALK_LNSDF(T, A, B, h); }, [&] { return l; });
+}

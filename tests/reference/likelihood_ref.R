@@ -68,6 +68,23 @@ add("POISSON", 3, 3, 6, 2, 0, 3.2, 0, 1, (ppois(6, 3.2) - ppois(3, 3.2)) / ppois
 add("POISSON", 4, 3, 3, 2, 6, 3.2, 0, 1, dpois(3, 3.2) / (ppois(1, 3.2, lower.tail = FALSE) - ppois(6, 3.2, lower.tail = FALSE)), "exact, both truncations")
 add("POISSON", 2, 2, "inf", 0, 0, 3.2, 0, 1, ppois(2, 3.2, lower.tail = FALSE), "censored: k > 2")
 add("POISSON", 2, 4, 4, 0, 0, 3.2, 0, 0.6, 0.6 * dpois(4, 3.2) * ppois(4, 3.2, lower.tail = FALSE)^(-0.4), "exact, hazard 0.6")
+# the lower half of a law: a window (open, close] there is F(close) -
+# F(open), a left-censored row F(close), formed from R's lower tails in
+# logarithms where 1 - S would have lost them (F below 1e-16)
+lnwin <- function(lc, lo) lc + log1p(-exp(lo - lc))  # from ln F(close), ln F(open)
+lwin <- function(lc, lo) exp(lnwin(lc, lo))
+add("NORMAL", 2, "-inf", -9, 0, 0, 0, 1, 1, pnorm(-9), "left-censored 9 deviations down")
+add("NORMAL", 2, -10, -9, 0, 0, 0, 1, 1, lwin(pnorm(-9, log.p = TRUE), pnorm(-10, log.p = TRUE)), "interval in the lower tail")
+add("NORMAL", 2, 9, 10, 0, 0, 0, 1, 1, lwin(pnorm(9, lower.tail = FALSE, log.p = TRUE), pnorm(10, lower.tail = FALSE, log.p = TRUE)), "interval in the upper tail")
+add("NORMAL", 4, -40, -38, "-inf", -37, 0, 1, 1, exp(lnwin(pnorm(-38, log.p = TRUE), pnorm(-40, log.p = TRUE)) - pnorm(-37, log.p = TRUE)), "interval below the normal range; truncated at -37")
+add("NORMAL", 4, -38.5, -38.5, "-inf", -37, 0, 1, 1, exp(dnorm(-38.5, log = TRUE) - pnorm(-37, log.p = TRUE)), "exact with a subnormal density; truncated at -37")
+add("WEIBULL", 2, 0, 1e-8, 0, 0, 1, 2, 1, pweibull(1e-8, 2, 1), "left-censored at the support's end")
+add("WEIBULL", 2, 1e-9, 1e-8, 0, 0, 1, 2, 1, pweibull(1e-8, 2, 1) - pweibull(1e-9, 2, 1), "interval in the lower tail")
+add("WEIBULL", 2, "-inf", 1e-8, 0, 0, 1, 2, 2.5, -expm1(2.5 * pweibull(1e-8, 2, 1, lower.tail = FALSE, log.p = TRUE)), "left-censored, hazard 2.5")
+add("LOGNORMAL", 2, 0, 0.001, 0, 0, 0, 1, 1, plnorm(0.001), "left-censored")
+add("GAMMA", 2, "-inf", 1e-30, 0, 0, 1, 0.5, 1, pgamma(1e-30, 0.5, 1), "left-censored from minus infinity")
+add("POISSON", 2, -1, 800, 0, 0, 1000, 0, 1, ppois(800, 1000), "counts up to 800 of a mean 1000")
+add("POISSON", 4, 850, 850, 800, 900, 1000, 0, 1, exp(dpois(850, 1000, log = TRUE) - lnwin(ppois(900, 1000, log.p = TRUE), ppois(799, 1000, log.p = TRUE))), "exact, truncated to 800..900")
 w(do.call(rbind, rows), "likelihood_pdf.csv")
 
 # ---- Parameter forms: p = 0.4, covariates (0.7, 0.3) and (-1.2, 0.5)

@@ -8,7 +8,9 @@
 //
 // Checks per call: no floating-point fault of the kinds the program traps
 // (invalid, division by zero, overflow), no NaN, S in [0, 1], f >= 0, ln S
-// <= 0, ln f not NaN, the quantile inside the support.
+// <= 0, ln f not NaN, the lower tail F in [0, 1] with F + S = 1 to a few
+// roundings where both are above 1/4, ln F <= 0, the quantile inside the
+// support.
 //
 // Each family runs in a child process, so one that ends the run (a fatal
 // error) or never returns is reported at its point and the sweep goes on
@@ -170,7 +172,10 @@ bool in_reach(const PARAM_ARRAY_TYPE& P, int n) {
 const PARAM_ARRAY_TYPE* g_point = nullptr;  // the point of the call in a child
 DF_TYPES g_family = DF_UNDEF;
 
-const char* const FN_NAME[] = {"S", "f", "lnS", "lnf", "Q"};
+const char* const FN_NAME[] = {"S", "f", "lnS", "lnf", "Q", "F", "lnF"};
+// The functions taken at each time, in order: S, f, lnS, lnf, F, lnF.
+constexpr long PER_TIME = 6;
+const int FN_AT_TIME[PER_TIME] = {0, 1, 2, 3, 5, 6};
 
 std::string describe(DF_TYPES f, int fn, double x, const PARAM_ARRAY_TYPE& P) {
   char b[240];
@@ -197,7 +202,7 @@ void record(Shared* s, Check c, const std::string& what) {
 struct Plan {
   DF_TYPES f;
   std::vector<PARAM_ARRAY_TYPE> points;
-  long calls_per_point;  // 4 per time (S, f, lnS, lnf) then the probabilities
+  long calls_per_point;  // PER_TIME per time (S, f, lnS, lnf, F, lnF), then the probabilities
   int ntimes;
   std::vector<bool> search_at;  // the points where a root-search quantile runs
 };
@@ -212,17 +217,23 @@ void run_call(const Plan& pl, long c, Shared* s) {
   int fn;
   double x, v;
   std::feclearexcept(FE_ALL_EXCEPT);
-  if (j < 4L * long(ts.size())) {
-    fn = int(j % 4);
-    x = ts[j / 4];
+  double sv = 0.0;  // S beside F, for F + S = 1
+  if (j < PER_TIME * long(ts.size())) {
+    fn = FN_AT_TIME[j % PER_TIME];
+    x = ts[j / PER_TIME];
     switch (fn) {
       case 0: v = STD_SDF(pl.f, x, P, 1); break;
       case 1: v = STD_PDF(pl.f, x, P, 1); break;
       case 2: v = STD_LNSDF(pl.f, x, P, 1); break;
-      default: v = STD_LNPDF(pl.f, x, P, 1); break;
+      case 3: v = STD_LNPDF(pl.f, x, P, 1); break;
+      case 5:
+        v = STD_CDF(pl.f, x, P, 1);
+        sv = STD_SDF(pl.f, x, P, 1);
+        break;
+      default: v = STD_LNCDF(pl.f, x, P, 1); break;
     }
   } else {
-    long k = j - 4L * long(ts.size());
+    long k = j - PER_TIME * long(ts.size());
     if (k >= NPROBS) return;  // a point with fewer times than the plan's largest
     if (df_quantile_kind(pl.f) != DFQ_QF && !pl.search_at[c / pl.calls_per_point]) return;
     fn = 4;
@@ -255,6 +266,17 @@ void run_call(const Plan& pl, long c, Shared* s) {
       if (v > 0) say(K_RANGE, "(ln S > 0)");
       break;
     case 3: break;
+    case 5:
+      if (!(v >= 0 && v <= 1)) say(K_RANGE, "(F outside [0, 1])");
+      else if (v > 0.25 && sv > 0.25 && std::fabs(v + sv - 1.0) > 1e-15) {
+        char b[80];
+        std::snprintf(b, sizeof b, "(F + S - 1 = %.3g)", v + sv - 1.0);
+        say(K_RANGE, b);
+      }
+      break;
+    case 6:
+      if (v > 0) say(K_RANGE, "(ln F > 0)");
+      break;
     case 4:
       if (!(v >= lo && v <= hi)) {
         char b[80];
@@ -271,7 +293,7 @@ Plan plan_of(DF_TYPES f) {
     double lo, hi;
     pl.ntimes = std::max(pl.ntimes, int(times_of(f, P, lo, hi).size()));
   }
-  pl.calls_per_point = 4L * pl.ntimes + NPROBS;
+  pl.calls_per_point = PER_TIME * pl.ntimes + NPROBS;
   // The root search integrates the density in the lower tail, thousands of
   // evaluations a call: it runs at the points of the coarse grid, and at
   // every k-th of them where there are more than 300.
@@ -331,8 +353,9 @@ void sweep_family(DF_TYPES f, Shared* s) {
     long j = c % pl.calls_per_point;
     double lo, hi;
     std::vector<double> ts = times_of(f, P, lo, hi);
-    int fn = j < 4L * long(ts.size()) ? int(j % 4) : 4;
-    double x = fn < 4 ? ts[j / 4] : PROBS[j - 4L * long(ts.size())];
+    const bool at_time = j < PER_TIME * long(ts.size());
+    int fn = at_time ? FN_AT_TIME[j % PER_TIME] : 4;
+    double x = at_time ? ts[j / PER_TIME] : PROBS[j - PER_TIME * long(ts.size())];
     std::string what = describe(f, fn, x, P);
     if (!hung && WIFSIGNALED(status)) what += std::string(" by signal ") + strsignal(WTERMSIG(status));
     g_point = &P;

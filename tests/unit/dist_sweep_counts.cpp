@@ -1,6 +1,6 @@
 // A sweep of the count laws over their whole parameter range, through the
 // dispatchers the likelihood and the quantile part call (STD_PDF, STD_SDF,
-// STD_LNPDF, STD_LNSDF, df_quantile): every parameter from a grid per slot
+// STD_LNPDF, STD_LNSDF, STD_CDF, STD_LNCDF, df_quantile): every parameter from a grid per slot
 // (probabilities 0 .. 1, means and rates from 1e-300 to the infinity
 // sentinel, counts from 0 past the 32-bit range), kept where it passes the
 // family's constraints, and counts at the ends of the support, far out, past
@@ -8,8 +8,9 @@
 //   - no floating-point fault the program traps (invalid, division by zero,
 //     overflow), tested on the flags around each call (the traps are off);
 //   - no NaN; S in [0, 1]; f >= 0 (at most 1 with no multiplier); ln S <= 0;
-//     ln f <= 0 with no multiplier; the logarithms agree with the values
-//     where those are ordinary numbers;
+//     ln f <= 0 with no multiplier; the lower tail F (STD_CDF, STD_LNCDF)
+//     in [0, 1] with ln F <= 0 and F + S = 1 where both are above 1/4; the
+//     logarithms agree with the values where those are ordinary numbers;
 //   - the quantile at 0, 1e-300, 1/2, 1 - 1e-16 and 1 is a count of the
 //     support (or its sentinel end), not decreasing in the level;
 //   - no hang: each family runs in a child process, every point under a
@@ -248,6 +249,14 @@ struct Sweeper {
         const double d = call("f", P, t, H, [&] { return STD_PDF(f, t, P, H); });
         const double lS = call("lnS", P, t, H, [&] { return STD_LNSDF(f, t, P, H); });
         const double ld = call("lnf", P, t, H, [&] { return STD_LNPDF(f, t, P, H); });
+        const double F = call("F", P, t, H, [&] { return STD_CDF(f, t, P, H); });
+        const double lF = call("lnF", P, t, H, [&] { return STD_LNCDF(f, t, P, H); });
+        if (!(F >= 0.0 && F <= 1.0) && !std::isnan(F))
+          fail("F outside [0,1]", describe(f, P, "F", t, H) + " = " + std::to_string(F));
+        if (lF > 0.0) fail("lnF > 0", describe(f, P, "lnF", t, H) + " = " + std::to_string(lF));
+        // the two tails add to 1 where both are large (a few roundings)
+        if (F > 0.25 && S > 0.25 && std::fabs(F + S - 1.0) > 1e-15)
+          fail("F + S is not 1", describe(f, P, "F", t, H) + " + S - 1 = " + std::to_string(F + S - 1.0));
         if (!(S >= 0.0 && S <= 1.0) && !std::isnan(S))
           fail("S outside [0,1]", describe(f, P, "S", t, H) + " = " + std::to_string(S));
         if (!(d >= 0.0) && !std::isnan(d)) fail("f < 0", describe(f, P, "f", t, H) + " = " + std::to_string(d));
@@ -268,6 +277,7 @@ struct Sweeper {
         };
         agree(S, lS, "lnS");
         agree(d, ld, "lnf");
+        agree(F, lF, "lnF");
       }
     }
     // quantiles
@@ -496,7 +506,9 @@ TEST_F(DistSweepCounts, SupportTopsAtTheCountSentinel) {
 
 TEST_F(DistSweepCounts, NoFaultNoNaNValuesInRangeNoHang) {
   const char* env = std::getenv("ZAV_SWEEP_SECONDS");
-  const int seconds = env ? std::atoi(env) : 5;
+  // (each count takes six functions at each multiplier: S, f, their
+  // logarithms, F and ln F; the widest laws need more than 5 s a point)
+  const int seconds = env ? std::atoi(env) : 10;
   const char* only = std::getenv("ZAV_SWEEP_ONLY");  // one family's name, to rerun it alone
   int total = 0;
   for (const auto& fam : families()) {

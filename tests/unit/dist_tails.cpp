@@ -1,11 +1,12 @@
 // Every family's survival, density, quantile and their logarithms against
 // reference values that reach each tail and each end of the support, through
 // the dispatchers the likelihood and the quantile part call (STD_SDF,
-// STD_PDF, STD_Q, STD_LNSDF, STD_LNPDF). The tables are
+// STD_PDF, STD_Q, STD_LNSDF, STD_LNPDF, STD_CDF, STD_LNCDF). The tables are
 // tests/reference/tails_*.csv, one per family file of the library, each made
 // by the R script of the same name beside it.
 //
-// A row: family (the distribution's keyword), fn (S, f, Q, lnS or lnf), x (the
+// A row: family (the distribution's keyword), fn (S, f, Q, lnS, lnf, or the
+// lower tail F and lnF of tails_lower*.csv), x (the
 // observation, or the probability of a quantile), the parameters p1..p5 in
 // the family's order, the expected value and the relative tolerance. A row
 // passes when |got - expected| <= rtol |expected|; a logarithm whose expected
@@ -61,6 +62,8 @@ double value_of(DF_TYPES code, const std::string& fn, double x, const PARAM_ARRA
   if (fn == "f") return STD_PDF(code, x, P, 1.0);
   if (fn == "lnS") return STD_LNSDF(code, x, P, 1.0);
   if (fn == "lnf") return STD_LNPDF(code, x, P, 1.0);
+  if (fn == "F") return STD_CDF(code, x, P, 1.0);
+  if (fn == "lnF") return STD_LNCDF(code, x, P, 1.0);
   if (fn == "Q") {
     // A closed form where the family has one, else the quantile part's own
     // root search (and count), as QUANTILE runs it.
@@ -109,15 +112,15 @@ TEST_F(DistTails, EveryTableRowWithinItsTolerance) {
       const double x = std::stod(c[2]);
       const double want = std::stod(c[8]), rtol = std::stod(c[9]);
       const double got = value_of(code, c[1], x, P);
-      const bool is_log = c[1] == "lnS" || c[1] == "lnf";
+      const bool is_log = c[1] == "lnS" || c[1] == "lnf" || c[1] == "lnF";
       double& w = worst[{c[0], c[1]}];
       w = std::max(w, error_of(got, want, is_log));
       EXPECT_TRUE(within(got, want, rtol, is_log))
           << t << ": " << c[0] << " " << c[1] << "(" << c[2] << "; " << c[3] << ", " << c[4]
           << ", " << c[5] << ") = " << got << ", want " << want << " (rtol " << c[9] << ")";
       // The probabilities a fit sees are never outside [0, 1].
-      if (c[1] == "S") {
-        EXPECT_TRUE(got >= 0.0 && got <= 1.0) << t << ": " << c[0] << " S = " << got;
+      if (c[1] == "S" || c[1] == "F") {
+        EXPECT_TRUE(got >= 0.0 && got <= 1.0) << t << ": " << c[0] << " " << c[1] << " = " << got;
       }
     }
   }
