@@ -24,6 +24,10 @@ using REAL_A_PTR = double*;
 
 // ---------------------------------------------------------------- likelihood
 double CALLPDF(FUNC_PTR F);
+// CALLPDF in the log mode DATF_SUMLL: the term's guarded logarithm, taken
+// from its family's log forms where standard_type_term_ln takes them, and
+// its likelihood in l.
+double CALLPDF_LN(FUNC_PTR F, double& l);
 double XFORM_PARAM(FUNC_PTR F);
 double DATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC);
 double PDATA_FUNC(FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST, uint8_t SUBFUNC);

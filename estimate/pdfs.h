@@ -47,6 +47,9 @@ double STD_LNPDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 double STD_LNSDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 // STD_LNPDF and STD_LNSDF of one type resolved once, as std_df_funcs.
 bool std_ln_df_funcs(DF_TYPES F, std_df_fn& lnpdf, std_df_fn& lnsdf);
+// Whether type F is a family of ZAV_DF_LN_LIST: its logarithms are its own
+// log forms rather than the logarithm of its value.
+bool df_has_ln(DF_TYPES F);
 
 // How the quantile of a type is found: its family's closed form (STD_Q), the
 // root search of the survival, a count made from that root, the uniform's
