@@ -171,7 +171,7 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
   X(DF_LARGEEXTREME1, LARGEEXTREME1, A2, QF)                  \
   X(DF_LARGEEXTREME2, LARGEEXTREME2, A3, QF)                  \
   X(DF_LINEARHAZ, LINEARHAZ, A2, QR)                          \
-  X(DF_LNGAMMA, LNGAMMA, A3, QR)                              \
+  X(DF_LNGAMMA, LNGAMMA, A3, QF)                              \
   X(DF_LNLOGISTIC, LNLOGISTIC, A3, QF)                        \
   X(DF_LNNORMAL, LOGNORMAL, A2, QR)                           \
   X(DF_LOGISTIC, LOGISTIC, A2, QF)                            \

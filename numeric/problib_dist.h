@@ -219,6 +219,7 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H);
 double SHIFTGAMMA_Q(double P, double A, double B, double C);
 double LNGAMMA_SDF(double T, double A, double B, double C, double H);
 double LNGAMMA_PDF(double T, double A, double B, double C, double H);
+double LNGAMMA_Q(double P, double A, double B, double C);
 double GENGAMMA_SDF(double T, double A, double B, double C, double H);
 double GENGAMMA_PDF(double T, double A, double B, double C, double H);
 double GENGAMMA_Q(double P, double A, double B, double C);

@@ -82,6 +82,22 @@ inline double sq(double x) { return std::fabs(x) < 1e150 ? x * x : INFPATTERN; }
 // e^l, or the infinity sentinel where it is not a double.
 inline double exp_cap(double l) { return l < 709.0 ? TRUNCEXP(l) : INFPATTERN; }
 
+// c l for c > 0, held at the infinities where the product passes the double
+// range (a shape of 1e300 times a logarithm).
+inline double ctimes(double c, double l) {
+  if (c > 1.0 && std::fabs(l) > 1e300 / c) return l < 0.0 ? NEG_INF : -NEG_INF;
+  return c * l;
+}
+
+// The gamma law's lower side at a point u below the normal range, from
+// ln u: P(a, u) = u^a / Gamma(a + 1) (1 - a u / (a + 1) + ...), the series'
+// first term to the double; and ln of the density front, a ln u - ln Gamma(a)
+// (e^-u is 1). For the laws whose gamma variable underflows before the
+// incomplete gamma takes it.
+constexpr double LN_TINY = -708.0;  // below it e^l is not a normal double
+inline double ln_gamma_low_small(double a, double lu) { return ctimes(a, lu) - LNGAMMA(a + 1.0); }
+inline double ln_gamma_front_small(double a, double lu) { return ctimes(a, lu) - LNGAMMA(a); }
+
 // The logarithm of a density's value at the end of its support where the
 // value is the sentinel, as the logarithm of the value would give it.
 inline double ln_inf_density() { return masked_ln(INFPATTERN); }
@@ -264,6 +280,18 @@ double LNGAMMA_PDF(double T, double A, double B, double C, double H) {
   return haz_density(f, H, [&](double h) { return LNGAMMA_SDF(T, A, B, C, h); });
 }
 
+// e^(A + B u) of the gamma quantile u, from ln u: a root search of the
+// survival over T loses the law's mass, a sliver just above e^A when A is
+// large. The level 0 gives the table's end A, as the search did.
+double LNGAMMA_Q(double P, double A, double B, double C) {
+  if (P == 0.0) return A;
+  if (P == 1.0) return INFPATTERN;
+  CHECKPROB(P, "INVCHISQ argument");
+  const double lw = LOG(B) + ln_gamma_quantile(P, 1.0 - P, C);  // ln(B u)
+  if (A > 709.0 || lw > 709.0) return INFPATTERN;
+  return exp_cap(A + (lw < -745.0 ? 0.0 : TRUNCEXP(lw)));
+}
+
 // ---- Generalised gamma: shape A, scale B, power C ----
 double LNGAMMA_LNSDF(double T, double A, double B, double C, double H) {
   if (T <= 0.0) return 0.0;
@@ -297,15 +325,29 @@ static double gengamma_u(double T, double B, double C) {
   return exp_cap(C * lr);
 }
 
+// ln u = C ln(T/B) where u = (T/B)^C lies below the normal range, for T > 0:
+// there the law's lower side comes from ln u (ln_gamma_low_small).
+static bool gengamma_small(double T, double B, double C, double& lu) {
+  const double lr = LOG(T) - LOG(B);
+  if (!(lr < 0.0)) return false;
+  lu = ctimes(C, lr);
+  return lu < LN_TINY;
+}
+
 double GENGAMMA_SDF(double T, double A, double B, double C, double H) {
+  double lu;
+  if (T > 0.0 && gengamma_small(T, B, C, lu))
+    return SDF(1.0 - TRUNCEXP(ln_gamma_low_small(A, lu)), H);
   double S = (T <= 0.0) ? 1.0 : IGAMMAC(A, gengamma_u(T, B, C));
   return SDF(S, H);
 }
 
 double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
-  double f = 0.0;
+  double f = 0.0, lu;
   const double u = T > 0.0 ? gengamma_u(T, B, C) : 0.0;
-  if (T > 0.0 && (big(LNGAMMA(A)) || (mul(A, C) < 1e300 ? big_times(A * C - 1.0, LOG(T)) : T != 1.0) ||
+  if (T > 0.0 && gengamma_small(T, B, C, lu))
+    f = exp_cap(LOG(C) + ln_gamma_front_small(A, lu) - LOG(T));
+  else if (T > 0.0 && (big(LNGAMMA(A)) || (mul(A, C) < 1e300 ? big_times(A * C - 1.0, LOG(T)) : T != 1.0) ||
                    (mul(A, C) < 1e300 ? big_times(A * C, LOG(B)) : B != 1.0) ||
                    big_times(C, LOG(T) - LOG(B)) || big(LOG(C)) ||
                    // Gamma(A) B^(A C) and C T^(A C - 1), each factor inside the range
@@ -331,12 +373,16 @@ double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
 
 double GENGAMMA_LNSDF(double T, double A, double B, double C, double H) {
   if (T <= 0.0) return ln_sdf(0.0, H);
+  double lu;
+  if (gengamma_small(T, B, C, lu)) return ln_sdf(std::log1p(-TRUNCEXP(ln_gamma_low_small(A, lu))), H);
   return ln_sdf(ln_igamma(A, gengamma_u(T, B, C), true), H);
 }
 
 double GENGAMMA_LNPDF(double T, double A, double B, double C, double H) {
-  double lf = NEG_INF;
-  if (T > 0.0)
+  double lf = NEG_INF, lu;
+  if (T > 0.0 && gengamma_small(T, B, C, lu))
+    lf = LOG(C) + ln_gamma_front_small(A, lu) - LOG(T);
+  else if (T > 0.0)
     lf = LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T);
   else if (T == 0.0 && mul(A, C) < 1.0)
     lf = ln_inf_density();
@@ -408,7 +454,9 @@ double INVGAMMA_Q(double P, double A, double B) {
   CHECKPROB(P, "INVCHISQ argument");
   if (A <= 1e40 && B < 1e300) {
     const double chi = invchisq_pq(1.0 - P, P, 2.0 * A);
-    if (chi < INFPATTERN) return quot(2.0 * B, chi);
+    // 2B / chi up to the sentinel (quot's cap at 1e300 would send a finite
+    // quantile of 2e303 there)
+    if (chi < INFPATTERN) return chi < 1.0 && 2.0 * B >= chi * INFPATTERN ? INFPATTERN : 2.0 * B / chi;
   }
   // B / u from logarithms: 2B, 2A or the gamma point leave the double range
   const double l = LOG(B) - ln_gamma_quantile(1.0 - P, P, A);
@@ -1126,15 +1174,26 @@ static double gengumbel_u(double T, double A, double B) {
   return exp_cap(LOG(A) + w);
 }
 
+// ln u = ln A - T/B where u lies below the normal range: the survival is
+// the gamma law's lower side there (ln_gamma_low_small).
+static bool gengumbel_small(double T, double A, double B, double& lu) {
+  lu = LOG(A) - quot(T, B);
+  return lu < LN_TINY;
+}
+
 double GENGUMBEL_SDF(double T, double A, double B, double C, double H) {
+  double lu;
+  if (gengumbel_small(T, A, B, lu)) return SDF(TRUNCEXP(ln_gamma_low_small(C, lu)), H);
   return SDF(IGAMMA(C, gengumbel_u(T, A, B)), H);
 }
 
 double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
   double w = -quot(T, B);
   double lg = LNGAMMA(C);
-  double f;
-  if (big(lg) || big(lg + LOG(B)) || big_times(C, LOG(A)) || big_times(C, w) || w > 700.0 ||
+  double f, lu;
+  if (gengumbel_small(T, A, B, lu))
+    f = exp_cap(ln_gamma_front_small(C, lu) - LOG(B));
+  else if (big(lg) || big(lg + LOG(B)) || big_times(C, LOG(A)) || big_times(C, w) || w > 700.0 ||
       big(LOG(A) + w) ||
       // e^-u, u = A e^w, and the numerator A^C e^(C w) e^-u, which underflow
       // where the density over a small scale may not
@@ -1146,11 +1205,15 @@ double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
 }
 
 double GENGUMBEL_LNSDF(double T, double A, double B, double C, double H) {
+  double lu;
+  if (gengumbel_small(T, A, B, lu)) return ln_sdf(ln_gamma_low_small(C, lu), H);
   return ln_sdf(ln_igamma(C, gengumbel_u(T, A, B), false), H);
 }
 
 double GENGUMBEL_LNPDF(double T, double A, double B, double C, double H) {
-  double lf = ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B);
+  double lu;
+  const double lf = gengumbel_small(T, A, B, lu) ? ln_gamma_front_small(C, lu) - LOG(B)
+                                                 : ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B);
   return ln_haz_density(lf, H, [&](double h) { return GENGUMBEL_LNSDF(T, A, B, C, h); });
 }
 

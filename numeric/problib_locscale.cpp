@@ -515,7 +515,14 @@ double DISK_SDF(double T, double A, double B, double H) {
   else if (z >= 4.0)
     S = 0.0;
   else {
-    if (z <= 2.0) {
+    if (z < 1e-4) {
+      // Next to A the closed form's terms cancel (z/2 - 1 rounds to -1):
+      // its series in s = sqrt z, z - (4/(3 pi)) s^3 + s^5/(30 pi) +
+      // s^7/(1120 pi) + s^9/(16128 pi) + ..., the rest below 1e-18 of z.
+      const double sz = ESQRT(z);
+      const double F = z - sz * z / PI * (4.0 / 3.0 - z * (1.0 / 30.0 + z * (1.0 / 1120.0 + z / 16128.0)));
+      S = 1.0 - F;
+    } else if (z <= 2.0) {
       double F = z - 0.5 - (z + 2.0) * ESQRT(4.0 * z - z * z) / (4.0 * PI) -
                  ARCSIN(z / 2.0 - 1.0) / PI - (2.0 / PI) * (z - 2.0) * ARCSIN(ESQRT(z) / 2.0);
       S = F > 0.0 ? 1.0 - F : 1.0;  // next to A the terms cancel to a rounding below 0
@@ -684,7 +691,8 @@ double CAUCHY_Q(double P, double A, double B) {
   if (P == 1.0) return INFPATTERN;
   if (P < 0.25 || P > 0.75) {
     double t = std::tan(PI * (P < 0.5 ? P : 1.0 - P));
-    if (B > t * 1e300) return P < 0.5 ? NEGINFPATTERN : INFPATTERN;
+    // B / t up to the sentinel: a finite quantile of 1e303 stays one
+    if (B / INFPATTERN >= t) return P < 0.5 ? NEGINFPATTERN : INFPATTERN;
     return loc_scale(A, 1.0, P < 0.5 ? -B / t : B / t);
   }
   return loc_scale(A, B, std::tan(PI * (P - 0.5)));
