@@ -142,7 +142,7 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
   X(DF_CAUCHY, CAUCHY, A2, QF)                                \
   X(DF_CHI, CHI, A3, QF)                                      \
   X(DF_CHISQUARED, CHISQUARED, A2, QF)                        \
-  X(DF_COMPOUNDEXTREME, COMPOUNDEXTREME, A3, QR)              \
+  X(DF_COMPOUNDEXTREME, COMPOUNDEXTREME, A3, QF)              \
   X(DF_DANIELS, DANIELS, A0, QF)                              \
   X(DF_DISK, DISK, A2, QR)                                    \
   X(DF_EXPO, EXPONENTIAL, A1, QF)                             \

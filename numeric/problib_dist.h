@@ -258,6 +258,7 @@ double GENGUMBEL_PDF(double T, double A, double B, double C, double H);
 double GENGUMBEL_Q(double P, double A, double B, double C);
 double COMPOUNDEXTREME_SDF(double T, double A, double B, double C, double H);
 double COMPOUNDEXTREME_PDF(double T, double A, double B, double C, double H);
+double COMPOUNDEXTREME_Q(double P, double A, double B, double C);
 // Their logarithms ln S^H and ln(H f S^(H-1)), formed in logarithms where S
 // or f underflows.
 double GAMMA_LNSDF(double T, double A, double B, double H);

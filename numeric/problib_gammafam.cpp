@@ -1098,11 +1098,24 @@ static double subbotin_u(double z, double C) {
 // survival is 1 - Q/2, which does not cancel.
 // A time at the infinity sentinels is past both tails (a small power C
 // would take (2^1023/B)^C for an ordinary number).
+// ln u = C ln|z| - ln 2 where u lies below the normal range (a power of
+// 1000 at |z| = 0.4): the gamma law's lower side P(1/C, u) is then its
+// series' first term, about |z| / Gamma(1 + 1/C) for a large power, not 0.
+static bool subbotin_small(double z, double C, double& lu) {
+  const double az = std::fabs(z);
+  if (!(az > 0.0 && az < 1.0)) return false;
+  lu = ctimes(C, LOG(az)) - LN2;
+  return lu < LN_TINY;
+}
+
 double SUBBOTIN_SDF(double T, double A, double B, double C, double H) {
   if (ISINF(T) || ISNEGINF(T)) return SDF(ISINF(T) ? 0.0 : 1.0, H);
   double z = quot(tdiff(T, A), B);
-  double S;
-  if (z > 0.0)
+  double S, lu;
+  if (subbotin_small(z, C, lu)) {
+    const double p = TRUNCEXP(ln_gamma_low_small(1.0 / C, lu));  // P(1/C, u); S = (1 -+ p) / 2
+    S = z > 0.0 ? 0.5 - 0.5 * p : 0.5 + 0.5 * p;
+  } else if (z > 0.0)
     S = IGAMMAC(1.0 / C, subbotin_u(z, C)) / 2.0;
   else if (z < 0.0)
     S = 1.0 - IGAMMAC(1.0 / C, subbotin_u(z, C)) / 2.0;
@@ -1126,8 +1139,11 @@ double SUBBOTIN_PDF(double T, double A, double B, double C, double H) {
 double SUBBOTIN_LNSDF(double T, double A, double B, double C, double H) {
   if (ISINF(T) || ISNEGINF(T)) return ln_sdf(ISINF(T) ? NEG_INF : 0.0, H);
   double z = quot(tdiff(T, A), B);
-  double lnS;
-  if (z > 0.0)
+  double lnS, lu;
+  if (subbotin_small(z, C, lu)) {
+    const double p = TRUNCEXP(ln_gamma_low_small(1.0 / C, lu));
+    lnS = (z > 0.0 ? std::log1p(-p) : std::log1p(p)) - LN2;
+  } else if (z > 0.0)
     lnS = ln_igamma(1.0 / C, subbotin_u(z, C), true) - LN2;
   else if (z < 0.0)
     lnS = std::log1p(-0.5 * IGAMMAC(1.0 / C, subbotin_u(z, C)));
@@ -1155,15 +1171,19 @@ double SUBBOTIN_Q(double P, double A, double B, double C) {
   CHECKPROB(P, "INVCHISQ argument");
   double r = P < 0.5 ? 2.0 * P : 2.0 * (1.0 - P);  // exact
   double chi = invchisq_pq(1.0 - r, r, 2.0 / C);
-  // B chi^(1/C) from logarithms where the power leaves the range (C = 1e-10)
-  const double lp = LOG(chi) / C;
+  // B chi^(1/C) from logarithms where the power leaves the range (C = 1e-10);
+  // chi below the normal range (a power of 1000) from ln u of the gamma
+  // quantile, chi = 2u
+  const double lp = chi > 2.2250738585072014e-308 ? LOG(chi) / C
+                                                  : (LN2 + ln_gamma_quantile(1.0 - r, r, 1.0 / C)) / C;
   if (std::fabs(lp) > 700.0 || B > 1e300) {
     const double lq = lp + LOG(B);
     const double q = lq > 709.0 ? INFPATTERN : TRUNCEXP(lq);
     if (q >= INFPATTERN) return P < 0.5 ? NEGINFPATTERN : INFPATTERN;
     return subbotin_hold(A + SGN(P - 0.5) * q);
   }
-  return subbotin_hold(A + SGN(P - 0.5) * B * dpow(chi, 1.0 / C));
+  const double w = chi > 2.2250738585072014e-308 ? dpow(chi, 1.0 / C) : TRUNCEXP(lp);
+  return subbotin_hold(A + SGN(P - 0.5) * B * w);
 }
 
 // ---- Generalised Gumbel: A e^(-T/B) is gamma with shape C ----
@@ -1243,7 +1263,11 @@ static inline double shape_times_log(double c, double l) {
   return (c > 1.0 && l > 1.7e308 / c) ? __builtin_inf() : c * l;
 }
 
+// A = 0 (which the constraint allows) puts the law's mass at -oo: S is 0
+// at every time, and so is the density (ln A + ln(1 + e^v) would be
+// -oo + oo).
 double COMPOUNDEXTREME_SDF(double T, double A, double B, double C, double H) {
+  if (A == 0.0) return SDF(0.0, H);
   double tb = quot(T, B), v = compoundextreme_v(T, A, B);
   double S;
   if (std::fabs(tb) < 700.0 && LOG(A) + log1pexp(v) < 700.0)
@@ -1259,11 +1283,15 @@ static double compoundextreme_lnf(double T, double A, double B, double C) {
 }
 
 double COMPOUNDEXTREME_PDF(double T, double A, double B, double C, double H) {
+  if (A == 0.0) return haz_density(0.0, H, [&](double h) { return COMPOUNDEXTREME_SDF(T, A, B, C, h); });
   double tb = quot(T, B), v = compoundextreme_v(T, A, B);
   double f;
   if (std::fabs(tb) < 700.0 && !big_times(C, LOG(A)) && !big_times(C + 1.0, LOG(A) + log1pexp(v))) {
     double e = TRUNCEXP(tb);
-    f = C * dpow(A, C) * e * dpow(A + B * e, -C - 1.0);
+    if (std::fabs(C * LOG(A)) < 600.0)
+      f = C * dpow(A, C) * e * dpow(A + B * e, -C - 1.0);
+    else  // A^C near an end of the range (9e-302 against 2^1001): as S e C / (A + B e)
+      f = C * e * (dpow(A / (A + B * e), C) / (A + B * e));
   } else {
     f = exp_cap(compoundextreme_lnf(T, A, B, C));
   }
@@ -1271,10 +1299,21 @@ double COMPOUNDEXTREME_PDF(double T, double A, double B, double C, double H) {
 }
 
 double COMPOUNDEXTREME_LNSDF(double T, double A, double B, double C, double H) {
+  if (A == 0.0) return ln_sdf(NEG_INF, H);
   return ln_sdf(-shape_times_log(C, log1pexp(compoundextreme_v(T, A, B))), H);
 }
 
 double COMPOUNDEXTREME_LNPDF(double T, double A, double B, double C, double H) {
-  return ln_haz_density(compoundextreme_lnf(T, A, B, C), H,
+  return ln_haz_density(A == 0.0 ? NEG_INF : compoundextreme_lnf(T, A, B, C), H,
                         [&](double h) { return COMPOUNDEXTREME_LNSDF(T, A, B, C, h); });
+}
+
+// The closed form: e^v = (1 - P)^(-1/C) - 1, T = B (v + ln A - ln B), v
+// from ln(e^l - 1), l = -ln(1 - P) / C, so both tails keep their digits.
+double COMPOUNDEXTREME_Q(double P, double A, double B, double C) {
+  if (P == 0.0 || A == 0.0) return NEGINFPATTERN;
+  if (P == 1.0) return INFPATTERN;
+  const double l = -std::log1p(-P) / C;
+  const double v = l > 30.0 ? l + std::log1p(-TRUNCEXP(-l)) : masked_ln(std::expm1(l));
+  return problib_dist::loc_scale(0.0, B, v + LOG(A) - LOG(B));
 }
