@@ -89,6 +89,9 @@ add("NEGBINOMIAL", "f", k, c(P, N), dnbinom(k, N, P))
 add("NEGBINOMIAL", "S", k, c(P, N), pnbinom(k, N, P, lower.tail = FALSE))
 add("NEGBINOMIAL", "lnf", k, c(P, N), dnbinom(k, N, P, log = TRUE))
 add("NEGBINOMIAL", "lnS", k, c(P, N), pnbinom(k, N, P, lower.tail = FALSE, log.p = TRUE), 1e-10)
+# Quantiles of a large count (qnbinom): the search brackets by doubling.
+P <- 3.31558710271197e-06; N <- 6625
+for (fam in c("NEGBINOMIAL", "PASCAL")) for (pr in c(1e-17, 0.3, 0.999)) add(fam, "Q", pr, c(P, N), qnbinom(pr, N, P), 0)
 
 # ---- Hypergeometric: round(N P) successes, M drawn from N ----
 hyp <- function(k, P, M, N) {
