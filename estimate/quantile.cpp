@@ -309,6 +309,12 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
                      bool has_u, double U, int32_t maxiter, bool own_tol, double tol) {
   double lo, hi;
   SET_MIN_MAX_T(DF_INFO[code].T_CNS, P, lo, hi);
+  // The von Mises law lives on [0, 2 pi] though its time is unbounded in
+  // the table: the bracket runs in from those ends, so a root next to 0
+  // (6e-90 at the level 1e-90) is reached by steps that divide the distance
+  // rather than searched for inside a bracket a thousand million million
+  // times wider.
+  if (code == DF_VONMISES) lo = std::fmax(lo, 0.0), hi = std::fmin(hi, 2.0 * M_PI);
   if (has_l && !(L < lo)) lo = L;
   if (has_u && !(U > hi)) hi = U;
   const bool lo_inf = ISNEGINF(lo), hi_inf = ISINF(hi);

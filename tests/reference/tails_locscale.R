@@ -236,4 +236,9 @@ for (k in c(0.5, 5, 60, 500)) {
   }
 }
 
+# Quantiles in the lower tail, next to 0: F(x) = f(0) x (1 + O(x^2)) there,
+# so x = p / f(0) to the double for p of 1e-20 and below.
+ab <- c(0.7112722796943406, 0.023239775289013945)
+for (p in c(1e-90, 1e-20)) add("VONMISES", "Q", p, ab, p / vm_dens(0, ab[2]), 1e-10)
+
 writeLines(c("family,fn,x,p1,p2,p3,p4,p5,expected,rtol", rows), "tails_locscale.csv")
