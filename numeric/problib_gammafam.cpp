@@ -520,7 +520,14 @@ double CHISQUARED_Q(double P, double A, double B) {
 }
 
 // ---- Chi: origin A, scale B, C degrees of freedom ----
+// A scale of 0 is the point mass at the origin A.
+static bool chi_mass(double B) {
+  problib_dist::scale_not_negative(B, "CHI scale (2nd) parameter");
+  return B == 0.0;
+}
+
 double CHI_SDF(double T, double A, double B, double C, double H) {
+  if (!(B > 0.0) && chi_mass(B)) return SDF(problib_dist::point_mass_sdf(T, A, 1.0), H);
   double S = 1.0;
   if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
@@ -530,6 +537,8 @@ double CHI_SDF(double T, double A, double B, double C, double H) {
 }
 
 double CHI_PDF(double T, double A, double B, double C, double H) {
+  if (!(B > 0.0) && chi_mass(B))
+    return haz_density(problib_dist::point_mass_pdf(T, A), H, [&](double h) { return CHI_SDF(T, A, B, C, h); });
   double f = 0.0;
   if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
@@ -552,12 +561,15 @@ double CHI_PDF(double T, double A, double B, double C, double H) {
 
 double CHI_LNSDF(double T, double A, double B, double C, double H) {
   if (T < A) return ln_sdf(0.0, H);
+  if (!(B > 0.0) && chi_mass(B)) return ln_sdf(masked_ln(problib_dist::point_mass_sdf(T, A, 1.0)), H);
   return ln_sdf(ln_igamma(C / 2.0, sq(quot(tdiff(T, A), B)) / 2.0, true), H);
 }
 
 double CHI_LNPDF(double T, double A, double B, double C, double H) {
   double lf = NEG_INF;
-  if (!(T < A)) {
+  if (!(B > 0.0) && chi_mass(B)) {
+    lf = masked_ln(problib_dist::point_mass_pdf(T, A));
+  } else if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
     if (z > 0.0)
       lf = ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B);
@@ -717,6 +729,7 @@ static double studentt_lnf(double T, double A) {
 }
 
 double STUDENTT_PDF(double T, double A, double H) {
+  if (!(A > 0.0)) CHECKGT0(A, "STUDENTT degrees of freedom (1st) parameter");
   double f = exp_cap(studentt_lnf(T, A));
   return haz_density(f, H, [&](double h) { return STUDENTT_SDF(T, A, h); });
 }
@@ -746,6 +759,7 @@ static double studentt_far_lns(double ly, double l1y, double A) {
 // Past 2000 degrees of freedom S comes from the same extended fraction as
 // ln S, so the two agree (the plain incomplete beta loses five digits there).
 double STUDENTT_SDF(double T, double A, double H) {
+  if (!(A > 0.0)) CHECKGT0(A, "STUDENTT degrees of freedom (1st) parameter");
   if (A > 2e3 && A < 1e300 && T != 0.0) {
     double ly, l1y;
     studentt_logs(T, A, ly, l1y);
@@ -772,6 +786,7 @@ double STUDENTT_LNSDF(double T, double A, double H) {
 }
 
 double STUDENTT_LNPDF(double T, double A, double H) {
+  if (!(A > 0.0)) CHECKGT0(A, "STUDENTT degrees of freedom (1st) parameter");
   return ln_haz_density(studentt_lnf(T, A), H, [&](double h) { return STUDENTT_LNSDF(T, A, h); });
 }
 

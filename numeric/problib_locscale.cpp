@@ -140,6 +140,10 @@ inline bool above_horseshoe(double T, double A, double B, double z) { return B <
 inline double quot_capped(double n, double d) { return (d < 1.0 && n > 1e300 * d) ? INFPATTERN : n / d; }
 
 double HORSESHOE_SDF(double T, double A, double B, double C, double H) {
+  if (!(B > 0.0)) {
+    problib_dist::scale_not_negative(B, "HORSESHOE scale (2nd) parameter");
+    return SDF(problib_dist::point_mass_sdf(T, A, 0.5), H);
+  }
   double z = zscore(T, A, B);
   double S;
   if (below_horseshoe(T, A, B, z))
@@ -158,6 +162,10 @@ double HORSESHOE_SDF(double T, double A, double B, double C, double H) {
 }
 
 double HORSESHOE_PDF(double T, double A, double B, double C, double H) {
+  if (!(B > 0.0)) {
+    problib_dist::scale_not_negative(B, "HORSESHOE scale (2nd) parameter");
+    return haz_density(problib_dist::point_mass_pdf(T, A), H, [&](double h) { return HORSESHOE_SDF(T, A, B, C, h); });
+  }
   double z = zscore(T, A, B);
   double f = 0.0;
   // |z| held at 1: at the ends z rounds past it, and 1.0000001^C overflows
@@ -506,6 +514,10 @@ double disk_s_sum(double p) {
 }  // namespace
 
 double DISK_SDF(double T, double A, double B, double H) {
+  if (!(B > 0.0)) {
+    problib_dist::scale_not_negative(B, "DISK scale (2nd) parameter");
+    return SDF(problib_dist::point_mass_sdf(T, A, 1.0), H);
+  }
   double S;
   // the support's end A + 4B and T - A are taken through the standard
   // score, which holds a scale or span at the sentinel inside the range
@@ -534,6 +546,10 @@ double DISK_SDF(double T, double A, double B, double H) {
 }
 
 double DISK_PDF(double T, double A, double B, double H) {
+  if (!(B > 0.0)) {
+    problib_dist::scale_not_negative(B, "DISK scale (2nd) parameter");
+    return haz_density(problib_dist::point_mass_pdf(T, A), H, [&](double h) { return DISK_SDF(T, A, B, h); });
+  }
   double f = 0.0;
   double z = zscore(T, A, B);
   if (!(T < A || z > 4.0)) {

@@ -505,12 +505,21 @@ double randomwalk_lnf(double T, double A, double B) {
 }
 }  // namespace
 
+// B = 0 is the limit of a passage at once: all the law's mass at 0.
+static bool randomwalk_mass(double B) {
+  problib_dist::scale_not_negative(B, "RANDOMWALK scale (2nd) parameter");
+  return B == 0.0;
+}
+
 double RANDOMWALK_SDF(double T, double A, double B, double H) {
+  if (!(B > 0.0) && randomwalk_mass(B)) return SDF(problib_dist::point_mass_sdf(T, 0.0, 1.0), H);
   double S = (T <= 0.0) ? 1.0 : std::exp(randomwalk_ln_s(T, A, B));
   return SDF(S, H);
 }
 
 double RANDOMWALK_PDF(double T, double A, double B, double H) {
+  if (!(B > 0.0) && randomwalk_mass(B))
+    return haz_density(problib_dist::point_mass_pdf(T, 0.0), H, [&](double h) { return RANDOMWALK_SDF(T, A, B, h); });
   double f = 0.0;
   if (T > 0.0) f = exp_density(randomwalk_lnf(T, A, B));
   return haz_density(f, H, [&](double h) { return RANDOMWALK_SDF(T, A, B, h); });
@@ -518,11 +527,13 @@ double RANDOMWALK_PDF(double T, double A, double B, double H) {
 
 double RANDOMWALK_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return 0.0;
+  if (!(B > 0.0) && randomwalk_mass(B)) return ln_sdf(NEG_INF, H);
   return ln_sdf(randomwalk_ln_s(T, A, B), H);
 }
 
 double RANDOMWALK_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
-  if (T > 0.0) lnf = randomwalk_lnf(T, A, B);
+  if (!(B > 0.0) && randomwalk_mass(B)) lnf = masked_ln(problib_dist::point_mass_pdf(T, 0.0));
+  else if (T > 0.0) lnf = randomwalk_lnf(T, A, B);
   return ln_haz_density(lnf, H, [&](double h) { return RANDOMWALK_LNSDF(T, A, B, h); });
 }
