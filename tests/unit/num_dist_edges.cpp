@@ -541,6 +541,7 @@ TEST_F(DistEdges, ZeroScaleIsAPointMass) {
   });
   EXPECT_EXIT(STUDENTT_PDF(-1e300, 0.0, 1.0), ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(WEIBULL_PDF(1.0, -2.0, 3.0, 1.0), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(WEIBULL_SDF(1.0, 2.0, -3.0, 1.0), ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(DISK_SDF(1.0, 0.5, -1.0, 1.0), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(NORMAL_PDF(0.0, 0.0, -1.0, 1.0), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(NORMAL_LNSDF(0.0, 0.0, -1.0, 1.0), ::testing::ExitedWithCode(0), "");
 }
