@@ -48,12 +48,13 @@ inline double slot_value(FUNC_PTR f) { return f ? node_real(f) : 0.0; }
 
 }  // namespace
 
-double CALLPDF(FUNC_PTR F) {
-  const DF_TYPES code = DF_TYPES(F->SUBFUNC);
-  const DF_INFO_REC& r = DF_INFO[code < DF_END ? code : DF_UNDEF];
+namespace {
+
+// A PDF term's slots in CALLPDF's order: its time values X[1..8] (nv of
+// them given, absent ones 0), parameters P[1..6] and multiplier.
+inline uint8_t term_slots(FUNC_PTR F, const DF_INFO_REC& r, DF_CV_ARRAY& X, PARAM_ARRAY_TYPE& P,
+                          double& haz) {
   const ARG_SLOT* a = F->ARG;
-  DF_CV_ARRAY X;
-  PARAM_ARRAY_TYPE P;
   uint8_t nv = 0;
   const int nt = r.N_TIME, np = r.N;
   for (int i = 1; i <= 8; i++) X[i] = 0.0;
@@ -65,33 +66,34 @@ double CALLPDF(FUNC_PTR F) {
   }
   for (int j = 0; j <= 6; j++) P[j] = 0.0;
   for (int j = 1; j <= np; j++) P[j] = slot_value(a[nt + j].F);
-  double haz = 1.0;
+  haz = 1.0;
   if (r.HASHAZ && a[nt + np + 1].F) haz = node_real(a[nt + np + 1].F);
+  return nv;
+}
+
+}  // namespace
+
+double CALLPDF(FUNC_PTR F) {
+  const DF_TYPES code = DF_TYPES(F->SUBFUNC);
+  const DF_INFO_REC& r = DF_INFO[code < DF_END ? code : DF_UNDEF];
+  DF_CV_ARRAY X;
+  PARAM_ARRAY_TYPE P;
+  double haz;
+  const uint8_t nv = term_slots(F, r, X, P, haz);
   return pdf_term(code, r, nv, X, P, haz);
 }
 
 double CALLPDF_LN(FUNC_PTR F, double& l) {
   const DF_TYPES code = DF_TYPES(F->SUBFUNC);
-  if (code >= DF_END || !standard_term(code) || DF_INFO[code].N_TIME > 4) {
+  if (code >= DF_END || !standard_term(code)) {
     l = CALLPDF(F);
     return give_loglik(l, DATF_SUMLL, nullptr);
   }
   const DF_INFO_REC& r = DF_INFO[code];
-  const ARG_SLOT* a = F->ARG;
-  double X[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+  DF_CV_ARRAY X;
   PARAM_ARRAY_TYPE P;
-  uint8_t nv = 0;
-  const int nt = r.N_TIME, np = r.N;
-  for (int i = 1; i <= nt; i++) {
-    if (a[i].F) {
-      X[i] = RFUNC(a[i].F);
-      nv++;
-    }
-  }
-  for (int j = 0; j <= 6; j++) P[j] = 0.0;
-  for (int j = 1; j <= np; j++) P[j] = slot_value(a[nt + j].F);
-  double haz = 1.0;
-  if (r.HASHAZ && a[nt + np + 1].F) haz = node_real(a[nt + np + 1].F);
+  double haz;
+  const uint8_t nv = term_slots(F, r, X, P, haz);
   return standard_type_term_ln(code, r, nv, X[1], X[2], X[3], X[4], P, haz, l);
 }
 
