@@ -337,7 +337,7 @@ static bool gengamma_small(double T, double B, double C, double& lu) {
 double GENGAMMA_SDF(double T, double A, double B, double C, double H) {
   double lu;
   if (T > 0.0 && gengamma_small(T, B, C, lu))
-    return SDF(1.0 - TRUNCEXP(ln_gamma_low_small(A, lu)), H);
+    return SDF(-std::expm1(ln_gamma_low_small(A, lu)), H);  // (a shape of 1e-300: P near 1)
   double S = (T <= 0.0) ? 1.0 : IGAMMAC(A, gengamma_u(T, B, C));
   return SDF(S, H);
 }
@@ -374,7 +374,7 @@ double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
 double GENGAMMA_LNSDF(double T, double A, double B, double C, double H) {
   if (T <= 0.0) return ln_sdf(0.0, H);
   double lu;
-  if (gengamma_small(T, B, C, lu)) return ln_sdf(std::log1p(-TRUNCEXP(ln_gamma_low_small(A, lu))), H);
+  if (gengamma_small(T, B, C, lu)) return ln_sdf(masked_ln(-std::expm1(ln_gamma_low_small(A, lu))), H);
   return ln_sdf(ln_igamma(A, gengamma_u(T, B, C), true), H);
 }
 
@@ -1128,8 +1128,8 @@ double SUBBOTIN_SDF(double T, double A, double B, double C, double H) {
   double z = quot(tdiff(T, A), B);
   double S, lu;
   if (subbotin_small(z, C, lu)) {
-    const double p = TRUNCEXP(ln_gamma_low_small(1.0 / C, lu));  // P(1/C, u); S = (1 -+ p) / 2
-    S = z > 0.0 ? 0.5 - 0.5 * p : 0.5 + 0.5 * p;
+    const double lp = ln_gamma_low_small(1.0 / C, lu);  // ln P(1/C, u); S = (1 -+ P) / 2
+    S = z > 0.0 ? -0.5 * std::expm1(lp) : 0.5 + 0.5 * TRUNCEXP(lp);
   } else if (z > 0.0)
     S = IGAMMAC(1.0 / C, subbotin_u(z, C)) / 2.0;
   else if (z < 0.0)
@@ -1156,8 +1156,8 @@ double SUBBOTIN_LNSDF(double T, double A, double B, double C, double H) {
   double z = quot(tdiff(T, A), B);
   double lnS, lu;
   if (subbotin_small(z, C, lu)) {
-    const double p = TRUNCEXP(ln_gamma_low_small(1.0 / C, lu));
-    lnS = (z > 0.0 ? std::log1p(-p) : std::log1p(p)) - LN2;
+    const double lp = ln_gamma_low_small(1.0 / C, lu);
+    lnS = (z > 0.0 ? masked_ln(-std::expm1(lp)) : std::log1p(TRUNCEXP(lp))) - LN2;
   } else if (z > 0.0)
     lnS = ln_igamma(1.0 / C, subbotin_u(z, C), true) - LN2;
   else if (z < 0.0)
