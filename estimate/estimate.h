@@ -28,6 +28,10 @@
 // interp/estimation.h, which this includes.
 
 // ---------------------------------------------------------------- likelihood
+// CALLPDF in the log mode DATF_SUMLL: the term's guarded logarithm, taken
+// from its family's log forms where standard_type_term_ln takes them, and
+// its likelihood in l.
+double CALLPDF_LN(FUNC_PTR F, double& l);
 double GIVE_LOGLIK(double LIK, uint8_t SF, REAL_A_PTR ILLIKS);
 void COMBINE_LOGLIK(double LOGLIK, double ILIK, double& TOTALLIK, double FREQ, uint8_t SF,
                     REAL_A_PTR ILLIKS, int32_t R);

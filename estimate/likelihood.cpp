@@ -48,12 +48,13 @@ inline double slot_value(FUNC_PTR f) { return f ? node_real(f) : 0.0; }
 
 }  // namespace
 
-double CALLPDF(FUNC_PTR F) {
-  const DF_TYPES code = DF_TYPES(F->SUBFUNC);
-  const DF_INFO_REC& r = DF_INFO[code < DF_END ? code : DF_UNDEF];
+namespace {
+
+// A PDF term's slots in CALLPDF's order: its time values X[1..8] (nv of
+// them given, absent ones 0), parameters P[1..6] and multiplier.
+inline uint8_t term_slots(FUNC_PTR F, const DF_INFO_REC& r, DF_CV_ARRAY& X, PARAM_ARRAY_TYPE& P,
+                          double& haz) {
   const ARG_SLOT* a = F->ARG;
-  DF_CV_ARRAY X;
-  PARAM_ARRAY_TYPE P;
   uint8_t nv = 0;
   const int nt = r.N_TIME, np = r.N;
   for (int i = 1; i <= 8; i++) X[i] = 0.0;
@@ -65,9 +66,35 @@ double CALLPDF(FUNC_PTR F) {
   }
   for (int j = 0; j <= 6; j++) P[j] = 0.0;
   for (int j = 1; j <= np; j++) P[j] = slot_value(a[nt + j].F);
-  double haz = 1.0;
+  haz = 1.0;
   if (r.HASHAZ && a[nt + np + 1].F) haz = node_real(a[nt + np + 1].F);
+  return nv;
+}
+
+}  // namespace
+
+double CALLPDF(FUNC_PTR F) {
+  const DF_TYPES code = DF_TYPES(F->SUBFUNC);
+  const DF_INFO_REC& r = DF_INFO[code < DF_END ? code : DF_UNDEF];
+  DF_CV_ARRAY X;
+  PARAM_ARRAY_TYPE P;
+  double haz;
+  const uint8_t nv = term_slots(F, r, X, P, haz);
   return pdf_term(code, r, nv, X, P, haz);
+}
+
+double CALLPDF_LN(FUNC_PTR F, double& l) {
+  const DF_TYPES code = DF_TYPES(F->SUBFUNC);
+  if (code >= DF_END || !standard_term(code)) {
+    l = CALLPDF(F);
+    return give_loglik(l, DATF_SUMLL, nullptr);
+  }
+  const DF_INFO_REC& r = DF_INFO[code];
+  DF_CV_ARRAY X;
+  PARAM_ARRAY_TYPE P;
+  double haz;
+  const uint8_t nv = term_slots(F, r, X, P, haz);
+  return standard_type_term_ln(code, r, nv, X[1], X[2], X[3], X[4], P, haz, l);
 }
 
 double pdf_term(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, const DF_CV_ARRAY& X,
@@ -186,16 +213,21 @@ inline double eval_row(DATA_VARS_TYPE* d, V&& value, STATEMENT_PTR spre, STATEME
   return w;
 }
 
-// eval_row in the log mode DATF_SUMLL by a flat program: the row's guarded
-// logarithm from flat_row_log.
-template <bool COMBINE = true>
-inline double eval_row_ln(DATA_VARS_TYPE* d, row_program& flat, uint8_t mode, double& total,
-                          double& ll_out, double& l_out) {
+// eval_row in the log mode DATF_SUMLL where the row's guarded logarithm
+// comes from LN (flat_row_log, CALLPDF_LN), which sets the likelihood.
+template <bool COMBINE = true, typename LN>
+inline double eval_row_ln(DATA_VARS_TYPE* d, LN&& ln, STATEMENT_PTR spre, STATEMENT_PTR spost,
+                          uint8_t mode, double& total, double& ll_out, double& l_out) {
   const int32_t r = DATA_IDX;
   const double w = d->FREQDAT ? GET_R_VALUE(d->FREQDAT, POSINT(r)) : 1.0;
   double l = 1.0, ll;
-  if (w > 0.0) ll = flat_row_log(flat, r, l);
-  else ll = give_loglik(l, mode, d->ILIK);
+  if (w > 0.0) {
+    if (spre) (void)RUN_STATEMENTS(spre, false);
+    ll = ln(l);
+    if (spost) (void)RUN_STATEMENTS(spost, false);
+  } else {
+    ll = give_loglik(l, mode, d->ILIK);
+  }
   if constexpr (COMBINE) combine_loglik(ll, l, total, w, mode, d->ILIK, r);
   ll_out = ll;
   l_out = l;
@@ -205,6 +237,11 @@ inline double eval_row_ln(DATA_VARS_TYPE* d, row_program& flat, uint8_t mode, do
 template <bool COMBINE = true>
 inline double eval_row(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR spre, STATEMENT_PTR spost,
                        uint8_t mode, double& total, double& ll_out, double& l_out) {
+  // A row that is one PDF term takes its family's log forms in the log
+  // mode, as the flat form's rows do.
+  if (mode == DATF_SUMLL && F->FUNC == P_PDF && DEBUG <= 10)
+    return eval_row_ln<COMBINE>(d, [F](double& l) { return CALLPDF_LN(F, l); }, spre, spost, mode,
+                                total, ll_out, l_out);
   return eval_row<COMBINE>(d, [F] { return node_real(F); }, spre, spost, mode, total, ll_out,
                            l_out);
 }
@@ -268,7 +305,8 @@ double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
     const double w =
         !flat ? eval_row<COMBINE>(d, F, SPRE, SPOST, mode, total, ll, l)
         : mode == DATF_SUMLL
-            ? eval_row_ln<COMBINE>(d, *flat, mode, total, ll, l)
+            ? eval_row_ln<COMBINE>(d, [flat, r](double& lr) { return flat_row_log(*flat, r, lr); },
+                                   nullptr, nullptr, mode, total, ll, l)
             : eval_row<COMBINE>(d, [flat, r] { return flat_row_value(*flat, r); }, nullptr,
                                 nullptr, mode, total, ll, l);
     if (d->FREQ) d->FREQ[r] = w;

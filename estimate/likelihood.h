@@ -218,6 +218,67 @@ inline double standard_type_term(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv
   return ZAV_4TNP(code, min_t, max_t, nv, t1, t2, t3, t4, P, haz);
 }
 
+// Whether an observation of a law with support [min_t, max_t] takes its
+// family's log forms in the log modes: an exact time or a right-censored
+// one (open t1, close t2 not inside the support above t1: no interval) at a
+// finite time inside the support, whatever its sign. A continuous law's
+// time at the lower end of its support (0 for a law of [0, oo)) keeps the
+// value form: the density there is the law's end value, no underflow. A
+// count law's every point, its first included. Quiet comparisons: a time
+// that is not a number raises nothing here.
+inline bool ln_form_row(bool disc, double min_t, double max_t, double t1, double t2) {
+  const bool above = disc ? __builtin_isgreaterequal(t1, min_t)
+                          : __builtin_isgreater(t1, min_t) |
+                                (__builtin_isgreater(t1, 0.0) & __builtin_isgreaterequal(t1, min_t));
+  const bool inside = above & __builtin_islessequal(t1, max_t) & __builtin_isless(t1, INFPATTERN) &
+                      __builtin_isgreater(t1, NEGINFPATTERN);
+  const bool interval = __builtin_isgreater(t2, t1) & __builtin_isless(t2, max_t) &
+                        !__builtin_isgreaterequal(t2, INFPATTERN);
+  return inside && !interval;
+}
+
+// GIVE_LOGLIK's guards on a logarithm ll taken in the log forms: at or
+// below ln SMALLEST_LIKELIHOOD (a NaN too) the row counts as
+// SMALLEST_LLIKELIHOOD, at or above ln LARGEST_LIKELIHOOD as
+// LARGEST_LLIKELIHOOD, each counted in lik_guards.
+inline double give_lnlik(double ll) {
+  if (__builtin_isnan(ll) || !(ll > masked_ln(SMALLEST_LIKELIHOOD))) [[unlikely]] {
+    lik_guards.floor++;
+    return SMALLEST_LLIKELIHOOD;
+  }
+  if (ll >= masked_ln(LARGEST_LIKELIHOOD)) [[unlikely]] {
+    lik_guards.top++;
+    return LARGEST_LLIKELIHOOD;
+  }
+  return ll;
+}
+
+// The guarded logarithm of a standard type's term in the log mode
+// DATF_SUMLL, its likelihood in l: a family of ZAV_DF_LN_LIST whose row is
+// an exact or right-censored one without truncation (ln_form_row), at
+// parameters that are numbers, takes ln f or ln S from its log forms, so a
+// row whose value underflows keeps its logarithm whatever side of the law
+// it lies on; every other row is give_loglik of the term's value, with its
+// faults and traces.
+inline double standard_type_term_ln(DF_TYPES code, const DF_INFO_REC& r, uint8_t nv, double t1,
+                                    double t2, double t3, double t4, PARAM_ARRAY_TYPE& P,
+                                    double haz, double& l) {
+  double min_t, max_t;
+  SET_MIN_MAX_T(r.T_CNS, P, min_t, max_t);
+  bool numbers = !__builtin_isnan(haz);
+  for (int j = 1; j <= r.N; j++) numbers &= !__builtin_isnan(P[j]);
+  if (nv <= 2 && numbers && DEBUG < 26 && df_has_ln(code) &&
+      ln_form_row(r.IS_DISC, min_t, max_t, t1, nv == 1 ? t1 : t2)) {
+    const double ll = (nv == 1 || t1 == t2) ? STD_LNPDF(code, t1, P, haz)
+                                            : STD_LNSDF(code, t1, P, haz);
+    l = ll < 709.0 ? TRUNCEXP(ll) : INFPATTERN;
+    return give_lnlik(ll);
+  }
+  l = r.IS_DISC ? ZAV_DISC4TNP(code, min_t, max_t, nv, t1, t2, t3, t4, P, haz)
+                : ZAV_4TNP(code, min_t, max_t, nv, t1, t2, t3, t4, P, haz);
+  return give_loglik(l, DATF_SUMLL, nullptr);
+}
+
 // The value of one PDF term of type code (r its DF_INFO row) from its time
 // values X[1..8] (nv of them given), parameters P[1..6] (P may be changed:
 // the uniform types set their bounds there) and hazard multiplier haz.

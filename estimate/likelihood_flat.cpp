@@ -194,6 +194,9 @@ struct row_program {
   // The whole program one plain term giving the result (the common
   // likelihood row): run without the operation loop.
   bool single_term = false;
+  // The result the last operation's term, reached by every row (no
+  // jumps), of a family with log forms: the log modes take them there.
+  bool ln_last = false;
   // Such a program over full columns: its rows by its family's kernel.
   term_kernel kernel;
   int32_t last = 0;  // the last row it was compiled for
@@ -804,16 +807,10 @@ struct ln_guards {
   }
 };
 
-// Whether row (t1, t2) takes the log forms: an exact or right-censored
-// observation at a time inside the support, above 0 and finite.
-// Quiet comparisons: a time that is not a number raises nothing here; the
-// value forms' row raises it where it raised it before.
+// Whether row (t1, t2) takes the log forms (ln_form_row): an exact or
+// right-censored observation at a finite time inside the support.
 inline bool ln_row(const term_kernel& k, double t1, double t2) {
-  const bool inside = __builtin_isgreater(t1, 0.0) & __builtin_isgreaterequal(t1, k.min_t) &
-                      __builtin_islessequal(t1, k.max_t) & __builtin_isless(t1, INFPATTERN);
-  const bool interval = __builtin_isgreater(t2, t1) & __builtin_isless(t2, k.max_t) &
-                        !__builtin_isgreaterequal(t2, INFPATTERN);
-  return inside && !interval;
+  return ln_form_row(false, k.min_t, k.max_t, t1, t2);
 }
 
 // ln t of a time column, kept from one evaluation to the next while the
@@ -1408,20 +1405,29 @@ row_program* compile_row(FUNC_PTR F, int32_t last) {
   if (r < 0) return nullptr;
   p.result = uint16_t(r);
   p.single_term = p.ops.size() == 1 && p.ops[0].op == RO_TERM && p.ops[0].dst == p.result;
+  p.ln_last = !p.ops.empty() && (p.ops.back().op == RO_PDF || p.ops.back().op == RO_TERM) &&
+              p.ops.back().dst == p.result && p.pdfs[p.ops.back().aux].standard &&
+              df_has_ln(p.pdfs[p.ops.back().aux].code);
+  for (const row_op& o : p.ops) p.ln_last &= o.op != RO_JUMP && o.op != RO_UNLESS;
   p.last = last;
   build_kernel(p);
   return &p;
 }
 
-double flat_row_value(row_program& p, int32_t r) {
+namespace {
+// Row r's columns into their registers.
+inline double* load_row(row_program& p, int32_t r) {
   double* R = p.reg.data();
   for (const row_column& c : p.full_reals) R[c.reg] = static_cast<const double*>(c.p)[r - 1];
   for (const row_column& c : p.reals) R[c.reg] = static_cast<const double*>(c.p)[column_index(c, r)];
   for (const row_column& c : p.ints)
     R[c.reg] = double(static_cast<const int32_t*>(c.p)[column_index(c, r)]);
-  if (p.single_term) return R[p.result] = run_term(p.pdfs[0], R);
+  return R;
+}
+
+// The program's operations before n on registers R.
+inline void run_ops(row_program& p, double* R, size_t n) {
   const row_op* ops = p.ops.data();
-  const size_t n = p.ops.size();
   for (size_t pc = 0; pc < n;) {
     const row_op& o = ops[pc++];
     switch (o.op) {
@@ -1444,6 +1450,13 @@ double flat_row_value(row_program& p, int32_t r) {
       case RO_TERM: R[o.dst] = run_term(p.pdfs[o.aux], R); break;
     }
   }
+}
+}  // namespace
+
+double flat_row_value(row_program& p, int32_t r) {
+  double* R = load_row(p, r);
+  if (p.single_term) return R[p.result] = run_term(p.pdfs[0], R);
+  run_ops(p, R, p.ops.size());
   return R[p.result];
 }
 
@@ -1456,6 +1469,18 @@ double flat_row_log(row_program& p, int32_t r, double& l) {
     DATA_IDX = r;
     l = ll < 709.0 ? TRUNCEXP(ll) : INFPATTERN;
     return ll;
+  }
+  if (p.ln_last) {
+    // The term's inputs, then the term in its family's log forms, as the
+    // tree walk takes them.
+    double* R = load_row(p, r);
+    run_ops(p, R, p.ops.size() - 1);
+    const row_pdf& t = p.pdfs[p.ops.back().aux];
+    if (t.select) R[t.x[2]] = compare_reals(t.sel_code, R[t.sel_a], R[t.sel_b]) ? R[t.sel_t] : R[t.sel_f];
+    PARAM_ARRAY_TYPE P{};
+    for (int j = 1; j <= t.np; j++) P[j] = R[t.p[j]];
+    return standard_type_term_ln(t.code, *t.info, t.nv, R[t.x[1]], R[t.x[2]], R[t.x[3]],
+                                 R[t.x[4]], P, R[t.haz], l);
   }
   l = flat_row_value(p, r);
   return give_loglik(l, DATF_SUMLL, nullptr);

@@ -48,6 +48,9 @@ double STD_LNPDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 double STD_LNSDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 // STD_LNPDF and STD_LNSDF of one type resolved once, as std_df_funcs.
 bool std_ln_df_funcs(DF_TYPES F, std_df_fn& lnpdf, std_df_fn& lnsdf);
+// Whether type F is a family of ZAV_DF_LN_LIST: its logarithms are its own
+// log forms rather than the logarithm of its value.
+bool df_has_ln(DF_TYPES F);
 
 // The lower tail 1 - S(T)^HAZ and its logarithm. A family of
 // ZAV_DF_LN_LIST forms them on their own side (its _CDF and _LNCDF), so
@@ -188,7 +191,7 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
   X(DF_CAUCHY, CAUCHY, A2, QF)                                \
   X(DF_CHI, CHI, A3, QF)                                      \
   X(DF_CHISQUARED, CHISQUARED, A2, QF)                        \
-  X(DF_COMPOUNDEXTREME, COMPOUNDEXTREME, A3, QR)              \
+  X(DF_COMPOUNDEXTREME, COMPOUNDEXTREME, A3, QF)              \
   X(DF_DANIELS, DANIELS, A0, QF)                              \
   X(DF_DISK, DISK, A2, QR)                                    \
   X(DF_EXPO, EXPONENTIAL, A1, QF)                             \
@@ -217,7 +220,7 @@ void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double 
   X(DF_LARGEEXTREME1, LARGEEXTREME1, A2, QF)                  \
   X(DF_LARGEEXTREME2, LARGEEXTREME2, A3, QF)                  \
   X(DF_LINEARHAZ, LINEARHAZ, A2, QR)                          \
-  X(DF_LNGAMMA, LNGAMMA, A3, QR)                              \
+  X(DF_LNGAMMA, LNGAMMA, A3, QF)                              \
   X(DF_LNLOGISTIC, LNLOGISTIC, A3, QF)                        \
   X(DF_LNNORMAL, LOGNORMAL, A2, QR)                           \
   X(DF_LOGISTIC, LOGISTIC, A2, QF)                            \

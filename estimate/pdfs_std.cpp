@@ -155,6 +155,16 @@ bool std_ln_df_funcs(DF_TYPES F, std_df_fn& lnpdf, std_df_fn& lnsdf) {
   return false;
 }
 
+#define ZDF_HAS_LN_CASE(code, fam, shape) \
+  case code: return true;
+
+bool df_has_ln(DF_TYPES F) {
+  switch (F) {
+    ZAV_DF_LN_LIST(ZDF_HAS_LN_CASE)
+    default: return false;
+  }
+}
+
 #define ZDF_LNPDF_CASE(code, fam, shape, q) \
   case code: return lnpdf_of<code>(T, P, HAZ);
 #define ZDF_LNSDF_CASE(code, fam, shape, q) \

@@ -309,6 +309,12 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
                      bool has_u, double U, int32_t maxiter, bool own_tol, double tol) {
   double lo, hi;
   SET_MIN_MAX_T(DF_INFO[code].T_CNS, P, lo, hi);
+  // The von Mises law lives on [0, 2 pi] though its time is unbounded in
+  // the table: the bracket runs in from those ends, so a root next to 0
+  // (6e-90 at the level 1e-90) is reached by steps that divide the distance
+  // rather than searched for inside a bracket a thousand million million
+  // times wider.
+  if (code == DF_VONMISES) lo = std::fmax(lo, 0.0), hi = std::fmin(hi, 2.0 * M_PI);
   if (has_l && !(L < lo)) lo = L;
   if (has_u && !(U > hi)) hi = U;
   const bool lo_inf = ISNEGINF(lo), hi_inf = ISINF(hi);
@@ -427,6 +433,35 @@ double root_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, boo
   return r.x;
 }
 
+// The negative binomial's quantile by doubling and bisection over the
+// counts: the smallest count k with F(k) at least the level, tested as
+// count_quantile tests it but with F(k) = I_P(N, k + 1) in place of the sum
+// of the probabilities from k down, which takes millions of terms per test
+// where the answer is 1e9. About 2 log2 k tests, whatever the mean; counts
+// past 2^31 - 1 are held there, as the dispatch holds them.
+double negbinomial_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level) {
+  constexpr double TOP = 2147483647.0;
+  const double p = P[1], n = std::fmin(std::nearbyint(P[2]), TOP);
+  auto reached = [&](double k) {
+    if (level < LOWER_COUNT_SUM) return IBETA(p, n, k + 1.0) >= level;
+    return !(STD_SDF(code, k, P, 1.0) > 1.0 - level);
+  };
+  if (!(n > 0.0) || reached(0.0)) return 0.0;
+  double lo = 0.0, hi = 1.0;  // F(lo) short of the level, F(hi) not yet known
+  while (!reached(hi)) {
+    poll_inspector("Solvequantile");
+    if (hi >= TOP) return TOP;
+    lo = hi;
+    hi = std::fmin(2.0 * hi, TOP);
+  }
+  while (hi - lo > 1.0) {
+    const double m = std::floor(lo / 2 + hi / 2);
+    if (reached(m)) hi = m;
+    else lo = m;
+  }
+  return hi;
+}
+
 // The quantile of a root-search law at a level, with the ends of the
 // support at the levels 0 and 1 and the count made from the root for a
 // count law.
@@ -436,6 +471,8 @@ double search_quantile(DF_TYPES code, const PARAM_ARRAY_TYPE& P, double level, b
   if (level == 1.0 && !bounded_above(code))
     return !has_u ? INFPATTERN : (count ? std::nearbyint(U) : U);
   if (level == 0.0 && unbounded_below(code)) return has_l ? L : NEGINFPATTERN;
+  if ((code == DF_NEGBINOMIAL || code == DF_PASCAL) && !has_l && !has_u && level > 0.0 && level < 1.0)
+    return negbinomial_quantile(code, P, level);
   const double r = root_quantile(code, P, level, has_l, L, has_u, U, maxiter, own_tol, tol);
   return count ? count_quantile(r, level, code, P) : r;
 }

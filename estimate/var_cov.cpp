@@ -251,10 +251,13 @@ void COMPUTE_DX_ARRAY(double LOGLIK, REAL_A_PTR DX, NP_PWORK_ARRAY P, NP_PWORK_A
         // not defined, counts as too big: the step shrinks.
         if (!defined || __builtin_isnan(d) || d > DX_TOOBIG) {
           dx = dx - dx * 0.5;
-          // The sign is kept: a negative step was chosen because the positive
-          // side leaves the bounds.
-          if (__builtin_fabs(dx) <= SQRTEPSILON) {
-            dx = dx < 0 ? -SQRTEPSILON : SQRTEPSILON;
+          // A step of at most SQRTEPSILON, a negative one included, ends the
+          // search at SQRTEPSILON; where that leaves the bounds (the
+          // estimate within SQRTEPSILON of HIGH) it flips to the inside
+          // again, so no trial lands outside them.
+          if (dx <= SQRTEPSILON) {
+            dx = SQRTEPSILON;
+            fit_step(p, dx, lo, hi);
             done = true;
           }
         } else if (d >= DX_TOOSMALL) {

@@ -161,13 +161,16 @@ double ln_dhyper(double x, double r, double b, double n) {
 }
 
 // ln I_x(a, b), y = 1 - x, for whole a, b >= 1 and x < (a + 1) / (a + b + 2),
+// d0 the fraction's first denominator 1 - (a + b) x / (a + 1) formed by the
+// caller from whichever of x and y it holds exactly (next to the switch
+// point the difference keeps only the rounding of the other),
 // where the continued fraction (modified Lentz) converges fast: the factor
 // x^a y^b / (a B(a, b)) is x y (a + b - 1) / a times a binomial probability.
-double ln_ibeta_lower(double x, double y, double a, double b) {
+double ln_ibeta_lower(double x, double y, double a, double b, double d0) {
   const double pre = LOG(x) + LOG(y) + LOG(a + b - 1.0) - LOG(a) + ln_dbinom(a - 1.0, a + b - 2.0, x, y);
   if (pre == NEG_INF) return pre;
   bool converged;
-  const double h = problib_dist::beta_fraction(a, b, x, 1.0 - (a + b) * x / (a + 1.0), int64_t(1000000),
+  const double h = problib_dist::beta_fraction(a, b, x, d0, int64_t(1000000),
                                                1e-16, poll_sum, converged);
   return pre + LOG(h);
 }
@@ -314,7 +317,11 @@ double negbinomial_ln_s(int32_t K, double P, int32_t N) {
   if (std::isnan(P)) return P;
   if (K < 0) return 0.0;
   if (N <= 0) return NEG_INF;
-  if (negbinomial_upper(K, P, N)) return ln_ibeta_lower(1.0 - P, P, double(K) + 1.0, N);
+  if (negbinomial_upper(K, P, N)) {
+    // (x = 1 - P is rounded; 1 - (a + b) x / (a + 1) from P itself)
+    const double a = double(K) + 1.0, b = N;
+    return ln_ibeta_lower(1.0 - P, P, a, b, (1.0 - b + (a + b) * P) / (a + 1.0));
+  }
   return masked_ln(IBETAC(P, N, double(K) + 1.0));
 }
 double negbinomial_s(int32_t K, double P, int32_t N) {
@@ -455,7 +462,10 @@ double binomial_ln_s(int32_t K, double P, int32_t N) {
   if (std::isnan(P)) return P;
   if (K < 0) return 0.0;
   if (K >= N || P == 0.0) return NEG_INF;
-  if (binomial_upper(K, P, N)) return ln_ibeta_lower(P, 1.0 - P, double(K) + 1.0, double(N) - K);
+  if (binomial_upper(K, P, N)) {
+    const double a = double(K) + 1.0, b = double(N) - K;
+    return ln_ibeta_lower(P, 1.0 - P, a, b, 1.0 - (a + b) * P / (a + 1.0));
+  }
   return masked_ln(IBETA(P, double(K) + 1.0, double(N) - K));
 }
 double binomial_s(int32_t K, double P, int32_t N) {

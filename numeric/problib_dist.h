@@ -281,6 +281,7 @@ double SHIFTGAMMA_PDF(double T, double A, double B, double C, double H);
 double SHIFTGAMMA_Q(double P, double A, double B, double C);
 double LNGAMMA_SDF(double T, double A, double B, double C, double H);
 double LNGAMMA_PDF(double T, double A, double B, double C, double H);
+double LNGAMMA_Q(double P, double A, double B, double C);
 double GENGAMMA_SDF(double T, double A, double B, double C, double H);
 double GENGAMMA_PDF(double T, double A, double B, double C, double H);
 double GENGAMMA_Q(double P, double A, double B, double C);
@@ -319,6 +320,7 @@ double GENGUMBEL_PDF(double T, double A, double B, double C, double H);
 double GENGUMBEL_Q(double P, double A, double B, double C);
 double COMPOUNDEXTREME_SDF(double T, double A, double B, double C, double H);
 double COMPOUNDEXTREME_PDF(double T, double A, double B, double C, double H);
+double COMPOUNDEXTREME_Q(double P, double A, double B, double C);
 // Their logarithms ln S^H and ln(H f S^(H-1)), formed in logarithms where S
 // or f underflows.
 double GAMMA_LNSDF(double T, double A, double B, double H);

@@ -35,6 +35,17 @@ inline double capped_exp(double x) { return x < 709.78 ? TRUNCEXP(x) : 1.7976931
 // A density at the sentinel (the limit at a pole, where S is 1) under a
 // multiplier above 1 stays there instead of being multiplied past the top
 // of the range.
+// A law whose scale is 0: its limit, a point mass at m. The survival is 1
+// below m and 0 above it, at m the law's own value there at any scale (1
+// where the support starts at m, 1/2 for a law symmetric about it); the
+// density 0 off m and the infinity sentinel at m. A scale below 0 leaves
+// the law undefined: a run-time error naming the law's parameter.
+inline double point_mass_sdf(double T, double m, double s_at) { return T < m ? 1.0 : T > m ? 0.0 : s_at; }
+inline double point_mass_pdf(double T, double m) { return T == m ? INFPATTERN : 0.0; }
+inline void scale_not_negative(double B, const char* name) {
+  if (B < 0.0) CHECKGT0(B, name);
+}
+
 template <class SURV>
 inline double haz_density(double f, double H, SURV s_pow) {
   if (H == 1.0) return f;

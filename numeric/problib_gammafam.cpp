@@ -82,6 +82,22 @@ inline double sq(double x) { return std::fabs(x) < 1e150 ? x * x : INFPATTERN; }
 // e^l, or the infinity sentinel where it is not a double.
 inline double exp_cap(double l) { return l < 709.0 ? TRUNCEXP(l) : INFPATTERN; }
 
+// c l for c > 0, held at the infinities where the product passes the double
+// range (a shape of 1e300 times a logarithm).
+inline double ctimes(double c, double l) {
+  if (c > 1.0 && std::fabs(l) > 1e300 / c) return l < 0.0 ? NEG_INF : -NEG_INF;
+  return c * l;
+}
+
+// The gamma law's lower side at a point u below the normal range, from
+// ln u: P(a, u) = u^a / Gamma(a + 1) (1 - a u / (a + 1) + ...), the series'
+// first term to the double; and ln of the density front, a ln u - ln Gamma(a)
+// (e^-u is 1). For the laws whose gamma variable underflows before the
+// incomplete gamma takes it.
+constexpr double LN_TINY = -708.0;  // below it e^l is not a normal double
+inline double ln_gamma_low_small(double a, double lu) { return ctimes(a, lu) - LNGAMMA(a + 1.0); }
+inline double ln_gamma_front_small(double a, double lu) { return ctimes(a, lu) - LNGAMMA(a); }
+
 // The logarithm of a density's value at the end of its support where the
 // value is the sentinel, as the logarithm of the value would give it.
 inline double ln_inf_density() { return masked_ln(INFPATTERN); }
@@ -264,6 +280,18 @@ double LNGAMMA_PDF(double T, double A, double B, double C, double H) {
   return haz_density(f, H, [&](double h) { return LNGAMMA_SDF(T, A, B, C, h); });
 }
 
+// e^(A + B u) of the gamma quantile u, from ln u: a root search of the
+// survival over T loses the law's mass, a sliver just above e^A when A is
+// large. The level 0 gives the table's end A, as the search did.
+double LNGAMMA_Q(double P, double A, double B, double C) {
+  if (P == 0.0) return A;
+  if (P == 1.0) return INFPATTERN;
+  CHECKPROB(P, "INVCHISQ argument");
+  const double lw = LOG(B) + ln_gamma_quantile(P, 1.0 - P, C);  // ln(B u)
+  if (A > 709.0 || lw > 709.0) return INFPATTERN;
+  return exp_cap(A + (lw < -745.0 ? 0.0 : TRUNCEXP(lw)));
+}
+
 // ---- Generalised gamma: shape A, scale B, power C ----
 double LNGAMMA_LNSDF(double T, double A, double B, double C, double H) {
   if (T <= 0.0) return 0.0;
@@ -297,15 +325,29 @@ static double gengamma_u(double T, double B, double C) {
   return exp_cap(C * lr);
 }
 
+// ln u = C ln(T/B) where u = (T/B)^C lies below the normal range, for T > 0:
+// there the law's lower side comes from ln u (ln_gamma_low_small).
+static bool gengamma_small(double T, double B, double C, double& lu) {
+  const double lr = LOG(T) - LOG(B);
+  if (!(lr < 0.0)) return false;
+  lu = ctimes(C, lr);
+  return lu < LN_TINY;
+}
+
 double GENGAMMA_SDF(double T, double A, double B, double C, double H) {
+  double lu;
+  if (T > 0.0 && gengamma_small(T, B, C, lu))
+    return SDF(-std::expm1(ln_gamma_low_small(A, lu)), H);  // (a shape of 1e-300: P near 1)
   double S = (T <= 0.0) ? 1.0 : IGAMMAC(A, gengamma_u(T, B, C));
   return SDF(S, H);
 }
 
 double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
-  double f = 0.0;
+  double f = 0.0, lu;
   const double u = T > 0.0 ? gengamma_u(T, B, C) : 0.0;
-  if (T > 0.0 && (big(LNGAMMA(A)) || (mul(A, C) < 1e300 ? big_times(A * C - 1.0, LOG(T)) : T != 1.0) ||
+  if (T > 0.0 && gengamma_small(T, B, C, lu))
+    f = exp_cap(LOG(C) + ln_gamma_front_small(A, lu) - LOG(T));
+  else if (T > 0.0 && (big(LNGAMMA(A)) || (mul(A, C) < 1e300 ? big_times(A * C - 1.0, LOG(T)) : T != 1.0) ||
                    (mul(A, C) < 1e300 ? big_times(A * C, LOG(B)) : B != 1.0) ||
                    big_times(C, LOG(T) - LOG(B)) || big(LOG(C)) ||
                    // Gamma(A) B^(A C) and C T^(A C - 1), each factor inside the range
@@ -331,12 +373,16 @@ double GENGAMMA_PDF(double T, double A, double B, double C, double H) {
 
 double GENGAMMA_LNSDF(double T, double A, double B, double C, double H) {
   if (T <= 0.0) return ln_sdf(0.0, H);
+  double lu;
+  if (gengamma_small(T, B, C, lu)) return ln_sdf(masked_ln(-std::expm1(ln_gamma_low_small(A, lu))), H);
   return ln_sdf(ln_igamma(A, gengamma_u(T, B, C), true), H);
 }
 
 double GENGAMMA_LNPDF(double T, double A, double B, double C, double H) {
-  double lf = NEG_INF;
-  if (T > 0.0)
+  double lf = NEG_INF, lu;
+  if (T > 0.0 && gengamma_small(T, B, C, lu))
+    lf = LOG(C) + ln_gamma_front_small(A, lu) - LOG(T);
+  else if (T > 0.0)
     lf = LOG(C) + ln_gamma_density_front(A, gengamma_u(T, B, C)) - LOG(T);
   else if (T == 0.0 && mul(A, C) < 1.0)
     lf = ln_inf_density();
@@ -408,7 +454,9 @@ double INVGAMMA_Q(double P, double A, double B) {
   CHECKPROB(P, "INVCHISQ argument");
   if (A <= 1e40 && B < 1e300) {
     const double chi = invchisq_pq(1.0 - P, P, 2.0 * A);
-    if (chi < INFPATTERN) return quot(2.0 * B, chi);
+    // 2B / chi up to the sentinel (quot's cap at 1e300 would send a finite
+    // quantile of 2e303 there)
+    if (chi < INFPATTERN) return chi < 1.0 && 2.0 * B >= chi * INFPATTERN ? INFPATTERN : 2.0 * B / chi;
   }
   // B / u from logarithms: 2B, 2A or the gamma point leave the double range
   const double l = LOG(B) - ln_gamma_quantile(1.0 - P, P, A);
@@ -472,7 +520,14 @@ double CHISQUARED_Q(double P, double A, double B) {
 }
 
 // ---- Chi: origin A, scale B, C degrees of freedom ----
+// A scale of 0 is the point mass at the origin A.
+static bool chi_mass(double B) {
+  problib_dist::scale_not_negative(B, "CHI scale (2nd) parameter");
+  return B == 0.0;
+}
+
 double CHI_SDF(double T, double A, double B, double C, double H) {
+  if (!(B > 0.0) && chi_mass(B)) return SDF(problib_dist::point_mass_sdf(T, A, 1.0), H);
   double S = 1.0;
   if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
@@ -482,6 +537,8 @@ double CHI_SDF(double T, double A, double B, double C, double H) {
 }
 
 double CHI_PDF(double T, double A, double B, double C, double H) {
+  if (!(B > 0.0) && chi_mass(B))
+    return haz_density(problib_dist::point_mass_pdf(T, A), H, [&](double h) { return CHI_SDF(T, A, B, C, h); });
   double f = 0.0;
   if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
@@ -504,12 +561,15 @@ double CHI_PDF(double T, double A, double B, double C, double H) {
 
 double CHI_LNSDF(double T, double A, double B, double C, double H) {
   if (T < A) return ln_sdf(0.0, H);
+  if (!(B > 0.0) && chi_mass(B)) return ln_sdf(masked_ln(problib_dist::point_mass_sdf(T, A, 1.0)), H);
   return ln_sdf(ln_igamma(C / 2.0, sq(quot(tdiff(T, A), B)) / 2.0, true), H);
 }
 
 double CHI_LNPDF(double T, double A, double B, double C, double H) {
   double lf = NEG_INF;
-  if (!(T < A)) {
+  if (!(B > 0.0) && chi_mass(B)) {
+    lf = masked_ln(problib_dist::point_mass_pdf(T, A));
+  } else if (!(T < A)) {
     double z = quot(tdiff(T, A), B);
     if (z > 0.0)
       lf = ln_gamma_density_front(C / 2.0, sq(z) / 2.0) + LN2 - LOG(z) - LOG(B);
@@ -669,6 +729,7 @@ static double studentt_lnf(double T, double A) {
 }
 
 double STUDENTT_PDF(double T, double A, double H) {
+  if (!(A > 0.0)) CHECKGT0(A, "STUDENTT degrees of freedom (1st) parameter");
   double f = exp_cap(studentt_lnf(T, A));
   return haz_density(f, H, [&](double h) { return STUDENTT_SDF(T, A, h); });
 }
@@ -698,6 +759,7 @@ static double studentt_far_lns(double ly, double l1y, double A) {
 // Past 2000 degrees of freedom S comes from the same extended fraction as
 // ln S, so the two agree (the plain incomplete beta loses five digits there).
 double STUDENTT_SDF(double T, double A, double H) {
+  if (!(A > 0.0)) CHECKGT0(A, "STUDENTT degrees of freedom (1st) parameter");
   if (A > 2e3 && A < 1e300 && T != 0.0) {
     double ly, l1y;
     studentt_logs(T, A, ly, l1y);
@@ -724,6 +786,7 @@ double STUDENTT_LNSDF(double T, double A, double H) {
 }
 
 double STUDENTT_LNPDF(double T, double A, double H) {
+  if (!(A > 0.0)) CHECKGT0(A, "STUDENTT degrees of freedom (1st) parameter");
   return ln_haz_density(studentt_lnf(T, A), H, [&](double h) { return STUDENTT_LNSDF(T, A, h); });
 }
 
@@ -1050,11 +1113,24 @@ static double subbotin_u(double z, double C) {
 // survival is 1 - Q/2, which does not cancel.
 // A time at the infinity sentinels is past both tails (a small power C
 // would take (2^1023/B)^C for an ordinary number).
+// ln u = C ln|z| - ln 2 where u lies below the normal range (a power of
+// 1000 at |z| = 0.4): the gamma law's lower side P(1/C, u) is then its
+// series' first term, about |z| / Gamma(1 + 1/C) for a large power, not 0.
+static bool subbotin_small(double z, double C, double& lu) {
+  const double az = std::fabs(z);
+  if (!(az > 0.0 && az < 1.0)) return false;
+  lu = ctimes(C, LOG(az)) - LN2;
+  return lu < LN_TINY;
+}
+
 double SUBBOTIN_SDF(double T, double A, double B, double C, double H) {
   if (ISINF(T) || ISNEGINF(T)) return SDF(ISINF(T) ? 0.0 : 1.0, H);
   double z = quot(tdiff(T, A), B);
-  double S;
-  if (z > 0.0)
+  double S, lu;
+  if (subbotin_small(z, C, lu)) {
+    const double lp = ln_gamma_low_small(1.0 / C, lu);  // ln P(1/C, u); S = (1 -+ P) / 2
+    S = z > 0.0 ? -0.5 * std::expm1(lp) : 0.5 + 0.5 * TRUNCEXP(lp);
+  } else if (z > 0.0)
     S = IGAMMAC(1.0 / C, subbotin_u(z, C)) / 2.0;
   else if (z < 0.0)
     S = 1.0 - IGAMMAC(1.0 / C, subbotin_u(z, C)) / 2.0;
@@ -1078,8 +1154,11 @@ double SUBBOTIN_PDF(double T, double A, double B, double C, double H) {
 double SUBBOTIN_LNSDF(double T, double A, double B, double C, double H) {
   if (ISINF(T) || ISNEGINF(T)) return ln_sdf(ISINF(T) ? NEG_INF : 0.0, H);
   double z = quot(tdiff(T, A), B);
-  double lnS;
-  if (z > 0.0)
+  double lnS, lu;
+  if (subbotin_small(z, C, lu)) {
+    const double lp = ln_gamma_low_small(1.0 / C, lu);
+    lnS = (z > 0.0 ? masked_ln(-std::expm1(lp)) : std::log1p(TRUNCEXP(lp))) - LN2;
+  } else if (z > 0.0)
     lnS = ln_igamma(1.0 / C, subbotin_u(z, C), true) - LN2;
   else if (z < 0.0)
     lnS = std::log1p(-0.5 * IGAMMAC(1.0 / C, subbotin_u(z, C)));
@@ -1107,15 +1186,19 @@ double SUBBOTIN_Q(double P, double A, double B, double C) {
   CHECKPROB(P, "INVCHISQ argument");
   double r = P < 0.5 ? 2.0 * P : 2.0 * (1.0 - P);  // exact
   double chi = invchisq_pq(1.0 - r, r, 2.0 / C);
-  // B chi^(1/C) from logarithms where the power leaves the range (C = 1e-10)
-  const double lp = LOG(chi) / C;
+  // B chi^(1/C) from logarithms where the power leaves the range (C = 1e-10);
+  // chi below the normal range (a power of 1000) from ln u of the gamma
+  // quantile, chi = 2u
+  const double lp = chi > 2.2250738585072014e-308 ? LOG(chi) / C
+                                                  : (LN2 + ln_gamma_quantile(1.0 - r, r, 1.0 / C)) / C;
   if (std::fabs(lp) > 700.0 || B > 1e300) {
     const double lq = lp + LOG(B);
     const double q = lq > 709.0 ? INFPATTERN : TRUNCEXP(lq);
     if (q >= INFPATTERN) return P < 0.5 ? NEGINFPATTERN : INFPATTERN;
     return subbotin_hold(A + SGN(P - 0.5) * q);
   }
-  return subbotin_hold(A + SGN(P - 0.5) * B * dpow(chi, 1.0 / C));
+  const double w = chi > 2.2250738585072014e-308 ? dpow(chi, 1.0 / C) : TRUNCEXP(lp);
+  return subbotin_hold(A + SGN(P - 0.5) * B * w);
 }
 
 // ---- Generalised Gumbel: A e^(-T/B) is gamma with shape C ----
@@ -1126,15 +1209,26 @@ static double gengumbel_u(double T, double A, double B) {
   return exp_cap(LOG(A) + w);
 }
 
+// ln u = ln A - T/B where u lies below the normal range: the survival is
+// the gamma law's lower side there (ln_gamma_low_small).
+static bool gengumbel_small(double T, double A, double B, double& lu) {
+  lu = LOG(A) - quot(T, B);
+  return lu < LN_TINY;
+}
+
 double GENGUMBEL_SDF(double T, double A, double B, double C, double H) {
+  double lu;
+  if (gengumbel_small(T, A, B, lu)) return SDF(TRUNCEXP(ln_gamma_low_small(C, lu)), H);
   return SDF(IGAMMA(C, gengumbel_u(T, A, B)), H);
 }
 
 double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
   double w = -quot(T, B);
   double lg = LNGAMMA(C);
-  double f;
-  if (big(lg) || big(lg + LOG(B)) || big_times(C, LOG(A)) || big_times(C, w) || w > 700.0 ||
+  double f, lu;
+  if (gengumbel_small(T, A, B, lu))
+    f = exp_cap(ln_gamma_front_small(C, lu) - LOG(B));
+  else if (big(lg) || big(lg + LOG(B)) || big_times(C, LOG(A)) || big_times(C, w) || w > 700.0 ||
       big(LOG(A) + w) ||
       // e^-u, u = A e^w, and the numerator A^C e^(C w) e^-u, which underflow
       // where the density over a small scale may not
@@ -1146,11 +1240,15 @@ double GENGUMBEL_PDF(double T, double A, double B, double C, double H) {
 }
 
 double GENGUMBEL_LNSDF(double T, double A, double B, double C, double H) {
+  double lu;
+  if (gengumbel_small(T, A, B, lu)) return ln_sdf(ln_gamma_low_small(C, lu), H);
   return ln_sdf(ln_igamma(C, gengumbel_u(T, A, B), false), H);
 }
 
 double GENGUMBEL_LNPDF(double T, double A, double B, double C, double H) {
-  double lf = ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B);
+  double lu;
+  const double lf = gengumbel_small(T, A, B, lu) ? ln_gamma_front_small(C, lu) - LOG(B)
+                                                 : ln_gamma_density_front(C, gengumbel_u(T, A, B)) - LOG(B);
   return ln_haz_density(lf, H, [&](double h) { return GENGUMBEL_LNSDF(T, A, B, C, h); });
 }
 
@@ -1180,7 +1278,11 @@ static inline double shape_times_log(double c, double l) {
   return (c > 1.0 && l > 1.7e308 / c) ? __builtin_inf() : c * l;
 }
 
+// A = 0 (which the constraint allows) puts the law's mass at -oo: S is 0
+// at every time, and so is the density (ln A + ln(1 + e^v) would be
+// -oo + oo).
 double COMPOUNDEXTREME_SDF(double T, double A, double B, double C, double H) {
+  if (A == 0.0) return SDF(0.0, H);
   double tb = quot(T, B), v = compoundextreme_v(T, A, B);
   double S;
   if (std::fabs(tb) < 700.0 && LOG(A) + log1pexp(v) < 700.0)
@@ -1196,11 +1298,15 @@ static double compoundextreme_lnf(double T, double A, double B, double C) {
 }
 
 double COMPOUNDEXTREME_PDF(double T, double A, double B, double C, double H) {
+  if (A == 0.0) return haz_density(0.0, H, [&](double h) { return COMPOUNDEXTREME_SDF(T, A, B, C, h); });
   double tb = quot(T, B), v = compoundextreme_v(T, A, B);
   double f;
   if (std::fabs(tb) < 700.0 && !big_times(C, LOG(A)) && !big_times(C + 1.0, LOG(A) + log1pexp(v))) {
     double e = TRUNCEXP(tb);
-    f = C * dpow(A, C) * e * dpow(A + B * e, -C - 1.0);
+    if (std::fabs(C * LOG(A)) < 600.0)
+      f = C * dpow(A, C) * e * dpow(A + B * e, -C - 1.0);
+    else  // A^C near an end of the range (9e-302 against 2^1001): as S e C / (A + B e)
+      f = C * e * (dpow(A / (A + B * e), C) / (A + B * e));
   } else {
     f = exp_cap(compoundextreme_lnf(T, A, B, C));
   }
@@ -1208,11 +1314,12 @@ double COMPOUNDEXTREME_PDF(double T, double A, double B, double C, double H) {
 }
 
 double COMPOUNDEXTREME_LNSDF(double T, double A, double B, double C, double H) {
+  if (A == 0.0) return ln_sdf(NEG_INF, H);
   return ln_sdf(-shape_times_log(C, log1pexp(compoundextreme_v(T, A, B))), H);
 }
 
 double COMPOUNDEXTREME_LNPDF(double T, double A, double B, double C, double H) {
-  return ln_haz_density(compoundextreme_lnf(T, A, B, C), H,
+  return ln_haz_density(A == 0.0 ? NEG_INF : compoundextreme_lnf(T, A, B, C), H,
                         [&](double h) { return COMPOUNDEXTREME_LNSDF(T, A, B, C, h); });
 }
 
@@ -1365,4 +1472,14 @@ double COMPOUNDEXTREME_CDF(double T, double A, double B, double C, double H) {
 }
 double COMPOUNDEXTREME_LNCDF(double T, double A, double B, double C, double H) {
   return masked_ln(COMPOUNDEXTREME_CDF(T, A, B, C, H));
+}
+
+// The closed form: e^v = (1 - P)^(-1/C) - 1, T = B (v + ln A - ln B), v
+// from ln(e^l - 1), l = -ln(1 - P) / C, so both tails keep their digits.
+double COMPOUNDEXTREME_Q(double P, double A, double B, double C) {
+  if (P == 0.0 || A == 0.0) return NEGINFPATTERN;
+  if (P == 1.0) return INFPATTERN;
+  const double l = -std::log1p(-P) / C;
+  const double v = l > 30.0 ? l + std::log1p(-TRUNCEXP(-l)) : masked_ln(std::expm1(l));
+  return problib_dist::loc_scale(0.0, B, v + LOG(A) - LOG(B));
 }

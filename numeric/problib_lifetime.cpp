@@ -711,12 +711,22 @@ double PARETO_Q(double P, double A, double B) {
 // ---- Weibull: scale A, shape B ----
 // The steps are problib_weibull.h's, shared with the likelihood's row
 // kernel; here each call makes the tests on B where it meets them.
+// A scale of 0 is the point mass at 0; a negative scale is no law (its
+// density is negative). Shapes keep the plain formulas, negative ones too.
+static bool weibull_mass(double A) {
+  problib_dist::scale_not_negative(A, "WEIBULL scale (1st) parameter");
+  return A == 0.0;
+}
+
 double WEIBULL_SDF(double T, double A, double B, double H) {
+  if (!(A > 0.0) && weibull_mass(A)) return SDF(problib_dist::point_mass_sdf(T, 0.0, 1.0), H);
   const double S = problib_weibull::survival(T, A, B, [B] { return problib_weibull::by_log(B); });
   return H == 1.0 ? S : SDF(S, H);
 }
 
 double WEIBULL_PDF(double T, double A, double B, double H) {
+  if (!(A > 0.0) && weibull_mass(A))
+    return haz_density(problib_dist::point_mass_pdf(T, 0.0), H, [&](double h) { return WEIBULL_SDF(T, A, B, h); });
   using problib_weibull::by_log;
   const double B1 = B - 1.0;
   const double f = problib_weibull::density(
@@ -730,6 +740,7 @@ double WEIBULL_PDF(double T, double A, double B, double H) {
 // f = 0, or the density's limit B / A at shape 1, or the infinity
 // sentinel below shape 1); an infinite T (the sentinel too) has S = 0.
 double WEIBULL_LNSDF(double T, double A, double B, double H) {
+  if (!(A > 0.0) && weibull_mass(A)) return problib_dist::ln_sdf(masked_ln(problib_dist::point_mass_sdf(T, 0.0, 1.0)), H);
   double lnS;
   if (!(T > 0.0)) lnS = 0.0;
   else if (T >= INFPATTERN) lnS = -__builtin_inf();
@@ -738,6 +749,9 @@ double WEIBULL_LNSDF(double T, double A, double B, double H) {
 }
 
 double WEIBULL_LNPDF(double T, double A, double B, double H) {
+  if (!(A > 0.0) && weibull_mass(A))
+    return problib_dist::ln_haz_density(masked_ln(problib_dist::point_mass_pdf(T, 0.0)), H,
+                                        [&](double h) { return WEIBULL_LNSDF(T, A, B, h); });
   double lnf;
   if (T < 0.0 || T >= INFPATTERN) lnf = -__builtin_inf();
   else if (T == 0.0) lnf = B < 1.0 ? masked_ln(INFPATTERN) : B == 1.0 ? -masked_ln(A) : -__builtin_inf();

@@ -140,6 +140,10 @@ inline bool above_horseshoe(double T, double A, double B, double z) { return B <
 inline double quot_capped(double n, double d) { return (d < 1.0 && n > 1e300 * d) ? INFPATTERN : n / d; }
 
 double HORSESHOE_SDF(double T, double A, double B, double C, double H) {
+  if (!(B > 0.0)) {
+    problib_dist::scale_not_negative(B, "HORSESHOE scale (2nd) parameter");
+    return SDF(problib_dist::point_mass_sdf(T, A, 0.5), H);
+  }
   double z = zscore(T, A, B);
   double S;
   if (below_horseshoe(T, A, B, z))
@@ -158,6 +162,10 @@ double HORSESHOE_SDF(double T, double A, double B, double C, double H) {
 }
 
 double HORSESHOE_PDF(double T, double A, double B, double C, double H) {
+  if (!(B > 0.0)) {
+    problib_dist::scale_not_negative(B, "HORSESHOE scale (2nd) parameter");
+    return haz_density(problib_dist::point_mass_pdf(T, A), H, [&](double h) { return HORSESHOE_SDF(T, A, B, C, h); });
+  }
   double z = zscore(T, A, B);
   double f = 0.0;
   // |z| held at 1: at the ends z rounds past it, and 1.0000001^C overflows
@@ -506,6 +514,10 @@ double disk_s_sum(double p) {
 }  // namespace
 
 double DISK_SDF(double T, double A, double B, double H) {
+  if (!(B > 0.0)) {
+    problib_dist::scale_not_negative(B, "DISK scale (2nd) parameter");
+    return SDF(problib_dist::point_mass_sdf(T, A, 1.0), H);
+  }
   double S;
   // the support's end A + 4B and T - A are taken through the standard
   // score, which holds a scale or span at the sentinel inside the range
@@ -515,7 +527,14 @@ double DISK_SDF(double T, double A, double B, double H) {
   else if (z >= 4.0)
     S = 0.0;
   else {
-    if (z <= 2.0) {
+    if (z < 1e-4) {
+      // Next to A the closed form's terms cancel (z/2 - 1 rounds to -1):
+      // its series in s = sqrt z, z - (4/(3 pi)) s^3 + s^5/(30 pi) +
+      // s^7/(1120 pi) + s^9/(16128 pi) + ..., the rest below 1e-18 of z.
+      const double sz = ESQRT(z);
+      const double F = z - sz * z / PI * (4.0 / 3.0 - z * (1.0 / 30.0 + z * (1.0 / 1120.0 + z / 16128.0)));
+      S = 1.0 - F;
+    } else if (z <= 2.0) {
       double F = z - 0.5 - (z + 2.0) * ESQRT(4.0 * z - z * z) / (4.0 * PI) -
                  ARCSIN(z / 2.0 - 1.0) / PI - (2.0 / PI) * (z - 2.0) * ARCSIN(ESQRT(z) / 2.0);
       S = F > 0.0 ? 1.0 - F : 1.0;  // next to A the terms cancel to a rounding below 0
@@ -527,6 +546,10 @@ double DISK_SDF(double T, double A, double B, double H) {
 }
 
 double DISK_PDF(double T, double A, double B, double H) {
+  if (!(B > 0.0)) {
+    problib_dist::scale_not_negative(B, "DISK scale (2nd) parameter");
+    return haz_density(problib_dist::point_mass_pdf(T, A), H, [&](double h) { return DISK_SDF(T, A, B, h); });
+  }
   double f = 0.0;
   double z = zscore(T, A, B);
   if (!(T < A || z > 4.0)) {
@@ -690,7 +713,8 @@ double CAUCHY_Q(double P, double A, double B) {
   if (P == 1.0) return INFPATTERN;
   if (P < 0.25 || P > 0.75) {
     double t = std::tan(PI * (P < 0.5 ? P : 1.0 - P));
-    if (B > t * 1e300) return P < 0.5 ? NEGINFPATTERN : INFPATTERN;
+    // B / t up to the sentinel: a finite quantile of 1e303 stays one
+    if (B / INFPATTERN >= t) return P < 0.5 ? NEGINFPATTERN : INFPATTERN;
     return loc_scale(A, 1.0, P < 0.5 ? -B / t : B / t);
   }
   return loc_scale(A, B, std::tan(PI * (P - 0.5)));

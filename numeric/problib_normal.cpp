@@ -159,8 +159,12 @@ inline double norm_density(double e, double B) { return B < 1e300 ? e / (B * SQR
 // ---- Normal ----
 // The guard values (B = 0, the sentinels) are returned as they are, without
 // the multiplier step.
+// A negative spread is no law (its density would be 0 at the mean).
+inline void normal_spread(double B) { problib_dist::scale_not_negative(B, "NORMAL spread (2nd) parameter"); }
+
 double NORMAL_SDF(double T, double A, double B, double H) {
   if (B == 0.0) return INFPATTERN;
+  if (B < 0.0) normal_spread(B);
   if (ISNEGINF(T)) return 1.0;
   if (ISINF(T)) return 0.0;
   double z;
@@ -169,6 +173,7 @@ double NORMAL_SDF(double T, double A, double B, double H) {
 }
 
 double NORMAL_PDF(double T, double A, double B, double H) {
+  if (B < 0.0) normal_spread(B);
   double f = 0.0, z;
   if (B != 0.0 && normal_z(T, A, B, z)) f = norm_density(std::exp(-0.5 * (z * z)), B);
   return haz_density(f, H, [&](double h) { return NORMAL_SDF(T, A, B, h); });
@@ -176,6 +181,7 @@ double NORMAL_PDF(double T, double A, double B, double H) {
 
 double NORMAL_LNSDF(double T, double A, double B, double H) {
   if (B == 0.0) return masked_ln(INFPATTERN);
+  if (B < 0.0) normal_spread(B);
   if (ISNEGINF(T)) return 0.0;
   if (ISINF(T)) return NEG_INF;
   double z;
@@ -187,6 +193,7 @@ double NORMAL_LNSDF(double T, double A, double B, double H) {
 // in the body of the law sees the same numbers as through NORMAL_PDF; the
 // log form itself only where the density underflows.
 double NORMAL_LNPDF(double T, double A, double B, double H) {
+  if (B < 0.0) normal_spread(B);
   double lnf = NEG_INF, z;
   if (B != 0.0 && normal_z(T, A, B, z)) {
     double f = norm_density(std::exp(-0.5 * (z * z)), B);
@@ -505,12 +512,21 @@ double randomwalk_lnf(double T, double A, double B) {
 }
 }  // namespace
 
+// B = 0 is the limit of a passage at once: all the law's mass at 0.
+static bool randomwalk_mass(double B) {
+  problib_dist::scale_not_negative(B, "RANDOMWALK scale (2nd) parameter");
+  return B == 0.0;
+}
+
 double RANDOMWALK_SDF(double T, double A, double B, double H) {
+  if (!(B > 0.0) && randomwalk_mass(B)) return SDF(problib_dist::point_mass_sdf(T, 0.0, 1.0), H);
   double S = (T <= 0.0) ? 1.0 : std::exp(randomwalk_ln_s(T, A, B));
   return SDF(S, H);
 }
 
 double RANDOMWALK_PDF(double T, double A, double B, double H) {
+  if (!(B > 0.0) && randomwalk_mass(B))
+    return haz_density(problib_dist::point_mass_pdf(T, 0.0), H, [&](double h) { return RANDOMWALK_SDF(T, A, B, h); });
   double f = 0.0;
   if (T > 0.0) f = exp_density(randomwalk_lnf(T, A, B));
   return haz_density(f, H, [&](double h) { return RANDOMWALK_SDF(T, A, B, h); });
@@ -518,12 +534,14 @@ double RANDOMWALK_PDF(double T, double A, double B, double H) {
 
 double RANDOMWALK_LNSDF(double T, double A, double B, double H) {
   if (T <= 0.0) return 0.0;
+  if (!(B > 0.0) && randomwalk_mass(B)) return ln_sdf(NEG_INF, H);
   return ln_sdf(randomwalk_ln_s(T, A, B), H);
 }
 
 double RANDOMWALK_LNPDF(double T, double A, double B, double H) {
   double lnf = NEG_INF;
-  if (T > 0.0) lnf = randomwalk_lnf(T, A, B);
+  if (!(B > 0.0) && randomwalk_mass(B)) lnf = masked_ln(problib_dist::point_mass_pdf(T, 0.0));
+  else if (T > 0.0) lnf = randomwalk_lnf(T, A, B);
   return ln_haz_density(lnf, H, [&](double h) { return RANDOMWALK_LNSDF(T, A, B, h); });
 }
 

@@ -80,6 +80,18 @@ nb("NEGBINOMIAL", 1, 0.999, 1000); nb("NEGBINOMIAL", 20, 0.999, 1000)
 nb("NEGBINOMIAL", 100, 0.01, 2); nb("NEGBINOMIAL", 3000, 0.01, 2)
 nb("NEGBINOMIAL", 1e5, 0.5, 1e5); nb("NEGBINOMIAL", 1.02e5, 0.5, 1e5)
 nb("PASCAL", 40, 0.4, 3); nb("PASCAL", 2, 0.9, 7)
+# Next to the switch of the upper side's continued fraction, where its
+# first denominator from 1 - P kept only the rounding of 1 - P (4e-10 off).
+# The fraction's own rounding there (some 1e5 terms) leaves 3e-11 in ln S:
+# its row is held to 1e-10, as S is.
+k <- 701434136; P <- 4.9256501775292e-05; N <- 34373
+add("NEGBINOMIAL", "f", k, c(P, N), dnbinom(k, N, P))
+add("NEGBINOMIAL", "S", k, c(P, N), pnbinom(k, N, P, lower.tail = FALSE))
+add("NEGBINOMIAL", "lnf", k, c(P, N), dnbinom(k, N, P, log = TRUE))
+add("NEGBINOMIAL", "lnS", k, c(P, N), pnbinom(k, N, P, lower.tail = FALSE, log.p = TRUE), 1e-10)
+# Quantiles of a large count (qnbinom): the search brackets by doubling.
+P <- 3.31558710271197e-06; N <- 6625
+for (fam in c("NEGBINOMIAL", "PASCAL")) for (pr in c(1e-17, 0.3, 0.999)) add(fam, "Q", pr, c(P, N), qnbinom(pr, N, P), 0)
 
 # ---- Hypergeometric: round(N P) successes, M drawn from N ----
 hyp <- function(k, P, M, N) {

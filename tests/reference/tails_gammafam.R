@@ -292,6 +292,60 @@ for (pa in list(c(1, 1, 1), c(2, 1e-10, 0.5), c(1e3, 5, 300))) {
   }
 }
 
+## Corners at the ends of the double range.
+# Where the gamma variable u lies below the smallest double the lower side is
+# the series' first term u^a / Gamma(a + 1) (1 - a u / (a + 1) + ...), exact
+# to the double there (mpmath's gammainc at 40 digits agrees to 4e-16), and
+# the density front u^a e^-u / Gamma(a) with e^-u = 1, as qgamma_pow takes
+# them: GENGUMBEL(1, 1, 0.01) at T = 800 (u = e^-800) and GENGAMMA(0.01, 1,
+# 2) at T = 1e-200 (u = 1e-400).
+C <- 0.01; lu <- -800
+pt4("GENGUMBEL", 800, c(1, 1, C), C * lu - lgamma(C + 1), C * lu - lgamma(C))
+A <- 0.01; lu <- 2 * log(1e-200)
+pt4("GENGAMMA", 1e-200, c(A, 1, 2), log1p(-exp(A * lu - lgamma(A + 1))),
+    log(2) + A * lu - lgamma(A) - log(1e-200))
+# Finite quantiles above 1e300 (B / u of the inverted gamma) and the
+# log-gamma quantile e^(A + B u) of a law whose mass is a sliver above e^A.
+qrow("INVGAMMA", 0.99, c(0.0067, 36162), 36162 / qgamma(0.01, 0.0067))
+qrow("INVGAMMA", 0.5, c(0.001, 1), 1 / qgamma(0.5, 0.001))
+pa <- c(172.05329459673754, 0.19071480545646813, 4.6431574940278715)
+qrow("LNGAMMA", 1e-5, pa, exp(pa[1] + pa[2] * qgamma(1e-5, pa[3])))
+# SUBBOTIN with a power of 1000 and 1e4, where u = |z|^C / 2 lies below the
+# smallest double: P(1/C, u) = (2u)^(1/C) / (2^(1/C) Gamma(1 + 1/C)) to the
+# double, S = (1 -+ P) / 2 on the two sides, the density's e^-u = 1; the
+# quantile from the same first term.
+for (pa in list(c(1.7, 2, 1000), c(1.7, 2, 1e4))) {
+  A <- pa[1]; B <- pa[2]; C <- pa[3]
+  for (t in c(0.9, 2.5, 3.3)) {
+    z <- (t - A) / B
+    P <- exp(log(abs(z)) - log(2) / C - lgamma(1 + 1 / C))
+    lnS <- if (z > 0) log1p(-P) - log(2) else log1p(P) - log(2)
+    pt4("SUBBOTIN", t, pa, lnS, -log(B) - (1 + 1 / C) * log(2) - lgamma(1 + 1 / C))
+  }
+  for (pr in c(0.3, 0.45, 0.7)) {
+    r <- abs(1 - 2 * pr)  # P(1/C, u) at the quantile
+    w <- exp(log(r) + log(2) / C + lgamma(1 + 1 / C))  # (2u)^(1/C)
+    qrow("SUBBOTIN", pr, pa, A + sign(pr - 0.5) * B * w)
+  }
+}
+# COMPOUNDEXTREME(0.5, 1, 1000), whose A^C is 2^-1000: f = (C/B) e^v (1 +
+# e^v)^(-C-1), v = ln(B e^(T/B) / A), far below the mode; and the closed-form
+# quantile T = B ln(A ((1 - p)^(-1/C) - 1) / B) in both tails.
+for (pa in list(c(0.5, 1, 1000), c(1, 1, 1), c(2, 1e-10, 0.5))) {
+  A <- pa[1]; B <- pa[2]; C <- pa[3]
+  if (C == 1000) for (v in c(-480, -230, -60, -46)) {
+    t <- B * (v + log(A) - log(B))
+    v <- log(B) + t / B - log(A)
+    L <- log1pexp(v)
+    pt4("COMPOUNDEXTREME", t, pa, -C * L, log(C) + v - log(B) - (C + 1) * L)
+  }
+  for (pr in probs) qrow("COMPOUNDEXTREME", pr, pa, B * log(A * expm1(-log1p(-pr) / C) / B))
+}
+# A density just below the normal range, which a double still holds:
+# INVBETA2(1, 1, 1) is 1 / (1 + T)^2.
+add("INVBETA2", "f", 1.3e154, c(1, 1, 1), 1 / (1 + 1.3e154)^2, 1e-10)
+add("INVBETA2", "lnf", 1.3e154, c(1, 1, 1), -2 * log1p(1.3e154), 1e-13)
+
 tab <- do.call(rbind, rows)
 for (n in c("x", "p1", "p2", "p3", "p4", "p5", "expected", "rtol"))
   tab[[n]] <- sprintf("%.17g", tab[[n]])

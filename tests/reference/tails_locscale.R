@@ -80,6 +80,9 @@ for (ab in list(c(1, 0.5), c(0, 1e-10), c(-2, 1e10))) {
   add("CAUCHY", "Q", 1, ab, SENT, 0)
 }
 add("CAUCHY", "S", 3.18e19, c(0, 1), pcauchy(3.18e19, lower.tail = FALSE), 1e-10)
+# Finite quantiles above 1e300: A - B / tan(pi p) up to the sentinel.
+add("CAUCHY", "Q", 1e-301, c(0, 1), -1 / tan(PI * m(1e-301)), 1e-10)
+add("CAUCHY", "Q", 0.9, c(0, 1e303), 1e303 / tan(PI * (1 - m(0.9))), 1e-10)
 
 # ---- hyperbolic secant: S = (2/pi) arctan(e^-z) ----
 for (ab in list(c(0, 1), c(2, 1e-10), c(-1, 1e10))) {
@@ -179,6 +182,12 @@ for (ab in list(c(0, 1), c(0, 1e-10), c(0, 1e10), c(2, 0.5))) {
   addSf("DISK", t, ab, 1 - Fz, f, logs = FALSE)
   add("DISK", "S", A + 4 * B, ab, 0, 0)
 }
+# Next to the lower end, where z/2 - 1 rounds to -1 in doubles: S at z of
+# 1e-17 (1 to the double), 1e-12 and 1e-6.
+z <- m(c(1e-17, 1e-12, 1e-6))
+Fz <- z - 0.5 - (z + 2) * sqrt(4 * z - z^2) / (4 * PI) - asin(z / 2 - 1) / PI -
+      (2 / PI) * (z - 2) * asin(sqrt(z) / 2)
+for (k in seq_along(z)) add("DISK", "S", as.numeric(z[k]), c(0, 1), 1 - Fz[k], 1e-10)
 
 # ---- asymptotic range: u = 2 e^(-z/2), S = 1 - u K1(u), f = (2/B) e^-z K0(u) ----
 # Above z = 0 the survival is the series e^-z sum_k e^(-kz) (psi(k+1) +
@@ -226,5 +235,10 @@ for (k in c(0.5, 5, 60, 500)) {
     if (f > 2.3e-308) add("VONMISES", "f", t, c(0, k), f, 1e-10)
   }
 }
+
+# Quantiles in the lower tail, next to 0: F(x) = f(0) x (1 + O(x^2)) there,
+# so x = p / f(0) to the double for p of 1e-20 and below.
+ab <- c(0.7112722796943406, 0.023239775289013945)
+for (p in c(1e-90, 1e-20)) add("VONMISES", "Q", p, ab, p / vm_dens(0, ab[2]), 1e-10)
 
 writeLines(c("family,fn,x,p1,p2,p3,p4,p5,expected,rtol", rows), "tails_locscale.csv")

@@ -80,6 +80,12 @@ for (fam in c("LOGNORMAL", "LNNORMAL")) {
   }
 }
 for (k in seq_along(ps)) add("LOGNORMAL", "Q", ps[k], c(0.5, 0.8), exp(0.5 + 0.8 * qnorm(ps[k])), 1e-10)
+# A density just below the normal range, which a double still holds.
+for (fam in c("LOGNORMAL", "LNNORMAL")) {
+  ab <- c(38.775980170757677, 0.029992011282676295); t <- 2.0790631971439888e17
+  z <- (log(m(t)) - ab[1]) / ab[2]
+  add(fam, "f", t, ab, phim(z) / (ab[2] * m(t)), 1e-10)
+}
 add("LOGNORMAL", "Q", 0, c(0.5, 0.8), 0, 0)
 add("LOGNORMAL", "Q", 1, c(0.5, 0.8), SENT, 0)
 
@@ -131,6 +137,9 @@ for (ab in list(c(1, 0.5), c(100, 2), c(1e-3, 0.1))) {
   z <- (u - A) / (B * sqrt(u))
   addSf("BIRNBAUMSAUNDERS", t, ab, Qm(z), phim(z) * (u + A) / (2 * B * u * sqrt(u)))
 }
+# A density just below the normal range (A = B = 1, T = 1410.5).
+u <- m(1410.5); z <- (u - 1) / sqrt(u)
+add("BIRNBAUMSAUNDERS", "f", 1410.5, c(1, 1), phim(z) * (u + 1) / (2 * u * sqrt(u)), 1e-10)
 
 # ---- inverse Gaussian: mean A B, shape B ----
 for (ab in list(c(1, 2), c(1e-3, 1), c(0.01, 50), c(10, 0.3))) {

@@ -73,6 +73,10 @@ double value_of(DF_TYPES code, const std::string& fn, double x, const PARAM_ARRA
   return 0.0;
 }
 
+// A number of the tables: strtod, which (unlike std::stod) takes a value
+// below the normal range as the double it is.
+double number(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
 bool within(double got, double want, double rtol, bool is_log) {
   if (std::isnan(want)) return std::isnan(got);
   if (want == 0.0 && !is_log) return got == 0.0;
@@ -108,9 +112,9 @@ TEST_F(DistTails, EveryTableRowWithinItsTolerance) {
       const DF_TYPES code = family_code(c[0]);
       ASSERT_NE(code, DF_UNDEF) << t << ": no family " << c[0];
       PARAM_ARRAY_TYPE P{};
-      for (int j = 1; j <= 5; j++) P[j] = std::stod(c[2 + j]);
-      const double x = std::stod(c[2]);
-      const double want = std::stod(c[8]), rtol = std::stod(c[9]);
+      for (int j = 1; j <= 5; j++) P[j] = number(c[2 + j]);
+      const double x = number(c[2]);
+      const double want = number(c[8]), rtol = number(c[9]);
       const double got = value_of(code, c[1], x, P);
       const bool is_log = c[1] == "lnS" || c[1] == "lnf" || c[1] == "lnF";
       double& w = worst[{c[0], c[1]}];

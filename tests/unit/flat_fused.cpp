@@ -194,12 +194,12 @@ TEST_F(FlatFused, TracesAreTheTreeWalks) {
   }
 }
 
-// A scale of 0 divides by zero inside the term: the fault ends the program
-// with the tree walk's message and status.
+// A Laplace scale of 0 divides by zero inside the term: the fault ends the
+// program with the tree walk's message and status.
 TEST_F(FlatFused, AFaultInATermEndsTheProgramAsTheTreeWalkDoes) {
   DATA_VARS_PTR d = rows();
   SYM_PTR a = real("fused_za", 0.0), b = real("fused_zb", 1.5);
-  FUNC_PTR e = pdf(DF_WEIBULL, {parse("qt"), parse("IF qc > 1.5 THEN INFINITY ELSE qt END")}, {param(a), param(b)});
+  FUNC_PTR e = pdf(DF_LAPLACE, {parse("qt"), parse("IF qc > 1.5 THEN INFINITY ELSE qt END")}, {param(b), param(a)});
   auto run = [&](bool flat) {
     return captured([&] {
       row_program* p = compile_row(e, d->ROWS);

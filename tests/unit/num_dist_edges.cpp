@@ -514,3 +514,34 @@ TEST_F(DistEdges, LifetimeLaws) {
 }
 
 }  // namespace
+
+// A scale of 0 is the law's limit, a point mass (S 1 below it and 0 above,
+// at it the law's own value there; f 0 off it and the infinity sentinel at
+// it), where the plain formula divided 0 by 0. Degrees of freedom at or
+// below 0, a negative scale or shape: no law, a run-time error.
+TEST_F(DistEdges, ZeroScaleIsAPointMass) {
+  const double oo = INFPATTERN;
+  check({
+      {"WEIBULL f(0; 0, 2)", WEIBULL_PDF(0.0, 0.0, 2.0, 1.0), oo, 0},
+      {"WEIBULL S(0; 0, 2)", WEIBULL_SDF(0.0, 0.0, 2.0, 1.0), 1, 0},
+      {"WEIBULL S(1; 0, 2)", WEIBULL_SDF(1.0, 0.0, 2.0, 1.0), 0, 0},
+      {"WEIBULL lnS(1; 0, 2)", WEIBULL_LNSDF(1.0, 0.0, 2.0, 1.0), -INFINITY, 0},
+      {"DISK f(0.5; 0.5, 0)", DISK_PDF(0.5, 0.5, 0.0, 1.0), oo, 0},
+      {"DISK S(0.4; 0.5, 0)", DISK_SDF(0.4, 0.5, 0.0, 1.0), 1, 0},
+      {"DISK S(1; 0.5, 0)", DISK_SDF(1.0, 0.5, 0.0, 1.0), 0, 0},
+      {"HORSESHOE f(-1; -1, 0, 1.7)", HORSESHOE_PDF(-1.0, -1.0, 0.0, 1.7, 1.0), oo, 0},
+      {"HORSESHOE S(-1; -1, 0, 1.7): the symmetric law's 1/2", HORSESHOE_SDF(-1.0, -1.0, 0.0, 1.7, 1.0), 0.5, 0},
+      {"CHI f(1; 1, 0, 1)", CHI_PDF(1.0, 1.0, 0.0, 1.0, 1.0), oo, 0},
+      {"CHI S(2; 1, 0, 1)", CHI_SDF(2.0, 1.0, 0.0, 1.0, 1.0), 0, 0},
+      {"CHI lnf(2; 1, 0, 1)", CHI_LNPDF(2.0, 1.0, 0.0, 1.0, 1.0), -INFINITY, 0},
+      {"RANDOMWALK f(0.01; 1, 0)", RANDOMWALK_PDF(0.01, 1.0, 0.0, 1.0), 0, 0},
+      {"RANDOMWALK S(0.01; 1, 0)", RANDOMWALK_SDF(0.01, 1.0, 0.0, 1.0), 0, 0},
+      {"COMPOUNDEXTREME f(1; 0, 1, 1): A = 0", COMPOUNDEXTREME_PDF(1.0, 0.0, 1.0, 1.0, 1.0), 0, 0},
+      {"COMPOUNDEXTREME S(1; 0, 1, 1)", COMPOUNDEXTREME_SDF(1.0, 0.0, 1.0, 1.0, 1.0), 0, 0},
+  });
+  EXPECT_EXIT(STUDENTT_PDF(-1e300, 0.0, 1.0), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(WEIBULL_PDF(1.0, -2.0, 3.0, 1.0), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(DISK_SDF(1.0, 0.5, -1.0, 1.0), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(NORMAL_PDF(0.0, 0.0, -1.0, 1.0), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(NORMAL_LNSDF(0.0, 0.0, -1.0, 1.0), ::testing::ExitedWithCode(0), "");
+}
