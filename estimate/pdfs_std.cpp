@@ -3,7 +3,7 @@
 // calls them per data row, the quantile parts per step: one switch each, no
 // allocation, and the error text is built only on the fatal path.
 //
-// One list (ZAV_DF_LIST, estimate/pdfs.h) names, for every code that has
+// One list (ZAV_DF_LIST, numeric/problib_df_list.h) names, for every code that has
 // library functions, the family, the shape of its argument list and how its
 // quantile is found; the three dispatchers, the arity check of the tests and
 // the flat form's row kernels are expansions of it, so a family is added in
@@ -42,19 +42,19 @@ inline double rndd(double x) { return std::nearbyint(x); }
 
 }  // namespace
 
-#define ZDF_PDF_CASE(code, fam, shape, q) \
+#define ZDF_PDF_CASE(code, fam, shape, q, ln, lanes) \
   case code: return fam##_PDF ZDF_ARGS_##shape;
-#define ZDF_SDF_CASE(code, fam, shape, q) \
+#define ZDF_SDF_CASE(code, fam, shape, q, ln, lanes) \
   case code: return fam##_SDF ZDF_ARGS_##shape;
-#define ZDF_Q_CASE(code, fam, shape, q) ZDF_Q_CASE_##q(code, fam, shape)
+#define ZDF_Q_CASE(code, fam, shape, q, ln, lanes) ZDF_Q_CASE_##q(code, fam, shape)
 #define ZDF_Q_CASE_QF(code, fam, shape) \
   case code: return fam##_Q ZDF_QARGS_##shape;
 #define ZDF_Q_CASE_QR(code, fam, shape)
 #define ZDF_Q_CASE_QK(code, fam, shape)
 #define ZDF_Q_CASE_QU(code, fam, shape)
-#define ZDF_KIND_CASE(code, fam, shape, q) \
+#define ZDF_KIND_CASE(code, fam, shape, q, ln, lanes) \
   case code: return DFQ_##q;
-#define ZDF_N_CASE(code, fam, shape, q) \
+#define ZDF_N_CASE(code, fam, shape, q, ln, lanes) \
   case code: return ZDF_N_##shape;
 
 double STD_PDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
@@ -78,7 +78,7 @@ namespace {
 // The per-type entries of std_df_funcs: each the dispatcher's case alone.
 template <DF_TYPES F> double pdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 template <DF_TYPES F> double sdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
-#define ZDF_FN_DEF(code, fam, shape, q)                                        \
+#define ZDF_FN_DEF(code, fam, shape, q, ln, lanes)                                        \
   template <> double pdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
     (void)HAZ;                                                                 \
     return fam##_PDF ZDF_ARGS_##shape;                                         \
@@ -89,7 +89,7 @@ template <DF_TYPES F> double sdf_of(double T, const PARAM_ARRAY_TYPE& P, double 
   }
 ZAV_DF_LIST(ZDF_FN_DEF)
 
-// The logarithms: a family's own log forms where ZAV_DF_LN_LIST has it,
+// The logarithms: a family's own log forms where its row says LN,
 // else the logarithm of the value (minus infinity for 0).
 template <DF_TYPES F> double lnpdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   return masked_ln(pdf_of<F>(T, P, HAZ));
@@ -97,7 +97,9 @@ template <DF_TYPES F> double lnpdf_of(double T, const PARAM_ARRAY_TYPE& P, doubl
 template <DF_TYPES F> double lnsdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   return masked_ln(sdf_of<F>(T, P, HAZ));
 }
-#define ZDF_LN_DEF(code, fam, shape)                                           \
+#define ZDF_LN_DEF(code, fam, shape, q, ln, lanes) ZDF_LN_DEF_##ln(code, fam, shape)
+#define ZDF_LN_DEF_NOLN(code, fam, shape)
+#define ZDF_LN_DEF_LN(code, fam, shape)                                        \
   template <> double lnpdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
     (void)HAZ;                                                                 \
     return fam##_LNPDF ZDF_ARGS_##shape;                                       \
@@ -106,10 +108,10 @@ template <DF_TYPES F> double lnsdf_of(double T, const PARAM_ARRAY_TYPE& P, doubl
     (void)HAZ;                                                                 \
     return fam##_LNSDF ZDF_ARGS_##shape;                                       \
   }
-ZAV_DF_LN_LIST(ZDF_LN_DEF)
+ZAV_DF_LIST(ZDF_LN_DEF)
 }  // namespace
 
-#define ZDF_FN_CASE(code, fam, shape, q) \
+#define ZDF_FN_CASE(code, fam, shape, q, ln, lanes) \
   case code: pdf = pdf_of<code>, sdf = sdf_of<code>; return true;
 
 bool std_df_funcs(DF_TYPES F, std_df_fn& pdf, std_df_fn& sdf) {
@@ -121,7 +123,7 @@ bool std_df_funcs(DF_TYPES F, std_df_fn& pdf, std_df_fn& sdf) {
   return false;
 }
 
-#define ZDF_LNFN_CASE(code, fam, shape, q) \
+#define ZDF_LNFN_CASE(code, fam, shape, q, ln, lanes) \
   case code: lnpdf = lnpdf_of<code>, lnsdf = lnsdf_of<code>; return true;
 
 bool std_ln_df_funcs(DF_TYPES F, std_df_fn& lnpdf, std_df_fn& lnsdf) {
@@ -133,9 +135,9 @@ bool std_ln_df_funcs(DF_TYPES F, std_df_fn& lnpdf, std_df_fn& lnsdf) {
   return false;
 }
 
-#define ZDF_LNPDF_CASE(code, fam, shape, q) \
+#define ZDF_LNPDF_CASE(code, fam, shape, q, ln, lanes) \
   case code: return lnpdf_of<code>(T, P, HAZ);
-#define ZDF_LNSDF_CASE(code, fam, shape, q) \
+#define ZDF_LNSDF_CASE(code, fam, shape, q, ln, lanes) \
   case code: return lnsdf_of<code>(T, P, HAZ);
 
 double STD_LNPDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {

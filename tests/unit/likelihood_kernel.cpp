@@ -247,8 +247,7 @@ TEST_F(Kernel, OtherProgramsHaveNone) {
       pdf(DF_POISSON, {parse("new_kc")}, {param(b, FORM_REAL)}),
       pdf(DF_UNIFORM, {parse("new_kx")}, {}),
       pdf(DF_WEIBULL, {parse("old_kv")}, {param(a, FORM_REAL), param(b, FORM_REAL)}),
-      // Two parameters over covariates, a covariate that is an expression.
-      pdf(DF_WEIBULL, {parse("new_kt")}, {param(a, FORM_LOGLIN, {{parse("new_kx"), param(b, FORM_REAL)}}), param(b, FORM_LOGLIN, {{parse("new_kx"), param(b, FORM_REAL)}})}),
+      // A covariate that is an expression.
       pdf(DF_WEIBULL, {parse("new_kt")}, {param(a, FORM_LOGLIN, {{parse("new_kx * 2"), param(b, FORM_REAL)}}), param(b, FORM_REAL)}),
   };
   for (FUNC_PTR e : none) {
@@ -454,7 +453,7 @@ TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
   }
 }
 
-// Every family with log forms of its own (ZAV_DF_LN_LIST, so a family
+// Every family with log forms of its own (LN in ZAV_DF_LIST, so a family
 // listed later is covered too): its compiled rows' logarithms within 1e-13
 // of the tree walk's (the logarithm of the value), row by row and in total,
 // with the same guard counts, at the parameter sets and times of its tails
@@ -463,8 +462,9 @@ TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
 // lnf row an exact observation, an lnS row a right-censored one.
 TEST_F(Kernel, EveryFamilyWithLogFormsIsWithin1e13OfTheTreeWalk) {
   std::vector<DF_TYPES> codes;
-#define KER_TEST_LN_CODE(code, fam, shape) codes.push_back(code);
-  ZAV_DF_LN_LIST(KER_TEST_LN_CODE)
+#define KER_TEST_LN_CODE(code, fam, shape, q, ln, lanes) \
+  if (ZDF_IS_##ln) codes.push_back(code);
+  ZAV_DF_LIST(KER_TEST_LN_CODE)
 #undef KER_TEST_LN_CODE
   ASSERT_FALSE(codes.empty());
   // The tables' rows of the log forms.

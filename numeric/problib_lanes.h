@@ -1,0 +1,132 @@
+// problib_lanes: what a family's rows in vector lanes are written with. The
+// likelihood's row kernels (estimate/likelihood_flat.cpp) run the rows of a
+// term several at a time: each family of the one list whose lanes column
+// names a struct gives, in that struct beside its log forms,
+//
+//   NP              its parameter count;
+//   LN_T            whether its rows read ln t (the time's logarithm, kept
+//                   per data set by the kernels): its rows then need t > 0;
+//   prepare(P, haz, fused)
+//                   the constants of one evaluation from the parameters
+//                   P[1..NP] that hold through the rows (ln Gamma of a
+//                   shape, ln of a scale), fused the bit mask (1 << j) of
+//                   the parameters that vary per row through a covariate
+//                   form; false where the lanes do not take these
+//                   parameters (a multiplier other than 1, a shape outside
+//                   the lanes' range): the rows are then the value forms';
+//   row(p, t, lt, exact, ok)
+//                   ln f (exact) or ln S of the rows' lanes, D a double,
+//                   v2d or v4d, p[1..NP] the parameters' lanes (value and
+//                   logarithms, lane_param), clearing ok where a lane
+//                   cannot be taken so (that row goes to the value forms).
+//
+// The scalar row (D = double) runs the same operations as the lanes, so a
+// row gives the same bits either way. A struct may leave the interval rows
+// (a window) to the value forms; a family that takes them in logarithms
+// gives window(p, t1, lt1, t2, lt2, ok) as well (the kernels call it where
+// a struct has it).
+//
+// The elementary functions in lanes are exp_lanes' (numeric/exp_lanes.h);
+// those not yet written in lanes stand here as the scalar function per lane
+// under the same names, so every caller already has the lanes' interface.
+//
+// Callers: the family headers (problib_weibull.h, problib_*_lanes.h),
+// estimate/likelihood_flat.cpp.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "numeric/exp_lanes.h"
+#include "numeric/mathlib.h"
+#include "numeric/problib_dist.h"
+
+namespace fam_lanes {
+
+// The lanes column of a family with no struct: its rows one at a time.
+struct NOLANES {};
+
+// The lanes of D: their count W, the comparison mask M, a value in every
+// lane, and the mask operations (for D = double a mask is a bool).
+template <class D>
+struct lane_ops {
+  static constexpr size_t W = sizeof(D) / sizeof(double);
+  using M = decltype(D{} < D{});
+  [[gnu::always_inline]] static D all(double x) {
+    if constexpr (W == 1) {
+      return x;
+    } else {
+      D r;
+      for (size_t q = 0; q < W; q++) r[q] = x;
+      return r;
+    }
+  }
+  [[gnu::always_inline]] static M no(M a) {
+    if constexpr (W == 1) return !a;
+    else return ~a;
+  }
+  [[gnu::always_inline]] static D abs(D x) {
+    if constexpr (W == 1) return __builtin_fabs(x);
+    else
+      return exp_lanes::detail::from(exp_lanes::detail::bits(x) & 0x7fffffffffffffffull);
+  }
+};
+template <class D>
+using mask_of = typename lane_ops<D>::M;
+template <class D>
+[[gnu::always_inline]] inline D all(double x) {
+  return lane_ops<D>::all(x);
+}
+
+// A parameter's lanes as a family row reads it: its value v, ln v and
+// ln (1 - v). The kernels fill the fields of a parameter that holds
+// through the rows once per evaluation, and those of a parameter of a
+// covariate form per row from its linear predictor (ln v of a LOGLIN
+// form as ln p + xb, those of a LOGISTIC form from the predictor itself);
+// a field no row reads costs nothing (the rows are inlined).
+template <class D>
+struct lane_param {
+  D v, lnv, ln1mv;
+};
+
+// A scalar function applied lane by lane: the stand-in for an elementary
+// function not yet written in lanes.
+template <class D, class F>
+[[gnu::always_inline]] inline D per_lane(D x, F f) {
+  if constexpr (lane_ops<D>::W == 1) {
+    return f(x);
+  } else {
+    D r;
+    for (size_t q = 0; q < lane_ops<D>::W; q++) r[q] = f(x[q]);
+    return r;
+  }
+}
+
+}  // namespace fam_lanes
+
+namespace exp_lanes {
+
+// ln x: minus infinity at 0, NaN below (masked_ln's ends).
+template <class D>
+[[gnu::always_inline]] inline D ln_lanes(D x) {
+  return fam_lanes::per_lane(x, [](double v) { return masked_ln(v); });
+}
+// ln (1 + x) for x >= -1.
+template <class D>
+[[gnu::always_inline]] inline D log1p_lanes(D x) {
+  return fam_lanes::per_lane(x, [](double v) { return v > -1.0 ? __builtin_log1p(v) : masked_ln(1.0 + v); });
+}
+// ln (1 + e^x), x itself where e^-x is below its last digit.
+template <class D>
+[[gnu::always_inline]] inline D log1pexp_lanes(D x) {
+  return fam_lanes::per_lane(x, [](double v) {
+    if (v > 36.0) return __builtin_isgreater(v, 709.0) ? v : v + exp_own(-v);
+    return __builtin_log1p(exp_own(v));
+  });
+}
+// ln Q(z), Q(z) = 0.5 erfc(z / sqrt 2) the normal upper tail.
+template <class D>
+[[gnu::always_inline]] inline D ln_normal_upper_lanes(D z) {
+  return fam_lanes::per_lane(z, [](double v) { return problib_dist::norm_lnq(v); });
+}
+
+}  // namespace exp_lanes
