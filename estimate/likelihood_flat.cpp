@@ -901,7 +901,7 @@ struct lane_setup {
 // with ln p + xb, |xb| below 700 (elsewhere the value forms', whose
 // exponential may overflow); an ADD one p + xb; a LOGISTIC one from the
 // predictor p + xb (its sign by ALT_LOGISTIC) through ln(1 + e^x).
-template <class D>
+template <class D, bool LNV, bool LN1MV>
 [[gnu::always_inline]] inline fam_lanes::lane_param<D> form_lanes(int32_t form, double p, double lnp,
                                                                   bool alt, D xb,
                                                                   fam_lanes::mask_of<D>& ok) {
@@ -912,16 +912,16 @@ template <class D>
     ok &= O::abs(xb) < 700.0;
     r.v = exp_lanes::exp_low_held(xb) * p;
     r.lnv = lnp + xb;
-    r.ln1mv = exp_lanes::log1p_lanes(-r.v);
+    if constexpr (LN1MV) r.ln1mv = exp_lanes::log1p_lanes(-r.v);
   } else if (form == FORM_ADD) {
     r.v = p + xb;
-    r.lnv = exp_lanes::ln_lanes(r.v);
-    r.ln1mv = exp_lanes::log1p_lanes(-r.v);
+    if constexpr (LNV) r.lnv = exp_lanes::ln_lanes(r.v);
+    if constexpr (LN1MV) r.ln1mv = exp_lanes::log1p_lanes(-r.v);
   } else {  // FORM_LOGISTIC: 1/(1 + e^-s), s = +-(p + xb)
     const D eta = p + xb;
     const D s = alt ? eta : -eta;
-    r.lnv = -exp_lanes::log1pexp_lanes(-s);
-    r.ln1mv = -exp_lanes::log1pexp_lanes(s);
+    if constexpr (LNV) r.lnv = -exp_lanes::log1pexp_lanes(-s);
+    if constexpr (LN1MV) r.ln1mv = -exp_lanes::log1pexp_lanes(s);
     r.v = 1.0 / (1.0 + exp_lanes::exp_low_held(-s));
     ok &= O::abs(eta) < 700.0;
   }
@@ -930,17 +930,26 @@ template <class D>
 
 // The parameters' lanes of rows [i, i + W): those that hold, and the fused
 // ones from their covariate sums xb[q] (the sums of the block's rows).
-template <class D, int NP>
+// FORM1: the form of the one fused parameter, known to the loop (0: any
+// number of them, each form read per step).
+template <class D, class L, int32_t FORM1 = 0>
 [[gnu::always_inline]] inline void param_lanes(const term_kernel& k, const lane_setup& s,
                                                const D* xb, fam_lanes::lane_param<D>* p,
                                                fam_lanes::mask_of<D>& ok) {
-  for (int j = 1; j <= NP; j++) {
+  for (int j = 1; j <= L::NP; j++) {
     p[j].v = fam_lanes::all<D>(s.v[j]);
     p[j].lnv = fam_lanes::all<D>(s.lnv[j]);
     p[j].ln1mv = fam_lanes::all<D>(s.ln1mv[j]);
   }
-  for (int q = 0; q < k.nfused; q++)
-    p[k.fused[q].slot] = form_lanes<D>(s.form[q], s.base[q], s.lnbase[q], s.alt, xb[q], ok);
+  // (The fields no row of the family reads are not formed: the stand-ins
+  // of the lanes' logarithms are calls the compiler keeps.)
+  constexpr bool LNV = L::LNV != 0, LN1MV = L::LN1MV != 0;
+  if constexpr (FORM1 != 0) {
+    p[k.fused[0].slot] = form_lanes<D, LNV, LN1MV>(FORM1, s.base[0], s.lnbase[0], s.alt, xb[0], ok);
+  } else {
+    for (int q = 0; q < k.nfused; q++)
+      p[k.fused[q].slot] = form_lanes<D, LNV, LN1MV>(s.form[q], s.base[q], s.lnbase[q], s.alt, xb[q], ok);
+  }
 }
 
 // Whether a row's time is inside the support for the lanes: above 0 too
@@ -994,7 +1003,7 @@ template <class FAM, class PDF, class SDF>
       double xb[6];
       for (int q = 0; q < k.nfused; q++) xb[q] = fused_sum(k.fused[q], i);
       fam_lanes::lane_param<double> p[L::NP + 1];
-      param_lanes<double, L::NP>(k, lk.s, xb, p, ok);
+      param_lanes<double, L>(k, lk.s, xb, p, ok);
       const double lt = L::LN_T ? (lk.lt ? lk.lt[i] : masked_ln(t1)) : 0.0;
       ll = lk.fam.row(p, t1, lt, t1 == t2, ok);
       ok &= (ll > lk.guard.lo) & !(ll >= lk.guard.hi);
@@ -1028,7 +1037,7 @@ template <class V>
 }
 
 // The block loop: rows first..last in blocks, W lanes a step (V).
-template <kernel_mode MODE, class V, class FAM, class PDF, class SDF>
+template <kernel_mode MODE, class V, int32_t FORM1, class FAM, class PDF, class SDF>
 [[gnu::always_inline]] inline double lane_blocks(const lane_kernel<FAM>& lk, int32_t first,
                                                  int32_t last, double* out, PARAM_ARRAY_TYPE& P,
                                                  PDF& pdf, SDF& sdf) {
@@ -1044,6 +1053,12 @@ template <kernel_mode MODE, class V, class FAM, class PDF, class SDF>
   const M c_eq = k.c_eq ? O::all(0.0) == 0.0 : O::all(0.0) != 0.0;
   const double nan = __builtin_nan("");
   const lane_source<W> x1(k.x1), sa(k.sa), sb(k.sb), st(k.st), sf(k.sf);
+  // The constants of the rows as locals, held in registers through the
+  // steps (a store of the rows' logarithms may alias what a pointer reads).
+  const lane_setup s = lk.s;
+  const L fam = lk.fam;
+  const double lo = lk.guard.lo, hi = lk.guard.hi;
+  typedef V VU __attribute__((aligned(8)));  // a step's rows, 8-byte aligned
   alignas(32) double buf[LN_BLOCK];
   alignas(32) double ltbuf[LN_BLOCK];
   alignas(32) double xbuf[6][LN_BLOCK];
@@ -1090,12 +1105,12 @@ template <kernel_mode MODE, class V, class FAM, class PDF, class SDF>
       V xb[6];
       for (int q = 0; q < k.nfused; q++) xb[q] = lane_at<V>(xbuf[q] + j);
       fam_lanes::lane_param<V> p[L::NP + 1];
-      param_lanes<V, L::NP>(k, lk.s, xb, p, fast);
-      V l = lk.fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
-      fast &= (l > lk.guard.lo) & ~(l >= lk.guard.hi);
+      param_lanes<V, L, FORM1>(k, s, xb, p, fast);
+      V l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
+      fast &= (l > lo) & ~(l >= hi);
       l = fast ? l : O::all(nan);
       rare |= ~fast;
-      std::memcpy(ll + j, &l, sizeof l);
+      *reinterpret_cast<VU*>(ll + j) = l;
     }
     bool any = j < n;  // the last rows, fewer than W: taken alone
     for (; j < n; j++) ll[j] = nan;
@@ -1122,20 +1137,42 @@ template <kernel_mode MODE, class V, class FAM, class PDF, class SDF>
 
 // The blocks in four lanes, built for AVX2 (one register a step), taken
 // where the processor has it; one SSE2 register of two lanes a step
-// elsewhere, which gives the same bits.
+// elsewhere, which gives the same bits. One fused parameter's form is
+// known to the loop.
 #if defined(__x86_64__)
-template <kernel_mode MODE, class FAM, class PDF, class SDF>
+template <kernel_mode MODE, int32_t FORM1, class FAM, class PDF, class SDF>
 [[gnu::target("avx2")]] [[gnu::noinline]] double lane_blocks_avx2(const lane_kernel<FAM>& lk,
                                                                   int32_t first, int32_t last,
                                                                   double* out, PARAM_ARRAY_TYPE& P,
                                                                   PDF& pdf, SDF& sdf) {
-  return lane_blocks<MODE, exp_lanes::v4d>(lk, first, last, out, P, pdf, sdf);
+  return lane_blocks<MODE, exp_lanes::v4d, FORM1>(lk, first, last, out, P, pdf, sdf);
 }
 #endif
-template <kernel_mode MODE, class FAM, class PDF, class SDF>
+template <kernel_mode MODE, int32_t FORM1, class FAM, class PDF, class SDF>
 [[gnu::noinline]] double lane_blocks_sse2(const lane_kernel<FAM>& lk, int32_t first, int32_t last,
                                           double* out, PARAM_ARRAY_TYPE& P, PDF& pdf, SDF& sdf) {
-  return lane_blocks<MODE, exp_lanes::v2d>(lk, first, last, out, P, pdf, sdf);
+  return lane_blocks<MODE, exp_lanes::v2d, FORM1>(lk, first, last, out, P, pdf, sdf);
+}
+template <kernel_mode MODE, int32_t FORM1, class FAM, class PDF, class SDF>
+double lane_blocks_of(const lane_kernel<FAM>& lk, int32_t first, int32_t last, double* out,
+                      PARAM_ARRAY_TYPE& P, PDF& pdf, SDF& sdf) {
+#if defined(__x86_64__)
+  if (kernel_wide_lanes) return lane_blocks_avx2<MODE, FORM1>(lk, first, last, out, P, pdf, sdf);
+#endif
+  return lane_blocks_sse2<MODE, FORM1>(lk, first, last, out, P, pdf, sdf);
+}
+template <kernel_mode MODE, class FAM, class PDF, class SDF>
+double lane_blocks_for(const lane_kernel<FAM>& lk, int32_t first, int32_t last, double* out,
+                       PARAM_ARRAY_TYPE& P, PDF& pdf, SDF& sdf) {
+  if (lk.k.nfused == 1) {
+    switch (lk.s.form[0]) {
+      case FORM_LOGLIN: return lane_blocks_of<MODE, FORM_LOGLIN>(lk, first, last, out, P, pdf, sdf);
+      case FORM_ADD: return lane_blocks_of<MODE, FORM_ADD>(lk, first, last, out, P, pdf, sdf);
+      case FORM_LOGISTIC: return lane_blocks_of<MODE, FORM_LOGISTIC>(lk, first, last, out, P, pdf, sdf);
+      default: break;
+    }
+  }
+  return lane_blocks_of<MODE, 0>(lk, first, last, out, P, pdf, sdf);
 }
 
 // The lanes' setup for one evaluation: false where they do not take the
@@ -1162,9 +1199,9 @@ bool lane_prepare(const term_kernel& k, const PARAM_ARRAY_TYPE& P, double haz,
       if (f.b[c].m != 0) return false;
     const double p = *f.p.p;
     s.base[q] = p;
-    s.form[q] = f.form;
-    s.lnbase[q] = masked_ln(p);
     const int32_t form = f.form == FORM_HAZARD ? (EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY) : f.form;
+    s.form[q] = form;
+    s.lnbase[q] = masked_ln(p);
     if (form == FORM_LOGLIN ? !(p > 0.0 && p < INFPATTERN) : !(__builtin_fabs(p) < INFPATTERN))
       return false;
   }
@@ -1204,10 +1241,7 @@ double term_rows_in(const term_kernel& k, int32_t first, int32_t last, double* o
           return 0.0;
         }
       }
-#if defined(__x86_64__)
-      if (kernel_wide_lanes) return lane_blocks_avx2<MODE>(lk, first, last, out, P, pdf, sdf);
-#endif
-      return lane_blocks_sse2<MODE>(lk, first, last, out, P, pdf, sdf);
+      return lane_blocks_for<MODE>(lk, first, last, out, P, pdf, sdf);
     }
   }
   if constexpr (MODE != KM_VALUE && FAM::has) {

@@ -15,6 +15,7 @@ namespace fam_lanes {
 struct GAMMA_LANES {
   static constexpr int NP = 2;
   static constexpr bool LN_T = true;
+  static constexpr unsigned LNV = 2u, LN1MV = 0u;  // the p[j] fields read: bit j
   double B, B1, lgB;
   bool prepare(const double* P, double h, unsigned fused) {
     const double b = P[2];

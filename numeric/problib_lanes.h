@@ -6,6 +6,8 @@
 //   NP              its parameter count;
 //   LN_T            whether its rows read ln t (the time's logarithm, kept
 //                   per data set by the kernels): its rows then need t > 0;
+//   LNV, LN1MV      the parameters whose lnv and ln1mv fields its rows read
+//                   (bit j for P[j]): the others are not formed per row;
 //   prepare(P, haz, fused)
 //                   the constants of one evaluation from the parameters
 //                   P[1..NP] that hold through the rows (ln Gamma of a

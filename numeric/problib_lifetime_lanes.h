@@ -12,6 +12,7 @@ namespace fam_lanes {
 struct EXPONENTIAL_LANES {
   static constexpr int NP = 1;
   static constexpr bool LN_T = false;
+  static constexpr unsigned LNV = 2u, LN1MV = 0u;  // the p[j] fields read: bit j
   bool prepare(const double* P, double h, unsigned fused) {
     return h == 1.0 && ((fused & 2u) || (P[1] > 0.0 && P[1] < INFPATTERN));
   }

@@ -11,6 +11,7 @@ namespace fam_lanes {
 struct LOGISTIC_LANES {
   static constexpr int NP = 2;
   static constexpr bool LN_T = false;
+  static constexpr unsigned LNV = 4u, LN1MV = 0u;  // the p[j] fields read: bit j
   bool prepare(const double* P, double h, unsigned fused) {
     if (!(h == 1.0)) return false;
     if (!(fused & 2u) && !(__builtin_fabs(P[1]) < INFPATTERN)) return false;

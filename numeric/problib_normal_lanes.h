@@ -18,6 +18,7 @@ template <bool LOG_T>
 struct normal_rows {
   static constexpr int NP = 2;
   static constexpr bool LN_T = LOG_T;
+  static constexpr unsigned LNV = 4u, LN1MV = 0u;  // the p[j] fields read: bit j
   bool prepare(const double* P, double h, unsigned fused) {
     if (!(h == 1.0)) return false;
     if (!(fused & 2u) && !(__builtin_fabs(P[1]) < INFPATTERN)) return false;

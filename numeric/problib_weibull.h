@@ -180,6 +180,7 @@ struct WEIBULL_LANES {
   using value_rows = WEIBULL_ROWS;
   static constexpr int NP = 2;
   static constexpr bool LN_T = true;
+  static constexpr unsigned LNV = 2u, LN1MV = 0u;  // the p[j] fields read: bit j
   double B, B1, lnB;
   bool prepare(const double* P, double h, unsigned fused) {
     const double b = P[2];
