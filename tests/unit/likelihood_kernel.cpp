@@ -551,8 +551,9 @@ TEST_F(Kernel, EveryFamilyWithLogFormsIsWithin1e13OfTheTreeWalk) {
   }
 }
 
-// The Weibull rows of the log modes over many rows run in blocks, two rows
-// at a time: over 1,500 rows that mix exact and censored rows with the
+// The rows of the log modes over many rows run in blocks, two or four rows
+// at a time (each family with lanes, its parameters in the forms they
+// take): over 1,500 rows that mix exact and censored rows with the
 // rows the blocks leave to the row loop (a time of 0, below 0, at the
 // sentinel, an interval, a covariate sum of 700 or more in size, rows at
 // both guards), with 0 to 8 covariates, the blocks' rows equal the
@@ -605,6 +606,28 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
                         {param(a, FORM_LOGLIN, {{parse("kbx"), P(c1)}}), P(b)})},
       {"exact times only", pdf(DF_WEIBULL, {parse("kbt")}, {param(a, FORM_LOGLIN, {{parse("kbx"), P(c1)}}), P(b)})},
   };
+  // Every family with lanes, its parameters in each form the lanes take,
+  // one or two of them over covariates.
+  SYM_PTR m = real("ker_bm", 4.0), s = real("ker_bs", 2.5), r = real("ker_br", 0.4);
+  const std::vector<std::pair<FUNC_PTR, FUNC_PTR>> one = {{parse("kbx"), P(c1)}},
+                                                   two = {{parse("kbx"), P(c1)}, {parse("kby"), P(c2)}};
+  for (const CASE& k : std::vector<CASE>{
+           {"exponential, its rate LOGLIN", pdf(DF_EXPO, {parse("kbt"), censored}, {param(r, FORM_LOGLIN, two)})},
+           {"exponential, intervals", pdf(DF_EXPO, {parse("kbt"), parse("kbu")}, {param(r, FORM_LOGLIN, one)})},
+           {"normal, its mean ADD", pdf(DF_NORMAL, {parse("kbt"), censored}, {param(m, FORM_ADD, two), P(s)})},
+           {"normal, its mean ADD and its deviation LOGLIN",
+            pdf(DF_NORMAL, {parse("kbt"), censored}, {param(m, FORM_ADD, one), param(s, FORM_LOGLIN, {{parse("kby"), P(c2)}})})},
+           {"normal, no covariate", pdf(DF_GAUSSIAN, {parse("kbt"), parse("kbu")}, {P(m), P(s)})},
+           {"lognormal, its location ADD", pdf(DF_LOGNORMAL, {parse("kbt"), censored}, {param(r, FORM_ADD, two), P(b)})},
+           {"lognormal, LNNORMAL", pdf(DF_LNNORMAL, {parse("kbt"), censored}, {P(r), param(b, FORM_LOGLIN, one)})},
+           {"logistic, its location ADD", pdf(DF_LOGISTIC, {parse("kbt"), censored}, {param(m, FORM_ADD, two), P(s)})},
+           {"logistic, its location LOGISTIC", pdf(DF_LOGISTIC, {parse("kbt"), censored}, {param(r, FORM_LOGISTIC, one), P(s)})},
+           {"gamma, its rate LOGLIN", pdf(DF_GAMMA, {parse("kbt"), censored}, {param(r, FORM_LOGLIN, two), P(b)})},
+           {"gamma, exact times", pdf(DF_GAMMA, {parse("kbt")}, {P(r), P(b)})},
+           {"Weibull, its shape LOGLIN too (no lanes)",
+            pdf(DF_WEIBULL, {parse("kbt"), censored}, {param(a, FORM_LOGLIN, one), param(b, FORM_LOGLIN, {{parse("kby"), P(c2)}})})},
+       })
+    cases.push_back(k);
   for (int nc = 1; nc <= 8; nc++) {
     std::vector<std::pair<FUNC_PTR, FUNC_PTR>> cov;
     for (int j = 0; j < nc; j++) cov.push_back({parse(j == 0 ? "kbx" : "kby"), P(j % 2 ? c2 : c1)});
