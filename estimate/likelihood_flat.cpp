@@ -904,7 +904,8 @@ struct lane_setup {
 template <class D, bool LNV, bool LN1MV>
 [[gnu::always_inline]] inline fam_lanes::lane_param<D> form_lanes(int32_t form, double p, double lnp,
                                                                   bool alt, D xb,
-                                                                  fam_lanes::mask_of<D>& ok) {
+                                                                  fam_lanes::mask_of<D>& ok,
+                                                                  unsigned want = 3u) {
   using O = fam_lanes::lane_ops<D>;
   fam_lanes::lane_param<D> r;
   if (form == FORM_HAZARD) form = EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY;
@@ -912,16 +913,21 @@ template <class D, bool LNV, bool LN1MV>
     ok &= O::abs(xb) < 700.0;
     r.v = exp_lanes::exp_low_held(xb) * p;
     r.lnv = lnp + xb;
-    if constexpr (LN1MV) r.ln1mv = exp_lanes::log1p_lanes(-r.v);
+    if constexpr (LN1MV)
+      if (want & 2u) r.ln1mv = exp_lanes::log1p_lanes(-r.v);
   } else if (form == FORM_ADD) {
     r.v = p + xb;
-    if constexpr (LNV) r.lnv = exp_lanes::ln_lanes(r.v);
-    if constexpr (LN1MV) r.ln1mv = exp_lanes::log1p_lanes(-r.v);
+    if constexpr (LNV)
+      if (want & 1u) r.lnv = exp_lanes::ln_lanes(r.v);
+    if constexpr (LN1MV)
+      if (want & 2u) r.ln1mv = exp_lanes::log1p_lanes(-r.v);
   } else {  // FORM_LOGISTIC: 1/(1 + e^-s), s = +-(p + xb)
     const D eta = p + xb;
     const D s = alt ? eta : -eta;
-    if constexpr (LNV) r.lnv = -exp_lanes::log1pexp_lanes(-s);
-    if constexpr (LN1MV) r.ln1mv = -exp_lanes::log1pexp_lanes(s);
+    if constexpr (LNV)
+      if (want & 1u) r.lnv = -exp_lanes::log1pexp_lanes(-s);
+    if constexpr (LN1MV)
+      if (want & 2u) r.ln1mv = -exp_lanes::log1pexp_lanes(s);
     r.v = 1.0 / (1.0 + exp_lanes::exp_low_held(-s));
     ok &= O::abs(eta) < 700.0;
   }
@@ -944,11 +950,16 @@ template <class D, class L, int32_t FORM1 = 0>
   // (The fields no row of the family reads are not formed: the stand-ins
   // of the lanes' logarithms are calls the compiler keeps.)
   constexpr bool LNV = L::LNV != 0, LN1MV = L::LN1MV != 0;
+  // Which of a slot's logarithms the family reads (bit 0 ln v, bit 1 ln(1 - v)).
+  auto want = [](int j) { return ((L::LNV >> j) & 1u) | (((L::LN1MV >> j) & 1u) << 1); };
   if constexpr (FORM1 != 0) {
-    p[k.fused[0].slot] = form_lanes<D, LNV, LN1MV>(FORM1, s.base[0], s.lnbase[0], s.alt, xb[0], ok);
+    const int j = k.fused[0].slot;
+    p[j] = form_lanes<D, LNV, LN1MV>(FORM1, s.base[0], s.lnbase[0], s.alt, xb[0], ok, want(j));
   } else {
-    for (int q = 0; q < k.nfused; q++)
-      p[k.fused[q].slot] = form_lanes<D, LNV, LN1MV>(s.form[q], s.base[q], s.lnbase[q], s.alt, xb[q], ok);
+    for (int q = 0; q < k.nfused; q++) {
+      const int j = k.fused[q].slot;
+      p[j] = form_lanes<D, LNV, LN1MV>(s.form[q], s.base[q], s.lnbase[q], s.alt, xb[q], ok, want(j));
+    }
   }
 }
 

@@ -74,6 +74,18 @@ struct lane_ops {
 };
 template <class D>
 using mask_of = typename lane_ops<D>::M;
+// Whether any lane of a mask is set: a row's branch that costs a call per
+// lane (a censored row's tail) is taken only where a lane needs it.
+template <class M>
+[[gnu::always_inline]] inline bool any_lane(M m) {
+  if constexpr (sizeof(M) == 1) {
+    return m;
+  } else {
+    bool r = false;
+    for (size_t q = 0; q < sizeof(M) / sizeof(m[0]); q++) r |= m[q] != 0;
+    return r;
+  }
+}
 template <class D>
 [[gnu::always_inline]] inline D all(double x) {
   return lane_ops<D>::all(x);

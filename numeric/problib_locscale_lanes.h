@@ -24,6 +24,7 @@ struct LOGISTIC_LANES {
     ok &= p[2].v > 0.0;
     const D az = lane_ops<D>::abs(z);
     const D lnf = (-az - p[2].lnv) - 2.0 * exp_lanes::log1pexp_lanes(-az);
+    if (!any_lane(lane_ops<D>::no(exact))) return lnf;
     return exact ? lnf : -exp_lanes::log1pexp_lanes(z);
   }
 };

@@ -34,6 +34,7 @@ struct normal_rows {
     ok &= p[2].v > 0.0;
     D lnf = -0.5 * (z * z) - (p[2].lnv + LN_SQRT_2PI);
     if constexpr (LOG_T) lnf = lnf - lt;
+    if (!any_lane(lane_ops<D>::no(exact))) return lnf;
     return exact ? lnf : exp_lanes::ln_normal_upper_lanes(z);
   }
 };
