@@ -19,11 +19,16 @@
 // exp_reduced takes x in [EXP_LOW, EXP_HIGH] and raises no floating-point
 // exception there but underflow and inexact; exp_own is the whole real
 // line (NaN for NaN, 0 below about -745.13, infinity above EXP_HIGH: the
-// C library's ends, without its overflow).
+// C library's ends, without its overflow). exp_scaled is the same with a
+// low part of the argument and a factor taken in before the scaling (the
+// normal tail's e^(-z^2/2) ratio).
+//
+// The other elementary functions in lanes (ln, log1p, expm1, ln(1 + e^x),
+// the normal upper tail and its logarithm) are in numeric/lanes_math.h.
 //
 // Callers: estimate/likelihood_flat.cpp (the Weibull rows of the log
 // modes, in blocks), problib_weibull.h (WEIBULL_LNROWS, the same rows one
-// by one), the tests.
+// by one), numeric/lanes_math.h, the tests.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -58,11 +63,26 @@ inline uint64_t bits(double x) { return __builtin_bit_cast(uint64_t, x); }
 inline double from(uint64_t b) { return __builtin_bit_cast(double, b); }
 [[gnu::always_inline]] inline v2d from(v2u b) { return __builtin_bit_cast(v2d, b); }
 [[gnu::always_inline]] inline v4d from(v4u b) { return __builtin_bit_cast(v4d, b); }
+// c in every lane of a D.
+template <class D>
+[[gnu::always_inline]] inline D splat(double c) {
+  if constexpr (sizeof(D) == sizeof(double)) {
+    return c;
+  } else {
+    D v = {};
+    for (size_t i = 0; i < sizeof(D) / sizeof(double); i++) v[i] = c;
+    return v;
+  }
+}
 }  // namespace detail
 
-// e^x for x in [EXP_LOW, EXP_HIGH], D a double, v2d or v4d.
+// e^(x + xlo) m for x in [EXP_LOW, EXP_HIGH], xlo a small correction to
+// x (|xlo| below about 1e-4: the part of an argument a double cannot hold,
+// as the normal tail's -z^2/2 has), m a factor taken into e^r before the
+// scaling by 2^k (so a subnormal result is rounded once more at most);
+// D a double, v2d or v4d. exp_reduced is the case xlo = 0, m = 1.
 template <class D>
-[[gnu::always_inline]] inline D exp_reduced(D x) {
+[[gnu::always_inline]] inline D exp_scaled(D x, D xlo, D m) {
   using detail::bits;
   using detail::from;
   constexpr double magic = 6755399441055744.0;  // 1.5 2^52: adding it rounds to an integer
@@ -75,11 +95,13 @@ template <class D>
   // k = x / ln 2 rounded to the nearest integer (|k| <= 1077).
   const D kd = (x * inv_ln2 + magic) - magic;
   const D hi = x - kd * ln2_hi;  // exact
-  const D lo = kd * ln2_lo;
+  const D lo = kd * ln2_lo - xlo;
   const D r = hi - lo;
   const D t = r * r;
   const D c = r - t * (P1 + t * (P2 + t * (P3 + t * (P4 + t * P5))));
-  const D y = 1.0 - ((lo - (r * c) / (2.0 - c)) - hi);
+  // m e^r = m (1 + p), p = r + r c / (2 - c): m p is rounded before m is
+  // added, so m costs one rounding less than a product with e^r would.
+  const D y = m - m * ((lo - (r * c) / (2.0 - c)) - hi);
   // 2^k = 2^k1 2^k2, k1 = k/2 rounded: each factor's exponent field is
   // (k_i + 1023), read from the low bits of magic + 1023 + k_i.
   const D k1 = (kd * 0.5 + magic) - magic;
@@ -89,13 +111,18 @@ template <class D>
   return (y * s1) * s2;  // y s1 is exact: one rounding, at the end
 }
 
+// e^x for x in [EXP_LOW, EXP_HIGH], D a double, v2d or v4d.
+template <class D>
+[[gnu::always_inline]] inline D exp_reduced(D x) {
+  return exp_scaled<D>(x, detail::splat<D>(0.0), detail::splat<D>(1.0));
+}
+
 // x held at EXP_LOW from below (its exponential is 0 either way): x a
 // number not above EXP_HIGH.
 inline double exp_low_held(double x) { return exp_reduced(__builtin_isless(x, EXP_LOW) ? EXP_LOW : x); }
 template <class V>
 [[gnu::always_inline]] inline V exp_low_held(V x) {
-  V low;
-  for (size_t i = 0; i < sizeof(V) / sizeof(double); i++) low[i] = EXP_LOW;
+  const V low = detail::splat<V>(EXP_LOW);
   return exp_reduced<V>(x < low ? low : x);
 }
 

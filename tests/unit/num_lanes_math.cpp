@@ -1,0 +1,300 @@
+// The elementary functions of lanes_math.h: each within its bound in ulps
+// of the exactly rounded value (long double's logl, log1pl, expm1l, erfcl
+// where it is exact enough; mpmath's values of the normal tail, in
+// tests/reference/normal_tail.csv, over its whole range) on large samples
+// of the whole line, subnormals and the ends included; the special values
+// (+-0, +-infinity, NaN, the ends of the domains); the two-lane and
+// four-lane forms (the four lanes both as SSE2 pairs and in AVX2 code) the
+// same bits as the scalar one; and no trapped floating-point exception
+// anywhere (the tests run with the program's traps on).
+#include <cfenv>
+#include <cfloat>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "numeric/lanes_math.h"
+#include "tests/unit/fpe_env.h"
+
+namespace {
+
+using exp_lanes::v2d;
+using exp_lanes::v4d;
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The distance of y from ref in units of the last place of the double
+// nearest ref (2^-1074 in the subnormal range); 0 where both are the same
+// infinity, huge where only one is.
+double ulps(double y, long double ref) {
+  if (std::isinf(y) || fabsl(ref) > DBL_MAX) {  // a reference past DBL_MAX rounds to infinity
+    return std::isinf(y) && fabsl(ref) > DBL_MAX && (y < 0) == (ref < 0) ? 0.0 : 1e300;
+  }
+  if (ref == 0.0L) return y == 0.0 ? 0.0 : std::fabs(y) / 0x1p-1074;
+  int e;
+  (void)frexpl(ref, &e);
+  long double ulp = ldexpl(1.0L, e - 53);
+  if (e - 53 < -1074) ulp = ldexpl(1.0L, -1074);
+  return double(fabsl((long double)y - ref) / ulp);
+}
+
+uint64_t state = 88172645463325252ull;
+double uniform01() {  // xorshift64*: the same draws on every run
+  state ^= state >> 12, state ^= state << 25, state ^= state >> 27;
+  return double((state * 2685821657736338717ull) >> 11) * 0x1p-53;
+}
+double uniform(double a, double b) { return a + (b - a) * uniform01(); }
+// A magnitude 2^e, e uniform in [lo, hi], with a random sign if signed.
+double log_uniform(double lo, double hi, bool sign) {
+  const double m = std::exp2(uniform(lo, hi));
+  return sign && uniform01() < 0.5 ? -m : m;
+}
+
+// The routines under test, each callable on a double, a v2d and a v4d.
+#define LANES_FN(NAME, FN) \
+  struct NAME {            \
+    template <class D>     \
+    [[gnu::always_inline]] D operator()(D x) const { return exp_lanes::FN<D>(x); } \
+  };
+LANES_FN(Ln, ln_lanes)
+LANES_FN(Log1p, log1p_lanes)
+LANES_FN(Expm1, expm1_lanes)
+LANES_FN(Log1pexp, log1pexp_lanes)
+LANES_FN(Upper, normal_upper_lanes)
+LANES_FN(LnUpper, ln_normal_upper_lanes)
+#undef LANES_FN
+
+template <class F>
+[[gnu::target("avx2")]] [[gnu::noinline]] void run_avx2(const double* x, double* y) {
+  v4d v;
+  std::memcpy(&v, x, sizeof v);
+  v = F()(v);
+  std::memcpy(y, &v, sizeof v);
+}
+const bool has_avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+// The lanes against the scalar form, bit for bit: pairs, fours (SSE2
+// pairs in this file's default build), fours in AVX2 code. The arguments
+// are taken in a shuffled order as well, so lanes of different ranges meet.
+template <class F>
+void check_lanes(const std::vector<double>& xs) {
+  std::vector<double> order(xs);
+  for (size_t i = order.size(); i > 1; i--) std::swap(order[i - 1], order[size_t(uniform01() * i) % i]);
+  for (const std::vector<double>* set : {&xs, (const std::vector<double>*)&order}) {
+    const std::vector<double>& a = *set;
+    for (size_t i = 0; i + 4 <= a.size(); i += 4) {
+      double y1[4], y2[4], y4[4], yx[4];
+      for (int j = 0; j < 4; j++) y1[j] = F()(a[i + j]);
+      for (int j = 0; j < 4; j += 2) {
+        const v2d v = F()(v2d{a[i + j], a[i + j + 1]});
+        y2[j] = v[0], y2[j + 1] = v[1];
+      }
+      const v4d v = F()(v4d{a[i], a[i + 1], a[i + 2], a[i + 3]});
+      for (int j = 0; j < 4; j++) y4[j] = v[j];
+      if (has_avx2) {
+        run_avx2<F>(&a[i], yx);
+      }
+      for (int j = 0; j < 4; j++) {
+        ASSERT_TRUE(same_bits(y2[j], y1[j])) << "two lanes, x = " << a[i + j];
+        ASSERT_TRUE(same_bits(y4[j], y1[j])) << "four lanes, x = " << a[i + j];
+        if (has_avx2) {
+          ASSERT_TRUE(same_bits(yx[j], y1[j])) << "AVX2, x = " << a[i + j];
+        }
+      }
+    }
+  }
+}
+
+// Each argument within bound ulps of ref(x); the lanes the scalar's bits;
+// no invalid, division by zero or overflow raised (a trap would end the
+// test first). Returns the worst error.
+template <class F, class R>
+double check(const std::vector<double>& xs, R ref, double bound) {
+  double worst = 0.0, at = 0.0;
+  std::feclearexcept(FE_ALL_EXCEPT);
+  for (double x : xs) {
+    const double u = ulps(F()(x), ref(x));
+    if (u > worst) worst = u, at = x;
+  }
+  check_lanes<F>(xs);
+  EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
+  EXPECT_LT(worst, bound) << "worst at x = " << at << " (" << F()(at) << ")";
+  return worst;
+}
+
+// The special values of a routine: x and the expected result (NaN: any NaN).
+struct Case {
+  double x, want;
+};
+template <class F>
+void check_cases(const std::vector<Case>& cases) {
+  std::vector<double> xs;
+  for (const Case& c : cases) {
+    const double y = F()(c.x);
+    if (std::isnan(c.want)) {
+      EXPECT_TRUE(std::isnan(y)) << "x = " << c.x << " gives " << y;
+    } else {
+      EXPECT_TRUE(same_bits(y, c.want)) << "x = " << c.x << " gives " << y << ", not " << c.want;
+    }
+    xs.push_back(c.x);
+  }
+  while (xs.size() % 4) xs.push_back(xs[0]);
+  check_lanes<F>(xs);
+}
+
+const double NaN = std::nan(""), Inf = INFINITY;
+const double MIN_SUB = 4.9406564584124654e-324;
+
+TEST(LanesMath, LnWithinOneUlp) {
+  std::vector<double> xs;
+  for (int i = 0; i < 1000000; i++) xs.push_back(log_uniform(-1074, 1024, false));
+  for (int i = 0; i < 300000; i++) xs.push_back(uniform(0.5, 2.0));
+  for (int i = 0; i < 100000; i++) xs.push_back(1.0 + log_uniform(-52, -1, true));
+  xs.insert(xs.end(), {MIN_SUB, DBL_MIN, std::nextafter(DBL_MIN, 0.0), DBL_MAX, 1.0,
+                       std::nextafter(1.0, 2.0), std::nextafter(1.0, 0.0), M_SQRT2, M_SQRT1_2, 2.0});
+  const double w = check<Ln>(xs, [](double x) { return logl((long double)x); }, 1.0);
+  RecordProperty("worst_ulps", std::to_string(w));
+  check_cases<Ln>({{1.0, 0.0}, {0.0, -Inf}, {-0.0, -Inf}, {Inf, Inf}, {-Inf, NaN}, {-1.0, NaN},
+                   {-MIN_SUB, NaN}, {NaN, NaN}, {-NaN, NaN}});
+}
+
+TEST(LanesMath, Log1pWithinOneUlpAndExactNear0) {
+  std::vector<double> xs;
+  for (int i = 0; i < 600000; i++) xs.push_back(log_uniform(-1074, 1024, false));
+  for (int i = 0; i < 400000; i++) xs.push_back(-log_uniform(-60, 0, false));  // (-1, 0)
+  for (int i = 0; i < 300000; i++) xs.push_back(uniform(-0.5, 1.5));
+  for (int i = 0; i < 50000; i++) xs.push_back(-1.0 + log_uniform(-53, -1, false));  // near -1
+  // The edges of the range where f = x, and where the correction stops.
+  for (double b : {0x1.a827ap-2, -0x1.2bec5p-2, 0x1p54, 0x1p53, 3.0, 1.0, -0.5})
+    for (int k = -20; k <= 20; k++) xs.push_back(b + k * std::ldexp(std::fabs(b), -50));
+  xs.insert(xs.end(), {MIN_SUB, -MIN_SUB, DBL_MIN, DBL_MAX, 0x1p-54, -0x1p-54, 0x1p-53,
+                       std::nextafter(-1.0, 0.0)});
+  const double w = check<Log1p>(xs, [](double x) { return log1pl((long double)x); }, 1.0);
+  RecordProperty("worst_ulps", std::to_string(w));
+  check_cases<Log1p>({{0.0, 0.0}, {-0.0, -0.0}, {MIN_SUB, MIN_SUB}, {-MIN_SUB, -MIN_SUB},
+                      {1e-300, 1e-300}, {-1.0, -Inf}, {-1.5, NaN}, {-Inf, NaN}, {Inf, Inf},
+                      {NaN, NaN}});
+}
+
+TEST(LanesMath, Expm1WithinOneUlp) {
+  std::vector<double> xs;
+  for (int i = 0; i < 1000000; i++) xs.push_back(uniform(-60.0, exp_lanes::EXP_HIGH));
+  for (int i = 0; i < 500000; i++) xs.push_back(uniform(-3.0, 3.0));
+  for (int i = 0; i < 300000; i++) xs.push_back(log_uniform(-1074, 0, true));
+  // Where k changes: near multiples of ln 2 / 2.
+  for (int k = -180; k <= 2048; k++) {
+    const double c = k * 0.34657359027997264;
+    for (int j = -3; j <= 3; j++) xs.push_back(c + j * 1e-15 * std::max(1.0, std::fabs(c)));
+  }
+  xs.erase(std::remove_if(xs.begin(), xs.end(), [](double x) { return x > exp_lanes::EXP_HIGH; }),
+           xs.end());
+  xs.insert(xs.end(), {exp_lanes::EXP_HIGH, -37.0, -38.0, -40.0, -59.9, -60.0, 0x1p-54, 0x1p-53});
+  const double w = check<Expm1>(xs, [](double x) { return expm1l((long double)x); }, 1.0);
+  RecordProperty("worst_ulps", std::to_string(w));
+  check_cases<Expm1>({{0.0, 0.0}, {-0.0, -0.0}, {MIN_SUB, MIN_SUB}, {-1e-300, -1e-300},
+                      {-60.0, -1.0}, {-1e300, -1.0}, {-Inf, -1.0}, {709.79, Inf}, {1e300, Inf},
+                      {Inf, Inf}, {NaN, NaN}});
+  EXPECT_LE(exp_lanes::expm1_lanes(exp_lanes::EXP_HIGH), DBL_MAX);
+}
+
+TEST(LanesMath, Log1pexpWithinTwoUlp) {
+  std::vector<double> xs;
+  for (int i = 0; i < 600000; i++) xs.push_back(uniform(-750.0, 750.0));
+  for (int i = 0; i < 600000; i++) xs.push_back(uniform(-40.0, 40.0));
+  for (int i = 0; i < 200000; i++) xs.push_back(log_uniform(-1074, 1023, true));
+  const auto ref = [](double x) {
+    const long double v = x;
+    return v > 0 ? v + log1pl(expl(-v)) : log1pl(expl(v));
+  };
+  const double w = check<Log1pexp>(xs, ref, 2.0);
+  RecordProperty("worst_ulps", std::to_string(w));
+  check_cases<Log1pexp>({{0.0, M_LN2}, {-0.0, M_LN2}, {-746.0, 0.0}, {-Inf, 0.0}, {800.0, 800.0},
+                         {DBL_MAX, DBL_MAX}, {Inf, Inf}, {NaN, NaN}});
+}
+
+// The reference table: z, Q(z), ln Q(z) from mpmath.
+struct TailRow {
+  double z;
+  long double q, lnq;
+};
+std::vector<TailRow> tail_table() {
+  std::ifstream in(std::string(ZAV_SOURCE_DIR) + "/tests/reference/normal_tail.csv");
+  std::vector<TailRow> rows;
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    std::string cell;
+    while (std::getline(ss, cell, ',')) f.push_back(cell);
+    if (f.size() != 3) continue;
+    rows.push_back({std::strtod(f[0].c_str(), nullptr), std::strtold(f[1].c_str(), nullptr),
+                    std::strtold(f[2].c_str(), nullptr)});
+  }
+  return rows;
+}
+
+// Q(z) in long double where erfcl's argument z / sqrt 2 is close enough
+// (its rounding costs z^2 2^-64, below 1/30 ulp of a double for |z| <= 6).
+long double upper_ld(double z) { return 0.5L * erfcl((long double)z / sqrtl(2.0L)); }
+
+TEST(LanesMath, NormalUpperAgainstMpmathAndLongDouble) {
+  const std::vector<TailRow> rows = tail_table();
+  ASSERT_GT(rows.size(), 8000u);
+  double worst = 0.0, at = 0.0;
+  std::vector<double> zs;
+  for (const TailRow& r : rows) {
+    const double u = ulps(exp_lanes::normal_upper_lanes(r.z), r.q);
+    if (u > worst) worst = u, at = r.z;
+    zs.push_back(r.z);
+  }
+  EXPECT_LT(worst, 7.0) << "worst at z = " << at;
+  RecordProperty("worst_ulps_mpmath", std::to_string(worst));
+  std::vector<double> dense;
+  for (int i = 0; i < 1000000; i++) dense.push_back(uniform(-6.0, 6.0));
+  const double w = check<Upper>(dense, upper_ld, 7.0);
+  RecordProperty("worst_ulps_long_double", std::to_string(w));
+  while (zs.size() % 4) zs.push_back(0.0);
+  check_lanes<Upper>(zs);
+  check_cases<Upper>({{0.0, 0.5}, {-0.0, 0.5}, {-40.0, 1.0}, {-1e300, 1.0}, {-Inf, 1.0},
+                      {38.5, 0.0}, {40.0, 0.0}, {1e300, 0.0}, {Inf, 0.0}, {NaN, NaN}});
+  EXPECT_GT(exp_lanes::normal_upper_lanes(38.4), 0.0);  // subnormal
+  EXPECT_LT(exp_lanes::normal_upper_lanes(38.4), DBL_MIN);
+}
+
+TEST(LanesMath, LnNormalUpperAgainstMpmath) {
+  const std::vector<TailRow> rows = tail_table();
+  double worst = 0.0, at = 0.0;
+  std::vector<double> zs;
+  for (const TailRow& r : rows) {
+    const double u = ulps(exp_lanes::ln_normal_upper_lanes(r.z), r.lnq);
+    if (u > worst) worst = u, at = r.z;
+    zs.push_back(r.z);
+  }
+  EXPECT_LT(worst, 7.0) << "worst at z = " << at;
+  RecordProperty("worst_ulps_mpmath", std::to_string(worst));
+  std::vector<double> dense;
+  for (int i = 0; i < 1000000; i++) dense.push_back(uniform(-6.0, 6.0));
+  const auto ref = [](double z) { return z < 0 ? log1pl(-upper_ld(-z)) : logl(upper_ld(z)); };
+  const double w = check<LnUpper>(dense, ref, 7.0);
+  RecordProperty("worst_ulps_long_double", std::to_string(w));
+  std::vector<double> far;
+  for (int i = 0; i < 100000; i++) far.push_back(log_uniform(0, 1024, true));
+  check_lanes<LnUpper>(far);
+  while (zs.size() % 4) zs.push_back(0.0);
+  check_lanes<LnUpper>(zs);
+  check_cases<LnUpper>({{-0.0, -M_LN2}, {-40.0, -0.0}, {-1e300, -0.0}, {-Inf, -0.0},
+                        {1.8961e154, -Inf}, {1e200, -Inf}, {DBL_MAX, -Inf},
+                        {Inf, -Inf}, {NaN, NaN}});
+  EXPECT_TRUE(std::isfinite(exp_lanes::ln_normal_upper_lanes(1.895e154)));
+}
+
+}  // namespace
