@@ -28,9 +28,8 @@
 // gives window(p, t1, lt1, t2, lt2, ok) as well (the kernels call it where
 // a struct has it).
 //
-// The elementary functions in lanes are exp_lanes' (numeric/exp_lanes.h);
-// those not yet written in lanes stand here as the scalar function per lane
-// under the same names, so every caller already has the lanes' interface.
+// The elementary functions in lanes are exp_lanes' (numeric/exp_lanes.h,
+// numeric/lanes_math.h): the same bits in one, two and four lanes.
 //
 // Callers: the family headers (problib_weibull.h, problib_*_lanes.h),
 // estimate/likelihood_flat.cpp.
@@ -39,6 +38,7 @@
 #include <cstdint>
 
 #include "numeric/exp_lanes.h"
+#include "numeric/lanes_math.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib_dist.h"
 
@@ -102,45 +102,4 @@ struct lane_param {
   D v, lnv, ln1mv;
 };
 
-// A scalar function applied lane by lane: the stand-in for an elementary
-// function not yet written in lanes.
-template <class D, class F>
-[[gnu::always_inline]] inline D per_lane(D x, F f) {
-  if constexpr (lane_ops<D>::W == 1) {
-    return f(x);
-  } else {
-    D r;
-    for (size_t q = 0; q < lane_ops<D>::W; q++) r[q] = f(x[q]);
-    return r;
-  }
-}
-
 }  // namespace fam_lanes
-
-namespace exp_lanes {
-
-// ln x: minus infinity at 0, NaN below (masked_ln's ends).
-template <class D>
-[[gnu::always_inline]] inline D ln_lanes(D x) {
-  return fam_lanes::per_lane(x, [](double v) { return masked_ln(v); });
-}
-// ln (1 + x) for x >= -1.
-template <class D>
-[[gnu::always_inline]] inline D log1p_lanes(D x) {
-  return fam_lanes::per_lane(x, [](double v) { return v > -1.0 ? __builtin_log1p(v) : masked_ln(1.0 + v); });
-}
-// ln (1 + e^x), x itself where e^-x is below its last digit.
-template <class D>
-[[gnu::always_inline]] inline D log1pexp_lanes(D x) {
-  return fam_lanes::per_lane(x, [](double v) {
-    if (v > 36.0) return __builtin_isgreater(v, 709.0) ? v : v + exp_own(-v);
-    return __builtin_log1p(exp_own(v));
-  });
-}
-// ln Q(z), Q(z) = 0.5 erfc(z / sqrt 2) the normal upper tail.
-template <class D>
-[[gnu::always_inline]] inline D ln_normal_upper_lanes(D z) {
-  return fam_lanes::per_lane(z, [](double v) { return problib_dist::norm_lnq(v); });
-}
-
-}  // namespace exp_lanes
