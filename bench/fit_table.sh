@@ -143,4 +143,4 @@ for f in ${FIT_TABLE_1M:-weibull lognormal logistic}; do
   printf "%-26s | %-22s | %-12s | %-12s | %-11s |\n" "$f, 1,000,000 rows" "${r:+$r s}${r:-R not installed}" "" \
     "$( [ -n "$r" ] && ratio "$zp" "$r" || echo "$zp s")" "${evals:-?}"
 done
-printf "%b" "$lls"
+printf "%b" "$lls"  # (the gamma's R ll is at glm's dispersion, not the shape's estimate)
