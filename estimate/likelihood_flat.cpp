@@ -52,6 +52,7 @@
 #include "numeric/exp_lanes.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
+#include "numeric/problib_discrete_lanes.h"
 #include "numeric/problib_gammafam_lanes.h"
 #include "numeric/problib_lifetime_lanes.h"
 #include "numeric/problib_locscale_lanes.h"
@@ -102,8 +103,9 @@ struct row_pdf {
   const DF_INFO_REC* info;
   bool standard;  // given to standard_type_term with four times and np parameters
   bool fixed;     // a standard type whose time support holds whatever the parameters
-  // A continuous fixed-support type but the uniform ones, with at most two
-  // time values: an exact, censored or interval observation, no window.
+  // A fixed-support type but the uniform ones, with at most two time
+  // values: an exact, censored or interval observation, no window (a
+  // count's steps are then a continuous type's).
   bool plain;
   // The close time an IF of two plain values (the select folded into the
   // term): x[2] := (reg[sel_a] sel_code reg[sel_b]) ? reg[sel_t] : reg[sel_f].
@@ -461,7 +463,7 @@ struct COMPILER {
     }
     const int d = new_reg(0.0);
     if (d < 0) return -1;
-    t.plain = t.fixed && !t.info->IS_DISC && code != DF_UNIFORM && code != DF_RECTANGULAR &&
+    t.plain = t.fixed && code != DF_UNIFORM && code != DF_RECTANGULAR &&
               t.nv <= 2 && std_df_funcs(code, t.pdf, t.sdf);
     // The close time's select, when it is the last operation before the
     // term (the parameters took none): done inside the term, in the same
@@ -521,9 +523,9 @@ inline double run_pdf(const row_pdf& t, const double* R) {
 inline bool is_inf(double x) { return __builtin_isgreaterequal(x, INFPATTERN); }
 inline bool is_neginf(double x) { return __builtin_islessequal(x, NEGINFPATTERN); }
 
-// A plain term (row_pdf.plain): ZAV_4TNP's steps for one or two time values
-// of a continuous type without bounds in its parameters, which leave no
-// window to test: the density at an exact time, else S(t open) (1 below the
+// A plain term (row_pdf.plain): ZAV_4TNP's (ZAV_DISC4TNP's) steps for one or
+// two time values of a type without bounds in its parameters, which leave
+// no window to test: the density at an exact time, else S(t open) (1 below the
 // support, 0 above it) less S(t close) where t close lies inside it. At the
 // trace levels ZAV_4TNP itself writes its lines.
 inline double run_term(const row_pdf& t, double* R) {
@@ -540,8 +542,11 @@ inline double run_term(const row_pdf& t, double* R) {
     default: break;
   }
   const double t1 = R[t.x[1]], t2 = t.nv == 1 ? t1 : R[t.x[2]], haz = R[t.haz];
-  if (DEBUG >= 26) [[unlikely]]
+  if (DEBUG >= 26) [[unlikely]] {
+    if (t.info->IS_DISC)
+      return ZAV_DISC4TNP(t.code, t.min_t, t.max_t, t.nv, t1, R[t.x[2]], R[t.x[3]], R[t.x[4]], P, haz);
     return ZAV_4TNP(t.code, t.min_t, t.max_t, t.nv, t1, R[t.x[2]], R[t.x[3]], R[t.x[4]], P, haz);
+  }
   if (t1 == t2) {
     if (t1 < t.min_t || t1 > t.max_t || is_neginf(t1) || is_inf(t1)) return 0.0;
     return t.pdf(t1, P, haz);
@@ -565,7 +570,8 @@ inline double run_term(const row_pdf& t, double* R) {
 // logarithm and the sum, row by row in run_term's and sumll_rows_flat's
 // order of operations, so values, guard counts and faults are theirs, at
 // the same row. The kernels are expanded from the family list for every
-// family whose arguments are reals (the plain terms are continuous).
+// family, the count laws too (a row reads its count, rounded as the
+// dispatch rounds it).
 
 inline double kernel_at(const kernel_value& v, size_t i) { return v.p[i & v.m]; }
 
@@ -581,21 +587,40 @@ struct family_rows;
   template <>                                                             \
   struct family_rows<code> {                                              \
     static constexpr int NP = ZDF_N_##shape;                              \
-    static constexpr bool has = ZDF_IS_##ln;                              \
+    static constexpr bool has = ZDF_IS_##ln && !ZDF_COUNT_##shape;        \
     using lanes = fam_lanes::lanes_;                                      \
     static double pdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {  \
+      (void)HAZ;                                                          \
       return fam##_PDF ZDF_ARGS_##shape;                                  \
     }                                                                     \
     static double sdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {  \
+      (void)HAZ;                                                          \
       return fam##_SDF ZDF_ARGS_##shape;                                  \
     }                                                                     \
     static double lnpdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+      (void)HAZ;                                                          \
       return ZDF_KERNEL_LN_##ln(fam, _LNPDF, _PDF, shape);               \
     }                                                                     \
     static double lnsdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+      (void)HAZ;                                                          \
       return ZDF_KERNEL_LN_##ln(fam, _LNSDF, _SDF, shape);               \
     }                                                                     \
   };
+// A count law's rows take their log forms only through its lanes: its value
+// forms and log forms part by more than 1e-13 where a count's value loses
+// digits (a negative binomial of P = 0.999 and N = 1000).
+#define ZDF_COUNT_A0 false
+#define ZDF_COUNT_A1 false
+#define ZDF_COUNT_A2 false
+#define ZDF_COUNT_A3 false
+#define ZDF_COUNT_A5 false
+#define ZDF_COUNT_B1 true
+#define ZDF_COUNT_K1 true
+#define ZDF_COUNT_KD1 true
+#define ZDF_COUNT_K2 true
+#define ZDF_COUNT_KI true
+#define ZDF_COUNT_KIR true
+#define ZDF_COUNT_KII true
 #define ZDF_KERNEL_LN_LN(fam, lnf, f, shape) fam##lnf ZDF_ARGS_##shape
 #define ZDF_KERNEL_LN_NOLN(fam, lnf, f, shape) masked_ln(fam##f ZDF_ARGS_##shape)
 #define ZDF_KERNEL_FAM_A0 ZDF_KERNEL_FAM_A
@@ -603,13 +628,14 @@ struct family_rows;
 #define ZDF_KERNEL_FAM_A2 ZDF_KERNEL_FAM_A
 #define ZDF_KERNEL_FAM_A3 ZDF_KERNEL_FAM_A
 #define ZDF_KERNEL_FAM_A5 ZDF_KERNEL_FAM_A
-#define ZDF_KERNEL_FAM_B1(code, fam, shape, ln, lanes_)  // counts: no plain term
-#define ZDF_KERNEL_FAM_K1(code, fam, shape, ln, lanes_)
-#define ZDF_KERNEL_FAM_KD1(code, fam, shape, ln, lanes_)
-#define ZDF_KERNEL_FAM_K2(code, fam, shape, ln, lanes_)
-#define ZDF_KERNEL_FAM_KI(code, fam, shape, ln, lanes_)
-#define ZDF_KERNEL_FAM_KIR(code, fam, shape, ln, lanes_)
-#define ZDF_KERNEL_FAM_KII(code, fam, shape, ln, lanes_)
+// (The count shapes round their counts in their argument lists.)
+#define ZDF_KERNEL_FAM_B1 ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_K1 ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_KD1 ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_K2 ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_KI ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_KIR ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_KII ZDF_KERNEL_FAM_A
 ZAV_DF_LIST(ZDF_KERNEL_FAM)
 
 // What a kernel does with a row's likelihood: adds its guarded logarithm
@@ -750,9 +776,11 @@ inline bool ln_row(const term_kernel& k, double t1, double t2) {
 // rows asked for, once per data set.
 struct ln_column_cache {
   static constexpr size_t CACHE_BLOCK = 256;
+  double (*fn)(double);  // the term of a row's value: ln t, ln k!
+  explicit ln_column_cache(double (*f)(double)) : fn(f) {}
   const double* src = nullptr;
   std::vector<uint64_t> copy;  // the bits of the row each logarithm was taken of
-  std::vector<double> ln;      // ln[i] = masked_ln(the row whose bits are copy[i])
+  std::vector<double> ln;      // ln[i] = fn(the row whose bits are copy[i])
   std::vector<uint64_t> checked;  // per block of rows: the epoch it was checked whole in, or 0
   uint64_t epoch = 0;             // the data epoch of the present evaluation (0: none)
   // Room for rows [0, to) of col; the logarithms, at index i for row i + 1
@@ -782,7 +810,7 @@ struct ln_column_cache {
     for (size_t i = from; i < to; i++) {
       uint64_t b;
       std::memcpy(&b, col + i, sizeof b);
-      if (b != copy[i]) copy[i] = b, ln[i] = masked_ln(col[i]);
+      if (b != copy[i]) copy[i] = b, ln[i] = fn(col[i]);
     }
   }
   // Rows [from, to) made the logarithms of what col holds now.
@@ -799,8 +827,36 @@ struct ln_column_cache {
     }
   }
 };
-ln_column_cache ln_times;
+// ln k! of a count column's rows (k the row rounded as the dispatch rounds
+// it; 0 outside the counts, which the lanes leave to the value forms).
+double ln_factorial(double t) {
+  if (!(t >= 0.0 && t < 2147483647.0)) return 0.0;
+  return LNGAMMA(double(zdf::rnd(t)) + 1.0);
+}
+ln_column_cache ln_times{masked_ln}, ln_factorials{ln_factorial};
 constexpr int32_t LN_CACHE_ROWS = 256;
+
+// The data term a family's lanes read beside its time (ln t, ln k!), its
+// cache, and the term of one row.
+template <class L>
+constexpr bool reads_ln_fact() {
+  if constexpr (requires { L::LN_FACT; }) return L::LN_FACT;
+  else return false;
+}
+template <class L>
+constexpr bool reads_term() {
+  return L::LN_T || reads_ln_fact<L>();
+}
+template <class L>
+ln_column_cache& term_cache() {
+  if constexpr (reads_ln_fact<L>()) return ln_factorials;
+  else return ln_times;
+}
+template <class L>
+double row_term(double t) {
+  if constexpr (reads_ln_fact<L>()) return ln_factorial(t);
+  else return masked_ln(t);
+}
 
 // Those of a family with log forms but no lanes: its _LNPDF and _LNSDF at
 // the parameters, which hold through the rows.
@@ -1015,7 +1071,7 @@ template <class FAM, class PDF, class SDF>
       for (int q = 0; q < k.nfused; q++) xb[q] = fused_sum(k.fused[q], i);
       fam_lanes::lane_param<double> p[L::NP + 1];
       param_lanes<double, L>(k, lk.s, xb, p, ok);
-      const double lt = L::LN_T ? (lk.lt ? lk.lt[i] : masked_ln(t1)) : 0.0;
+      const double lt = reads_term<L>() ? (lk.lt ? lk.lt[i] : row_term<L>(t1)) : 0.0;
       ll = lk.fam.row(p, t1, lt, t1 == t2, ok);
       ok &= (ll > lk.guard.lo) & !(ll >= lk.guard.hi);
     }
@@ -1076,14 +1132,14 @@ template <kernel_mode MODE, class V, int32_t FORM1, class FAM, class PDF, class 
   for (size_t from = begin; from < end; from += LN_BLOCK) {
     const size_t to = std::min(end, from + LN_BLOCK), n = to - from;
     assert(from < to && n <= LN_BLOCK && to <= end);
-    // ln t of the block's rows: kept per data set, or taken here.
+    // ln t (ln k!) of the block's rows: kept per data set, or taken here.
     const double* lt = ltbuf;
-    if constexpr (L::LN_T) {
+    if constexpr (reads_term<L>()) {
       if (lk.lt) {
-        ln_times.refresh(k.x1.p, from, to);
+        term_cache<L>().refresh(k.x1.p, from, to);
         lt = lk.lt + from;
       } else {
-        for (size_t j = 0; j < n; j++) ltbuf[j] = masked_ln(kernel_at(k.x1, from + j));
+        for (size_t j = 0; j < n; j++) ltbuf[j] = row_term<L>(kernel_at(k.x1, from + j));
       }
     }
     double* ll = MODE == KM_SUM ? buf : out + (from - begin);
@@ -1236,12 +1292,12 @@ double term_rows_in(const term_kernel& k, int32_t first, int32_t last, double* o
     if (lane_prepare<FAM>(k, P, haz, fam, s)) {
       const ln_guards guard;
       const double* lt = nullptr;
-      if (FAM::lanes::LN_T && k.x1.m != 0 && last - first + 1 >= LN_CACHE_ROWS)
-        lt = ln_times.size_for(k.x1.p, std::max(size_t(last), k.x1_rows));
+      if (reads_term<typename FAM::lanes>() && k.x1.m != 0 && last - first + 1 >= LN_CACHE_ROWS)
+        lt = term_cache<typename FAM::lanes>().size_for(k.x1.p, std::max(size_t(last), k.x1_rows));
       const lane_kernel<FAM> lk{k, fam, s, guard, lt};
       if (last == first) {  // one row (the general loop's): the lanes' bits alone
         DATA_IDX = first;
-        if (lt) ln_times.refresh(k.x1.p, i0, i0 + 1);
+        if (lt) term_cache<typename FAM::lanes>().refresh(k.x1.p, i0, i0 + 1);
         const double ll = lane_one_row(lk, i0, P, pdf, sdf);
         if constexpr (MODE == KM_SUM) {
           DATA_IDX = last + 1;
@@ -1297,13 +1353,13 @@ double term_rows(const term_kernel& k, int32_t first, int32_t last, double* out,
 #define ZDF_KERNEL_CASE_A2 ZDF_KERNEL_CASE_A
 #define ZDF_KERNEL_CASE_A3 ZDF_KERNEL_CASE_A
 #define ZDF_KERNEL_CASE_A5 ZDF_KERNEL_CASE_A
-#define ZDF_KERNEL_CASE_B1(code)
-#define ZDF_KERNEL_CASE_K1(code)
-#define ZDF_KERNEL_CASE_KD1(code)
-#define ZDF_KERNEL_CASE_K2(code)
-#define ZDF_KERNEL_CASE_KI(code)
-#define ZDF_KERNEL_CASE_KIR(code)
-#define ZDF_KERNEL_CASE_KII(code)
+#define ZDF_KERNEL_CASE_B1 ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_K1 ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_KD1 ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_K2 ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_KI ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_KIR ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_KII ZDF_KERNEL_CASE_A
 
 term_rows_fn term_rows_for(DF_TYPES code) {
   switch (code) {
@@ -1312,8 +1368,8 @@ term_rows_fn term_rows_for(DF_TYPES code) {
   }
 }
 
-#define ZDF_KERNEL_HAS_LN(code, fam, shape, q, ln, lanes) \
-  case code: return ZDF_IS_##ln;
+#define ZDF_KERNEL_HAS_LN(code, fam, shape, q, ln, lanes_) \
+  case code: return family_rows<code>::has || !std::is_same_v<family_rows<code>::lanes, fam_lanes::NOLANES>;
 // Whether a family's kernel takes its log forms in the log modes.
 bool family_has_ln(DF_TYPES code) {
   switch (code) {

@@ -20,18 +20,6 @@
 
 namespace {
 
-// x rounded to the nearest 32-bit integer, halves to the even neighbour (the
-// default rounding mode, which the program never changes). Values beyond the
-// 32-bit range are held at its ends rather than converted out of range.
-inline int32_t rnd(double x) {
-  if (x >= 2147483647.0) return INT32_MAX;
-  if (x <= -2147483648.0) return INT32_MIN;
-  return int32_t(std::lrint(x));
-}
-// x rounded to the nearest whole number as a double, halves to even, for
-// the one count (the geometric's) that may pass the 32-bit range.
-inline double rndd(double x) { return std::nearbyint(x); }
-
 // The fatal end of a dispatch for a code without a library function (the six
 // types with evaluators of their own, or a code outside the table).
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void no_entry(const char* what, DF_TYPES f) {

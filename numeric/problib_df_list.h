@@ -7,27 +7,42 @@
 // row kernels (estimate/likelihood_flat.cpp) and the tests expand it, so a
 // family is added here and in its own file.
 //
-// This header only defines macros (no declarations): callers include it
-// through problib_dist.h or estimate/pdfs.h.
+// Callers include it through problib_dist.h or estimate/pdfs.h.
 #pragma once
+#include <cstdint>
+
+// The roundings of the count shapes' arguments (ZDF_ARGS_K*): x to the
+// nearest 32-bit integer, halves to the even neighbour (the default
+// rounding mode, which the program never changes), values beyond the
+// 32-bit range held at its ends rather than converted out of range; and
+// the one count (the geometric's) that may pass that range rounded as a
+// double.
+namespace zdf {
+inline int32_t rnd(double x) {
+  if (x >= 2147483647.0) return INT32_MAX;
+  if (x <= -2147483648.0) return INT32_MIN;
+  return int32_t(__builtin_lrint(x));
+}
+inline double rndd(double x) { return __builtin_nearbyint(x); }
+}  // namespace zdf
 
 // The argument shapes: the density and survival argument list after the
 // family name (T, P and HAZ the caller's names), the quantile's (the
 // probability Q first, no multiplier), and the number of intrinsic
-// parameters. Counts and integer parameters go through rnd, which the
-// expanding file defines (pdfs_std.cpp); the A shapes need nothing.
+// parameters. Counts and integer parameters go through zdf::rnd (above);
+// the A shapes need nothing.
 #define ZDF_ARGS_A0 (T, HAZ)
 #define ZDF_ARGS_A1 (T, P[1], HAZ)
 #define ZDF_ARGS_A2 (T, P[1], P[2], HAZ)
 #define ZDF_ARGS_A3 (T, P[1], P[2], P[3], HAZ)
 #define ZDF_ARGS_A5 (T, P[1], P[2], P[3], P[4], P[5], HAZ)
-#define ZDF_ARGS_B1 (rnd(T), P[1]) /* the Bernoulli functions take no multiplier */
-#define ZDF_ARGS_K1 (rnd(T), P[1], HAZ)
-#define ZDF_ARGS_KD1 (rndd(T), P[1], HAZ) /* a count past 2^31, kept as a double */
-#define ZDF_ARGS_K2 (rnd(T), P[1], P[2], HAZ)
-#define ZDF_ARGS_KI (rnd(T), P[1], rnd(P[2]), HAZ)
-#define ZDF_ARGS_KIR (rnd(T), P[1], rnd(P[2]), P[3], HAZ)
-#define ZDF_ARGS_KII (rnd(T), P[1], rnd(P[2]), rnd(P[3]), HAZ)
+#define ZDF_ARGS_B1 (zdf::rnd(T), P[1]) /* the Bernoulli functions take no multiplier */
+#define ZDF_ARGS_K1 (zdf::rnd(T), P[1], HAZ)
+#define ZDF_ARGS_KD1 (zdf::rndd(T), P[1], HAZ) /* a count past 2^31, kept as a double */
+#define ZDF_ARGS_K2 (zdf::rnd(T), P[1], P[2], HAZ)
+#define ZDF_ARGS_KI (zdf::rnd(T), P[1], zdf::rnd(P[2]), HAZ)
+#define ZDF_ARGS_KIR (zdf::rnd(T), P[1], zdf::rnd(P[2]), P[3], HAZ)
+#define ZDF_ARGS_KII (zdf::rnd(T), P[1], zdf::rnd(P[2]), zdf::rnd(P[3]), HAZ)
 #define ZDF_QARGS_A0 (Q)
 #define ZDF_QARGS_A1 (Q, P[1])
 #define ZDF_QARGS_A2 (Q, P[1], P[2])
@@ -97,7 +112,7 @@
   X(DF_ALPHA, ALPHA, A2, QF, LN, NOLANES)                           \
   X(DF_ARCSINE, ARCSINE, A0, QF, NOLN, NOLANES)                     \
   X(DF_ASYMPTOTICRANGE, ASYMPTOTICRANGE, A2, QR, LN, NOLANES)       \
-  X(DF_BERNOULLITRIAL, BERNOULLI, B1, QF, LN, NOLANES)              \
+  X(DF_BERNOULLITRIAL, BERNOULLI, B1, QF, LN, BERNOULLI_LANES)              \
   X(DF_BETA, BETA, A2, QR, LN, NOLANES)                             \
   X(DF_BINOMIAL, BINOMIAL, KI, QK, LN, NOLANES)                     \
   X(DF_BIRNBAUMSAUNDERS, BIRNBAUMSAUNDERS, A2, QR, LN, NOLANES)     \
@@ -148,7 +163,7 @@
   X(DF_NORMAL, NORMAL, A2, QF, LN, NORMAL_LANES)                         \
   X(DF_PARETO, PARETO, A2, QF, LN, NOLANES)                         \
   X(DF_PASCAL, NEGBINOMIAL, KI, QK, LN, NOLANES)                    \
-  X(DF_POISSON, POISSON, K1, QK, LN, NOLANES)                       \
+  X(DF_POISSON, POISSON, K1, QK, LN, POISSON_LANES)                       \
   X(DF_POLYAEGGENBERGER, POLYAEGGENBERGER, KIR, QR, LN, NOLANES)    \
   X(DF_POWERFUNCTION, POWERFUNCTION, A3, QF, LN, NOLANES)           \
   X(DF_RAISEDCOSINE, RAISEDCOSINE, A2, QR, NOLN, NOLANES)           \

@@ -232,8 +232,7 @@ TEST_F(Kernel, EveryShapeOfAPlainTermEqualsTheTreeWalk) {
   feenableexcept(TRAPPED);
 }
 
-// Programs without a kernel: more than one term, a truncated or discrete
-// term, the uniform's bounds, a column read past its length. DATA gives
+// Programs without a kernel: more than one term, a truncated term, the uniform's bounds, a column read past its length. DATA gives
 // their rows to the general loops.
 TEST_F(Kernel, OtherProgramsHaveNone) {
   read("DATA old_kv FIELD 1 END", "1\n2\n");
@@ -244,7 +243,6 @@ TEST_F(Kernel, OtherProgramsHaveNone) {
   const std::vector<FUNC_PTR> none = {
       parse("new_kt * 2"),
       pdf(DF_WEIBULL, {parse("new_kt"), parse("new_kt"), parse("new_kx")}, {param(a, FORM_REAL), param(b, FORM_REAL)}),
-      pdf(DF_POISSON, {parse("new_kc")}, {param(b, FORM_REAL)}),
       pdf(DF_UNIFORM, {parse("new_kx")}, {}),
       pdf(DF_WEIBULL, {parse("old_kv")}, {param(a, FORM_REAL), param(b, FORM_REAL)}),
       // A covariate that is an expression.
@@ -624,6 +622,11 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
            {"logistic, its location LOGISTIC", pdf(DF_LOGISTIC, {parse("kbt"), censored}, {param(r, FORM_LOGISTIC, one), P(s)})},
            {"gamma, its rate LOGLIN", pdf(DF_GAMMA, {parse("kbt"), censored}, {param(r, FORM_LOGLIN, two), P(b)})},
            {"gamma, exact times", pdf(DF_GAMMA, {parse("kbt")}, {P(r), P(b)})},
+           {"Poisson, its mean LOGLIN (the times as counts)", pdf(DF_POISSON, {parse("kbt")}, {param(r, FORM_LOGLIN, two)})},
+           {"Poisson, right-censored counts", pdf(DF_POISSON, {parse("kbt"), censored}, {P(s)})},
+           {"Bernoulli, its probability LOGISTIC", pdf(DF_BERNOULLITRIAL, {parse("kbc")}, {param(m, FORM_LOGISTIC, two)})},
+           {"Bernoulli, a probability", pdf(DF_BERNOULLITRIAL, {parse("kbc")}, {P(c1)})},
+           {"Bernoulli, the times as outcomes", pdf(DF_BERNOULLITRIAL, {parse("kbt")}, {P(c1)})},
            {"Weibull, its shape LOGLIN too (no lanes)",
             pdf(DF_WEIBULL, {parse("kbt"), censored}, {param(a, FORM_LOGLIN, one), param(b, FORM_LOGLIN, {{parse("kby"), P(c2)}})})},
        })
