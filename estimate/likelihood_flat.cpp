@@ -18,16 +18,18 @@
 // values and errors are the tree walk's bit for bit.
 //
 // A program that is one plain term over full columns (the common fit),
-// with at most one LOGLIN parameter over covariates before it, also gets a
-// row kernel: a loop of its family's own over rows first..last, summing the
+// with before it only its parameters' covariate forms, also gets a row
+// kernel: a loop of its family's own over rows first..last, summing the
 // rows' guarded logarithms or writing each row's value (row_kernel,
-// below). In the log mode a family with log forms (ZAV_DF_LN_LIST) gives
-// its rows' logarithms from them, within 1e-13 of the tree walk's
-// logarithm of the value rather than its bits; every path of the log mode
-// over a compiled program (the kernel over many rows, PDATA's blocks, the
-// general loop row by row through flat_row_log) takes the same kernel, so
-// DATA and PDATA stay equal bit for bit. The Weibull kernel's log modes run
-// many rows in blocks, several rows a step in vector lanes (ln_blocks).
+// below), the covariate forms fused into its rows. In the log mode a
+// family with lanes (the lanes column of ZAV_DF_LIST) runs its rows in
+// blocks, several rows a step in vector lanes (lane_blocks), from its log
+// forms; a continuous family with log forms but no lanes takes them row by
+// row; each within 1e-13 of the tree walk's logarithm of the value rather
+// than its bits. Every path of the log mode over a compiled program (the
+// kernel over many rows, PDATA's blocks, the general loop row by row
+// through flat_row_log) takes the same kernel, so DATA and PDATA stay
+// equal bit for bit.
 //
 // Callers: data_rows (DATA, and PDATA's workers); PDATA_FUNC, which sends
 // the registers to the workers it keeps between evaluations. Nothing here
@@ -103,6 +105,8 @@ struct row_pdf {
   const DF_INFO_REC* info;
   bool standard;  // given to standard_type_term with four times and np parameters
   bool fixed;     // a standard type whose time support holds whatever the parameters
+  // A plain term whose support the parameters give (SET_MIN_MAX_T per row).
+  bool param_support;
   // A fixed-support type but the uniform ones, with at most two time
   // values: an exact, censored or interval observation, no window (a
   // count's steps are then a continuous type's).
@@ -168,6 +172,10 @@ struct term_kernel {
   bool varying;  // a parameter or the multiplier is a column
   size_t x1_rows = 0;  // the open time's column length, where it is a column
   double min_t, max_t;
+  // The support from the parameters, per row (SET_MIN_MAX_T of cns): the
+  // lanes leave it to the family's row, whose support test is a select.
+  bool param_support = false;
+  CONSTRAINT_TYPE cns = C_NONE;
   // The parameters of covariate forms, in the order the tree walk forms
   // them; fused_mask has bit j for P[j] among them.
   int nfused = 0;
@@ -463,8 +471,9 @@ struct COMPILER {
     }
     const int d = new_reg(0.0);
     if (d < 0) return -1;
-    t.plain = t.fixed && code != DF_UNIFORM && code != DF_RECTANGULAR &&
-              t.nv <= 2 && std_df_funcs(code, t.pdf, t.sdf);
+    t.plain = t.standard && code != DF_UNIFORM && code != DF_RECTANGULAR && t.nv <= 2 &&
+              std_df_funcs(code, t.pdf, t.sdf);
+    t.param_support = t.plain && !t.fixed;
     // The close time's select, when it is the last operation before the
     // term (the parameters took none): done inside the term, in the same
     // place of the order; its register is the term's alone.
@@ -542,20 +551,22 @@ inline double run_term(const row_pdf& t, double* R) {
     default: break;
   }
   const double t1 = R[t.x[1]], t2 = t.nv == 1 ? t1 : R[t.x[2]], haz = R[t.haz];
+  double min_t = t.min_t, max_t = t.max_t;
+  if (t.param_support) SET_MIN_MAX_T(t.info->T_CNS, P, min_t, max_t);
   if (DEBUG >= 26) [[unlikely]] {
     if (t.info->IS_DISC)
-      return ZAV_DISC4TNP(t.code, t.min_t, t.max_t, t.nv, t1, R[t.x[2]], R[t.x[3]], R[t.x[4]], P, haz);
-    return ZAV_4TNP(t.code, t.min_t, t.max_t, t.nv, t1, R[t.x[2]], R[t.x[3]], R[t.x[4]], P, haz);
+      return ZAV_DISC4TNP(t.code, min_t, max_t, t.nv, t1, R[t.x[2]], R[t.x[3]], R[t.x[4]], P, haz);
+    return ZAV_4TNP(t.code, min_t, max_t, t.nv, t1, R[t.x[2]], R[t.x[3]], R[t.x[4]], P, haz);
   }
   if (t1 == t2) {
-    if (t1 < t.min_t || t1 > t.max_t || is_neginf(t1) || is_inf(t1)) return 0.0;
+    if (t1 < min_t || t1 > max_t || is_neginf(t1) || is_inf(t1)) return 0.0;
     return t.pdf(t1, P, haz);
   }
   double r;
-  if (t1 < t.min_t || is_neginf(t1)) r = 1.0;
-  else if (t1 > t.max_t || is_inf(t1)) r = 0.0;
+  if (t1 < min_t || is_neginf(t1)) r = 1.0;
+  else if (t1 > max_t || is_inf(t1)) r = 0.0;
   else r = t.sdf(t1, P, haz);
-  if (t2 > t1 && t2 < t.max_t && !is_inf(t2)) r -= t.sdf(t2, P, haz);
+  if (t2 > t1 && t2 < max_t && !is_inf(t2)) r -= t.sdf(t2, P, haz);
   return r;
 }
 
@@ -666,20 +677,25 @@ inline double close_time(const term_kernel& k, size_t i) {
 }
 
 // run_term's steps on the value forms: the row's likelihood.
+// The support is the term's, or the parameters' P of the row.
 template <class PDF, class SDF>
-inline double term_value(const term_kernel& k, double t1, double t2, PDF&& pdf, SDF&& sdf) {
+inline double term_value(const term_kernel& k, const PARAM_ARRAY_TYPE& P, double t1, double t2,
+                         PDF&& pdf, SDF&& sdf) {
+  double min_t = k.min_t, max_t = k.max_t;
+  if (k.param_support) [[unlikely]]
+    SET_MIN_MAX_T(k.cns, P, min_t, max_t);
   double l;
   if (t1 == t2) {
-    if (t1 < k.min_t || t1 > k.max_t || __builtin_islessequal(t1, NEGINFPATTERN) ||
+    if (t1 < min_t || t1 > max_t || __builtin_islessequal(t1, NEGINFPATTERN) ||
         __builtin_isgreaterequal(t1, INFPATTERN))
       l = 0.0;
     else
       l = pdf(t1);
   } else {
-    if (t1 < k.min_t || __builtin_islessequal(t1, NEGINFPATTERN)) l = 1.0;
-    else if (t1 > k.max_t || __builtin_isgreaterequal(t1, INFPATTERN)) l = 0.0;
+    if (t1 < min_t || __builtin_islessequal(t1, NEGINFPATTERN)) l = 1.0;
+    else if (t1 > max_t || __builtin_isgreaterequal(t1, INFPATTERN)) l = 0.0;
     else l = sdf(t1);
-    if (t2 > t1 && t2 < k.max_t && !__builtin_isgreaterequal(t2, INFPATTERN)) l -= sdf(t2);
+    if (t2 > t1 && t2 < max_t && !__builtin_isgreaterequal(t2, INFPATTERN)) l -= sdf(t2);
   }
   return l;
 }
@@ -708,7 +724,7 @@ inline double term_loop(const term_kernel& k, int32_t first, int32_t last, doubl
       haz = kernel_at(k.haz, i);
     }
     if (k.nfused) fused_values(k, i, P);
-    const double l = term_value(k, t1, t2, pdf, sdf);
+    const double l = term_value(k, P, t1, t2, pdf, sdf);
     if constexpr (MODE == KM_SUM) total = total + give_loglik(l, DATF_SUMLL, nullptr);
     else if constexpr (MODE == KM_LOG) *out++ = give_loglik(l, DATF_SUMLL, nullptr);
     else *out++ = l;
@@ -876,7 +892,7 @@ inline double term_loop_ln(const term_kernel& k, int32_t first, int32_t last, do
     if (ln_row(k, t1, t2)) [[likely]]
       ll = guard(t1 == t2 ? FAM::lnpdf(t1, P, haz) : FAM::lnsdf(t1, P, haz));
     else
-      ll = give_loglik(term_value(k, t1, t2, pdf, sdf), DATF_SUMLL, nullptr);
+      ll = give_loglik(term_value(k, P, t1, t2, pdf, sdf), DATF_SUMLL, nullptr);
     if constexpr (MODE == KM_SUM) total = total + ll;
     else *out++ = ll;
     if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
@@ -1079,7 +1095,7 @@ template <class FAM, class PDF, class SDF>
   }
   if (ok) return ll;
   if (k.nfused) fused_values(k, i, P);
-  return give_loglik(term_value(k, t1, t2, pdf, sdf), DATF_SUMLL, nullptr);
+  return give_loglik(term_value(k, P, t1, t2, pdf, sdf), DATF_SUMLL, nullptr);
 }
 
 // A kernel value read W rows at a time, without a branch: a column's rows
@@ -1314,7 +1330,7 @@ double term_rows_in(const term_kernel& k, int32_t first, int32_t last, double* o
   if constexpr (MODE != KM_VALUE && FAM::has) {
     bool numbers = !__builtin_isnan(haz);
     for (int j = 1; j <= FAM::NP; j++) numbers &= !__builtin_isnan(P[j]);
-    if (!k.varying && k.nfused == 0 && numbers)
+    if (!k.varying && k.nfused == 0 && numbers && !k.param_support)
       return term_loop_ln<MODE, FAM>(k, first, last, out, P, haz, pdf, sdf);
   }
   // A family whose value forms have a form prepared for the rows of one
@@ -1465,6 +1481,13 @@ void build_kernel(row_program& p) {
   k.varying |= k.haz.m != 0;
   k.min_t = t.min_t;
   k.max_t = t.max_t;
+  if (t.param_support) {
+    // The widest support: the lanes' test of it; the family's row (or the
+    // value forms, per row) tests the parameters' own.
+    k.param_support = true;
+    k.cns = t.info->T_CNS;
+    k.min_t = NEGINFPATTERN, k.max_t = INFPATTERN;
+  }
   k.ln = family_has_ln(t.code);
   k.rows = rows;
 }
@@ -1576,7 +1599,8 @@ uint64_t row_shape(const row_program& p) {
   }
   for (const row_pdf& t : p.pdfs) {
     mix(uint64_t(t.code) | uint64_t(t.nv) << 8 | uint64_t(t.np) << 16 | uint64_t(t.haz) << 32 |
-        uint64_t(t.fixed) << 48 | uint64_t(t.plain) << 49 | uint64_t(t.select) << 50);
+        uint64_t(t.fixed) << 48 | uint64_t(t.plain) << 49 | uint64_t(t.select) << 50 |
+        uint64_t(t.param_support) << 51);
     mix(uint64_t(t.sel_code) | uint64_t(t.sel_a) << 8 | uint64_t(t.sel_b) << 24 |
         uint64_t(t.sel_t) << 40);
     mix(t.sel_f);

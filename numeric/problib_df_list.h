@@ -149,7 +149,7 @@ inline double rndd(double x) { return __builtin_nearbyint(x); }
   X(DF_LARGEEXTREME2, LARGEEXTREME2, A3, QF, LN, NOLANES)           \
   X(DF_LINEARHAZ, LINEARHAZ, A2, QR, LN, NOLANES)                   \
   X(DF_LNGAMMA, LNGAMMA, A3, QR, LN, NOLANES)                       \
-  X(DF_LNLOGISTIC, LNLOGISTIC, A3, QF, LN, NOLANES)                 \
+  X(DF_LNLOGISTIC, LNLOGISTIC, A3, QF, LN, LNLOGISTIC_LANES)                 \
   X(DF_LNNORMAL, LOGNORMAL, A2, QR, LN, LOGNORMAL_LANES)                    \
   X(DF_LOGISTIC, LOGISTIC, A2, QF, LN, LOGISTIC_LANES)                     \
   X(DF_LOGNORMAL, LOGNORMAL, A2, QF, LN, LOGNORMAL_LANES)                   \

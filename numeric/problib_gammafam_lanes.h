@@ -18,9 +18,8 @@ struct GAMMA_LANES {
   static constexpr unsigned LNV = 2u, LN1MV = 0u;  // the p[j] fields read: bit j
   double B, B1, lgB;
   bool prepare(const double* P, double h, unsigned fused) {
+    if (!scale_shape(P, h, fused)) return false;
     const double b = P[2];
-    if ((fused & 4u) || !(h == 1.0) || !(b > 0.0 && b < 1e300)) return false;
-    if (!(fused & 2u) && !(P[1] > 0.0 && P[1] < INFPATTERN)) return false;
     B = b, B1 = b - 1.0, lgB = LNGAMMA(b);
     return lgB < 1e300;
   }

@@ -91,6 +91,21 @@ template <class D>
   return lane_ops<D>::all(x);
 }
 
+// The parameter tests of prepare shared by the families, under the
+// multiplier 1: a location P[1] finite and a scale P[2] positive and
+// finite, each unless it is fused (then its lanes test it per row); a
+// rate or scale P[1] positive and finite unless fused, beside a shape P[2]
+// that holds through the rows, between 0 and 1e300 (where B ln x may
+// overflow the value forms take the rows).
+inline bool location_scale(const double* P, double h, unsigned fused) {
+  return h == 1.0 && ((fused & 2u) || __builtin_fabs(P[1]) < INFPATTERN) &&
+         ((fused & 4u) || (P[2] > 0.0 && P[2] < INFPATTERN));
+}
+inline bool scale_shape(const double* P, double h, unsigned fused) {
+  return h == 1.0 && !(fused & 4u) && P[2] > 0.0 && P[2] < 1e300 &&
+         ((fused & 2u) || (P[1] > 0.0 && P[1] < INFPATTERN));
+}
+
 // A parameter's lanes as a family row reads it: its value v, ln v and
 // ln (1 - v). The kernels fill the fields of a parameter that holds
 // through the rows once per evaluation, and those of a parameter of a

@@ -20,10 +20,8 @@ struct normal_rows {
   static constexpr bool LN_T = LOG_T;
   static constexpr unsigned LNV = 4u, LN1MV = 0u;  // the p[j] fields read: bit j
   bool prepare(const double* P, double h, unsigned fused) {
-    if (!(h == 1.0)) return false;
-    if (!(fused & 2u) && !(__builtin_fabs(P[1]) < INFPATTERN)) return false;
     // (A lognormal scale at the machine epsilon is a law of its own there.)
-    return (fused & 4u) || (P[2] > 0.0 && P[2] < INFPATTERN && !(LOG_T && P[2] == MACHINEEPSILON));
+    return location_scale(P, h, fused) && ((fused & 4u) || !(LOG_T && P[2] == MACHINEEPSILON));
   }
   template <class D>
   [[gnu::always_inline]] D row(const lane_param<D>* p, D t, D lt, mask_of<D> exact,

@@ -183,10 +183,8 @@ struct WEIBULL_LANES {
   static constexpr unsigned LNV = 2u, LN1MV = 0u;  // the p[j] fields read: bit j
   double B, B1, lnB;
   bool prepare(const double* P, double h, unsigned fused) {
+    if (!fam_lanes::scale_shape(P, h, fused)) return false;
     const double b = P[2];
-    // Shapes past 1e300 (where B u may overflow) take the value forms.
-    if ((fused & 4u) || !(b > 0.0 && b < 1e300) || !(h == 1.0)) return false;
-    if (!(fused & 2u) && !(P[1] > 0.0 && P[1] < INFPATTERN)) return false;
     B = b, B1 = b - 1.0, lnB = masked_ln(b);
     return true;
   }

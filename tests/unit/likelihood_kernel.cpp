@@ -622,6 +622,11 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
            {"logistic, its location LOGISTIC", pdf(DF_LOGISTIC, {parse("kbt"), censored}, {param(r, FORM_LOGISTIC, one), P(s)})},
            {"gamma, its rate LOGLIN", pdf(DF_GAMMA, {parse("kbt"), censored}, {param(r, FORM_LOGLIN, two), P(b)})},
            {"gamma, exact times", pdf(DF_GAMMA, {parse("kbt")}, {P(r), P(b)})},
+           {"log-logistic, its scale LOGLIN, its location held at 0",
+            pdf(DF_LNLOGISTIC, {parse("kbt"), censored}, {P(real("ker_bzero", 0.0)), param(a, FORM_LOGLIN, two), P(b)})},
+           {"log-logistic, its location 0.5 (rows below it outside the support)",
+            pdf(DF_LNLOGISTIC, {parse("kbt"), censored}, {P(real("ker_bhalf", 0.5)), P(a), param(b, FORM_LOGLIN, one)})},
+           {"Pareto (its support from a parameter, no lanes)", pdf(DF_PARETO, {parse("kbt"), censored}, {P(low), P(b)})},
            {"Poisson, its mean LOGLIN (the times as counts)", pdf(DF_POISSON, {parse("kbt")}, {param(r, FORM_LOGLIN, two)})},
            {"Poisson, right-censored counts", pdf(DF_POISSON, {parse("kbt"), censored}, {P(s)})},
            {"Bernoulli, its probability LOGISTIC", pdf(DF_BERNOULLITRIAL, {parse("kbc")}, {param(m, FORM_LOGISTIC, two)})},
@@ -664,7 +669,8 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
 // A fault in a row that a block takes (a covariate's product that
 // overflows, a covariate not a number, an infinite one times 0, at row
 // 700) ends the program at that row with the tree walk's message, after
-// the block's earlier rows.
+// the block's earlier rows; in every family's lanes, and in each of the
+// forms, as the tree walk ends.
 TEST_F(Kernel, AFaultInsideABlockIsAtItsRow) {
   std::string text;
   for (int i = 1; i <= 1000; i++)
@@ -698,5 +704,18 @@ TEST_F(Kernel, AFaultInsideABlockIsAtItsRow) {
     kernel_wide_lanes = wide;
     EXPECT_NE(in_tree.second.find(k.text), std::string::npos) << in_tree.second;
     EXPECT_NE(in_tree.second.find("at row 700\n"), std::string::npos) << in_tree.second;
+    // The other families' lanes end where the tree walk ends (or does not).
+    SYM_PTR m = real("ker_fm", 2.0), s = real("ker_fs", 1.5);
+    for (FUNC_PTR other :
+         {pdf(DF_NORMAL, {parse("kgt"), parse("IF kgc > 0.5 THEN kgt ELSE INFINITY END")},
+              {param(m, FORM_ADD, {{parse("kgx"), param(c, FORM_REAL)}}), param(s, FORM_REAL)}),
+          pdf(DF_POISSON, {parse("kgt")}, {param(m, FORM_LOGLIN, {{parse("kgx"), param(c, FORM_REAL)}})}),
+          pdf(DF_BERNOULLITRIAL, {parse("kgc")}, {param(m, FORM_LOGISTIC, {{parse("kgx"), param(c, FORM_REAL)}})})}) {
+      const auto tree = run_to_end(other, h, true);
+      EXPECT_EQ(run_to_end(other, h, false), tree) << k.text;
+      kernel_wide_lanes = false;
+      EXPECT_EQ(run_to_end(other, h, false), tree) << k.text << " (2 lanes)";
+      kernel_wide_lanes = wide;
+    }
   }
 }
