@@ -1082,7 +1082,25 @@ template <class FAM, class PDF, class SDF>
   {
     fp_masked held;
     ok = lane_inside<double, L::LN_T>(k, t1, t2);
-    if (ok) {
+    bool window_row = false;
+    (void)window_row;
+    // An interval inside the support: the family's window in logarithms,
+    // where its struct gives one (the value forms' otherwise).
+    if constexpr (requires { &L::template window<double>; }) {
+      if (!ok && lane_inside<double, L::LN_T>(k, t1, t1) && __builtin_isgreater(t2, t1)) {
+        double xb[6];
+        for (int q = 0; q < k.nfused; q++) xb[q] = fused_sum(k.fused[q], i);
+        fam_lanes::lane_param<double> p[L::NP + 1];
+        ok = true;
+        param_lanes<double, L>(k, lk.s, xb, p, ok);
+        const double lt1 = reads_term<L>() ? row_term<L>(t1) : 0.0;
+        const double lt2 = reads_term<L>() ? row_term<L>(t2) : 0.0;
+        ll = lk.fam.window(p, t1, lt1, t2, lt2, ok);
+        ok &= (ll > lk.guard.lo) & !(ll >= lk.guard.hi);
+        window_row = true;
+      }
+    }
+    if (ok && !window_row) {
       double xb[6];
       for (int q = 0; q < k.nfused; q++) xb[q] = fused_sum(k.fused[q], i);
       fam_lanes::lane_param<double> p[L::NP + 1];
@@ -1327,7 +1345,11 @@ double term_rows_in(const term_kernel& k, int32_t first, int32_t last, double* o
       return lane_blocks_for<MODE>(lk, first, last, out, P, pdf, sdf);
     }
   }
-  if constexpr (MODE != KM_VALUE && FAM::has) {
+  // A family whose value forms have a form of their own for the rows of one
+  // evaluation (value_rows, the Weibull's) takes its log forms in its lanes
+  // alone: where the lanes decline the parameters (a scale not above 0),
+  // the value forms take the rows, with their faults.
+  if constexpr (MODE != KM_VALUE && FAM::has && !requires { typename FAM::lanes::value_rows; }) {
     bool numbers = !__builtin_isnan(haz);
     for (int j = 1; j <= FAM::NP; j++) numbers &= !__builtin_isnan(P[j]);
     if (!k.varying && k.nfused == 0 && numbers && !k.param_support)
@@ -1494,6 +1516,46 @@ void build_kernel(row_program& p) {
 
 }  // namespace
 
+// Whether every register a program names lies inside its register file
+// (the operations' operands, the terms' slots, the columns' targets) and
+// every jump inside its operations: the invariant flat_row_value reads
+// them by, unchecked. For the asserts.
+[[maybe_unused]] static bool program_registers_valid(const row_program& p) {
+  const size_t n = p.reg.size(), nops = p.ops.size();
+  for (const row_op& o : p.ops) {
+    if (o.dst >= n || o.a >= n || o.b >= n) return false;
+    switch (o.op) {
+      case RO_JUMP:
+      case RO_UNLESS:
+        if (o.aux > nops) return false;
+        break;
+      case RO_SELECT:
+        if (o.aux >= n || o.form < 0 || size_t(o.form) >= n) return false;
+        break;
+      case RO_MULADD:
+        if (o.aux >= n) return false;
+        break;
+      case RO_PDF:
+      case RO_TERM:
+        if (o.aux >= p.pdfs.size()) return false;
+        break;
+      default: break;
+    }
+  }
+  for (const row_pdf& t : p.pdfs) {
+    for (uint16_t x : t.x)
+      if (x >= n) return false;
+    for (uint16_t q : t.p)
+      if (q >= n) return false;
+    if (t.haz >= n || (t.select && (t.sel_a >= n || t.sel_b >= n || t.sel_t >= n || t.sel_f >= n)))
+      return false;
+  }
+  for (const auto* list : {&p.full_reals, &p.reals, &p.ints})
+    for (const row_column& c : *list)
+      if (c.reg >= n) return false;
+  return p.result < n;
+}
+
 #if defined(__x86_64__)
 // (Set while the program's statics start: the processor's features read
 // first.)
@@ -1518,6 +1580,7 @@ row_program* compile_row(FUNC_PTR F, int32_t last) {
   p.result = uint16_t(r);
   p.single_term = p.ops.size() == 1 && p.ops[0].op == RO_TERM && p.ops[0].dst == p.result;
   p.last = last;
+  assert(program_registers_valid(p));
   build_kernel(p);
   return &p;
 }

@@ -25,8 +25,9 @@
 // The scalar row (D = double) runs the same operations as the lanes, so a
 // row gives the same bits either way. A struct may leave the interval rows
 // (a window) to the value forms; a family that takes them in logarithms
-// gives window(p, t1, lt1, t2, lt2, ok) as well (the kernels call it where
-// a struct has it).
+// gives window(p, t1, lt1, t2, lt2, ok), ln(S(t1) - S(t2)) (the kernels
+// call it, a row at a time, for an interval inside the support where a
+// struct has it; none has yet).
 //
 // The elementary functions in lanes are exp_lanes' (numeric/exp_lanes.h,
 // numeric/lanes_math.h): the same bits in one, two and four lanes.
