@@ -125,8 +125,6 @@ for f in ${FIT_TABLE_FITS:-weibull lognormal loglogistic exponential logistic po
   read -r r rll <<< "$(r_time "$f" "$work/$file")"
   read -r zd ll evals <<< "$(zav_time "$f" DATA "$file")"
   lls="$lls$f: zav ll ${ll:-?}, R ${rll:-?}\n"
-"
-"
   read -r zp _ _ <<< "$(zav_time "$f" PDATA "$file")"
   row=$(awk -v f="fit_rows_$f" '$1 == f { printf "%s / %s ns = %sx", $2, $6, $9 }' <<< "$rows")
   if [ -n "$r" ]; then
