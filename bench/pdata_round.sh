@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The fixed cost of one PDATA evaluation: the hand-out of a round to the
 # kept workers and the collection of their rows, which a fit pays thousands
-# of times. The covariate fit of fit_covar.sh (a right-censored Weibull,
+# of times. The covariate fit of fit_table.sh (a right-censored Weibull,
 # LOGLIN scale in three covariates, DIRECT with MAXITER 1000, the standard
 # errors) on 10,000 and 100,000 rows through DATA and through PDATA, and a
 # program's own loop of evaluations outside a model run (its statements

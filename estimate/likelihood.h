@@ -332,7 +332,7 @@ double data_values(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_
 // nothing run, where there is no kernel. The callers leave the frequencies,
 // row arrays and traces to the general loops.
 bool row_kernel(row_program& p, int32_t last, double* out, bool log, double& total);
-// Whether the Weibull rows of the log modes run four rows a step (AVX2,
+// Whether the row kernels' lanes run four rows a step (AVX2,
 // where the processor has it) rather than two (SSE2): the same bits either
 // way; the tests clear it to compare the two.
 extern bool kernel_wide_lanes;

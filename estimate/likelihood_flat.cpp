@@ -18,21 +18,24 @@
 // values and errors are the tree walk's bit for bit.
 //
 // A program that is one plain term over full columns (the common fit),
-// with at most one LOGLIN parameter over covariates before it, also gets a
-// row kernel: a loop of its family's own over rows first..last, summing the
+// with before it only its parameters' covariate forms, also gets a row
+// kernel: a loop of its family's own over rows first..last, summing the
 // rows' guarded logarithms or writing each row's value (row_kernel,
-// below). In the log mode a family with log forms (ZAV_DF_LN_LIST) gives
-// its rows' logarithms from them, within 1e-13 of the tree walk's
-// logarithm of the value rather than its bits; every path of the log mode
-// over a compiled program (the kernel over many rows, PDATA's blocks, the
-// general loop row by row through flat_row_log) takes the same kernel, so
-// DATA and PDATA stay equal bit for bit. The Weibull kernel's log modes run
-// many rows in blocks, several rows a step in vector lanes (ln_blocks).
+// below), the covariate forms fused into its rows. In the log mode a
+// family with lanes (the lanes column of ZAV_DF_LIST) runs its rows in
+// blocks, several rows a step in vector lanes (lane_blocks), from its log
+// forms; a continuous family with log forms but no lanes takes them row by
+// row; each within 1e-13 of the tree walk's logarithm of the value rather
+// than its bits. Every path of the log mode over a compiled program (the
+// kernel over many rows, PDATA's blocks, the general loop row by row
+// through flat_row_log) takes the same kernel, so DATA and PDATA stay
+// equal bit for bit.
 //
 // Callers: data_rows (DATA, and PDATA's workers); PDATA_FUNC, which sends
 // the registers to the workers it keeps between evaluations. Nothing here
 // allocates once the scratch program has grown to the expression's size.
 #include <algorithm>
+#include <cassert>
 #include <cfenv>
 #include <cstdint>
 #include <cstring>
@@ -51,6 +54,11 @@
 #include "numeric/exp_lanes.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
+#include "numeric/problib_discrete_lanes.h"
+#include "numeric/problib_gammafam_lanes.h"
+#include "numeric/problib_lifetime_lanes.h"
+#include "numeric/problib_locscale_lanes.h"
+#include "numeric/problib_normal_lanes.h"
 #include "numeric/problib_weibull.h"
 #include "platform/zavend.h"
 
@@ -97,8 +105,11 @@ struct row_pdf {
   const DF_INFO_REC* info;
   bool standard;  // given to standard_type_term with four times and np parameters
   bool fixed;     // a standard type whose time support holds whatever the parameters
-  // A continuous fixed-support type but the uniform ones, with at most two
-  // time values: an exact, censored or interval observation, no window.
+  // A plain term whose support the parameters give (SET_MIN_MAX_T per row).
+  bool param_support;
+  // A fixed-support type but the uniform ones, with at most two time
+  // values: an exact, censored or interval observation, no window (a
+  // count's steps are then a continuous type's).
   bool plain;
   // The close time an IF of two plain values (the select folded into the
   // term): x[2] := (reg[sel_a] sel_code reg[sel_b]) ? reg[sel_t] : reg[sel_f].
@@ -132,6 +143,17 @@ constexpr int MAX_FUSED_COVARS = 8;
 using term_rows_fn = double (*)(const term_kernel& k, int32_t first, int32_t last, double* out,
                                 bool log);
 
+// A parameter of a covariate form fused into the rows: P[slot] =
+// apply_form(form, p, xb), xb = x1 b1 + ... summed pair by pair as
+// XFORM_PARAM sums them (none: xb = 0, the form of the value alone).
+struct fused_param {
+  int slot = 0;
+  int32_t form = FORM_REAL;
+  int ncov = 0;
+  kernel_value p{};
+  kernel_value x[MAX_FUSED_COVARS], b[MAX_FUSED_COVARS];
+};
+
 // A program that is one plain term (row_pdf.plain) over full columns, run
 // by the kernel of its family: the term's slots as kernel values, its close
 // time as a select, its support. The close time is (sa < sb and c_lt) or
@@ -150,14 +172,16 @@ struct term_kernel {
   bool varying;  // a parameter or the multiplier is a column
   size_t x1_rows = 0;  // the open time's column length, where it is a column
   double min_t, max_t;
-  // A parameter of the LOGLIN form over covariates, fused into the rows:
-  // P[cov_slot] = cov_p e^(xb), xb = x1 b1 + ... summed pair by pair as
-  // XFORM_PARAM sums them; the log modes take its logarithm ln cov_p + xb
-  // where the family takes a logarithm of that parameter. cov_slot 0: none.
-  int cov_slot = 0;
-  int ncov = 0;
+  // The support from the parameters, per row (SET_MIN_MAX_T of cns): the
+  // lanes leave it to the family's row, whose support test is a select.
+  bool param_support = false;
+  CONSTRAINT_TYPE cns = C_NONE;
+  // The parameters of covariate forms, in the order the tree walk forms
+  // them; fused_mask has bit j for P[j] among them.
+  int nfused = 0;
+  unsigned fused_mask = 0;
+  fused_param fused[6];
   bool ln = false;  // the family's log forms serve the log modes
-  kernel_value cov_p, cov_x[MAX_FUSED_COVARS], cov_b[MAX_FUSED_COVARS];
 };
 
 constexpr uint32_t MAX_REGISTERS = 65535;
@@ -452,8 +476,9 @@ struct COMPILER {
     }
     const int d = new_reg(0.0);
     if (d < 0) return -1;
-    t.plain = t.fixed && !t.info->IS_DISC && code != DF_UNIFORM && code != DF_RECTANGULAR &&
-              t.nv <= 2 && std_df_funcs(code, t.pdf, t.sdf);
+    t.plain = t.standard && code != DF_UNIFORM && code != DF_RECTANGULAR && t.nv <= 2 &&
+              std_df_funcs(code, t.pdf, t.sdf);
+    t.param_support = t.plain && !t.fixed;
     // The close time's select, when it is the last operation before the
     // term (the parameters took none): done inside the term, in the same
     // place of the order; its register is the term's alone.
@@ -512,9 +537,9 @@ inline double run_pdf(const row_pdf& t, const double* R) {
 inline bool is_inf(double x) { return __builtin_isgreaterequal(x, INFPATTERN); }
 inline bool is_neginf(double x) { return __builtin_islessequal(x, NEGINFPATTERN); }
 
-// A plain term (row_pdf.plain): ZAV_4TNP's steps for one or two time values
-// of a continuous type without bounds in its parameters, which leave no
-// window to test: the density at an exact time, else S(t open) (1 below the
+// A plain term (row_pdf.plain): ZAV_4TNP's (ZAV_DISC4TNP's) steps for one or
+// two time values of a type without bounds in its parameters, which leave
+// no window to test: the density at an exact time, else S(t open) (1 below the
 // support, 0 above it) less S(t close) where t close lies inside it. At the
 // trace levels ZAV_4TNP itself writes its lines.
 inline double run_term(const row_pdf& t, double* R) {
@@ -531,22 +556,27 @@ inline double run_term(const row_pdf& t, double* R) {
     default: break;
   }
   const double t1 = R[t.x[1]], t2 = t.nv == 1 ? t1 : R[t.x[2]], haz = R[t.haz];
-  if (DEBUG >= 26) [[unlikely]]
-    return ZAV_4TNP(t.code, t.min_t, t.max_t, t.nv, t1, R[t.x[2]], R[t.x[3]], R[t.x[4]], P, haz);
+  double min_t = t.min_t, max_t = t.max_t;
+  if (t.param_support) SET_MIN_MAX_T(t.info->T_CNS, P, min_t, max_t);
+  if (DEBUG >= 26) [[unlikely]] {
+    if (t.info->IS_DISC)
+      return ZAV_DISC4TNP(t.code, min_t, max_t, t.nv, t1, R[t.x[2]], R[t.x[3]], R[t.x[4]], P, haz);
+    return ZAV_4TNP(t.code, min_t, max_t, t.nv, t1, R[t.x[2]], R[t.x[3]], R[t.x[4]], P, haz);
+  }
   if (t1 == t2) {
-    if (t1 < t.min_t || t1 > t.max_t || is_neginf(t1) || is_inf(t1)) return 0.0;
+    if (t1 < min_t || t1 > max_t || is_neginf(t1) || is_inf(t1)) return 0.0;
     return t.pdf(t1, P, haz);
   }
-  if (t2 > t1 && t2 < t.max_t && !is_inf(t2)) {
+  if (t2 > t1 && t2 < max_t && !is_inf(t2)) {
     // A window: window_mass's, from the lower tails where the family has them.
-    const bool below = t1 < t.min_t || is_neginf(t1);
+    const bool below = t1 < min_t || is_neginf(t1);
     auto sdf = [&](double x) { return t.sdf(x, P, haz); };
     auto cdf = [&](double x) { return STD_CDF(t.code, x, P, haz); };
     return df_has_lower_tail(t.code) ? window_mass<true>(t1, t2, below, sdf, cdf)
                                      : window_mass<false>(t1, t2, below, sdf, cdf);
   }
-  if (t1 < t.min_t || is_neginf(t1)) return 1.0;
-  if (t1 > t.max_t || is_inf(t1)) return 0.0;
+  if (t1 < min_t || is_neginf(t1)) return 1.0;
+  if (t1 > max_t || is_inf(t1)) return 0.0;
   return t.sdf(t1, P, haz);
 }
 
@@ -555,119 +585,100 @@ inline double run_term(const row_pdf& t, double* R) {
 // A program that is one plain term over full columns (the common fit:
 // PDF WEIBULL(t, IF d > 0.5 THEN t ELSE INFINITY END) a, b) runs its rows
 // in one loop of its family's own: the columns read straight from their
-// storage, the close time's select, the term's steps of run_term with the
-// family's density and survival called directly (no pointer, no
-// dispatch), give_loglik's guarded logarithm and the sum, row by row in
-// run_term's and sumll_rows_flat's order of operations, so values, guard
-// counts and faults are theirs, at the same row. The kernels are expanded
-// from the family list for every family whose arguments are reals (the
-// plain terms are continuous).
+// storage, the close time's select, its parameters of covariate forms
+// (fused), the term's steps of run_term with the family's density and
+// survival called directly (no pointer, no dispatch), give_loglik's guarded
+// logarithm and the sum, row by row in run_term's and sumll_rows_flat's
+// order of operations, so values, guard counts and faults are theirs, at
+// the same row. The kernels are expanded from the family list for every
+// family, the count laws too (a row reads its count, rounded as the
+// dispatch rounds it).
 
 inline double kernel_at(const kernel_value& v, size_t i) { return v.p[i & v.m]; }
 
 // A family's density and survival with its argument shape, the
-// dispatchers' cases (pdfs_std.cpp) again: the same calls.
+// dispatchers' cases (pdfs_std.cpp) again: the same calls; its log forms
+// where its list row says LN (has is false for the others, whose rows take
+// the logarithm of their value); and its rows in lanes (numeric/
+// problib_lanes.h), NOLANES where it has none.
 template <DF_TYPES C>
-struct family_call;
-#define ZDF_KERNEL_FAM(code, fam, shape, q) ZDF_KERNEL_FAM_##shape(code, fam, shape)
-#define ZDF_KERNEL_FAM_A(code, fam, shape)                                   \
-  template <>                                                              \
-  struct family_call<code> {                                               \
-    static constexpr int NP = ZDF_N_##shape;                               \
-    static double pdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {   \
-      return fam##_PDF ZDF_ARGS_##shape;                                   \
-    }                                                                      \
-    static double sdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {   \
-      return fam##_SDF ZDF_ARGS_##shape;                                   \
-    }                                                                      \
+struct family_rows;
+#define ZDF_KERNEL_FAM(code, fam, shape, q, ln, lanes_) ZDF_KERNEL_FAM_##shape(code, fam, shape, ln, lanes_)
+#define ZDF_KERNEL_FAM_A(code, fam, shape, ln, lanes_)                      \
+  template <>                                                             \
+  struct family_rows<code> {                                              \
+    static constexpr int NP = ZDF_N_##shape;                              \
+    static constexpr bool has = ZDF_IS_##ln;        \
+    using lanes = fam_lanes::lanes_;                                      \
+    static double pdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {  \
+      (void)HAZ;                                                          \
+      return fam##_PDF ZDF_ARGS_##shape;                                  \
+    }                                                                     \
+    static double sdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {  \
+      (void)HAZ;                                                          \
+      return fam##_SDF ZDF_ARGS_##shape;                                  \
+    }                                                                     \
+    static double lnpdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+      (void)HAZ;                                                          \
+      return ZDF_KERNEL_LN_##ln(fam, _LNPDF, _PDF, shape);               \
+    }                                                                     \
+    static double lnsdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+      (void)HAZ;                                                          \
+      return ZDF_KERNEL_LN_##ln(fam, _LNSDF, _SDF, shape);               \
+    }                                                                     \
+    static double cdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {   \
+      (void)HAZ;                                                          \
+      return ZDF_KERNEL_CDF_##ln(fam, shape);                             \
+    }                                                                     \
+    static double lncdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+      (void)HAZ;                                                          \
+      return ZDF_KERNEL_LNCDF_##ln(fam, shape);                           \
+    }                                                                     \
   };
+// A count law's rows take its log forms as every other law's do, so a
+// kernel's rows are the tree walk's (whose log modes take them for counts
+// too) where a count's value loses digits (a negative binomial of P = 0.999
+// and N = 1000) or underflows.
+#define ZDF_KERNEL_LN_LN(fam, lnf, f, shape) fam##lnf ZDF_ARGS_##shape
+#define ZDF_KERNEL_LN_NOLN(fam, lnf, f, shape) masked_ln(fam##f ZDF_ARGS_##shape)
+// The lower tail: the family's own where its row says LN, else the
+// complement of its survival.
+#define ZDF_KERNEL_CDF_LN(fam, shape) fam##_CDF ZDF_ARGS_##shape
+#define ZDF_KERNEL_CDF_NOLN(fam, shape) 1.0 - fam##_SDF ZDF_ARGS_##shape
+#define ZDF_KERNEL_LNCDF_LN(fam, shape) fam##_LNCDF ZDF_ARGS_##shape
+#define ZDF_KERNEL_LNCDF_NOLN(fam, shape) masked_ln(1.0 - fam##_SDF ZDF_ARGS_##shape)
 #define ZDF_KERNEL_FAM_A0 ZDF_KERNEL_FAM_A
 #define ZDF_KERNEL_FAM_A1 ZDF_KERNEL_FAM_A
 #define ZDF_KERNEL_FAM_A2 ZDF_KERNEL_FAM_A
 #define ZDF_KERNEL_FAM_A3 ZDF_KERNEL_FAM_A
 #define ZDF_KERNEL_FAM_A5 ZDF_KERNEL_FAM_A
-#define ZDF_KERNEL_FAM_B1(code, fam, shape)  // counts: no plain term
-#define ZDF_KERNEL_FAM_K1(code, fam, shape)
-#define ZDF_KERNEL_FAM_KD1(code, fam, shape)
-#define ZDF_KERNEL_FAM_K2(code, fam, shape)
-#define ZDF_KERNEL_FAM_KI(code, fam, shape)
-#define ZDF_KERNEL_FAM_KIR(code, fam, shape)
-#define ZDF_KERNEL_FAM_KII(code, fam, shape)
+// (The count shapes round their counts in their argument lists.)
+#define ZDF_KERNEL_FAM_B1 ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_K1 ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_KD1 ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_K2 ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_KI ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_KIR ZDF_KERNEL_FAM_A
+#define ZDF_KERNEL_FAM_KII ZDF_KERNEL_FAM_A
 ZAV_DF_LIST(ZDF_KERNEL_FAM)
-
-// The log forms of a family of ZAV_DF_LN_LIST (X_LNPDF, X_LNSDF), for the
-// kernels' log modes; has is false for the others, whose rows take the
-// logarithm of their value.
-template <DF_TYPES C>
-struct family_ln {
-  static constexpr bool has = false;
-};
-#define ZDF_KERNEL_LN(code, fam, shape) ZDF_KERNEL_LN_##shape(code, fam, shape)
-#define ZDF_KERNEL_LN_A(code, fam, shape)                                   \
-  template <>                                                             \
-  struct family_ln<code> {                                                \
-    static constexpr bool has = true;                                     \
-    static double lnpdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
-      return fam##_LNPDF ZDF_ARGS_##shape;                                \
-    }                                                                     \
-    static double lnsdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
-      return fam##_LNSDF ZDF_ARGS_##shape;                                \
-    }                                                                     \
-    static double cdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {   \
-      return fam##_CDF ZDF_ARGS_##shape;                                  \
-    }                                                                     \
-    static double lncdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
-      return fam##_LNCDF ZDF_ARGS_##shape;                                \
-    }                                                                     \
-  };
-#define ZDF_KERNEL_LN_A0 ZDF_KERNEL_LN_A
-#define ZDF_KERNEL_LN_A1 ZDF_KERNEL_LN_A
-#define ZDF_KERNEL_LN_A2 ZDF_KERNEL_LN_A
-#define ZDF_KERNEL_LN_A3 ZDF_KERNEL_LN_A
-#define ZDF_KERNEL_LN_A5 ZDF_KERNEL_LN_A
-#define ZDF_KERNEL_LN_B1(code, fam, shape)  // counts: no plain term
-#define ZDF_KERNEL_LN_K1(code, fam, shape)
-#define ZDF_KERNEL_LN_KD1(code, fam, shape)
-#define ZDF_KERNEL_LN_K2(code, fam, shape)
-#define ZDF_KERNEL_LN_KI(code, fam, shape)
-#define ZDF_KERNEL_LN_KIR(code, fam, shape)
-#define ZDF_KERNEL_LN_KII(code, fam, shape)
-ZAV_DF_LN_LIST(ZDF_KERNEL_LN)
-
-// What a kernel runs for a family: its calls, its log forms, and for a
-// family with a form prepared for the rows of one evaluation (parameters
-// that hold through them) that form, whose prepare says whether it takes
-// these parameters; LN_SLOT names the parameter whose logarithm its log
-// form takes (a LOGLIN form over covariates gives it as ln p + xb).
-template <DF_TYPES C>
-struct family_rows : family_call<C>, family_ln<C> {};
-
-template <>
-struct family_rows<DF_WEIBULL> : family_call<DF_WEIBULL>, family_ln<DF_WEIBULL> {
-  using prepared = problib_weibull::WEIBULL_ROWS;
-  static bool prepare(prepared& w, const PARAM_ARRAY_TYPE& P, double haz) {
-    return w.prepare(P[1], P[2], haz);
-  }
-  using ln_prepared = problib_weibull::WEIBULL_LNROWS;
-  static constexpr int LN_SLOT = 1;  // the scale
-  static bool ln_prepare(ln_prepared& w, const PARAM_ARRAY_TYPE& P, double haz) {
-    return w.prepare(P[2], haz);
-  }
-};
 
 // What a kernel does with a row's likelihood: adds its guarded logarithm
 // to the total, or writes it (or the likelihood itself) to the row's place.
 enum kernel_mode : uint8_t { KM_SUM, KM_LOG, KM_VALUE };
 
-// The fused parameter's value at row i, as XFORM_PARAM and apply_form give
-// it: the pairs summed in order, then p e^xb (p itself where xb is 0).
-inline double fused_sum(const term_kernel& k, size_t i) {
+// A fused parameter's covariate sum at row i, the pairs in order.
+inline double fused_sum(const fused_param& f, size_t i) {
   double xb = 0.0;
-  for (int j = 0; j < k.ncov; j++) xb = kernel_at(k.cov_x[j], i) * kernel_at(k.cov_b[j], i) + xb;
+  for (int j = 0; j < f.ncov; j++) xb = kernel_at(f.x[j], i) * kernel_at(f.b[j], i) + xb;
   return xb;
 }
-inline double fused_value(const term_kernel& k, size_t i, double xb) {
-  return apply_form(FORM_LOGLIN, kernel_at(k.cov_p, i), xb);
+// The fused parameters' values at row i into P, as XFORM_PARAM and
+// apply_form give them, in the tree walk's order.
+inline void fused_values(const term_kernel& k, size_t i, PARAM_ARRAY_TYPE& P) {
+  for (int q = 0; q < k.nfused; q++) {
+    const fused_param& f = k.fused[q];
+    P[f.slot] = apply_form(f.form, kernel_at(f.p, i), fused_sum(f, i));
+  }
 }
 
 // The close time of row i, every shape of it a select (build_kernel): two
@@ -700,26 +711,31 @@ tails_of<FAM, S> with_lower(S s, const PARAM_ARRAY_TYPE& P, const double& haz) {
 
 // run_term's steps on the value forms: the row's likelihood. A window's
 // probability is window_mass's (estimate/pdfs.h), from the lower tails in
-// the lower half of the law where sdf carries them.
+// the lower half of the law where sdf carries them. The support is the
+// term's, or the parameters' P of the row.
 template <class PDF, class SDF>
-inline double term_value(const term_kernel& k, double t1, double t2, PDF&& pdf, SDF&& sdf) {
+inline double term_value(const term_kernel& k, const PARAM_ARRAY_TYPE& P, double t1, double t2,
+                         PDF&& pdf, SDF&& sdf) {
+  double min_t = k.min_t, max_t = k.max_t;
+  if (k.param_support) [[unlikely]]
+    SET_MIN_MAX_T(k.cns, P, min_t, max_t);
   double l;
   if (t1 == t2) {
-    if (t1 < k.min_t || t1 > k.max_t || __builtin_islessequal(t1, NEGINFPATTERN) ||
+    if (t1 < min_t || t1 > max_t || __builtin_islessequal(t1, NEGINFPATTERN) ||
         __builtin_isgreaterequal(t1, INFPATTERN))
       l = 0.0;
     else
       l = pdf(t1);
-  } else if (t2 > t1 && t2 < k.max_t && !__builtin_isgreaterequal(t2, INFPATTERN)) {
-    const bool below = t1 < k.min_t || __builtin_islessequal(t1, NEGINFPATTERN);
+  } else if (t2 > t1 && t2 < max_t && !__builtin_isgreaterequal(t2, INFPATTERN)) {
+    const bool below = t1 < min_t || __builtin_islessequal(t1, NEGINFPATTERN);
     using S = std::remove_cvref_t<SDF>;
     if constexpr (requires { S::LOWER; })
       l = window_mass<S::LOWER>(t1, t2, below, sdf, [&sdf](double t) { return sdf.lower(t); });
     else
       l = window_mass<false>(t1, t2, below, sdf, sdf);
   } else {
-    if (t1 < k.min_t || __builtin_islessequal(t1, NEGINFPATTERN)) l = 1.0;
-    else if (t1 > k.max_t || __builtin_isgreaterequal(t1, INFPATTERN)) l = 0.0;
+    if (t1 < min_t || __builtin_islessequal(t1, NEGINFPATTERN)) l = 1.0;
+    else if (t1 > max_t || __builtin_isgreaterequal(t1, INFPATTERN)) l = 0.0;
     else l = sdf(t1);
   }
   return l;
@@ -727,16 +743,23 @@ inline double term_value(const term_kernel& k, double t1, double t2, PDF&& pdf, 
 
 // A window row of the log modes whose probability is below the normal
 // range (a left-censored row 38 deviations down): its logarithm from the
-// log forms, ln_window_mass (estimate/pdfs.h), which keeps the digits the
-// value has lost; false where the row is no window of a family with them.
-template <class LN>
-inline bool ln_window_row(const term_kernel& k, double t1, double t2, double l, LN& ln,
-                          double& ll) {
-  if constexpr (requires { ln.window(t1, t2, false, ll); }) {
-    if (!(l >= 0.0 && l < 2.2250738585072014e-308)) return false;
-    if (!(t2 > t1 && t2 < k.max_t && __builtin_isless(t2, INFPATTERN) && t2 >= k.min_t))
+// family's log forms, ln_window_mass (estimate/pdfs.h), which keeps the
+// digits the value l has lost; false where the row is no window of a family
+// with them, or its value is a normal number.
+template <class FAM>
+inline bool ln_window_row(const term_kernel& k, const PARAM_ARRAY_TYPE& P, double haz, double t1,
+                          double t2, double l, double& ll) {
+  if constexpr (FAM::has) {
+    if (!(l >= 0.0 && l < 2.2250738585072014e-308)) [[likely]]
       return false;
-    return ln.window(t1, t2, t1 < k.min_t || __builtin_islessequal(t1, NEGINFPATTERN), ll);
+    double min_t = k.min_t, max_t = k.max_t;
+    if (k.param_support) SET_MIN_MAX_T(k.cns, P, min_t, max_t);
+    if (!(t2 > t1 && t2 < max_t && __builtin_isless(t2, INFPATTERN) && t2 >= min_t)) return false;
+    ll = ln_window_mass(
+        t1, t2, t1 < min_t || __builtin_islessequal(t1, NEGINFPATTERN),
+        [&](double t) { return FAM::lnsdf(t, P, haz); },
+        [&](double t) { return FAM::lncdf(t, P, haz); });
+    return true;
   } else {
     return false;
   }
@@ -765,8 +788,8 @@ inline double term_loop(const term_kernel& k, int32_t first, int32_t last, doubl
       for (int j = 1; j <= NP; j++) P[j] = kernel_at(k.p[j], i);
       haz = kernel_at(k.haz, i);
     }
-    if (k.cov_slot) P[k.cov_slot] = fused_value(k, i, fused_sum(k, i));
-    const double l = term_value(k, t1, t2, pdf, sdf);
+    if (k.nfused) fused_values(k, i, P);
+    const double l = term_value(k, P, t1, t2, pdf, sdf);
     if constexpr (MODE == KM_SUM) total = total + give_loglik(l, DATF_SUMLL, nullptr);
     else if constexpr (MODE == KM_LOG) *out++ = give_loglik(l, DATF_SUMLL, nullptr);
     else *out++ = l;
@@ -781,14 +804,14 @@ inline double term_loop(const term_kernel& k, int32_t first, int32_t last, doubl
 //
 // Where the family has log forms, a row of an exact time or a right-
 // censored one (no interval, no window: the plain term's only two others)
-// at a time inside the support, finite and above 0, takes its logarithm
-// from them: ln f or ln S, never the value first. Its guards compare in
-// logarithms: at or below ln SMALLEST_LIKELIHOOD (a NaN too) it counts as
-// SMALLEST_LLIKELIHOOD, at or above ln LARGEST_LIKELIHOOD as
-// LARGEST_LLIKELIHOOD. Every other row (an interval, a time at an end or
-// outside the support, a fused parameter whose covariate sum passes 700 in
-// size or is not a number) is the value form's, guarded as give_loglik
-// guards it: so those rows keep their faults and messages, at their row.
+// at a time inside the support, finite (and above 0 where the family reads
+// ln t), takes its logarithm from them: ln f or ln S, never the value
+// first. A row whose logarithm lies at or below ln SMALLEST_LIKELIHOOD or at
+// or above ln LARGEST_LIKELIHOOD, and every other row (an interval, a time
+// at an end or outside the support, a fused parameter whose covariate sum
+// passes 700 in size or is not a number) is the value form's, guarded as
+// give_loglik guards it: so those rows keep their faults and messages, at
+// their row.
 
 // The guards' bounds in logarithms, taken once per kernel run.
 struct ln_guards {
@@ -828,9 +851,11 @@ inline bool ln_row(const term_kernel& k, double t1, double t2) {
 // rows asked for, once per data set.
 struct ln_column_cache {
   static constexpr size_t CACHE_BLOCK = 256;
+  double (*fn)(double);  // the term of a row's value: ln t, ln k!
+  explicit ln_column_cache(double (*f)(double)) : fn(f) {}
   const double* src = nullptr;
   std::vector<uint64_t> copy;  // the bits of the row each logarithm was taken of
-  std::vector<double> ln;      // ln[i] = masked_ln(the row whose bits are copy[i])
+  std::vector<double> ln;      // ln[i] = fn(the row whose bits are copy[i])
   std::vector<uint64_t> checked;  // per block of rows: the epoch it was checked whole in, or 0
   uint64_t epoch = 0;             // the data epoch of the present evaluation (0: none)
   // Room for rows [0, to) of col; the logarithms, at index i for row i + 1
@@ -860,11 +885,12 @@ struct ln_column_cache {
     for (size_t i = from; i < to; i++) {
       uint64_t b;
       std::memcpy(&b, col + i, sizeof b);
-      if (b != copy[i]) copy[i] = b, ln[i] = masked_ln(col[i]);
+      if (b != copy[i]) copy[i] = b, ln[i] = fn(col[i]);
     }
   }
   // Rows [from, to) made the logarithms of what col holds now.
   void refresh(const double* col, size_t from, size_t to) {
+    assert(to <= copy.size() && src == col);
     while (from < to) {
       const size_t c = from / CACHE_BLOCK, c_end = std::min(copy.size(), (c + 1) * CACHE_BLOCK);
       const size_t upto = std::min(to, c_end);
@@ -875,58 +901,61 @@ struct ln_column_cache {
       from = upto;
     }
   }
-  // ln of col[i] at index i of the result, for i in [from, to).
-  // Sized to the column's rows (rows) at its first use, so a block further
-  // down it later (a PDATA share that moved) allocates nothing.
-  const double* get(const double* col, size_t from, size_t to, size_t rows) {
-    const double* r = size_for(col, std::max(to, rows));
-    refresh(col, from, to);
-    return r;
-  }
 };
-ln_column_cache ln_times;
+// ln k! of a count column's rows (k the row rounded as the dispatch rounds
+// it; 0 outside the counts, which the lanes leave to the value forms).
+double ln_factorial(double t) {
+  if (!(t >= 0.0 && t < 2147483647.0)) return 0.0;
+  return LNGAMMA(double(zdf::rnd(t)) + 1.0);
+}
+ln_column_cache ln_times{masked_ln}, ln_factorials{ln_factorial};
 constexpr int32_t LN_CACHE_ROWS = 256;
 
-// Row i (row i + 1) of the log modes. LN gives the rows' logarithms from
-// the family's log forms: ready(i) says row i may take them (a fused sum
-// small enough, computed there), row(t, lt, exact, ll) gives ln f or ln S
-// at t (lt = ln t, nil lt: taken here) and says whether it could (false
-// where the value forms would overflow on the way: the row is theirs, and
-// so is the fault), value(i) the fused parameter's value for a row that is
-// not; pdf and sdf are the value forms of the other rows.
-template <class LN, class PDF, class SDF>
-inline double ln_one_row(const term_kernel& k, size_t i, const double* lt, const ln_guards& guard,
-                         PARAM_ARRAY_TYPE& P, LN& ln, PDF&& pdf, SDF&& sdf) {
-  const double t1 = kernel_at(k.x1, i);
-  const double t2 = close_time(k, i);
-  double ll;
-  if (!(ln_row(k, t1, t2) && ln.ready(i) && ln.row(t1, lt ? lt[i] : masked_ln(t1), t1 == t2, ll)))
-      [[unlikely]] {
-    if (k.cov_slot) P[k.cov_slot] = ln.value(i);
-    const double l = term_value(k, t1, t2, pdf, sdf);
-    if (ln_window_row(k, t1, t2, l, ln, ll)) [[unlikely]]
-      return guard(ll);
-    return give_loglik(l, DATF_SUMLL, nullptr);
-  }
-  return guard(ll);
+// The data term a family's lanes read beside its time (ln t, ln k!), its
+// cache, and the term of one row.
+template <class L>
+constexpr bool reads_ln_fact() {
+  if constexpr (requires { L::LN_FACT; }) return L::LN_FACT;
+  else return false;
+}
+template <class L>
+constexpr bool reads_term() {
+  return L::LN_T || reads_ln_fact<L>();
+}
+template <class L>
+ln_column_cache& term_cache() {
+  if constexpr (reads_ln_fact<L>()) return ln_factorials;
+  else return ln_times;
+}
+template <class L>
+double row_term(double t) {
+  if constexpr (reads_ln_fact<L>()) return ln_factorial(t);
+  else return masked_ln(t);
 }
 
-// The loop of the log modes, row by row.
-template <kernel_mode MODE, class LN, class PDF, class SDF>
+// Those of a family with log forms but no lanes: its _LNPDF and _LNSDF at
+// the parameters, which hold through the rows.
+template <kernel_mode MODE, class FAM, class PDF, class SDF>
 inline double term_loop_ln(const term_kernel& k, int32_t first, int32_t last, double* out,
-                           PARAM_ARRAY_TYPE& P, LN& ln, PDF&& pdf, SDF&& sdf) {
+                           PARAM_ARRAY_TYPE& P, double haz, PDF&& pdf, SDF&& sdf) {
   const ln_guards guard;
   double total = 0.0;
   if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
   const size_t begin = size_t(first - 1), end = size_t(last);
-  // ln t per row: kept for a time column over many rows, else taken here.
-  const double* lt = nullptr;
-  if (k.x1.m != 0 && last - first + 1 >= LN_CACHE_ROWS)
-    lt = ln_times.get(k.x1.p, begin, end, k.x1_rows);
   for (size_t i = begin; i < end; i++) {
     const int32_t r = int32_t(i + 1);
     DATA_IDX = r;
-    const double ll = ln_one_row(k, i, lt, guard, P, ln, pdf, sdf);
+    const double t1 = kernel_at(k.x1, i);
+    const double t2 = close_time(k, i);
+    double ll;
+    if (ln_row(k, t1, t2)) [[likely]] {
+      ll = guard(t1 == t2 ? FAM::lnpdf(t1, P, haz) : FAM::lnsdf(t1, P, haz));
+    } else {
+      const double l = term_value(k, P, t1, t2, pdf, sdf);
+      double lw;
+      ll = ln_window_row<FAM>(k, P, haz, t1, t2, l, lw) ? guard(lw)
+                                                        : give_loglik(l, DATF_SUMLL, nullptr);
+    }
     if constexpr (MODE == KM_SUM) total = total + ll;
     else *out++ = ll;
     if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
@@ -935,68 +964,28 @@ inline double term_loop_ln(const term_kernel& k, int32_t first, int32_t last, do
   return total;
 }
 
-// The log forms of a family with a prepared form, from the logarithm of
-// its parameter LN_SLOT (ln A, its fused covariate sum added per row).
-template <class FAM>
-struct ln_prepared_rows {
-  const typename FAM::ln_prepared& w;
-  const term_kernel& k;
-  double lnp;  // ln of the parameter, or of the fused one's base
-  double xb = 0.0, lnA = 0.0;
-  bool ready(size_t i) {
-    if (k.cov_slot == 0) {
-      lnA = lnp;
-      return true;
-    }
-    xb = fused_sum(k, i);
-    lnA = lnp + xb;
-    return __builtin_isless(__builtin_fabs(xb), 700.0);
-  }
-  // (The sum again: a row that is not an exact or censored one inside the
-  // support never reached ready.)
-  double value(size_t i) const { return fused_value(k, i, fused_sum(k, i)); }
-  bool row(double, double lt, bool exact, double& ll) const {
-    return w.row(lnA, lt - lnA, exact, ll);
-  }
-};
-// Those of a family without one: its _LNPDF and _LNSDF at the parameters.
-template <class FAM>
-struct ln_plain_rows {
-  const PARAM_ARRAY_TYPE& P;
-  double haz;
-  bool ready(size_t) const { return true; }
-  double value(size_t) const { return 0.0; }  // no fused parameter
-  bool row(double t, double, bool exact, double& ll) const {
-    ll = exact ? FAM::lnpdf(t, P, haz) : FAM::lnsdf(t, P, haz);
-    return true;
-  }
-  bool window(double open, double close, bool open_below, double& ll) const {
-    ll = ln_window_mass(
-        open, close, open_below, [this](double t) { return FAM::lnsdf(t, P, haz); },
-        [this](double t) { return FAM::lncdf(t, P, haz); });
-    return true;
-  }
-};
-
-// ---- the Weibull rows of the log modes in blocks
+// ---- the rows in lanes
 //
-// The common fit's rows (a Weibull term, its scale LOGLIN over covariate
-// columns, a time column) run in blocks of LN_BLOCK rows, four rows (AVX2)
-// or two (SSE2) at a time in the lanes of vector registers, with the same
-// bits either way: each row's class (exact, right-censored inside the
-// support, or other), its covariate sum, w = B (ln t - ln A), e^w by
-// exp_lanes' exponential and the row's logarithm, branch-free; then the
-// block's rows are summed (or written) in row order. A row the lanes cannot
-// take (class other, |xb| >= 700, w >= 709.78, a logarithm at a guard, the
-// last rows of a block short of a step) is marked by a NaN and taken by
-// ln_one_row at its row, which gives a row the lanes could have taken the
-// same bits (the same operations, exp_lanes' scalar form). The lanes run
-// with the floating-point exceptions masked (a block's rows may hold what a
-// row's own test would keep out of the arithmetic: a NaN, an infinite
+// A family whose list row names a lanes struct (numeric/problib_lanes.h)
+// runs its rows of the log modes in blocks of LN_BLOCK rows, four rows
+// (AVX2) or two (SSE2) at a time in the lanes of vector registers, with the
+// same bits either way and the same as one row alone (the struct's row at
+// D = double): per block, the covariate sums of its fused parameters;
+// then per step each row's class (exact, right-censored inside the support,
+// or other), the fused parameters' values by their forms, the struct's row
+// and the guards, branch-free; then the block's rows are summed (or
+// written) in row order. A row the lanes cannot take (class other, a lane
+// the struct or a form leaves, a logarithm at a guard, the last rows of a
+// block short of a step) is marked by a NaN and taken alone at its row
+// (lane_one_row), which gives a row the lanes could have taken the same
+// bits and leaves the others to the value forms. The lanes run with the
+// floating-point exceptions masked (a block's rows may hold what a row's
+// own test would keep out of the arithmetic: a NaN, an infinite
 // covariate); where one of the trapped kinds was raised the whole block is
-// taken again row by row by ln_one_row, so each fault comes at its row, as
-// the row loop raises it. DATA_IDX is set where a row runs outside the
-// lanes; the signal poll runs once per block.
+// taken again row by row, each row alone with the exceptions masked and,
+// where its own lanes raised one, by the value forms with the traps on, so
+// each fault comes at its row, as the row loop raises it. DATA_IDX is set
+// where a row runs outside the lanes; the signal poll runs once per block.
 constexpr size_t LN_BLOCK = 256;
 
 // The floating-point exceptions masked and their flags cleared, between
@@ -1027,28 +1016,183 @@ struct fp_masked {
 #endif
 };
 
-// W lanes of doubles (V) and their comparisons (M).
-template <class V>
-struct lanes {
-  static constexpr size_t W = sizeof(V) / sizeof(double);
-  using M = decltype(V{} < V{});
-  // (Always inlined: see exp_lanes.h on lanes across the processor ABIs.)
-  [[gnu::always_inline]] static V all(double x) {
-    V r;
-    for (size_t q = 0; q < W; q++) r[q] = x;
-    return r;
-  }
-  [[gnu::always_inline]] static M mask(bool b) {
-    M r;
-    for (size_t q = 0; q < W; q++) r[q] = b ? -1 : 0;
-    return r;
-  }
-  [[gnu::always_inline]] static V at(const double* p) {
-    V r;
-    std::memcpy(&r, p, sizeof r);
-    return r;
-  }
+// The forms the lanes take a fused parameter in.
+inline bool lane_form(int32_t form) {
+  if (form == FORM_HAZARD) form = EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY;
+  return form == FORM_LOGLIN || form == FORM_ADD || form == FORM_LOGISTIC;
+}
+
+// What the lanes read of a kernel through one evaluation: the parameters
+// that hold (their lanes' fields, once), the fused ones' bases and forms.
+struct lane_setup {
+  double v[7], lnv[7], ln1mv[7];  // P[j]'s fields, for j not fused
+  double base[6], lnbase[6];      // the fused parameters' own values, ln of a LOGLIN one's
+  int32_t form[6];
+  bool alt;                       // ALT_LOGISTIC: the LOGISTIC form's sign
 };
+
+// A fused parameter's lane fields from its base p (ln p: lnp) and its
+// covariate sum xb, as apply_form forms its value: a LOGLIN one p e^xb
+// with ln p + xb, |xb| below 700 (elsewhere the value forms', whose
+// exponential may overflow); an ADD one p + xb; a LOGISTIC one from the
+// predictor p + xb (its sign by ALT_LOGISTIC) through ln(1 + e^x).
+template <class D, bool LNV, bool LN1MV>
+[[gnu::always_inline]] inline fam_lanes::lane_param<D> form_lanes(int32_t form, double p, double lnp,
+                                                                  bool alt, D xb,
+                                                                  fam_lanes::mask_of<D>& ok,
+                                                                  unsigned want = 3u) {
+  using O = fam_lanes::lane_ops<D>;
+  fam_lanes::lane_param<D> r;
+  if (form == FORM_HAZARD) form = EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY;
+  if (form == FORM_LOGLIN) {
+    ok &= O::abs(xb) < 700.0;
+    r.v = exp_lanes::exp_low_held(xb) * p;
+    r.lnv = lnp + xb;
+    if constexpr (LN1MV)
+      if (want & 2u) r.ln1mv = exp_lanes::log1p_lanes(-r.v);
+  } else if (form == FORM_ADD) {
+    r.v = p + xb;
+    if constexpr (LNV)
+      if (want & 1u) r.lnv = exp_lanes::ln_lanes(r.v);
+    if constexpr (LN1MV)
+      if (want & 2u) r.ln1mv = exp_lanes::log1p_lanes(-r.v);
+  } else {  // FORM_LOGISTIC: 1/(1 + e^-s), s = +-(p + xb)
+    const D eta = p + xb;
+    const D s = alt ? eta : -eta;
+    if constexpr (LNV)
+      if (want & 1u) r.lnv = -exp_lanes::log1pexp_lanes(-s);
+    if constexpr (LN1MV)
+      if (want & 2u) r.ln1mv = -exp_lanes::log1pexp_lanes(s);
+    r.v = 1.0 / (1.0 + exp_lanes::exp_low_held(-s));
+    ok &= O::abs(eta) < 700.0;
+  }
+  return r;
+}
+
+// The parameters' lanes of rows [i, i + W): those that hold, and the fused
+// ones from their covariate sums xb[q] (the sums of the block's rows).
+// FORM1: the form of the one fused parameter, known to the loop (0: any
+// number of them, each form read per step).
+template <class D, class L, int32_t FORM1 = 0>
+[[gnu::always_inline]] inline void param_lanes(const term_kernel& k, const lane_setup& s,
+                                               const D* xb, fam_lanes::lane_param<D>* p,
+                                               fam_lanes::mask_of<D>& ok) {
+  for (int j = 1; j <= L::NP; j++) {
+    p[j].v = fam_lanes::all<D>(s.v[j]);
+    p[j].lnv = fam_lanes::all<D>(s.lnv[j]);
+    p[j].ln1mv = fam_lanes::all<D>(s.ln1mv[j]);
+  }
+  // (The fields no row of the family reads are not formed: the stand-ins
+  // of the lanes' logarithms are calls the compiler keeps.)
+  constexpr bool LNV = L::LNV != 0, LN1MV = L::LN1MV != 0;
+  // Which of a slot's logarithms the family reads (bit 0 ln v, bit 1 ln(1 - v)).
+  auto want = [](int j) { return ((L::LNV >> j) & 1u) | (((L::LN1MV >> j) & 1u) << 1); };
+  if constexpr (FORM1 != 0) {
+    const int j = k.fused[0].slot;
+    p[j] = form_lanes<D, LNV, LN1MV>(FORM1, s.base[0], s.lnbase[0], s.alt, xb[0], ok, want(j));
+  } else {
+    for (int q = 0; q < k.nfused; q++) {
+      const int j = k.fused[q].slot;
+      p[j] = form_lanes<D, LNV, LN1MV>(s.form[q], s.base[q], s.lnbase[q], s.alt, xb[q], ok, want(j));
+    }
+  }
+}
+
+// Whether a row's time is inside the support for the lanes: above 0 too
+// where the family reads ln t. Quiet comparisons in one lane.
+template <class D, bool LN_T>
+[[gnu::always_inline]] inline fam_lanes::mask_of<D> lane_inside(const term_kernel& k, D t1, D t2) {
+  using O = fam_lanes::lane_ops<D>;
+  const double inf = INFPATTERN;
+  if constexpr (O::W == 1) {
+    const bool inside = (!LN_T || __builtin_isgreater(t1, 0.0)) & __builtin_isgreaterequal(t1, k.min_t) &
+                        __builtin_islessequal(t1, k.max_t) & __builtin_isless(t1, inf) &
+                        __builtin_isgreater(t1, NEGINFPATTERN);
+    const bool interval = __builtin_isgreater(t2, t1) & __builtin_isless(t2, k.max_t) &
+                          !__builtin_isgreaterequal(t2, inf);
+    return inside && !interval;
+  } else {
+    auto inside = (t1 >= k.min_t) & (t1 <= k.max_t) & (t1 < inf) & (t1 > NEGINFPATTERN);
+    if constexpr (LN_T) inside &= t1 > 0.0;
+    const auto interval = (t2 > t1) & (t2 < k.max_t) & ~(t2 >= inf);
+    return inside & ~interval;
+  }
+}
+
+// The family's lanes with what they read through one evaluation.
+template <class FAM>
+struct lane_kernel {
+  const term_kernel& k;
+  const typename FAM::lanes& fam;
+  const lane_setup& s;
+  const ln_guards& guard;
+  const double* lt;  // ln t of the rows (index i for row i + 1), or nil: taken per row
+};
+
+// Row i alone, from a row the lanes marked or a run of one row: the lanes'
+// operations in one lane with the exceptions masked; the value forms where
+// they cannot take it or raised an exception (the value forms then raise
+// it, with the traps on, where the tree walk does).
+template <class FAM, class PDF, class SDF>
+[[gnu::noinline]] double lane_one_row(const lane_kernel<FAM>& lk, size_t i, PARAM_ARRAY_TYPE& P,
+                                      PDF& pdf, SDF& sdf) {
+  using L = typename FAM::lanes;
+  const term_kernel& k = lk.k;
+  double t1 = kernel_at(k.x1, i);
+  double t2 = close_time(k, i);
+  double ll = 0.0;
+  bool ok;
+  {
+    fp_masked held;
+    // The row's operations stay between the control word's change and its
+    // restoring: the times pass through the barrier here and the results
+    // before raised(), so the compiler cannot move a comparison of them out
+    // of the masked region (where a NaN's would trap).
+    __asm__ volatile("" : "+x"(t1), "+x"(t2));
+    ok = lane_inside<double, L::LN_T>(k, t1, t2);
+    bool window_row = false;
+    (void)window_row;
+    // An interval inside the support: the family's window in logarithms,
+    // where its struct gives one (the value forms' otherwise).
+    if constexpr (requires { &L::template window<double>; }) {
+      if (!ok && lane_inside<double, L::LN_T>(k, t1, t1) && __builtin_isgreater(t2, t1)) {
+        double xb[6];
+        for (int q = 0; q < k.nfused; q++) xb[q] = fused_sum(k.fused[q], i);
+        fam_lanes::lane_param<double> p[L::NP + 1];
+        ok = true;
+        param_lanes<double, L>(k, lk.s, xb, p, ok);
+        const double lt1 = reads_term<L>() ? row_term<L>(t1) : 0.0;
+        const double lt2 = reads_term<L>() ? row_term<L>(t2) : 0.0;
+        ll = lk.fam.window(p, t1, lt1, t2, lt2, ok);
+        ok &= (ll > lk.guard.lo) & !(ll >= lk.guard.hi);
+        window_row = true;
+      }
+    }
+    if (ok && !window_row) {
+      double xb[6];
+      for (int q = 0; q < k.nfused; q++) xb[q] = fused_sum(k.fused[q], i);
+      fam_lanes::lane_param<double> p[L::NP + 1];
+      param_lanes<double, L>(k, lk.s, xb, p, ok);
+      const double lt = reads_term<L>() ? (lk.lt ? lk.lt[i] : row_term<L>(t1)) : 0.0;
+      ll = lk.fam.row(p, t1, lt, t1 == t2, ok);
+      ok &= (ll > lk.guard.lo) & !(ll >= lk.guard.hi);
+    }
+    __asm__ volatile("" : "+x"(ll), "+r"(ok));
+    ok &= !held.raised();
+  }
+  if (ok) return ll;
+  if (k.nfused) fused_values(k, i, P);
+  // A row the lanes leave takes the log forms where the tree walk takes
+  // them (an exact or right-censored row inside the support), so both end
+  // alike where a parameter is not a number.
+  if constexpr (FAM::has)
+    if (ln_row(k, t1, t2))
+      return lk.guard(t1 == t2 ? FAM::lnpdf(t1, P, sdf.haz) : FAM::lnsdf(t1, P, sdf.haz));
+  const double l = term_value(k, P, t1, t2, pdf, sdf);
+  if (ln_window_row<FAM>(k, P, sdf.haz, t1, t2, l, ll)) [[unlikely]]
+    return lk.guard(ll);
+  return give_loglik(l, DATF_SUMLL, nullptr);
+}
 
 // A kernel value read W rows at a time, without a branch: a column's rows
 // i to i + W - 1, or a register's value from W copies.
@@ -1064,76 +1208,88 @@ struct lane_source {
   lane_source(const lane_source&) = delete;
   const double* at(size_t i) const { return p + (i & m); }
 };
-
-// Whether a kernel's rows may run in blocks: a time column, covariate
-// columns with coefficients that hold through the rows, over enough rows
-// for the logarithms of the times to be kept.
-inline bool ln_blocks_fit(const term_kernel& k, int32_t first, int32_t last) {
-  if (k.x1.m == 0 || last - first + 1 < LN_CACHE_ROWS) return false;
-  for (int j = 0; j < k.ncov; j++)
-    if (k.cov_x[j].m == 0 || k.cov_b[j].m != 0) return false;
-  return true;
+template <class V>
+[[gnu::always_inline]] inline V lane_at(const double* p) {
+  V r;
+  std::memcpy(&r, p, sizeof r);
+  return r;
 }
 
-template <kernel_mode MODE, int NC, class V, class LN, class PDF, class SDF>
-[[gnu::always_inline]] inline double ln_blocks(const term_kernel& k, int32_t first, int32_t last,
-                                               double* out, PARAM_ARRAY_TYPE& P, LN& ln,
-                                               const problib_weibull::WEIBULL_LNROWS& w, PDF& pdf,
-                                               SDF& sdf) {
-  using L = lanes<V>;
-  using M = typename L::M;
-  constexpr size_t W = L::W;
-  const ln_guards guard;
+// The block loop: rows first..last in blocks, W lanes a step (V).
+template <kernel_mode MODE, class V, int32_t FORM1, class FAM, class PDF, class SDF>
+[[gnu::always_inline]] inline double lane_blocks(const lane_kernel<FAM>& lk, int32_t first,
+                                                 int32_t last, double* out, PARAM_ARRAY_TYPE& P,
+                                                 PDF& pdf, SDF& sdf) {
+  using L = typename FAM::lanes;
+  using O = fam_lanes::lane_ops<V>;
+  using M = typename O::M;
+  constexpr size_t W = O::W;
+  const term_kernel& k = lk.k;
   double total = 0.0;
   if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
   const size_t begin = size_t(first - 1), end = size_t(last);
-  const double* lt = ln_times.size_for(k.x1.p, std::max(end, k.x1_rows));
-  const double B = w.B, B1 = w.B - 1.0, lnB = w.lnB, lnp = ln.lnp;
-  const double inf = INFPATTERN, min_t = k.min_t, max_t = k.max_t;
-  const M c_lt = L::mask(k.c_lt), c_eq = L::mask(k.c_eq);
-  const double* x[NC > 0 ? NC : 1];
-  double b[NC > 0 ? NC : 1];
-  for (int j = 0; j < NC; j++) x[j] = k.cov_x[j].p, b[j] = *k.cov_b[j].p;
+  const M c_lt = k.c_lt ? O::all(0.0) == 0.0 : O::all(0.0) != 0.0;
+  const M c_eq = k.c_eq ? O::all(0.0) == 0.0 : O::all(0.0) != 0.0;
   const double nan = __builtin_nan("");
-  const lane_source<W> sa(k.sa), sb(k.sb), st(k.st), sf(k.sf);
+  const lane_source<W> x1(k.x1), sa(k.sa), sb(k.sb), st(k.st), sf(k.sf);
+  // The constants of the rows as locals, held in registers through the
+  // steps (a store of the rows' logarithms may alias what a pointer reads).
+  const lane_setup s = lk.s;
+  const L fam = lk.fam;
+  const double lo = lk.guard.lo, hi = lk.guard.hi;
+  typedef V VU __attribute__((aligned(8)));  // a step's rows, 8-byte aligned
   alignas(32) double buf[LN_BLOCK];
+  alignas(32) double ltbuf[LN_BLOCK];
+  alignas(32) double xbuf[6][LN_BLOCK];
   for (size_t from = begin; from < end; from += LN_BLOCK) {
     const size_t to = std::min(end, from + LN_BLOCK), n = to - from;
-    ln_times.refresh(k.x1.p, from, to);
+    assert(from < to && n <= LN_BLOCK && to <= end);
+    // ln t (ln k!) of the block's rows: kept per data set, or taken here.
+    const double* lt = ltbuf;
+    if constexpr (reads_term<L>()) {
+      if (lk.lt) {
+        term_cache<L>().refresh(k.x1.p, from, to);
+        lt = lk.lt + from;
+      } else {
+        for (size_t j = 0; j < n; j++) ltbuf[j] = row_term<L>(kernel_at(k.x1, from + j));
+      }
+    }
     double* ll = MODE == KM_SUM ? buf : out + (from - begin);
-    M rare = L::mask(false);
+    M rare = O::all(0.0) != 0.0;
     fp_masked held;
+    // The fused parameters' covariate sums, pair by pair.
+    for (int q = 0; q < k.nfused; q++) {
+      const fused_param& f = k.fused[q];
+      double* xb = xbuf[q];
+      for (size_t j = 0; j < n; j++) xb[j] = 0.0;
+      for (int c = 0; c < f.ncov; c++) {
+        const lane_source<W> xs(f.x[c]);
+        const double b = *f.b[c].p;
+        size_t j = 0;
+        for (; j + W <= n; j += W) {
+          const V s = lane_at<V>(xs.at(from + j)) * b + lane_at<V>(xb + j);
+          std::memcpy(xb + j, &s, sizeof s);
+        }
+        for (; j < n; j++) xb[j] = kernel_at(f.x[c], from + j) * b + xb[j];
+      }
+    }
     size_t j = 0;
     for (; j + W <= n; j += W) {
       const size_t i = from + j;
-      const V t1 = L::at(k.x1.p + i);
-      const V a = L::at(sa.at(i)), bb = L::at(sb.at(i));
+      const V t1 = lane_at<V>(x1.at(i));
+      const V a = lane_at<V>(sa.at(i)), bb = lane_at<V>(sb.at(i));
       const M c = ((a < bb) & c_lt) | ((a == bb) & c_eq);
-      const V t2 = c ? L::at(st.at(i)) : L::at(sf.at(i));
-      const M inside = (t1 > 0.0) & (t1 >= min_t) & (t1 <= max_t) & (t1 < inf);
-      const M interval = (t2 > t1) & (t2 < max_t) & ~(t2 >= inf);
-      M fast = inside & ~interval;
-      V lnA;
-      if constexpr (NC > 0) {
-        V xb = L::all(0.0);
-#pragma GCC unroll 8
-        for (int q = 0; q < NC; q++) xb = L::at(x[q] + i) * b[q] + xb;
-        lnA = lnp + xb;
-        const V ax = exp_lanes::detail::from(exp_lanes::detail::bits(xb) & 0x7fffffffffffffffull);
-        fast &= ax < 700.0;
-      } else {
-        lnA = L::all(lnp);
-      }
-      const V u = L::at(lt + i) - lnA;
-      const V wv = B * u;
-      const M small = wv < 709.78;
-      const V z = exp_lanes::exp_low_held(small ? wv : L::all(0.0));
-      const V e = ((lnB - lnA) + B1 * u) - z;
-      V l = (t1 == t2) ? e : -z;
-      fast &= small & (l > guard.lo) & ~(l >= guard.hi);
-      l = fast ? l : L::all(nan);
+      const V t2 = c ? lane_at<V>(st.at(i)) : lane_at<V>(sf.at(i));
+      M fast = lane_inside<V, L::LN_T>(k, t1, t2);
+      V xb[6];
+      for (int q = 0; q < k.nfused; q++) xb[q] = lane_at<V>(xbuf[q] + j);
+      fam_lanes::lane_param<V> p[L::NP + 1];
+      param_lanes<V, L, FORM1>(k, s, xb, p, fast);
+      V l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
+      fast &= (l > lo) & ~(l >= hi);
+      l = fast ? l : O::all(nan);
       rare |= ~fast;
-      std::memcpy(ll + j, &l, sizeof l);
+      *reinterpret_cast<VU*>(ll + j) = l;
     }
     bool any = j < n;  // the last rows, fewer than W: taken alone
     for (; j < n; j++) ll[j] = nan;
@@ -1146,7 +1302,7 @@ template <kernel_mode MODE, int NC, class V, class LN, class PDF, class SDF>
       for (j = 0; j < n; j++)
         if (__builtin_isnan(ll[j])) {
           DATA_IDX = int32_t(from + j + 1);
-          ll[j] = ln_one_row(k, from + j, lt, guard, P, ln, pdf, sdf);
+          ll[j] = lane_one_row(lk, from + j, P, pdf, sdf);
         }
     }
     if constexpr (MODE == KM_SUM)
@@ -1159,57 +1315,78 @@ template <kernel_mode MODE, int NC, class V, class LN, class PDF, class SDF>
 }
 
 // The blocks in four lanes, built for AVX2 (one register a step), taken
-// where the processor has it; two SSE2 registers a step elsewhere, which
-// give the same bits.
+// where the processor has it; one SSE2 register of two lanes a step
+// elsewhere, which gives the same bits. One fused parameter's form is
+// known to the loop.
 #if defined(__x86_64__)
-template <kernel_mode MODE, int NC, class LN, class PDF, class SDF>
-[[gnu::target("avx2")]] [[gnu::noinline]] double ln_blocks_avx2(
-    const term_kernel& k, int32_t first, int32_t last, double* out, PARAM_ARRAY_TYPE& P, LN& ln,
-    const problib_weibull::WEIBULL_LNROWS& w, PDF& pdf, SDF& sdf) {
-  return ln_blocks<MODE, NC, exp_lanes::v4d>(k, first, last, out, P, ln, w, pdf, sdf);
+template <kernel_mode MODE, int32_t FORM1, class FAM, class PDF, class SDF>
+[[gnu::target("avx2")]] [[gnu::noinline]] double lane_blocks_avx2(const lane_kernel<FAM>& lk,
+                                                                  int32_t first, int32_t last,
+                                                                  double* out, PARAM_ARRAY_TYPE& P,
+                                                                  PDF& pdf, SDF& sdf) {
+  return lane_blocks<MODE, exp_lanes::v4d, FORM1>(lk, first, last, out, P, pdf, sdf);
 }
 #endif
-template <kernel_mode MODE, int NC, class LN, class PDF, class SDF>
-[[gnu::noinline]] double ln_blocks_sse2(const term_kernel& k, int32_t first, int32_t last,
-                                        double* out, PARAM_ARRAY_TYPE& P, LN& ln,
-                                        const problib_weibull::WEIBULL_LNROWS& w, PDF& pdf,
-                                        SDF& sdf) {
-  return ln_blocks<MODE, NC, exp_lanes::v2d>(k, first, last, out, P, ln, w, pdf, sdf);
+template <kernel_mode MODE, int32_t FORM1, class FAM, class PDF, class SDF>
+[[gnu::noinline]] double lane_blocks_sse2(const lane_kernel<FAM>& lk, int32_t first, int32_t last,
+                                          double* out, PARAM_ARRAY_TYPE& P, PDF& pdf, SDF& sdf) {
+  return lane_blocks<MODE, exp_lanes::v2d, FORM1>(lk, first, last, out, P, pdf, sdf);
 }
-
-template <kernel_mode MODE, int NC, class LN, class PDF, class SDF>
-double ln_blocks_on(const term_kernel& k, int32_t first, int32_t last, double* out,
-                    PARAM_ARRAY_TYPE& P, LN& ln, const problib_weibull::WEIBULL_LNROWS& w,
-                    PDF& pdf, SDF& sdf) {
+template <kernel_mode MODE, int32_t FORM1, class FAM, class PDF, class SDF>
+double lane_blocks_of(const lane_kernel<FAM>& lk, int32_t first, int32_t last, double* out,
+                      PARAM_ARRAY_TYPE& P, PDF& pdf, SDF& sdf) {
 #if defined(__x86_64__)
-  if (kernel_wide_lanes) return ln_blocks_avx2<MODE, NC>(k, first, last, out, P, ln, w, pdf, sdf);
+  if (kernel_wide_lanes) return lane_blocks_avx2<MODE, FORM1>(lk, first, last, out, P, pdf, sdf);
 #endif
-  return ln_blocks_sse2<MODE, NC>(k, first, last, out, P, ln, w, pdf, sdf);
+  return lane_blocks_sse2<MODE, FORM1>(lk, first, last, out, P, pdf, sdf);
 }
-
-template <kernel_mode MODE, class LN, class PDF, class SDF>
-double ln_blocks_for(const term_kernel& k, int32_t first, int32_t last, double* out,
-                     PARAM_ARRAY_TYPE& P, LN& ln, const problib_weibull::WEIBULL_LNROWS& w,
-                     PDF& pdf, SDF& sdf) {
-  switch (k.ncov) {
-#define ZAV_LN_BLOCKS(n) \
-  case n: return ln_blocks_on<MODE, n>(k, first, last, out, P, ln, w, pdf, sdf);
-    ZAV_LN_BLOCKS(0) ZAV_LN_BLOCKS(1) ZAV_LN_BLOCKS(2) ZAV_LN_BLOCKS(3) ZAV_LN_BLOCKS(4)
-    ZAV_LN_BLOCKS(5) ZAV_LN_BLOCKS(6) ZAV_LN_BLOCKS(7) ZAV_LN_BLOCKS(8)
-#undef ZAV_LN_BLOCKS
-    default: return term_loop_ln<MODE>(k, first, last, out, P, ln, pdf, sdf);
+template <kernel_mode MODE, class FAM, class PDF, class SDF>
+double lane_blocks_for(const lane_kernel<FAM>& lk, int32_t first, int32_t last, double* out,
+                       PARAM_ARRAY_TYPE& P, PDF& pdf, SDF& sdf) {
+  if (lk.k.nfused == 1) {
+    switch (lk.s.form[0]) {
+      case FORM_LOGLIN: return lane_blocks_of<MODE, FORM_LOGLIN>(lk, first, last, out, P, pdf, sdf);
+      case FORM_ADD: return lane_blocks_of<MODE, FORM_ADD>(lk, first, last, out, P, pdf, sdf);
+      case FORM_LOGISTIC: return lane_blocks_of<MODE, FORM_LOGISTIC>(lk, first, last, out, P, pdf, sdf);
+      default: break;
+    }
   }
+  return lane_blocks_of<MODE, 0>(lk, first, last, out, P, pdf, sdf);
 }
-static_assert(MAX_FUSED_COVARS == 8, "ln_blocks_for has a case per covariate count");
 
-// Whether every parameter and the multiplier is a number: the log forms
-// are taken only then (a NaN's tests raise the invalid operation, which the
-// value forms raise at the row that meets them).
-template <int NP>
-inline bool all_numbers(const PARAM_ARRAY_TYPE& P, double haz) {
-  for (int j = 1; j <= NP; j++)
-    if (__builtin_isnan(P[j])) return false;
-  return !__builtin_isnan(haz);
+// The lanes' setup for one evaluation: false where they do not take the
+// rows (a parameter or multiplier per row from a column, a fused form or
+// coefficient they do not take, a parameter or multiplier not a number,
+// the struct's prepare declining the parameters).
+template <class FAM>
+bool lane_prepare(const term_kernel& k, const PARAM_ARRAY_TYPE& P, double haz,
+                  typename FAM::lanes& fam, lane_setup& s) {
+  using L = typename FAM::lanes;
+  if (k.varying || __builtin_isnan(haz)) return false;
+  s.alt = ALT_LOGISTIC;
+  for (int j = 1; j <= L::NP; j++) {
+    const double v = P[j];
+    if (!(k.fused_mask & (1u << j)) && __builtin_isnan(v)) return false;
+    s.v[j] = v;
+    s.lnv[j] = masked_ln(v);
+    s.ln1mv[j] = __builtin_isless(v, 1.0) ? __builtin_log1p(-v) : masked_ln(1.0 - v);
+  }
+  for (int q = 0; q < k.nfused; q++) {
+    const fused_param& f = k.fused[q];
+    if (f.p.m != 0 || !lane_form(f.form)) return false;
+    for (int c = 0; c < f.ncov; c++)
+      if (f.b[c].m != 0) return false;
+    const double p = *f.p.p;
+    s.base[q] = p;
+    const int32_t form = f.form == FORM_HAZARD ? (EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY) : f.form;
+    s.form[q] = form;
+    s.lnbase[q] = masked_ln(p);
+    if (form == FORM_LOGLIN ? !(p > 0.0 && p < INFPATTERN) : !(__builtin_fabs(p) < INFPATTERN))
+      return false;
+  }
+  double PJ[7];
+  for (int j = 0; j <= 6; j++) PJ[j] = P[j];
+  return fam.prepare(PJ, haz, k.fused_mask);
 }
 
 template <class FAM, kernel_mode MODE>
@@ -1221,27 +1398,49 @@ double term_rows_in(const term_kernel& k, int32_t first, int32_t last, double* o
   double haz = kernel_at(k.haz, i0);
   auto pdf = [&P, &haz](double t) { return FAM::pdf(t, P, haz); };
   auto sdf = with_lower<FAM>([&P, &haz](double t) { return FAM::sdf(t, P, haz); }, P, haz);
-  if constexpr (MODE != KM_VALUE && requires { typename FAM::ln_prepared; }) {
-    typename FAM::ln_prepared w;
-    const double p = k.cov_slot ? kernel_at(k.cov_p, i0) : P[FAM::LN_SLOT];
-    const bool base = (k.cov_slot == 0 || k.cov_slot == FAM::LN_SLOT) && k.cov_p.m == 0 &&
-                      p > 0.0 && p < INFPATTERN && all_numbers<FAM::NP>(P, haz);
-    if (!k.varying && base && FAM::ln_prepare(w, P, haz)) {
-      ln_prepared_rows<FAM> ln{w, k, masked_ln(p)};
-      if constexpr (std::is_same_v<typename FAM::ln_prepared, problib_weibull::WEIBULL_LNROWS>)
-        if (ln_blocks_fit(k, first, last))
-          return ln_blocks_for<MODE>(k, first, last, out, P, ln, w, pdf, sdf);
-      return term_loop_ln<MODE>(k, first, last, out, P, ln, pdf, sdf);
-    }
-  } else if constexpr (MODE != KM_VALUE && FAM::has) {
-    if (!k.varying && k.cov_slot == 0 && all_numbers<FAM::NP>(P, haz)) {
-      ln_plain_rows<FAM> ln{P, haz};
-      return term_loop_ln<MODE>(k, first, last, out, P, ln, pdf, sdf);
+  if constexpr (MODE != KM_VALUE && !std::is_same_v<typename FAM::lanes, fam_lanes::NOLANES>) {
+    typename FAM::lanes fam;
+    lane_setup s;
+    if (lane_prepare<FAM>(k, P, haz, fam, s)) {
+      const ln_guards guard;
+      const double* lt = nullptr;
+      if (reads_term<typename FAM::lanes>() && k.x1.m != 0 && last - first + 1 >= LN_CACHE_ROWS)
+        lt = term_cache<typename FAM::lanes>().size_for(k.x1.p, std::max(size_t(last), k.x1_rows));
+      const lane_kernel<FAM> lk{k, fam, s, guard, lt};
+      if (last == first) {  // one row (the general loop's): the lanes' bits alone
+        DATA_IDX = first;
+        if (lt) term_cache<typename FAM::lanes>().refresh(k.x1.p, i0, i0 + 1);
+        const double ll = lane_one_row(lk, i0, P, pdf, sdf);
+        if constexpr (MODE == KM_SUM) {
+          DATA_IDX = last + 1;
+          return ll;
+        } else {
+          *out = ll;
+          DATA_IDX = last + 1;
+          return 0.0;
+        }
+      }
+      return lane_blocks_for<MODE>(lk, first, last, out, P, pdf, sdf);
     }
   }
-  if constexpr (requires { typename FAM::prepared; }) {
-    typename FAM::prepared w;
-    if (!k.varying && k.cov_slot == 0 && FAM::prepare(w, P, haz)) {
+  // A family whose value forms have a form of their own for the rows of one
+  // evaluation (value_rows, the Weibull's) takes its log forms in its lanes
+  // alone: where the lanes decline the parameters (a scale not above 0),
+  // the value forms take the rows, with their faults.
+  if constexpr (MODE != KM_VALUE && FAM::has && !requires { typename FAM::lanes::value_rows; }) {
+    bool numbers = !__builtin_isnan(haz);
+    for (int j = 1; j <= FAM::NP; j++) numbers &= !__builtin_isnan(P[j]);
+    if (!k.varying && k.nfused == 0 && numbers && !k.param_support)
+      return term_loop_ln<MODE, FAM>(k, first, last, out, P, haz, pdf, sdf);
+  }
+  // A family whose value forms have a form prepared for the rows of one
+  // evaluation (parameters that hold through them) takes it where its
+  // prepare accepts the parameters.
+  if constexpr (requires { typename FAM::lanes::value_rows; }) {
+    typename FAM::lanes::value_rows w;
+    double PJ[7];
+    for (int j = 0; j <= 6; j++) PJ[j] = P[j];
+    if (!k.varying && k.nfused == 0 && w.prepare(PJ, haz)) {
       // The prepared values are read from w where they are used: the
       // compiler is told w may change in the calls, so it saves none of
       // them in registers across the library calls (a reload each, not a
@@ -1262,7 +1461,7 @@ double term_rows(const term_kernel& k, int32_t first, int32_t last, double* out,
   return term_rows_in<FAM, KM_VALUE>(k, first, last, out);
 }
 
-#define ZDF_KERNEL_CASE(code, fam, shape, q) ZDF_KERNEL_CASE_##shape(code)
+#define ZDF_KERNEL_CASE(code, fam, shape, q, ln, lanes) ZDF_KERNEL_CASE_##shape(code)
 #define ZDF_KERNEL_CASE_A(code) \
   case code: return term_rows<family_rows<code>>;
 #define ZDF_KERNEL_CASE_A0 ZDF_KERNEL_CASE_A
@@ -1270,13 +1469,13 @@ double term_rows(const term_kernel& k, int32_t first, int32_t last, double* out,
 #define ZDF_KERNEL_CASE_A2 ZDF_KERNEL_CASE_A
 #define ZDF_KERNEL_CASE_A3 ZDF_KERNEL_CASE_A
 #define ZDF_KERNEL_CASE_A5 ZDF_KERNEL_CASE_A
-#define ZDF_KERNEL_CASE_B1(code)
-#define ZDF_KERNEL_CASE_K1(code)
-#define ZDF_KERNEL_CASE_KD1(code)
-#define ZDF_KERNEL_CASE_K2(code)
-#define ZDF_KERNEL_CASE_KI(code)
-#define ZDF_KERNEL_CASE_KIR(code)
-#define ZDF_KERNEL_CASE_KII(code)
+#define ZDF_KERNEL_CASE_B1 ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_K1 ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_KD1 ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_K2 ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_KI ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_KIR ZDF_KERNEL_CASE_A
+#define ZDF_KERNEL_CASE_KII ZDF_KERNEL_CASE_A
 
 term_rows_fn term_rows_for(DF_TYPES code) {
   switch (code) {
@@ -1285,21 +1484,21 @@ term_rows_fn term_rows_for(DF_TYPES code) {
   }
 }
 
-#define ZDF_KERNEL_HAS_LN(code, fam, shape) \
-  case code: return true;
+#define ZDF_KERNEL_HAS_LN(code, fam, shape, q, ln, lanes_) \
+  case code: return family_rows<code>::has || !std::is_same_v<family_rows<code>::lanes, fam_lanes::NOLANES>;
 // Whether a family's kernel takes its log forms in the log modes.
 bool family_has_ln(DF_TYPES code) {
   switch (code) {
-    ZAV_DF_LN_LIST(ZDF_KERNEL_HAS_LN)
+    ZAV_DF_LIST(ZDF_KERNEL_HAS_LN)
     default: return false;
   }
 }
 
 // The kernel of a program that is one plain term whose columns hold every
 // row of the loop (none read by the length rule, none of integers), with
-// before it at most the close time's select and one parameter of the
-// LOGLIN form over covariates (its pairs' sums, then the form), which the
-// kernel fuses into its rows.
+// before it at most the close time's select and its parameters' covariate
+// forms (each its pairs' sums, then the form, read by one parameter slot
+// of the term alone), which the kernel fuses into its rows.
 void build_kernel(row_program& p) {
   term_kernel& k = p.kernel;
   k = term_kernel{};
@@ -1310,12 +1509,13 @@ void build_kernel(row_program& p) {
   const term_rows_fn rows = term_rows_for(t.code);
   if (rows == nullptr) return;
   auto value = [&p](uint16_t g) {
+    assert(g < p.reg.size());
     for (const row_column& c : p.full_reals)
       if (c.reg == g) return kernel_value{static_cast<const double*>(c.p), ~size_t(0)};
     return kernel_value{&p.reg[g], 0};
   };
   // The operations before the term: a select giving its close time, the
-  // pairs of one LOGLIN parameter, its form.
+  // pairs and form of each fused parameter.
   size_t i = 0;
   const size_t n = p.ops.size() - 1;
   if (i < n && p.ops[i].op == RO_SELECT && !t.select && t.nv == 2 && p.ops[i].dst == t.x[2]) {
@@ -1324,32 +1524,37 @@ void build_kernel(row_program& p) {
     t.sel_code = o.code, t.sel_a = o.a, t.sel_b = o.b;
     t.sel_t = uint16_t(o.aux), t.sel_f = uint16_t(o.form);
   }
-  uint16_t sum = 0;
-  while (i < n && p.ops[i].op == RO_MULADD && p.ops[i].aux == sum && k.ncov < MAX_FUSED_COVARS) {
+  while (i < n) {
+    if (k.nfused == 6) return;
+    fused_param& f = k.fused[k.nfused];
+    uint16_t sum = 0;
+    while (i < n && p.ops[i].op == RO_MULADD && p.ops[i].aux == sum) {
+      if (f.ncov == MAX_FUSED_COVARS) return;
+      const row_op& o = p.ops[i++];
+      f.x[f.ncov] = value(o.a), f.b[f.ncov] = value(o.b);
+      f.ncov++;
+      sum = o.dst;
+    }
+    if (i >= n || p.ops[i].op != RO_FORM || p.ops[i].b != sum) return;
     const row_op& o = p.ops[i++];
-    k.cov_x[k.ncov] = value(o.a), k.cov_b[k.ncov] = value(o.b);
-    k.ncov++;
-    sum = o.dst;
-  }
-  if (k.ncov > 0) {
-    if (i >= n || p.ops[i].op != RO_FORM || p.ops[i].form != FORM_LOGLIN || p.ops[i].b != sum) return;
-    const row_op& o = p.ops[i++];
+    f.form = o.form;
     for (int j = 1; j <= t.np; j++)
       if (t.p[j] == o.dst) {
-        if (k.cov_slot) return;  // the form's value read twice
-        k.cov_slot = j;
+        if (f.slot) return;  // the form's value read twice
+        f.slot = j;
       }
     // The form's value read as a time, the multiplier or by the select:
     // the rows keep it to the operation loop.
-    if (k.cov_slot == 0 || t.haz == o.dst) return;
+    if (f.slot == 0 || t.haz == o.dst) return;
     for (uint16_t x : t.x)
       if (x == o.dst) return;
     if (t.select && (t.sel_a == o.dst || t.sel_b == o.dst || t.sel_t == o.dst || t.sel_f == o.dst))
       return;
-    k.cov_p = value(o.a);
-    k.p[k.cov_slot] = value(0);  // the rows set it
+    f.p = value(o.a);
+    k.p[f.slot] = value(0);  // the rows set it
+    k.fused_mask |= 1u << f.slot;
+    k.nfused++;
   }
-  if (i != n) return;
   k.x1 = value(t.x[1]);
   for (const row_column& c : p.full_reals)
     if (c.reg == t.x[1]) k.x1_rows = c.size;
@@ -1371,16 +1576,63 @@ void build_kernel(row_program& p) {
     k.sa = value(a), k.sb = value(b), k.st = value(vt), k.sf = value(vf);
   }
   for (int j = 1; j <= t.np; j++)
-    if (j != k.cov_slot) k.p[j] = value(t.p[j]), k.varying |= k.p[j].m != 0;
+    if (!(k.fused_mask & (1u << j))) k.p[j] = value(t.p[j]), k.varying |= k.p[j].m != 0;
   k.haz = value(t.haz);
   k.varying |= k.haz.m != 0;
   k.min_t = t.min_t;
   k.max_t = t.max_t;
+  if (t.param_support) {
+    // The widest support: the lanes' test of it; the family's row (or the
+    // value forms, per row) tests the parameters' own.
+    k.param_support = true;
+    k.cns = t.info->T_CNS;
+    k.min_t = NEGINFPATTERN, k.max_t = INFPATTERN;
+  }
   k.ln = family_has_ln(t.code);
   k.rows = rows;
 }
 
 }  // namespace
+
+// Whether every register a program names lies inside its register file
+// (the operations' operands, the terms' slots, the columns' targets) and
+// every jump inside its operations: the invariant flat_row_value reads
+// them by, unchecked. For the asserts.
+[[maybe_unused]] static bool program_registers_valid(const row_program& p) {
+  const size_t n = p.reg.size(), nops = p.ops.size();
+  for (const row_op& o : p.ops) {
+    if (o.dst >= n || o.a >= n || o.b >= n) return false;
+    switch (o.op) {
+      case RO_JUMP:
+      case RO_UNLESS:
+        if (o.aux > nops) return false;
+        break;
+      case RO_SELECT:
+        if (o.aux >= n || o.form < 0 || size_t(o.form) >= n) return false;
+        break;
+      case RO_MULADD:
+        if (o.aux >= n) return false;
+        break;
+      case RO_PDF:
+      case RO_TERM:
+        if (o.aux >= p.pdfs.size()) return false;
+        break;
+      default: break;
+    }
+  }
+  for (const row_pdf& t : p.pdfs) {
+    for (uint16_t x : t.x)
+      if (x >= n) return false;
+    for (uint16_t q : t.p)
+      if (q >= n) return false;
+    if (t.haz >= n || (t.select && (t.sel_a >= n || t.sel_b >= n || t.sel_t >= n || t.sel_f >= n)))
+      return false;
+  }
+  for (const auto* list : {&p.full_reals, &p.reals, &p.ints})
+    for (const row_column& c : *list)
+      if (c.reg >= n) return false;
+  return p.result < n;
+}
 
 #if defined(__x86_64__)
 // (Set while the program's statics start: the processor's features read
@@ -1410,6 +1662,7 @@ row_program* compile_row(FUNC_PTR F, int32_t last) {
               df_has_ln(p.pdfs[p.ops.back().aux].code);
   for (const row_op& o : p.ops) p.ln_last &= o.op != RO_JUMP && o.op != RO_UNLESS;
   p.last = last;
+  assert(program_registers_valid(p));
   build_kernel(p);
   return &p;
 }
@@ -1515,7 +1768,8 @@ uint64_t row_shape(const row_program& p) {
   }
   for (const row_pdf& t : p.pdfs) {
     mix(uint64_t(t.code) | uint64_t(t.nv) << 8 | uint64_t(t.np) << 16 | uint64_t(t.haz) << 32 |
-        uint64_t(t.fixed) << 48 | uint64_t(t.plain) << 49 | uint64_t(t.select) << 50);
+        uint64_t(t.fixed) << 48 | uint64_t(t.plain) << 49 | uint64_t(t.select) << 50 |
+        uint64_t(t.param_support) << 51);
     mix(uint64_t(t.sel_code) | uint64_t(t.sel_a) << 8 | uint64_t(t.sel_b) << 24 |
         uint64_t(t.sel_t) << 40);
     mix(t.sel_f);

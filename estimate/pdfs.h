@@ -5,9 +5,9 @@
 //   family's _PDF, _SDF or _Q function of the probability library, from one
 //   list of the families (counts and integer parameters rounded to the
 //   nearest integer, halves to even).
-// - ZAV_DF_LIST (below): the one list of the families with library
-//   functions, which those dispatchers and the flat form's row kernels
-//   (likelihood_flat.cpp) expand.
+// - ZAV_DF_LIST (numeric/problib_df_list.h): the one list of the families
+//   with library functions, which those dispatchers and the flat form's row
+//   kernels (likelihood_flat.cpp) expand.
 // - ZAV_4TNP, ZAV_DISC4TNP, ZAV_STERILE, ZAV_ATRESIA, ZAV_FDEPLETE,
 //   ZAV_BIV_NORMAL (pdfs.cpp): the likelihood of one observation given its
 //   time values, with censoring and truncation; DF_DEBUG1 their trace.
@@ -20,6 +20,7 @@
 
 #include "front/init_zav_df.h"
 #include "numeric/mathlib.h"
+#include "numeric/problib_df_list.h"
 
 // The density of type F at T (the probability of T for a discrete type) with
 // parameters P and hazard multiplier HAZ: H f(T) S(T)^(H-1) as the library
@@ -40,7 +41,7 @@ using std_df_fn = double (*)(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 bool std_df_funcs(DF_TYPES F, std_df_fn& pdf, std_df_fn& sdf);
 
 // The natural logarithms of STD_PDF and STD_SDF: ln(H f S^(H-1)) and H ln S.
-// A family of ZAV_DF_LN_LIST computes them in logarithms (its _LNPDF and
+// A family whose ZAV_DF_LIST row says LN computes them in logarithms (its _LNPDF and
 // _LNSDF), so they hold their digits where the values underflow; any other
 // listed family gives the logarithm of its value (minus infinity for 0).
 // The same six types as above end the run with the same texts.
@@ -138,217 +139,3 @@ double ZAV_BIV_NORMAL(uint8_t V, double XO, double YO, double XC, double YC, dou
 // The observation trace line (DEBUG 50 and above).
 void DF_DEBUG1(DF_TYPES FN, uint8_t NV, double T1, double T2, double T3, double T4,
                const PARAM_ARRAY_TYPE& P);
-
-// ---- The list of the families (ORDER DF_TYPES)
-// The argument shapes: the density and survival argument list after the
-// family name (T, P and HAZ the caller's names), the quantile's (the
-// probability Q first, no multiplier), and the number of intrinsic
-// parameters. Counts and integer parameters go through rnd, which the
-// expanding file defines (pdfs_std.cpp); the A shapes need nothing.
-#define ZDF_ARGS_A0 (T, HAZ)
-#define ZDF_ARGS_A1 (T, P[1], HAZ)
-#define ZDF_ARGS_A2 (T, P[1], P[2], HAZ)
-#define ZDF_ARGS_A3 (T, P[1], P[2], P[3], HAZ)
-#define ZDF_ARGS_A5 (T, P[1], P[2], P[3], P[4], P[5], HAZ)
-#define ZDF_ARGS_B1 (rnd(T), P[1]) /* the Bernoulli functions take no multiplier */
-#define ZDF_ARGS_K1 (rnd(T), P[1], HAZ)
-#define ZDF_ARGS_KD1 (rndd(T), P[1], HAZ) /* a count past 2^31, kept as a double */
-#define ZDF_ARGS_K2 (rnd(T), P[1], P[2], HAZ)
-#define ZDF_ARGS_KI (rnd(T), P[1], rnd(P[2]), HAZ)
-#define ZDF_ARGS_KIR (rnd(T), P[1], rnd(P[2]), P[3], HAZ)
-#define ZDF_ARGS_KII (rnd(T), P[1], rnd(P[2]), rnd(P[3]), HAZ)
-#define ZDF_QARGS_A0 (Q)
-#define ZDF_QARGS_A1 (Q, P[1])
-#define ZDF_QARGS_A2 (Q, P[1], P[2])
-#define ZDF_QARGS_A3 (Q, P[1], P[2], P[3])
-#define ZDF_QARGS_B1 (Q, P[1])
-#define ZDF_N_A0 0
-#define ZDF_N_A1 1
-#define ZDF_N_A2 2
-#define ZDF_N_A3 3
-#define ZDF_N_A5 5
-#define ZDF_N_B1 1
-#define ZDF_N_K1 1
-#define ZDF_N_KD1 1
-#define ZDF_N_K2 2
-#define ZDF_N_KI 2
-#define ZDF_N_KIR 3
-#define ZDF_N_KII 3
-
-// The one list: code, family (the library's name prefix), argument shape,
-// quantile kind (QF the family's own _Q, QR the root search, QK a count from
-// the root search, QU the uniform's bounds). Codes not listed (ATRESIA,
-// BIVNORMAL, FAILED, FDEPLETE, IMMUNE, STERILE) have evaluators of their own.
-// ORDER DF_TYPES
-#define ZAV_DF_LIST(X)                                        \
-  X(DF_ALPHA, ALPHA, A2, QF)                                  \
-  X(DF_ARCSINE, ARCSINE, A0, QF)                              \
-  X(DF_ASYMPTOTICRANGE, ASYMPTOTICRANGE, A2, QR)              \
-  X(DF_BERNOULLITRIAL, BERNOULLI, B1, QF)                     \
-  X(DF_BETA, BETA, A2, QR)                                    \
-  X(DF_BINOMIAL, BINOMIAL, KI, QK)                            \
-  X(DF_BIRNBAUMSAUNDERS, BIRNBAUMSAUNDERS, A2, QR)            \
-  X(DF_CAUCHY, CAUCHY, A2, QF)                                \
-  X(DF_CHI, CHI, A3, QF)                                      \
-  X(DF_CHISQUARED, CHISQUARED, A2, QF)                        \
-  X(DF_COMPOUNDEXTREME, COMPOUNDEXTREME, A3, QF)              \
-  X(DF_DANIELS, DANIELS, A0, QF)                              \
-  X(DF_DISK, DISK, A2, QR)                                    \
-  X(DF_EXPO, EXPONENTIAL, A1, QF)                             \
-  X(DF_F, F, A2, QF)                                          \
-  X(DF_FL2PT, FL2PT, A3, QR)                                  \
-  X(DF_FOLDEDNORMAL, FOLDEDNORMAL, A2, QR)                    \
-  X(DF_GAMMA, GAMMA, A2, QF)                                  \
-  X(DF_GAMMAFRAIL, GAMMAFRAIL, A2, QR)                        \
-  X(DF_GAUSSIAN, NORMAL, A2, QR)                              \
-  X(DF_GENGAMMA, GENGAMMA, A3, QF)                            \
-  X(DF_GENGUMBEL, GENGUMBEL, A3, QF)                          \
-  X(DF_GEOMETRIC, GEOMETRIC, KD1, QK)                          \
-  X(DF_GOMPERTZ, GOMPERTZ, A2, QF)                            \
-  X(DF_GUMBEL, LARGEEXTREME1, A2, QF)                         \
-  X(DF_HORSESHOE, HORSESHOE, A3, QF)                          \
-  X(DF_HYPERBOLICSECANT, HYPERBOLICSECANT, A2, QF)            \
-  X(DF_HYPERGEOMETRIC, HYPERGEOMETRIC, KII, QK)               \
-  X(DF_HYPER2EXP, FL2PT, A3, QR)                              \
-  X(DF_HYPO2EXP, HYPO2EXP, A2, QR)                            \
-  X(DF_INVBETA1, INVBETA1, A3, QR)                            \
-  X(DF_INVBETA2, INVBETA2, A3, QR)                            \
-  X(DF_INVCHI, INVCHI, A2, QF)                                \
-  X(DF_INVGAMMA, INVGAMMA, A2, QF)                            \
-  X(DF_INVGAUSSIAN, INVGAUSSIAN, A2, QR)                      \
-  X(DF_LAPLACE, LAPLACE, A2, QF)                              \
-  X(DF_LARGEEXTREME1, LARGEEXTREME1, A2, QF)                  \
-  X(DF_LARGEEXTREME2, LARGEEXTREME2, A3, QF)                  \
-  X(DF_LINEARHAZ, LINEARHAZ, A2, QR)                          \
-  X(DF_LNGAMMA, LNGAMMA, A3, QF)                              \
-  X(DF_LNLOGISTIC, LNLOGISTIC, A3, QF)                        \
-  X(DF_LNNORMAL, LOGNORMAL, A2, QR)                           \
-  X(DF_LOGISTIC, LOGISTIC, A2, QF)                            \
-  X(DF_LOGNORMAL, LOGNORMAL, A2, QF)                          \
-  X(DF_LOGSERIES_, LOGSERIES, K1, QK)                         \
-  X(DF_LOWMAX, LOWMAX, A3, QF)                                \
-  X(DF_MAKEHAM, MAKEHAM, A3, QR)                              \
-  X(DF_MAXWELL, MAXWELL, A2, QF)                              \
-  X(DF_MIXMAKEHAM, MIXMAKEHAM, A5, QR)                        \
-  X(DF_NEGBINOMIAL, NEGBINOMIAL, KI, QK)                      \
-  X(DF_NEGHYPERGEOMETRIC, NEGHYPERGEOMETRIC, KII, QR)         \
-  X(DF_NORMAL, NORMAL, A2, QF)                                \
-  X(DF_PARETO, PARETO, A2, QF)                                \
-  X(DF_PASCAL, NEGBINOMIAL, KI, QK)                           \
-  X(DF_POISSON, POISSON, K1, QK)                              \
-  X(DF_POLYAEGGENBERGER, POLYAEGGENBERGER, KIR, QR)           \
-  X(DF_POWERFUNCTION, POWERFUNCTION, A3, QF)                  \
-  X(DF_RAISEDCOSINE, RAISEDCOSINE, A2, QR)                    \
-  X(DF_RANDOMWALK, RANDOMWALK, A2, QR)                        \
-  X(DF_RAYLEIGH, RAYLEIGH, A1, QF)                            \
-  X(DF_RECTANGULAR, UNIFORM, A2, QU)                          \
-  X(DF_REVPOWERFUNCTION, REVPOWERFUNCTION, A3, QF)            \
-  X(DF_RINGINGEXP0, RINGINGEXP0, A3, QR)                      \
-  X(DF_RINGINGEXP180, RINGINGEXP180, A3, QR)                  \
-  X(DF_SHIFTEXP, SHIFTEXP, A2, QF)                            \
-  X(DF_SHIFTGAMMA, SHIFTGAMMA, A3, QF)                        \
-  X(DF_SHIFTLOGNORMAL, SHIFTLOGNORMAL, A3, QF)                \
-  X(DF_SHIFTWEIBULL, SHIFTWEIBULL, A3, QF)                    \
-  X(DF_SILER, SILER, A5, QR)                                  \
-  X(DF_SMALLEXTREME1, SMALLEXTREME1, A2, QF)                  \
-  X(DF_SMALLEXTREME2, SMALLEXTREME2, A3, QF)                  \
-  X(DF_STUDENTT, STUDENTT, A1, QF)                            \
-  X(DF_SUBBOTIN, SUBBOTIN, A3, QF)                            \
-  X(DF_THOMAS, THOMAS, K2, QR)                                \
-  X(DF_UNIFORM, UNIFORM, A2, QU)                              \
-  X(DF_VONMISES, VONMISES, A2, QR)                            \
-  X(DF_WEIBULL, WEIBULL, A2, QF)                              \
-  X(DF_ZIPF, ZIPF, K1, QK)
-
-// ---- The families with log forms of their own (X_LNPDF, X_LNSDF of
-// numeric/problib_dist.h): code, family, argument shape, as in ZAV_DF_LIST.
-// One sub-list per family file of the library, so that each file's families
-// stand together.
-#define ZAV_DF_LN_LIST(X) \
-  ZDF_LN_DISCRETE(X) ZDF_LN_LOCSCALE(X) ZDF_LN_NORMAL(X) ZDF_LN_GAMMAFAM(X) ZDF_LN_LIFETIME(X)
-
-// problib_discrete.cpp
-#define ZDF_LN_DISCRETE(X)                                 \
-  X(DF_BERNOULLITRIAL, BERNOULLI, B1)                      \
-  X(DF_BINOMIAL, BINOMIAL, KI)                             \
-  X(DF_GEOMETRIC, GEOMETRIC, KD1)                          \
-  X(DF_HYPERGEOMETRIC, HYPERGEOMETRIC, KII)                \
-  X(DF_LOGSERIES_, LOGSERIES, K1)                          \
-  X(DF_NEGBINOMIAL, NEGBINOMIAL, KI)                       \
-  X(DF_NEGHYPERGEOMETRIC, NEGHYPERGEOMETRIC, KII)          \
-  X(DF_PASCAL, NEGBINOMIAL, KI)                            \
-  X(DF_POISSON, POISSON, K1)                               \
-  X(DF_POLYAEGGENBERGER, POLYAEGGENBERGER, KIR)            \
-  X(DF_THOMAS, THOMAS, K2)                                 \
-  X(DF_ZIPF, ZIPF, K1)
-
-// problib_locscale.cpp
-#define ZDF_LN_LOCSCALE(X)                           \
-  X(DF_ASYMPTOTICRANGE, ASYMPTOTICRANGE, A2)         \
-  X(DF_CAUCHY, CAUCHY, A2)                           \
-  X(DF_DANIELS, DANIELS, A0)                         \
-  X(DF_HYPERBOLICSECANT, HYPERBOLICSECANT, A2)       \
-  X(DF_LAPLACE, LAPLACE, A2)                         \
-  X(DF_LNLOGISTIC, LNLOGISTIC, A3)                   \
-  X(DF_LOGISTIC, LOGISTIC, A2)                       \
-  X(DF_LOWMAX, LOWMAX, A3)                           \
-  X(DF_POWERFUNCTION, POWERFUNCTION, A3)             \
-  X(DF_REVPOWERFUNCTION, REVPOWERFUNCTION, A3)       \
-  X(DF_RINGINGEXP0, RINGINGEXP0, A3)                 \
-  X(DF_RINGINGEXP180, RINGINGEXP180, A3)
-
-// problib_normal.cpp
-#define ZDF_LN_NORMAL(X)                         \
-  X(DF_ALPHA, ALPHA, A2)                         \
-  X(DF_BIRNBAUMSAUNDERS, BIRNBAUMSAUNDERS, A2)   \
-  X(DF_FOLDEDNORMAL, FOLDEDNORMAL, A2)           \
-  X(DF_GAUSSIAN, NORMAL, A2)                     \
-  X(DF_INVGAUSSIAN, INVGAUSSIAN, A2)             \
-  X(DF_LNNORMAL, LOGNORMAL, A2)                  \
-  X(DF_LOGNORMAL, LOGNORMAL, A2)                 \
-  X(DF_NORMAL, NORMAL, A2)                       \
-  X(DF_RANDOMWALK, RANDOMWALK, A2)               \
-  X(DF_SHIFTLOGNORMAL, SHIFTLOGNORMAL, A3)
-
-// problib_gammafam.cpp
-#define ZDF_LN_GAMMAFAM(X)                         \
-  X(DF_BETA, BETA, A2)                       \
-  X(DF_CHI, CHI, A3)                         \
-  X(DF_CHISQUARED, CHISQUARED, A2)           \
-  X(DF_COMPOUNDEXTREME, COMPOUNDEXTREME, A3) \
-  X(DF_F, F, A2)                             \
-  X(DF_GAMMA, GAMMA, A2)                     \
-  X(DF_GENGAMMA, GENGAMMA, A3)               \
-  X(DF_GENGUMBEL, GENGUMBEL, A3)             \
-  X(DF_INVBETA1, INVBETA1, A3)               \
-  X(DF_INVBETA2, INVBETA2, A3)               \
-  X(DF_INVCHI, INVCHI, A2)                   \
-  X(DF_INVGAMMA, INVGAMMA, A2)               \
-  X(DF_LNGAMMA, LNGAMMA, A3)                 \
-  X(DF_MAXWELL, MAXWELL, A2)                 \
-  X(DF_SHIFTGAMMA, SHIFTGAMMA, A3)           \
-  X(DF_STUDENTT, STUDENTT, A1)               \
-  X(DF_SUBBOTIN, SUBBOTIN, A3)
-
-// problib_lifetime.cpp
-#define ZDF_LN_LIFETIME(X) \
-  X(DF_EXPO, EXPONENTIAL, A1) \
-  X(DF_FL2PT, FL2PT, A3) \
-  X(DF_GAMMAFRAIL, GAMMAFRAIL, A2) \
-  X(DF_GOMPERTZ, GOMPERTZ, A2) \
-  X(DF_GUMBEL, LARGEEXTREME1, A2) \
-  X(DF_HYPER2EXP, FL2PT, A3) \
-  X(DF_HYPO2EXP, HYPO2EXP, A2) \
-  X(DF_LARGEEXTREME1, LARGEEXTREME1, A2) \
-  X(DF_LARGEEXTREME2, LARGEEXTREME2, A3) \
-  X(DF_LINEARHAZ, LINEARHAZ, A2) \
-  X(DF_MAKEHAM, MAKEHAM, A3) \
-  X(DF_MIXMAKEHAM, MIXMAKEHAM, A5) \
-  X(DF_PARETO, PARETO, A2) \
-  X(DF_RAYLEIGH, RAYLEIGH, A1) \
-  X(DF_SHIFTEXP, SHIFTEXP, A2) \
-  X(DF_SHIFTWEIBULL, SHIFTWEIBULL, A3) \
-  X(DF_SILER, SILER, A5) \
-  X(DF_SMALLEXTREME1, SMALLEXTREME1, A2) \
-  X(DF_SMALLEXTREME2, SMALLEXTREME2, A3) \
-  X(DF_WEIBULL, WEIBULL, A2)

@@ -3,7 +3,7 @@
 // calls them per data row, the quantile parts per step: one switch each, no
 // allocation, and the error text is built only on the fatal path.
 //
-// One list (ZAV_DF_LIST, estimate/pdfs.h) names, for every code that has
+// One list (ZAV_DF_LIST, numeric/problib_df_list.h) names, for every code that has
 // library functions, the family, the shape of its argument list and how its
 // quantile is found; the three dispatchers, the arity check of the tests and
 // the flat form's row kernels are expansions of it, so a family is added in
@@ -20,18 +20,6 @@
 
 namespace {
 
-// x rounded to the nearest 32-bit integer, halves to the even neighbour (the
-// default rounding mode, which the program never changes). Values beyond the
-// 32-bit range are held at its ends rather than converted out of range.
-inline int32_t rnd(double x) {
-  if (x >= 2147483647.0) return INT32_MAX;
-  if (x <= -2147483648.0) return INT32_MIN;
-  return int32_t(std::lrint(x));
-}
-// x rounded to the nearest whole number as a double, halves to even, for
-// the one count (the geometric's) that may pass the 32-bit range.
-inline double rndd(double x) { return std::nearbyint(x); }
-
 // The fatal end of a dispatch for a code without a library function (the six
 // types with evaluators of their own, or a code outside the table).
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void no_entry(const char* what, DF_TYPES f) {
@@ -42,19 +30,19 @@ inline double rndd(double x) { return std::nearbyint(x); }
 
 }  // namespace
 
-#define ZDF_PDF_CASE(code, fam, shape, q) \
+#define ZDF_PDF_CASE(code, fam, shape, q, ln, lanes) \
   case code: return fam##_PDF ZDF_ARGS_##shape;
-#define ZDF_SDF_CASE(code, fam, shape, q) \
+#define ZDF_SDF_CASE(code, fam, shape, q, ln, lanes) \
   case code: return fam##_SDF ZDF_ARGS_##shape;
-#define ZDF_Q_CASE(code, fam, shape, q) ZDF_Q_CASE_##q(code, fam, shape)
+#define ZDF_Q_CASE(code, fam, shape, q, ln, lanes) ZDF_Q_CASE_##q(code, fam, shape)
 #define ZDF_Q_CASE_QF(code, fam, shape) \
   case code: return fam##_Q ZDF_QARGS_##shape;
 #define ZDF_Q_CASE_QR(code, fam, shape)
 #define ZDF_Q_CASE_QK(code, fam, shape)
 #define ZDF_Q_CASE_QU(code, fam, shape)
-#define ZDF_KIND_CASE(code, fam, shape, q) \
+#define ZDF_KIND_CASE(code, fam, shape, q, ln, lanes) \
   case code: return DFQ_##q;
-#define ZDF_N_CASE(code, fam, shape, q) \
+#define ZDF_N_CASE(code, fam, shape, q, ln, lanes) \
   case code: return ZDF_N_##shape;
 
 double STD_PDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
@@ -78,7 +66,7 @@ namespace {
 // The per-type entries of std_df_funcs: each the dispatcher's case alone.
 template <DF_TYPES F> double pdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 template <DF_TYPES F> double sdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
-#define ZDF_FN_DEF(code, fam, shape, q)                                        \
+#define ZDF_FN_DEF(code, fam, shape, q, ln, lanes)                                        \
   template <> double pdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
     (void)HAZ;                                                                 \
     return fam##_PDF ZDF_ARGS_##shape;                                         \
@@ -89,7 +77,7 @@ template <DF_TYPES F> double sdf_of(double T, const PARAM_ARRAY_TYPE& P, double 
   }
 ZAV_DF_LIST(ZDF_FN_DEF)
 
-// The logarithms: a family's own log forms where ZAV_DF_LN_LIST has it,
+// The logarithms: a family's own log forms where its row says LN,
 // else the logarithm of the value (minus infinity for 0).
 template <DF_TYPES F> double lnpdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   return masked_ln(pdf_of<F>(T, P, HAZ));
@@ -97,7 +85,9 @@ template <DF_TYPES F> double lnpdf_of(double T, const PARAM_ARRAY_TYPE& P, doubl
 template <DF_TYPES F> double lnsdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   return masked_ln(sdf_of<F>(T, P, HAZ));
 }
-#define ZDF_LN_DEF(code, fam, shape)                                           \
+#define ZDF_LN_DEF(code, fam, shape, q, ln, lanes) ZDF_LN_DEF_##ln(code, fam, shape)
+#define ZDF_LN_DEF_NOLN(code, fam, shape)
+#define ZDF_LN_DEF_LN(code, fam, shape)                                        \
   template <> double lnpdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
     (void)HAZ;                                                                 \
     return fam##_LNPDF ZDF_ARGS_##shape;                                       \
@@ -106,9 +96,9 @@ template <DF_TYPES F> double lnsdf_of(double T, const PARAM_ARRAY_TYPE& P, doubl
     (void)HAZ;                                                                 \
     return fam##_LNSDF ZDF_ARGS_##shape;                                       \
   }
-ZAV_DF_LN_LIST(ZDF_LN_DEF)
+ZAV_DF_LIST(ZDF_LN_DEF)
 
-// The lower tails 1 - S^H: a family of ZAV_DF_LN_LIST forms them on their
+// The lower tails 1 - S^H: a family whose row says LN forms them on its
 // own side (its _CDF and _LNCDF); any other listed family gives the
 // complement of its survival.
 template <DF_TYPES F> double cdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
@@ -118,7 +108,9 @@ template <DF_TYPES F> double lncdf_of(double T, const PARAM_ARRAY_TYPE& P, doubl
   return masked_ln(cdf_of<F>(T, P, HAZ));
 }
 template <DF_TYPES F> constexpr bool has_lower = false;
-#define ZDF_LOWER_DEF(code, fam, shape)                                        \
+#define ZDF_LOWER_DEF(code, fam, shape, q, ln, lanes) ZDF_LOWER_DEF_##ln(code, fam, shape)
+#define ZDF_LOWER_DEF_NOLN(code, fam, shape)
+#define ZDF_LOWER_DEF_LN(code, fam, shape)                                     \
   template <> double cdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
     (void)HAZ;                                                                 \
     return fam##_CDF ZDF_ARGS_##shape;                                         \
@@ -128,10 +120,10 @@ template <DF_TYPES F> constexpr bool has_lower = false;
     return fam##_LNCDF ZDF_ARGS_##shape;                                       \
   }                                                                            \
   template <> constexpr bool has_lower<code> = true;
-ZAV_DF_LN_LIST(ZDF_LOWER_DEF)
+ZAV_DF_LIST(ZDF_LOWER_DEF)
 }  // namespace
 
-#define ZDF_FN_CASE(code, fam, shape, q) \
+#define ZDF_FN_CASE(code, fam, shape, q, ln, lanes) \
   case code: pdf = pdf_of<code>, sdf = sdf_of<code>; return true;
 
 bool std_df_funcs(DF_TYPES F, std_df_fn& pdf, std_df_fn& sdf) {
@@ -143,7 +135,7 @@ bool std_df_funcs(DF_TYPES F, std_df_fn& pdf, std_df_fn& sdf) {
   return false;
 }
 
-#define ZDF_LNFN_CASE(code, fam, shape, q) \
+#define ZDF_LNFN_CASE(code, fam, shape, q, ln, lanes) \
   case code: lnpdf = lnpdf_of<code>, lnsdf = lnsdf_of<code>; return true;
 
 bool std_ln_df_funcs(DF_TYPES F, std_df_fn& lnpdf, std_df_fn& lnsdf) {
@@ -155,19 +147,19 @@ bool std_ln_df_funcs(DF_TYPES F, std_df_fn& lnpdf, std_df_fn& lnsdf) {
   return false;
 }
 
-#define ZDF_HAS_LN_CASE(code, fam, shape) \
-  case code: return true;
+#define ZDF_HAS_LN_CASE(code, fam, shape, q, ln, lanes) \
+  case code: return ZDF_IS_##ln;
 
 bool df_has_ln(DF_TYPES F) {
   switch (F) {
-    ZAV_DF_LN_LIST(ZDF_HAS_LN_CASE)
+    ZAV_DF_LIST(ZDF_HAS_LN_CASE)
     default: return false;
   }
 }
 
-#define ZDF_LNPDF_CASE(code, fam, shape, q) \
+#define ZDF_LNPDF_CASE(code, fam, shape, q, ln, lanes) \
   case code: return lnpdf_of<code>(T, P, HAZ);
-#define ZDF_LNSDF_CASE(code, fam, shape, q) \
+#define ZDF_LNSDF_CASE(code, fam, shape, q, ln, lanes) \
   case code: return lnsdf_of<code>(T, P, HAZ);
 
 double STD_LNPDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
@@ -186,11 +178,11 @@ double STD_LNSDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   no_entry(" couldn't call SDF ", F);
 }
 
-#define ZDF_CDF_CASE(code, fam, shape, q) \
+#define ZDF_CDF_CASE(code, fam, shape, q, ln, lanes) \
   case code: return cdf_of<code>(T, P, HAZ);
-#define ZDF_LNCDF_CASE(code, fam, shape, q) \
+#define ZDF_LNCDF_CASE(code, fam, shape, q, ln, lanes) \
   case code: return lncdf_of<code>(T, P, HAZ);
-#define ZDF_HASLOW_CASE(code, fam, shape, q) \
+#define ZDF_HASLOW_CASE(code, fam, shape, q, ln, lanes) \
   case code: return has_lower<code>;
 
 double STD_CDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {

@@ -27,9 +27,10 @@
 // The other elementary functions in lanes (ln, log1p, expm1, ln(1 + e^x),
 // the normal upper tail and its logarithm) are in numeric/lanes_math.h.
 //
-// Callers: estimate/likelihood_flat.cpp (the Weibull rows of the log
-// modes, in blocks), problib_weibull.h (WEIBULL_LNROWS, the same rows one
-// by one), numeric/lanes_math.h, the tests.
+// Callers: estimate/likelihood_flat.cpp (the rows of the log modes in
+// blocks), the families' lane structs (problib_weibull.h's WEIBULL_LANES
+// and those of numeric/problib_*_lanes.h, the same rows one by one),
+// numeric/lanes_math.h, the tests.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // raised at that row.
 //
 // The log forms (ln S, ln f from ln(T/A), below) serve WEIBULL_LNSDF and
-// WEIBULL_LNPDF and the likelihood's rows in the log modes.
+// WEIBULL_LNPDF, and WEIBULL_LANES the likelihood's rows in the log modes.
 //
 // Callers: problib_lifetime.cpp, estimate/likelihood_flat.cpp.
 #pragma once
@@ -16,6 +16,7 @@
 
 #include "numeric/exp_lanes.h"
 #include "numeric/mathlib.h"
+#include "numeric/problib_lanes.h"
 
 namespace problib_weibull {
 
@@ -136,7 +137,8 @@ inline double density(double T, double A, double B, double B1, LT1 lt1, PAIR pai
 struct WEIBULL_ROWS {
   double A, B, B1;
   bool lt1, pair, b_by_log, b1_zero;
-  bool prepare(double a, double b, double h) {
+  bool prepare(const double* P, double h) {
+    const double a = P[1], b = P[2];
     if (__builtin_isnan(b) || !(h == 1.0)) return false;
     A = a, B = b, B1 = b - 1.0;
     lt1 = b < 1.0;
@@ -164,27 +166,39 @@ struct WEIBULL_ROWS {
 // (z_of and ln_density_u, above, are these forms for any shape.)
 // ln S at T > 0 finite from u = ln T - ln A.
 inline double ln_survival_u(double B, double u) { return -z_of(B, u); }
-// The rows of one evaluation in the log modes: the shape with its
-// logarithm, taken where it is a positive finite number and the multiplier
-// is 1 (elsewhere the rows take the value forms, with their tests).
-struct WEIBULL_LNROWS {
-  double B, lnB;
-  bool prepare(double b, double h) {
-    // Shapes past 1e300 (where B u may overflow) take the value forms.
-    if (!(b > 0.0 && b < 1e300) || !(h == 1.0)) return false;
-    B = b, lnB = masked_ln(b);
+// The rows in the log modes, several at a time (numeric/problib_lanes.h):
+// the shape B and its logarithm hold through the rows, taken where B is a
+// positive finite number and the multiplier is 1 (elsewhere the rows take
+// the value forms, with their tests); the scale's logarithm ln A comes per
+// row (ln a + the covariates' sum of a LOGLIN scale) and ln T from the
+// data. z = e^(B u) is exp_lanes' exponential, the same bits in one lane,
+// two or four; a lane where B u reaches 709.78 (z would overflow, as the
+// value forms' power does) is left to the value forms, and so is one whose
+// ln A is not finite.
+struct WEIBULL_LANES {
+  // The value forms' rows of one evaluation (the kernels' other rows).
+  using value_rows = WEIBULL_ROWS;
+  static constexpr int NP = 2;
+  static constexpr bool LN_T = true;
+  static constexpr unsigned LNV = 2u, LN1MV = 0u;  // the p[j] fields read: bit j
+  double B, B1, lnB;
+  bool prepare(const double* P, double h, unsigned fused) {
+    if (!fam_lanes::scale_shape(P, h, fused)) return false;
+    const double b = P[2];
+    B = b, B1 = b - 1.0, lnB = masked_ln(b);
     return true;
   }
-  // ln f (exact) or ln S at u = ln T - ln A; false, with nothing
-  // computed, where z = e^(B u) would overflow: there the value forms
-  // (whose power overflows too) take the row. z is exp_lanes' exponential,
-  // whose two-lane form gives the likelihood's blocks of rows these bits.
-  bool row(double lnA, double u, bool exact, double& ll) const {
-    const double w = B * u;
-    if (!(w < 709.78)) return false;
-    const double z = exp_lanes::exp_low_held(w);
-    ll = exact ? (lnB - lnA) + (B - 1.0) * u - z : -z;
-    return true;
+  template <class D>
+  [[gnu::always_inline]] D row(const fam_lanes::lane_param<D>* p, D, D lt,
+                               fam_lanes::mask_of<D> exact, fam_lanes::mask_of<D>& ok) const {
+    const D lnA = p[1].lnv;
+    const D u = lt - lnA;
+    const D w = B * u;
+    const auto small = w < 709.78;
+    ok &= small;
+    const D z = exp_lanes::exp_low_held(small ? w : fam_lanes::all<D>(0.0));
+    const D e = ((lnB - lnA) + B1 * u) - z;
+    return exact ? e : -z;
   }
 };
 
@@ -196,3 +210,7 @@ inline double ln_ratio(double T, double A) {
 }
 
 }  // namespace problib_weibull
+
+namespace fam_lanes {
+using problib_weibull::WEIBULL_LANES;
+}  // namespace fam_lanes

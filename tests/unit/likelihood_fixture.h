@@ -116,14 +116,14 @@ inline std::pair<int, std::string> captured(const std::function<void()>& fn,
 // The bits of a double, so that NaNs compare too.
 inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Whether a family takes its log forms in the log modes (ZAV_DF_LN_LIST):
+// Whether a family takes its log forms in the log modes (LN in ZAV_DF_LIST):
 // its compiled rows' logarithms are then within 1e-13 of the tree walk's
 // (the logarithm of its value), no longer its bits.
-#define LIK_TEST_HAS_LN(code, fam, shape) \
-  case code: return true;
+#define LIK_TEST_HAS_LN(code, fam, shape, q, ln, lanes) \
+  case code: return ZDF_IS_##ln;
 inline bool has_ln_forms(DF_TYPES c) {
   switch (c) {
-    ZAV_DF_LN_LIST(LIK_TEST_HAS_LN)
+    ZAV_DF_LIST(LIK_TEST_HAS_LN)
     default: return false;
   }
 }

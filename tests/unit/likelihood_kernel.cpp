@@ -232,8 +232,7 @@ TEST_F(Kernel, EveryShapeOfAPlainTermEqualsTheTreeWalk) {
   feenableexcept(TRAPPED);
 }
 
-// Programs without a kernel: more than one term, a truncated or discrete
-// term, the uniform's bounds, a column read past its length. DATA gives
+// Programs without a kernel: more than one term, a truncated term, the uniform's bounds, a column read past its length. DATA gives
 // their rows to the general loops.
 TEST_F(Kernel, OtherProgramsHaveNone) {
   read("DATA old_kv FIELD 1 END", "1\n2\n");
@@ -244,11 +243,9 @@ TEST_F(Kernel, OtherProgramsHaveNone) {
   const std::vector<FUNC_PTR> none = {
       parse("new_kt * 2"),
       pdf(DF_WEIBULL, {parse("new_kt"), parse("new_kt"), parse("new_kx")}, {param(a, FORM_REAL), param(b, FORM_REAL)}),
-      pdf(DF_POISSON, {parse("new_kc")}, {param(b, FORM_REAL)}),
       pdf(DF_UNIFORM, {parse("new_kx")}, {}),
       pdf(DF_WEIBULL, {parse("old_kv")}, {param(a, FORM_REAL), param(b, FORM_REAL)}),
-      // Two parameters over covariates, a covariate that is an expression.
-      pdf(DF_WEIBULL, {parse("new_kt")}, {param(a, FORM_LOGLIN, {{parse("new_kx"), param(b, FORM_REAL)}}), param(b, FORM_LOGLIN, {{parse("new_kx"), param(b, FORM_REAL)}})}),
+      // A covariate that is an expression.
       pdf(DF_WEIBULL, {parse("new_kt")}, {param(a, FORM_LOGLIN, {{parse("new_kx * 2"), param(b, FORM_REAL)}}), param(b, FORM_REAL)}),
   };
   for (FUNC_PTR e : none) {
@@ -454,7 +451,7 @@ TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
   }
 }
 
-// Every family with log forms of its own (ZAV_DF_LN_LIST, so a family
+// Every family with log forms of its own (LN in ZAV_DF_LIST, so a family
 // listed later is covered too): its compiled rows' logarithms within 1e-13
 // of the tree walk's (the logarithm of the value), row by row and in total,
 // with the same guard counts, at the parameter sets and times of its tails
@@ -463,8 +460,9 @@ TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
 // lnf row an exact observation, an lnS row a right-censored one.
 TEST_F(Kernel, EveryFamilyWithLogFormsIsWithin1e13OfTheTreeWalk) {
   std::vector<DF_TYPES> codes;
-#define KER_TEST_LN_CODE(code, fam, shape) codes.push_back(code);
-  ZAV_DF_LN_LIST(KER_TEST_LN_CODE)
+#define KER_TEST_LN_CODE(code, fam, shape, q, ln, lanes) \
+  if (ZDF_IS_##ln) codes.push_back(code);
+  ZAV_DF_LIST(KER_TEST_LN_CODE)
 #undef KER_TEST_LN_CODE
   ASSERT_FALSE(codes.empty());
   // The tables' rows of the log forms.
@@ -551,8 +549,9 @@ TEST_F(Kernel, EveryFamilyWithLogFormsIsWithin1e13OfTheTreeWalk) {
   }
 }
 
-// The Weibull rows of the log modes over many rows run in blocks, two rows
-// at a time: over 1,500 rows that mix exact and censored rows with the
+// The rows of the log modes over many rows run in blocks, two or four rows
+// at a time (each family with lanes, its parameters in the forms they
+// take): over 1,500 rows that mix exact and censored rows with the
 // rows the blocks leave to the row loop (a time of 0, below 0, at the
 // sentinel, an interval, a covariate sum of 700 or more in size, rows at
 // both guards), with 0 to 8 covariates, the blocks' rows equal the
@@ -605,6 +604,38 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
                         {param(a, FORM_LOGLIN, {{parse("kbx"), P(c1)}}), P(b)})},
       {"exact times only", pdf(DF_WEIBULL, {parse("kbt")}, {param(a, FORM_LOGLIN, {{parse("kbx"), P(c1)}}), P(b)})},
   };
+  // Every family with lanes, its parameters in each form the lanes take,
+  // one or two of them over covariates.
+  SYM_PTR m = real("ker_bm", 4.0), s = real("ker_bs", 2.5), r = real("ker_br", 0.4);
+  const std::vector<std::pair<FUNC_PTR, FUNC_PTR>> one = {{parse("kbx"), P(c1)}},
+                                                   two = {{parse("kbx"), P(c1)}, {parse("kby"), P(c2)}};
+  for (const CASE& k : std::vector<CASE>{
+           {"exponential, its rate LOGLIN", pdf(DF_EXPO, {parse("kbt"), censored}, {param(r, FORM_LOGLIN, two)})},
+           {"exponential, intervals", pdf(DF_EXPO, {parse("kbt"), parse("kbu")}, {param(r, FORM_LOGLIN, one)})},
+           {"normal, its mean ADD", pdf(DF_NORMAL, {parse("kbt"), censored}, {param(m, FORM_ADD, two), P(s)})},
+           {"normal, its mean ADD and its deviation LOGLIN",
+            pdf(DF_NORMAL, {parse("kbt"), censored}, {param(m, FORM_ADD, one), param(s, FORM_LOGLIN, {{parse("kby"), P(c2)}})})},
+           {"normal, no covariate", pdf(DF_GAUSSIAN, {parse("kbt"), parse("kbu")}, {P(m), P(s)})},
+           {"lognormal, its location ADD", pdf(DF_LOGNORMAL, {parse("kbt"), censored}, {param(r, FORM_ADD, two), P(b)})},
+           {"lognormal, LNNORMAL", pdf(DF_LNNORMAL, {parse("kbt"), censored}, {P(r), param(b, FORM_LOGLIN, one)})},
+           {"logistic, its location ADD", pdf(DF_LOGISTIC, {parse("kbt"), censored}, {param(m, FORM_ADD, two), P(s)})},
+           {"logistic, its location LOGISTIC", pdf(DF_LOGISTIC, {parse("kbt"), censored}, {param(r, FORM_LOGISTIC, one), P(s)})},
+           {"gamma, its rate LOGLIN", pdf(DF_GAMMA, {parse("kbt"), censored}, {param(r, FORM_LOGLIN, two), P(b)})},
+           {"gamma, exact times", pdf(DF_GAMMA, {parse("kbt")}, {P(r), P(b)})},
+           {"log-logistic, its scale LOGLIN, its location held at 0",
+            pdf(DF_LNLOGISTIC, {parse("kbt"), censored}, {P(real("ker_bzero", 0.0)), param(a, FORM_LOGLIN, two), P(b)})},
+           {"log-logistic, its location 0.5 (rows below it outside the support)",
+            pdf(DF_LNLOGISTIC, {parse("kbt"), censored}, {P(real("ker_bhalf", 0.5)), P(a), param(b, FORM_LOGLIN, one)})},
+           {"Pareto (its support from a parameter, no lanes)", pdf(DF_PARETO, {parse("kbt"), censored}, {P(low), P(b)})},
+           {"Poisson, its mean LOGLIN (the times as counts)", pdf(DF_POISSON, {parse("kbt")}, {param(r, FORM_LOGLIN, two)})},
+           {"Poisson, right-censored counts", pdf(DF_POISSON, {parse("kbt"), censored}, {P(s)})},
+           {"Bernoulli, its probability LOGISTIC", pdf(DF_BERNOULLITRIAL, {parse("kbc")}, {param(m, FORM_LOGISTIC, two)})},
+           {"Bernoulli, a probability", pdf(DF_BERNOULLITRIAL, {parse("kbc")}, {P(c1)})},
+           {"Bernoulli, the times as outcomes", pdf(DF_BERNOULLITRIAL, {parse("kbt")}, {P(c1)})},
+           {"Weibull, its shape LOGLIN too (no lanes)",
+            pdf(DF_WEIBULL, {parse("kbt"), censored}, {param(a, FORM_LOGLIN, one), param(b, FORM_LOGLIN, {{parse("kby"), P(c2)}})})},
+       })
+    cases.push_back(k);
   for (int nc = 1; nc <= 8; nc++) {
     std::vector<std::pair<FUNC_PTR, FUNC_PTR>> cov;
     for (int j = 0; j < nc; j++) cov.push_back({parse(j == 0 ? "kbx" : "kby"), P(j % 2 ? c2 : c1)});
@@ -638,7 +669,8 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
 // A fault in a row that a block takes (a covariate's product that
 // overflows, a covariate not a number, an infinite one times 0, at row
 // 700) ends the program at that row with the tree walk's message, after
-// the block's earlier rows.
+// the block's earlier rows; in every family's lanes, and in each of the
+// forms, as the tree walk ends.
 TEST_F(Kernel, AFaultInsideABlockIsAtItsRow) {
   std::string text;
   for (int i = 1; i <= 1000; i++)
@@ -672,5 +704,18 @@ TEST_F(Kernel, AFaultInsideABlockIsAtItsRow) {
     kernel_wide_lanes = wide;
     EXPECT_NE(in_tree.second.find(k.text), std::string::npos) << in_tree.second;
     EXPECT_NE(in_tree.second.find("at row 700\n"), std::string::npos) << in_tree.second;
+    // The other families' lanes end where the tree walk ends (or does not).
+    SYM_PTR m = real("ker_fm", 2.0), s = real("ker_fs", 1.5);
+    for (FUNC_PTR other :
+         {pdf(DF_NORMAL, {parse("kgt"), parse("IF kgc > 0.5 THEN kgt ELSE INFINITY END")},
+              {param(m, FORM_ADD, {{parse("kgx"), param(c, FORM_REAL)}}), param(s, FORM_REAL)}),
+          pdf(DF_POISSON, {parse("kgt")}, {param(m, FORM_LOGLIN, {{parse("kgx"), param(c, FORM_REAL)}})}),
+          pdf(DF_BERNOULLITRIAL, {parse("kgc")}, {param(m, FORM_LOGISTIC, {{parse("kgx"), param(c, FORM_REAL)}})})}) {
+      const auto tree = run_to_end(other, h, true);
+      EXPECT_EQ(run_to_end(other, h, false), tree) << k.text;
+      kernel_wide_lanes = false;
+      EXPECT_EQ(run_to_end(other, h, false), tree) << k.text << " (2 lanes)";
+      kernel_wide_lanes = wide;
+    }
   }
 }
