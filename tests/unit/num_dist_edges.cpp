@@ -539,9 +539,9 @@ TEST_F(DistEdges, ZeroScaleIsAPointMass) {
       {"COMPOUNDEXTREME f(1; 0, 1, 1): A = 0", COMPOUNDEXTREME_PDF(1.0, 0.0, 1.0, 1.0, 1.0), 0, 0},
       {"COMPOUNDEXTREME S(1; 0, 1, 1)", COMPOUNDEXTREME_SDF(1.0, 0.0, 1.0, 1.0, 1.0), 0, 0},
   });
-  EXPECT_EXIT(STUDENTT_PDF(-1e300, 0.0, 1.0), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(WEIBULL_PDF(1.0, -2.0, 3.0, 1.0), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(DISK_SDF(1.0, 0.5, -1.0, 1.0), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(NORMAL_PDF(0.0, 0.0, -1.0, 1.0), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(NORMAL_LNSDF(0.0, 0.0, -1.0, 1.0), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(STUDENTT_PDF(-1e300, 0.0, 1.0), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(WEIBULL_PDF(1.0, -2.0, 3.0, 1.0), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(DISK_SDF(1.0, 0.5, -1.0, 1.0), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(NORMAL_PDF(0.0, 0.0, -1.0, 1.0), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(NORMAL_LNSDF(0.0, 0.0, -1.0, 1.0), ::testing::ExitedWithCode(1), "");
 }
