@@ -1426,11 +1426,13 @@ double invbeta2_ln_f1(double T, double A, double B, double C) {
 }
 // (the lower side's incomplete gamma only in the lower tail, F below 0.1:
 // above it the survival's complement, which adds to 1 with S at shapes of
-// 1e4 too)
+// 1e4 too; where u lies below the normal range S is small and F its
+// complement)
 double gengumbel_ln_f1(double T, double A, double B, double C) {
-  const double u = gengumbel_u(T, A, B);
-  const double ls = ln_igamma(C, u, false);
-  if (ls > -0.10536051565782628) return ln_igamma(C, u, true);
+  const double ls = GENGUMBEL_LNSDF(T, A, B, C, 1.0);
+  double lu;
+  if (ls > -0.10536051565782628 && !gengumbel_small(T, A, B, lu))
+    return ln_igamma(C, gengumbel_u(T, A, B), true);
   return ln1mexp(ls);
 }
 }  // namespace
@@ -1451,8 +1453,6 @@ ZAV_LOWER_TAILS(INVBETA2, (double T, double A, double B, double C, double H), (s
 // Student's t is symmetric: F(T) = S(-T).
 ZAV_LOWER_TAILS(STUDENTT, (double T, double A, double H), (std::exp(STUDENTT_LNSDF(-T, A, 1.0))), (STUDENTT_LNSDF(-T, A, 1.0)), T, A)
 double GENGUMBEL_CDF(double T, double A, double B, double C, double H) {
-  const double S = IGAMMA(C, gengumbel_u(T, A, B));
-  if (!(S > 0.9)) return 1.0 - SDF(S, H);  // the complement, as the survival's value
   return lower_cdf(
       H, [&](double h) { return GENGUMBEL_SDF(T, A, B, C, h); },
       [&](double h) { return GENGUMBEL_LNSDF(T, A, B, C, h); }, [&] { return std::exp(gengumbel_ln_f1(T, A, B, C)); });
