@@ -24,8 +24,8 @@
 // below), the covariate forms fused into its rows. In the log mode a
 // family with lanes (the lanes column of ZAV_DF_LIST) runs its rows in
 // blocks, several rows a step in vector lanes (lane_blocks), from its log
-// forms; a continuous family with log forms but no lanes takes them row by
-// row; each within 1e-13 of the tree walk's logarithm of the value rather
+// forms; a family with log forms but no lanes (a count law too) takes them
+// row by row; each within 1e-13 of the tree walk's logarithm of the value rather
 // than its bits. Every path of the log mode over a compiled program (the
 // kernel over many rows, PDATA's blocks, the general loop row by row
 // through flat_row_log) takes the same kernel, so DATA and PDATA stay
