@@ -139,7 +139,7 @@ for f in ${FIT_TABLE_1M:-weibull lognormal logistic}; do
   file=fit_${f}1m.txt
   read -r r _ <<< "$(r_time "$f" "$work/$file")"
   read -r zp _ evals <<< "$(zav_time "$f" PDATA "$file")"
-  printf "%-26s | %-22s | %-12s | %-12s | %-11s |\n" "$f, 1,000,000 rows" "${r:+$r s}${r:-R not installed}" "" \
+  printf "%-26s | %-22s | %-12s | %-12s | %-11s |\n" "$f, 1,000,000 rows" "$(if [ -n "$r" ]; then echo "$r s"; else echo "R not installed"; fi)" "" \
     "$( [ -n "$r" ] && ratio "$zp" "$r" || echo "$zp s")" "${evals:-?}"
 done
 printf "%b" "$lls"  # (the gamma's R ll is at glm's dispersion, not the shape's estimate)
