@@ -77,50 +77,36 @@ template <DF_TYPES F> double sdf_of(double T, const PARAM_ARRAY_TYPE& P, double 
   }
 ZAV_DF_LIST(ZDF_FN_DEF)
 
-// The logarithms: a family's own log forms where its row says LN,
-// else the logarithm of the value (minus infinity for 0).
+// The logarithms and the lower tails 1 - S^H: a family whose row says LN
+// has its own (its _LNPDF, _LNSDF, _CDF and _LNCDF, the lower tail formed on
+// its own side); any other gives the logarithm of its value (minus infinity
+// for 0) and the complement of its survival.
 template <DF_TYPES F> double lnpdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   return masked_ln(pdf_of<F>(T, P, HAZ));
 }
 template <DF_TYPES F> double lnsdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   return masked_ln(sdf_of<F>(T, P, HAZ));
 }
-#define ZDF_LN_DEF(code, fam, shape, q, ln, lanes) ZDF_LN_DEF_##ln(code, fam, shape)
-#define ZDF_LN_DEF_NOLN(code, fam, shape)
-#define ZDF_LN_DEF_LN(code, fam, shape)                                        \
-  template <> double lnpdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
-    (void)HAZ;                                                                 \
-    return fam##_LNPDF ZDF_ARGS_##shape;                                       \
-  }                                                                            \
-  template <> double lnsdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
-    (void)HAZ;                                                                 \
-    return fam##_LNSDF ZDF_ARGS_##shape;                                       \
-  }
-ZAV_DF_LIST(ZDF_LN_DEF)
-
-// The lower tails 1 - S^H: a family whose row says LN forms them on its
-// own side (its _CDF and _LNCDF); any other listed family gives the
-// complement of its survival.
 template <DF_TYPES F> double cdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   return 1.0 - sdf_of<F>(T, P, HAZ);
 }
 template <DF_TYPES F> double lncdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   return masked_ln(cdf_of<F>(T, P, HAZ));
 }
-template <DF_TYPES F> constexpr bool has_lower = false;
-#define ZDF_LOWER_DEF(code, fam, shape, q, ln, lanes) ZDF_LOWER_DEF_##ln(code, fam, shape)
-#define ZDF_LOWER_DEF_NOLN(code, fam, shape)
-#define ZDF_LOWER_DEF_LN(code, fam, shape)                                     \
-  template <> double cdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
+// One specialisation: the template of_ for the code is the family's fn.
+#define ZDF_OWN_FN(of_, code, fam, fn, shape)                                  \
+  template <> double of_<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
     (void)HAZ;                                                                 \
-    return fam##_CDF ZDF_ARGS_##shape;                                         \
-  }                                                                            \
-  template <> double lncdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
-    (void)HAZ;                                                                 \
-    return fam##_LNCDF ZDF_ARGS_##shape;                                       \
-  }                                                                            \
-  template <> constexpr bool has_lower<code> = true;
-ZAV_DF_LIST(ZDF_LOWER_DEF)
+    return fam##fn ZDF_ARGS_##shape;                                           \
+  }
+#define ZDF_LN_DEF(code, fam, shape, q, ln, lanes) ZDF_LN_DEF_##ln(code, fam, shape)
+#define ZDF_LN_DEF_NOLN(code, fam, shape)
+#define ZDF_LN_DEF_LN(code, fam, shape)            \
+  ZDF_OWN_FN(lnpdf_of, code, fam, _LNPDF, shape)   \
+  ZDF_OWN_FN(lnsdf_of, code, fam, _LNSDF, shape)   \
+  ZDF_OWN_FN(cdf_of, code, fam, _CDF, shape)       \
+  ZDF_OWN_FN(lncdf_of, code, fam, _LNCDF, shape)
+ZAV_DF_LIST(ZDF_LN_DEF)
 }  // namespace
 
 #define ZDF_FN_CASE(code, fam, shape, q, ln, lanes) \
@@ -182,8 +168,6 @@ double STD_LNSDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   case code: return cdf_of<code>(T, P, HAZ);
 #define ZDF_LNCDF_CASE(code, fam, shape, q, ln, lanes) \
   case code: return lncdf_of<code>(T, P, HAZ);
-#define ZDF_HASLOW_CASE(code, fam, shape, q, ln, lanes) \
-  case code: return has_lower<code>;
 
 double STD_CDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   switch (F) {
@@ -201,12 +185,8 @@ double STD_LNCDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   no_entry(" couldn't call SDF ", F);
 }
 
-bool df_has_lower_tail(DF_TYPES F) {
-  switch (F) {
-    ZAV_DF_LIST(ZDF_HASLOW_CASE)
-    default: return false;
-  }
-}
+// The families with log forms are those with lower tails of their own.
+bool df_has_lower_tail(DF_TYPES F) { return df_has_ln(F); }
 
 df_qkind df_quantile_kind(DF_TYPES F) {
   switch (F) {

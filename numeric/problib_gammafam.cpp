@@ -1452,15 +1452,7 @@ ZAV_LOWER_TAILS(INVBETA1, (double T, double A, double B, double C, double H), (s
 ZAV_LOWER_TAILS(INVBETA2, (double T, double A, double B, double C, double H), (std::exp(invbeta2_ln_f1(T, A, B, C))), (invbeta2_ln_f1(T, A, B, C)), T, A, B, C)
 // Student's t is symmetric: F(T) = S(-T).
 ZAV_LOWER_TAILS(STUDENTT, (double T, double A, double H), (std::exp(STUDENTT_LNSDF(-T, A, 1.0))), (STUDENTT_LNSDF(-T, A, 1.0)), T, A)
-double GENGUMBEL_CDF(double T, double A, double B, double C, double H) {
-  return lower_cdf(
-      H, [&](double h) { return GENGUMBEL_SDF(T, A, B, C, h); },
-      [&](double h) { return GENGUMBEL_LNSDF(T, A, B, C, h); }, [&] { return std::exp(gengumbel_ln_f1(T, A, B, C)); });
-}
-double GENGUMBEL_LNCDF(double T, double A, double B, double C, double H) {
-  return lower_lncdf(
-      H, [&](double h) { return GENGUMBEL_LNSDF(T, A, B, C, h); }, [&] { return gengumbel_ln_f1(T, A, B, C); });
-}
+ZAV_LOWER_TAILS(GENGUMBEL, (double T, double A, double B, double C, double H), (std::exp(gengumbel_ln_f1(T, A, B, C))), (gengumbel_ln_f1(T, A, B, C)), T, A, B, C)
 
 // ---- Lower tails from ln S^H, where ln S keeps F's digits next to 0 (a
 // cumulative hazard formed on its own, or a log1p): F = -expm1(ln S).
