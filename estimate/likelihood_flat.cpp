@@ -597,7 +597,9 @@ inline double run_term(const row_pdf& t, double* R) {
 inline double kernel_at(const kernel_value& v, size_t i) { return v.p[i & v.m]; }
 
 // A family's density and survival with its argument shape, the
-// dispatchers' cases (pdfs_std.cpp) again: the same calls; its log forms
+// dispatchers' cases (pdfs_std.cpp) again: the same calls, and the same
+// test of the law's domain before them (a scale of 0 a point mass, a
+// parameter outside the domain the run's end); its log forms
 // where its list row says LN (has is false for the others, whose rows take
 // the logarithm of their value); and its rows in lanes (numeric/
 // problib_lanes.h), NOLANES where it has none.
@@ -611,27 +613,27 @@ struct family_rows;
     static constexpr bool has = ZDF_IS_##ln;        \
     using lanes = fam_lanes::lanes_;                                      \
     static double pdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {  \
-      (void)HAZ;                                                          \
+      ZDF_DOMAIN_TEST(code, DFK_PDF);                                     \
       return fam##_PDF ZDF_ARGS_##shape;                                  \
     }                                                                     \
     static double sdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {  \
-      (void)HAZ;                                                          \
+      ZDF_DOMAIN_TEST(code, DFK_SDF);                                     \
       return fam##_SDF ZDF_ARGS_##shape;                                  \
     }                                                                     \
     static double lnpdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
-      (void)HAZ;                                                          \
+      ZDF_DOMAIN_TEST(code, DFK_LNPDF);                                   \
       return ZDF_KERNEL_LN_##ln(fam, _LNPDF, _PDF, shape);               \
     }                                                                     \
     static double lnsdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
-      (void)HAZ;                                                          \
+      ZDF_DOMAIN_TEST(code, DFK_LNSDF);                                   \
       return ZDF_KERNEL_LN_##ln(fam, _LNSDF, _SDF, shape);               \
     }                                                                     \
     static double cdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) {   \
-      (void)HAZ;                                                          \
+      ZDF_DOMAIN_TEST(code, DFK_CDF);                                     \
       return ZDF_KERNEL_CDF_##ln(fam, shape);                             \
     }                                                                     \
     static double lncdf(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
-      (void)HAZ;                                                          \
+      ZDF_DOMAIN_TEST(code, DFK_LNCDF);                                   \
       return ZDF_KERNEL_LNCDF_##ln(fam, shape);                           \
     }                                                                     \
   };

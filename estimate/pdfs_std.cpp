@@ -31,9 +31,9 @@ namespace {
 }  // namespace
 
 #define ZDF_PDF_CASE(code, fam, shape, q, ln, lanes) \
-  case code: return fam##_PDF ZDF_ARGS_##shape;
+  case code: return pdf_of<code>(T, P, HAZ);
 #define ZDF_SDF_CASE(code, fam, shape, q, ln, lanes) \
-  case code: return fam##_SDF ZDF_ARGS_##shape;
+  case code: return sdf_of<code>(T, P, HAZ);
 #define ZDF_Q_CASE(code, fam, shape, q, ln, lanes) ZDF_Q_CASE_##q(code, fam, shape)
 #define ZDF_Q_CASE_QF(code, fam, shape) \
   case code: return fam##_Q ZDF_QARGS_##shape;
@@ -45,35 +45,21 @@ namespace {
 #define ZDF_N_CASE(code, fam, shape, q, ln, lanes) \
   case code: return ZDF_N_##shape;
 
-double STD_PDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
-  switch (F) {
-    ZAV_DF_LIST(ZDF_PDF_CASE)
-    default: break;
-  }
-  no_entry(" couldn't call PDF ", F);
-}
-
-double STD_SDF(DF_TYPES FN, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
-  const DF_TYPES F = FN;
-  switch (F) {
-    ZAV_DF_LIST(ZDF_SDF_CASE)
-    default: break;
-  }
-  no_entry(" couldn't call SDF ", FN);
-}
-
 namespace {
-// The per-type entries of std_df_funcs: each the dispatcher's case alone.
 template <DF_TYPES F> double pdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 template <DF_TYPES F> double sdf_of(double T, const PARAM_ARRAY_TYPE& P, double HAZ);
+// The per-type entries of std_df_funcs and the dispatchers' cases: the
+// family's function where the parameters are inside the law's domain
+// (DF_DOMAIN), else the point mass or the error of df_params_outside.
+#define ZDF_CHECKED(code, kind, call) \
+  ZDF_DOMAIN_TEST(code, kind);         \
+  return call;
 #define ZDF_FN_DEF(code, fam, shape, q, ln, lanes)                                        \
   template <> double pdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
-    (void)HAZ;                                                                 \
-    return fam##_PDF ZDF_ARGS_##shape;                                         \
+    ZDF_CHECKED(code, DFK_PDF, fam##_PDF ZDF_ARGS_##shape)                     \
   }                                                                            \
   template <> double sdf_of<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
-    (void)HAZ;                                                                 \
-    return fam##_SDF ZDF_ARGS_##shape;                                         \
+    ZDF_CHECKED(code, DFK_SDF, fam##_SDF ZDF_ARGS_##shape)                     \
   }
 ZAV_DF_LIST(ZDF_FN_DEF)
 
@@ -94,20 +80,36 @@ template <DF_TYPES F> double lncdf_of(double T, const PARAM_ARRAY_TYPE& P, doubl
   return masked_ln(cdf_of<F>(T, P, HAZ));
 }
 // One specialisation: the template of_ for the code is the family's fn.
-#define ZDF_OWN_FN(of_, code, fam, fn, shape)                                  \
+#define ZDF_OWN_FN(of_, kind, code, fam, fn, shape)                            \
   template <> double of_<code>(double T, const PARAM_ARRAY_TYPE& P, double HAZ) { \
-    (void)HAZ;                                                                 \
-    return fam##fn ZDF_ARGS_##shape;                                           \
+    ZDF_CHECKED(code, kind, fam##fn ZDF_ARGS_##shape)                          \
   }
 #define ZDF_LN_DEF(code, fam, shape, q, ln, lanes) ZDF_LN_DEF_##ln(code, fam, shape)
 #define ZDF_LN_DEF_NOLN(code, fam, shape)
 #define ZDF_LN_DEF_LN(code, fam, shape)            \
-  ZDF_OWN_FN(lnpdf_of, code, fam, _LNPDF, shape)   \
-  ZDF_OWN_FN(lnsdf_of, code, fam, _LNSDF, shape)   \
-  ZDF_OWN_FN(cdf_of, code, fam, _CDF, shape)       \
-  ZDF_OWN_FN(lncdf_of, code, fam, _LNCDF, shape)
+  ZDF_OWN_FN(lnpdf_of, DFK_LNPDF, code, fam, _LNPDF, shape) \
+  ZDF_OWN_FN(lnsdf_of, DFK_LNSDF, code, fam, _LNSDF, shape) \
+  ZDF_OWN_FN(cdf_of, DFK_CDF, code, fam, _CDF, shape)       \
+  ZDF_OWN_FN(lncdf_of, DFK_LNCDF, code, fam, _LNCDF, shape)
 ZAV_DF_LIST(ZDF_LN_DEF)
 }  // namespace
+
+double STD_PDF(DF_TYPES F, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
+  switch (F) {
+    ZAV_DF_LIST(ZDF_PDF_CASE)
+    default: break;
+  }
+  no_entry(" couldn't call PDF ", F);
+}
+
+double STD_SDF(DF_TYPES FN, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
+  const DF_TYPES F = FN;
+  switch (F) {
+    ZAV_DF_LIST(ZDF_SDF_CASE)
+    default: break;
+  }
+  no_entry(" couldn't call SDF ", FN);
+}
 
 #define ZDF_FN_CASE(code, fam, shape, q, ln, lanes) \
   case code: pdf = pdf_of<code>, sdf = sdf_of<code>; return true;

@@ -131,15 +131,15 @@ inline double density(double T, double A, double B, double B1, LT1 lt1, PAIR pai
 
 // The rows of one evaluation: A and B with the tests on B made once.
 // prepare is false where the rows must call WEIBULL_PDF and WEIBULL_SDF
-// themselves: a multiplier other than 1, or a shape that is not a number
-// (its tests raise the invalid-operation fault, at the row that meets
-// them).
+// through the kernels' test of the law's domain: a multiplier other than
+// 1, a scale not above 0 (0 the point mass at 0, below it no law) or a
+// shape not above 0 (no law: its density is negative).
 struct WEIBULL_ROWS {
   double A, B, B1;
   bool lt1, pair, b_by_log, b1_zero;
   bool prepare(const double* P, double h) {
     const double a = P[1], b = P[2];
-    if (__builtin_isnan(b) || !(h == 1.0)) return false;
+    if (!(a > 0.0 && b > 0.0) || !(h == 1.0)) return false;
     A = a, B = b, B1 = b - 1.0;
     lt1 = b < 1.0;
     b1_zero = B1 == 0.0;

@@ -194,11 +194,11 @@ TEST_F(FlatFused, TracesAreTheTreeWalks) {
   }
 }
 
-// A Laplace scale of 0 divides by zero inside the term: the fault ends the
+// A Laplace scale below 0 is no law: the error inside the term ends the
 // program with the tree walk's message and status.
 TEST_F(FlatFused, AFaultInATermEndsTheProgramAsTheTreeWalkDoes) {
   DATA_VARS_PTR d = rows();
-  SYM_PTR a = real("fused_za", 0.0), b = real("fused_zb", 1.5);
+  SYM_PTR a = real("fused_za", -1.0), b = real("fused_zb", 1.5);
   FUNC_PTR e = pdf(DF_LAPLACE, {parse("qt"), parse("IF qc > 1.5 THEN INFINITY ELSE qt END")}, {param(b), param(a)});
   auto run = [&](bool flat) {
     return captured([&] {
@@ -212,6 +212,7 @@ TEST_F(FlatFused, AFaultInATermEndsTheProgramAsTheTreeWalkDoes) {
   const auto tree = run(false), flat = run(true);
   EXPECT_EQ(flat, tree);
   EXPECT_NE(tree.first, 0) << tree.second;
+  EXPECT_NE(tree.second.find("Bad LAPLACE scale (2nd) parameter"), std::string::npos) << tree.second;
 }
 
 }  // namespace

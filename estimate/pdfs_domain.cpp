@@ -1,0 +1,171 @@
+// pdfs_domain: the domain of each law's parameters (DF_DOMAIN) and what the
+// dispatchers (pdfs_std.cpp) and the row kernels (likelihood_flat.cpp) give
+// where the parameters leave it: the point mass of a location-scale law at
+// a scale of 0, or the run's end with an error naming the law and the
+// parameter. A law outside its domain has no value: its formulas give a
+// negative density, a survival above 1, a NaN or a division of 0 by 0.
+#include "estimate/pdfs.h"
+
+#include <cmath>
+
+#include "numeric/mathlib.h"
+#include "numeric/problib.h"
+#include "platform/mstring.h"
+
+// One row per distribution code, in DF_TYPES order. The rules per slot
+// (df_domain_row): '-' any number, 'P' above 0, 'N' at or above 0 (0 a
+// limit the family's functions take themselves), 'M' at or above 0 with 0
+// the point mass at the location slot (the second column), 'R' a
+// proportion. Slots the help bounds but whose formulas hold beyond it keep
+// what they give (a lognormal location below 0, a Gompertz age term below
+// 0, a Polya-Eggenberger contagion below 0, counts).
+const df_domain_row DF_DOMAIN[DF_END] = {
+    /* DF_UNDEF             */ {""},
+    /* DF_ALPHA             */ {"-N"},
+    /* DF_ARCSINE           */ {""},
+    /* DF_ASYMPTOTICRANGE   */ {"-M", 1},
+    /* DF_ATRESIA           */ {""},
+    /* DF_BERNOULLITRIAL    */ {"R"},
+    /* DF_BETA              */ {"PP"},
+    /* DF_BINOMIAL          */ {"R"},
+    /* DF_BIRNBAUMSAUNDERS  */ {"NP"},
+    /* DF_BIVNORMAL         */ {""},
+    /* DF_CAUCHY            */ {"-M", 1},
+    /* DF_CHI               */ {"-NN"},
+    /* DF_CHISQUARED        */ {"NN"},
+    /* DF_COMPOUNDEXTREME   */ {"NPN"},
+    /* DF_DANIELS           */ {""},
+    /* DF_DISK              */ {"-N"},
+    /* DF_EXPO              */ {"N"},
+    /* DF_F                 */ {"PP"},
+    /* DF_FAILED            */ {""},
+    /* DF_FDEPLETE          */ {""},
+    /* DF_FL2PT             */ {"RNN"},
+    /* DF_FOLDEDNORMAL      */ {"-P"},
+    /* DF_GAMMA             */ {"NN"},
+    /* DF_GAMMAFRAIL        */ {"NN"},
+    /* DF_GAUSSIAN          */ {"-M", 1, "spread"},
+    /* DF_GENGAMMA          */ {"NNN"},
+    /* DF_GENGUMBEL         */ {"NPN"},
+    /* DF_GEOMETRIC         */ {"R"},
+    /* DF_GOMPERTZ          */ {"N-"},
+    /* DF_GUMBEL            */ {"-M", 1},
+    /* DF_HORSESHOE         */ {"-N-"},
+    /* DF_HYPERBOLICSECANT  */ {"-M", 1},
+    /* DF_HYPERGEOMETRIC    */ {""},
+    /* DF_HYPER2EXP         */ {"RNN"},
+    /* DF_HYPO2EXP          */ {"NN"},
+    /* DF_IMMUNE            */ {""},
+    /* DF_INVBETA1          */ {"PPN"},
+    /* DF_INVBETA2          */ {"PPP"},
+    /* DF_INVCHI            */ {"NP"},
+    /* DF_INVGAMMA          */ {"NN"},
+    /* DF_INVGAUSSIAN       */ {"NN"},
+    /* DF_LAPLACE           */ {"-M", 1},
+    /* DF_LARGEEXTREME1     */ {"-M", 1},
+    /* DF_LARGEEXTREME2     */ {"-NN"},
+    /* DF_LINEARHAZ         */ {"NN"},
+    /* DF_LNGAMMA           */ {"PPN"},
+    /* DF_LNLOGISTIC        */ {"-NN"},
+    /* DF_LNNORMAL          */ {"-P"},
+    /* DF_LOGISTIC          */ {"-M", 1},
+    /* DF_LOGNORMAL         */ {"-P"},
+    /* DF_LOGSERIES_        */ {"R"},
+    /* DF_LOWMAX            */ {"--N"},
+    /* DF_MAKEHAM           */ {"NN"},
+    /* DF_MAXWELL           */ {"-N"},
+    /* DF_MIXMAKEHAM        */ {"RNNN"},
+    /* DF_NEGBINOMIAL       */ {"R"},
+    /* DF_NEGHYPERGEOMETRIC */ {"R"},
+    /* DF_NORMAL            */ {"-M", 1, "spread"},
+    /* DF_PARETO            */ {"NN"},
+    /* DF_PASCAL            */ {"R"},
+    /* DF_POISSON           */ {"P"},
+    /* DF_POLYAEGGENBERGER  */ {"R"},
+    /* DF_POWERFUNCTION     */ {"--N"},
+    /* DF_RAISEDCOSINE      */ {""},
+    /* DF_RANDOMWALK        */ {"NN"},
+    /* DF_RAYLEIGH          */ {"N"},
+    /* DF_RECTANGULAR       */ {""},
+    /* DF_REVPOWERFUNCTION  */ {"--N"},
+    /* DF_RINGINGEXP0       */ {"-N"},
+    /* DF_RINGINGEXP180     */ {"-N"},
+    /* DF_SHIFTEXP          */ {"-M", 1},
+    /* DF_SHIFTGAMMA        */ {"-NN"},
+    /* DF_SHIFTLOGNORMAL    */ {"-NP"},
+    /* DF_SHIFTWEIBULL      */ {"-NN"},
+    /* DF_SILER             */ {"N-NN"},
+    /* DF_SMALLEXTREME1     */ {"-M", 1},
+    /* DF_SMALLEXTREME2     */ {"--N"},
+    /* DF_STERILE           */ {""},
+    /* DF_STUDENTT          */ {"P"},
+    /* DF_SUBBOTIN          */ {"-NP"},
+    /* DF_THOMAS            */ {"PP"},
+    /* DF_UNIFORM           */ {""},
+    /* DF_VONMISES          */ {""},
+    /* DF_WEIBULL           */ {"NP"},
+    /* DF_ZIPF              */ {"N"},
+};
+
+namespace {
+
+// The error's end: "Bad WEIBULL shape (2nd) parameter should be > 0 but =
+// -2.0E+000", the parameter named by the help's class of its slot.
+[[noreturn]] [[gnu::cold]] [[gnu::noinline]] void outside(DF_TYPES F, int j, double x, bool prob) {
+  static const char* const NTH[] = {"", "1st", "2nd", "3rd", "4th", "5th", "6th"};
+  const df_domain_row& r = DF_DOMAIN[F];
+  MSTRING name(DF_INFO[F].NAME);
+  name += ' ';
+  if (r.word && (r.mass >> j) & 1u) {
+    name += r.word;
+  } else {
+    for (const char* c = PC_STR[DF_INFO[F].P_CLASS[j]]; *c; c++) name += char(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+  }
+  name += " (";
+  name += NTH[j];
+  name += ") parameter";
+  if (prob) CHECKPROB(x, name);
+  CHECKGT0(x, name);
+  __builtin_unreachable();  // CHECKGT0 ends the run on any x not above 0
+}
+
+}  // namespace
+
+double df_params_outside(DF_TYPES F, df_fn_kind K, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
+  const df_domain_row& r = DF_DOMAIN[F];
+  int at0 = 0;  // the slot of a scale at 0
+  for (int j = 1; j <= 6; j++) {
+    const double x = P[j];
+    if ((r.pos >> j) & 1u) {
+      if (x > 0.0) continue;
+      if ((r.mass >> j) & 1u && x == 0.0) {
+        at0 = j;
+        continue;
+      }
+      outside(F, j, x, false);
+    } else if ((r.nonneg >> j) & 1u) {
+      if (!(x >= 0.0)) outside(F, j, x, false);
+    } else if ((r.prob >> j) & 1u) {
+      if (!(x >= 0.0 && x <= 1.0)) outside(F, j, x, true);
+    }
+  }
+  // The point mass at m: S is 1 below it and 0 above it, at m the law's own
+  // value there at any scale (1/2 for a symmetric law, 1 where its support
+  // starts at m); the density 0 off m and the infinity sentinel at m.
+  const double m = P[r.loc];
+  PARAM_ARRAY_TYPE unit = P;
+  unit[at0] = 1.0;
+  const double s_at = T == m ? STD_SDF(F, m, unit, 1.0) : 0.0;
+  const double S = T < m ? 1.0 : T > m ? 0.0 : s_at;
+  const double sh = SDF(S, HAZ);
+  const double f = T == m && HAZ > 0.0 ? INFPATTERN : 0.0;
+  switch (K) {
+    case DFK_PDF: return f;
+    case DFK_SDF: return sh;
+    case DFK_LNPDF: return masked_ln(f);
+    case DFK_LNSDF: return masked_ln(sh);
+    case DFK_CDF: return 1.0 - sh;
+    case DFK_LNCDF: return masked_ln(1.0 - sh);
+  }
+  return sh;
+}
