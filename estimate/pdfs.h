@@ -33,7 +33,10 @@
 // kernels make before a family's function; where it fails,
 // df_params_outside gives the point mass's value or ends the run with
 // "Bad <law> <class> (1st) parameter should be > 0 but = <value>"
-// (a math error, status 1), in a program and inside a fit alike.
+// (a math error, status 1), in a program and inside a fit alike; where the
+// invalid-operation trap is held off (the matrix probes, the limit
+// searches) it is the operation that would have trapped: the invalid flag
+// raised and the value NaN, so the probe finds the likelihood undefined.
 struct df_domain_row {
   uint8_t pos = 0, nonneg = 0, prob = 0, mass = 0;  // bit j for slot j
   uint8_t loc = 0;             // the location slot of a point mass

@@ -6,7 +6,9 @@
 // negative density, a survival above 1, a NaN or a division of 0 by 0.
 #include "estimate/pdfs.h"
 
+#include <cfenv>
 #include <cmath>
+#include <limits>
 
 #include "numeric/mathlib.h"
 #include "numeric/problib.h"
@@ -65,7 +67,7 @@ const df_domain_row DF_DOMAIN[DF_END] = {
     /* DF_LARGEEXTREME1     */ {"-M", 1},
     /* DF_LARGEEXTREME2     */ {"-NN"},
     /* DF_LINEARHAZ         */ {"NN"},
-    /* DF_LNGAMMA           */ {"PPN"},
+    /* DF_LNGAMMA           */ {"-PN"},
     /* DF_LNLOGISTIC        */ {"-NN"},
     /* DF_LNNORMAL          */ {"-P"},
     /* DF_LOGISTIC          */ {"-M", 1},
@@ -129,6 +131,17 @@ namespace {
   __builtin_unreachable();  // CHECKGT0 ends the run on any x not above 0
 }
 
+// Where the invalid-operation trap is held off (the matrix probes and the
+// limit searches hold it, and their PDATA workers with them) a law outside
+// its domain is an operation that would have trapped: its flag is raised
+// and the value is NaN, so the probe finds the likelihood undefined there,
+// as it does at an overflow, and the search goes on.
+bool traps_held() { return (fegetexcept() & FE_INVALID) == 0; }
+double invalid() {
+  std::feraiseexcept(FE_INVALID);
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
 }  // namespace
 
 double df_params_outside(DF_TYPES F, df_fn_kind K, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
@@ -142,12 +155,15 @@ double df_params_outside(DF_TYPES F, df_fn_kind K, double T, const PARAM_ARRAY_T
         at0 = j;
         continue;
       }
-      outside(F, j, x, false);
     } else if ((r.nonneg >> j) & 1u) {
-      if (!(x >= 0.0)) outside(F, j, x, false);
+      if (x >= 0.0) continue;
     } else if ((r.prob >> j) & 1u) {
-      if (!(x >= 0.0 && x <= 1.0)) outside(F, j, x, true);
+      if (x >= 0.0 && x <= 1.0) continue;
+    } else {
+      continue;
     }
+    if (traps_held()) return invalid();
+    outside(F, j, x, (r.prob >> j) & 1u);
   }
   // The point mass at m: S is 1 below it and 0 above it, at m the law's own
   // value there at any scale (1/2 for a symmetric law, 1 where its support

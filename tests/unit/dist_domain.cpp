@@ -93,7 +93,7 @@ const bad_case BAD[] = {
     {DF_STUDENTT, {0}, 1, "Bad STUDENTT degrees of freedom (1st) parameter should be > 0 but =  0"},
     {DF_COMPOUNDEXTREME, {1, 0, 2}, 0, "Bad COMPOUNDEXTREME scale (2nd) parameter should be > 0 but =  0"},
     {DF_GENGUMBEL, {1, 0, 2}, 0, "Bad GENGUMBEL scale (2nd) parameter should be > 0 but =  0"},
-    {DF_LNGAMMA, {0, 1, 2}, 3, "Bad LNGAMMA location (1st) parameter should be > 0 but =  0"},
+    {DF_LNGAMMA, {0.2, 0, 2}, 3, "Bad LNGAMMA scale (2nd) parameter should be > 0 but =  0"},
     {DF_INVBETA2, {2, 3, 0}, 1, "Bad INVBETA2 shape (3rd) parameter should be > 0 but =  0"},
     {DF_INVCHI, {3, 0}, 1, "Bad INVCHI scale (2nd) parameter should be > 0 but =  0"},
     {DF_SHIFTLOGNORMAL, {0, 1, 0}, 1, "Bad SHIFTLOGNORMAL shape (3rd) parameter should be > 0 but =  0"},
@@ -120,6 +120,22 @@ TEST(DistDomain, AParameterOutsideTheLawEndsTheRunNamingIt) {
       EXPECT_EQ(r.out, std::string("Error (math): ") + c.line + "\n") << DF_INFO[c.f].NAME << " " << FN_NAME[fn];
     }
   }
+}
+
+// With the invalid-operation trap held off (the matrix probes and the
+// limit searches hold it) a law outside its domain is the operation that
+// would have trapped: NaN with the invalid flag raised, so the probe finds
+// the likelihood undefined there and the search goes on.
+TEST(DistDomain, WithTheTrapsHeldItIsAnInvalidOperation) {
+  std::fenv_t env;
+  std::feholdexcept(&env);
+  const double f = STD_PDF(DF_WEIBULL, 2.0, params({2, -1}), 1.0);
+  const bool flagged = std::fetestexcept(FE_INVALID) != 0;
+  const double lns = STD_LNSDF(DF_EXPO, 2.0, params({-1}), 1.0);
+  std::fesetenv(&env);
+  EXPECT_TRUE(std::isnan(f));
+  EXPECT_TRUE(std::isnan(lns));
+  EXPECT_TRUE(flagged);
 }
 
 // A location-scale law at a scale of 0: all its mass at the location m.
