@@ -157,13 +157,13 @@ inline bool moderate(double x) { return x >= 1e-60 && x <= 1e60; }
 inline double norm_density(double e, double B) { return B < 1e300 ? e / (B * SQRT_2PI) : (e / SQRT_2PI) / B; }
 
 // ---- Normal ----
-// The guard values (B = 0, the sentinels) are returned as they are, without
-// the multiplier step.
-// A negative spread is no law (its density would be 0 at the mean).
+// A spread of 0 is the point mass at the mean (S = 1/2 there); a negative
+// spread is no law (its density would be 0 at the mean).
 inline void normal_spread(double B) { problib_dist::scale_not_negative(B, "NORMAL spread (2nd) parameter"); }
+inline double normal_mass_sdf(double T, double A, double H) { return SDF(problib_dist::point_mass_sdf(T, A, 0.5), H); }
 
 double NORMAL_SDF(double T, double A, double B, double H) {
-  if (B == 0.0) return INFPATTERN;
+  if (B == 0.0) return normal_mass_sdf(T, A, H);
   if (B < 0.0) normal_spread(B);
   if (ISNEGINF(T)) return 1.0;
   if (ISINF(T)) return 0.0;
@@ -175,12 +175,13 @@ double NORMAL_SDF(double T, double A, double B, double H) {
 double NORMAL_PDF(double T, double A, double B, double H) {
   if (B < 0.0) normal_spread(B);
   double f = 0.0, z;
-  if (B != 0.0 && normal_z(T, A, B, z)) f = norm_density(std::exp(-0.5 * (z * z)), B);
+  if (B == 0.0) f = problib_dist::point_mass_pdf(T, A);
+  else if (normal_z(T, A, B, z)) f = norm_density(std::exp(-0.5 * (z * z)), B);
   return haz_density(f, H, [&](double h) { return NORMAL_SDF(T, A, B, h); });
 }
 
 double NORMAL_LNSDF(double T, double A, double B, double H) {
-  if (B == 0.0) return masked_ln(INFPATTERN);
+  if (B == 0.0) return masked_ln(normal_mass_sdf(T, A, H));
   if (B < 0.0) normal_spread(B);
   if (ISNEGINF(T)) return 0.0;
   if (ISINF(T)) return NEG_INF;
@@ -195,7 +196,9 @@ double NORMAL_LNSDF(double T, double A, double B, double H) {
 double NORMAL_LNPDF(double T, double A, double B, double H) {
   if (B < 0.0) normal_spread(B);
   double lnf = NEG_INF, z;
-  if (B != 0.0 && normal_z(T, A, B, z)) {
+  if (B == 0.0) {
+    lnf = masked_ln(problib_dist::point_mass_pdf(T, A));
+  } else if (normal_z(T, A, B, z)) {
     double f = norm_density(std::exp(-0.5 * (z * z)), B);
     lnf = f > 1e-300 ? masked_ln(f) : norm_lnphi(z) - masked_ln(B);
   }
@@ -609,7 +612,7 @@ double alpha_f1(double T, double A, double B) {
 }
 }  // namespace
 
-// The guard values of a zero scale are the survival's own.
+// At a spread of 0 the lower tail is the point mass's, from its survival.
 double NORMAL_CDF(double T, double A, double B, double H) {
   if (B == 0.0) return cdf_of_ln_s(NORMAL_LNSDF(T, A, B, H));
   return lower_cdf(

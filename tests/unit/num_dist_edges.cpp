@@ -276,7 +276,11 @@ TEST_F(DistEdges, NormalBased) {
       {"NORMAL_SDF(z = -8.5)", NORMAL_SDF(A - 8.5 * B, A, B, 1), 1, 0},
       {"NORMAL_SDF(z = 8.5), H = 0", NORMAL_SDF(A + 8.5 * B, A, B, 0), 1, 0},
       {"NORMAL_SDF(z = 40): below the doubles", NORMAL_SDF(40, 0, 1, 1), 0, 0},
-      {"NORMAL_SDF(B = 0)", NORMAL_SDF(1, A, 0, 1), I, 0},
+      // a spread of 0 is the point mass at the mean (it was the sentinel)
+      {"NORMAL_SDF(B = 0) below the mean", NORMAL_SDF(1, A, 0, 1), 1, 0},
+      {"NORMAL_SDF(B = 0) at the mean", NORMAL_SDF(A, A, 0, 1), 0.5, 0},
+      {"NORMAL_PDF(B = 0) at the mean", NORMAL_PDF(A, A, 0, 1), I, 0},
+      {"NORMAL_CDF(B = 0) above the mean", NORMAL_CDF(2, A, 0, 1), 1, 0},
       {"NORMAL_SDF(-oo, H = 0): direct", NORMAL_SDF(N, A, B, 0), 1, 0},
       {"NORMAL_SDF(+oo, H = 0): direct", NORMAL_SDF(I, A, B, 0), 0, 0},
       {"NORMAL_PDF(z = 8.5)", NORMAL_PDF(8.5, 0, 1, 1), 8.1662356316695502e-17, 1e-28},
