@@ -21,6 +21,7 @@
 #include "front/init_zav_df.h"
 #include "numeric/mathlib.h"
 #include "numeric/problib_df_list.h"
+#include "estimate/pdfs_domain.h"
 
 // The domain of each law's parameters (pdfs_domain.cpp). A law is defined
 // only where its scales, spreads, rates, shapes, degrees of freedom and
@@ -37,51 +38,29 @@
 // invalid-operation trap is held off (the matrix probes, the limit
 // searches) it is the operation that would have trapped: the invalid flag
 // raised and the value NaN, so the probe finds the likelihood undefined.
-struct df_domain_row {
-  uint8_t pos = 0, nonneg = 0, prob = 0, mass = 0;  // bit j for slot j
-  uint8_t loc = 0;             // the location slot of a point mass
-  const char* word = nullptr;  // the parameter's name where not its help class
-  constexpr df_domain_row() = default;
-  // rules: a character per slot from 1: '-' any, 'P' above 0, 'N' at or
-  // above 0, 'M' a point mass at slot loc where 0, 'R' a proportion.
-  constexpr df_domain_row(const char* rules, uint8_t at = 0, const char* name = nullptr) : loc(at), word(name) {
-    for (int j = 1; rules[j - 1] != 0; j++) {
-      const uint8_t b = uint8_t(1u << j);
-      switch (rules[j - 1]) {
-        case 'P': pos |= b; break;
-        case 'M': pos |= b, mass |= b; break;
-        case 'N': nonneg |= b; break;
-        case 'R': prob |= b; break;
-        default: break;
-      }
-    }
-  }
-};
-extern const df_domain_row DF_DOMAIN[DF_END];
 
 // The six functions a dispatcher gives, for df_params_outside.
 enum df_fn_kind : uint8_t { DFK_PDF, DFK_SDF, DFK_LNPDF, DFK_LNSDF, DFK_CDF, DFK_LNCDF };
 
-[[gnu::always_inline]] inline bool df_params_inside(DF_TYPES F, const PARAM_ARRAY_TYPE& P) {
-  const df_domain_row& r = DF_DOMAIN[F];
-  const unsigned tested = unsigned(r.pos | r.nonneg | r.prob);
-  for (int j = 1; (tested >> j) != 0; j++) {
+template <DF_TYPES F>
+[[gnu::always_inline]] inline bool df_params_inside(const PARAM_ARRAY_TYPE& P) {
+  constexpr df_domain_row r = DF_DOMAIN[F];
+  constexpr unsigned tested = unsigned(r.pos | r.nonneg | r.prob);
+  bool in = true;
+  for (int j = 1; j <= 6; j++) {
+    if (!((tested >> j) & 1u)) continue;
     const double x = P[j];
-    if ((r.pos >> j) & 1u) {
-      if (!(x > 0.0)) return false;
-    } else if ((r.nonneg >> j) & 1u) {
-      if (!(x >= 0.0)) return false;
-    } else if ((r.prob >> j) & 1u) {
-      if (!(x >= 0.0 && x <= 1.0)) return false;
-    }
+    if ((r.pos >> j) & 1u) in &= x > 0.0;
+    else if ((r.nonneg >> j) & 1u) in &= x >= 0.0;
+    else in &= x >= 0.0 && x <= 1.0;
   }
-  return true;
+  return in;
 }
 double df_params_outside(DF_TYPES F, df_fn_kind K, double T, const PARAM_ARRAY_TYPE& P, double HAZ);
 // The test as a family function's wrapper opens with it, its arguments
 // named T, P and HAZ: function K of law F outside the domain returns here.
 #define ZDF_DOMAIN_TEST(F, K) \
-  if (!df_params_inside(F, P)) [[unlikely]] return df_params_outside(F, K, T, P, HAZ)
+  if (!df_params_inside<F>(P)) [[unlikely]] return df_params_outside(F, K, T, P, HAZ)
 
 // The density of type F at T (the probability of T for a discrete type) with
 // parameters P and hazard multiplier HAZ: H f(T) S(T)^(H-1) as the library
