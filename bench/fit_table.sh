@@ -4,7 +4,9 @@
 # method (DIRECT, MAXITER 1000 so that it converges) and the default
 # standard errors, the whole zav run (start-up and reading included),
 # against R's fit with its variance on the same file (reading excluded);
-# three of them again on 1,000,000 rows through PDATA; and each fit's row
+# three of them again on 1,000,000 rows through DATA and PDATA (PDATA's
+# speed-up over DATA beside them), and a loop of the language evaluating
+# the Weibull's 1,000,000 rows outside a model run; and each fit's row
 # against a scalar C++ loop of the same log-likelihood
 # (build/bench_fit_rows, which also draws every fit's data with a fixed
 # seed). One line per fit: R's time, DATA / R, PDATA / R, the evaluations,
@@ -135,11 +137,53 @@ for f in ${FIT_TABLE_FITS:-weibull lognormal loglogistic exponential logistic po
       "${evals:-?}" "$row"
   fi
 done
+speedup() { awk -v d="$1" -v p="$2" 'BEGIN { if (p + 0 <= 0) print "-"; else printf "PDATA %.1fx DATA", d / p }'; }
 for f in ${FIT_TABLE_1M:-weibull lognormal logistic}; do
   file=fit_${f}1m.txt
   read -r r _ <<< "$(r_time "$f" "$work/$file")"
+  read -r zd _ _ <<< "$(zav_time "$f" DATA "$file")"
   read -r zp _ evals <<< "$(zav_time "$f" PDATA "$file")"
-  printf "%-26s | %-22s | %-12s | %-12s | %-11s |\n" "$f, 1,000,000 rows" "$(if [ -n "$r" ]; then echo "$r s"; else echo "R not installed"; fi)" "" \
-    "$( [ -n "$r" ] && ratio "$zp" "$r" || echo "$zp s")" "${evals:-?}"
+  if [ -n "$r" ]; then
+    printf "%-26s | %-22s | %-12s | %-12s | %-11s | %s\n" "$f, 1,000,000 rows" "$r s" \
+      "$(ratio "$zd" "$r") ($zd s)" "$(ratio "$zp" "$r")" "${evals:-?}" "$(speedup "$zd" "$zp")"
+  else
+    printf "%-26s | %-22s | %-12s | %-12s | %-11s | %s\n" "$f, 1,000,000 rows" "R not installed" \
+      "$zd s" "$zp s" "${evals:-?}" "$(speedup "$zd" "$zp")"
+  fi
 done
+# Outside a model run: a loop of the language evaluating the Weibull's rows
+# (1,000,000 of them) at parameters that change each pass, through DATA and
+# PDATA; its statements write no data variable. Per evaluation, the reading
+# of the data taken off.
+loop_evals=${FIT_TABLE_LOOP_EVALS:-200}
+loop_program() {  # part: the loop, or none for the reading alone
+  cat <<ZAVEOF
+ZAV
+  DATAFILE('fit_weibull1m.txt')
+  DATA t FIELD 1 d FIELD 2 END
+  a = 2.7 b = 1.5 s = 0.0
+ZAVEOF
+  [ -n "$1" ] && cat <<ZAVEOF
+  FOR j = 1 TO $loop_evals DO
+    b = 1.5 + j / 1000000.0
+    s = s + $1 PDF WEIBULL(t, IF d > 0.5 THEN t ELSE INFINITY END) a, b END END
+  END
+ZAVEOF
+  echo "END"
+}
+loop_secs() {  # part
+  loop_program "$1" > "$work/fit_table_loop$1.zav"
+  local t0 t1
+  t0=$(now)
+  (cd "$work" && ../zav -q "fit_table_loop$1.zav" > /dev/null)
+  t1=$(now)
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f\n", (b - a) / 1e9 }'
+}
+lr=$(loop_secs "")
+ld=$(loop_secs DATA)
+lp=$(loop_secs PDATA)
+awk -v r="$lr" -v d="$ld" -v p="$lp" -v n="$loop_evals" 'BEGIN {
+  de = (d - r) / n * 1000; pe = (p - r) / n * 1000
+  printf "%-26s | %-22s | %-12s | %-12s | %-11s | %s\n", "outside a model run, 1M", "",
+         sprintf("%.2f ms", de), sprintf("%.2f ms", pe), n, (pe > 0 ? sprintf("PDATA %.1fx DATA", de / pe) : "-") }'
 printf "%b" "$lls"  # (the gamma's R ll is at glm's dispersion, not the shape's estimate)

@@ -9,8 +9,8 @@
 # once). Per evaluation: the
 # run's seconds less the seconds of reading the data, over its
 # evaluations; "beyond an even split" is PDATA's time less DATA's shared
-# out over the CPUs, what the hand-out, the collection, the parent's fold
-# of the rows in row order and (in the fit) the optimiser's own steps cost. The machine may be shared: each
+# out over the CPUs, what the hand-out, the collection, the parent's sum of
+# the blocks' sums and (in the fit) the optimiser's own steps cost. The machine may be shared: each
 # figure is the fastest of PDATA_ROUND_ROUNDS runs (default 3).
 set -eu
 cd "$(dirname "$0")/.."

@@ -9,6 +9,8 @@
 // FUNC. This is the innermost loop of every fit: nothing here allocates,
 // builds text (unless a trace is asked for or an error raised) or looks a
 // name up; the settings are read from their shared storage.
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 
@@ -158,9 +160,11 @@ namespace {
   console_line(s.view());
 }
 
+// closed: where the total is a block's part of lik_grid_sum, the sum of
+// the blocks before it (the trace shows the sum of all rows so far).
 [[gnu::always_inline]] inline void combine_loglik(double LOGLIK, double ILIK, double& TOTALLIK,
                                                   double FREQ, uint8_t SF, REAL_A_PTR ILLIKS,
-                                                  int32_t R) {
+                                                  int32_t R, const double* closed = nullptr) {
   const bool sum = SF == DATF_SUM || SF == DATF_SUMMATION;
   if (FREQ > 0.0) {
     if (SF == DATF_SUMLL) TOTALLIK = TOTALLIK + LOGLIK * FREQ;
@@ -169,7 +173,7 @@ namespace {
   }
   if (ILLIKS) ILLIKS[R] = sum ? ILIK : LOGLIK;
   if (DEBUG >= 11) [[unlikely]]
-    trace_combine(ILIK, TOTALLIK, SF);
+    trace_combine(ILIK, closed ? *closed + TOTALLIK : TOTALLIK, SF);
 }
 
 }  // namespace
@@ -182,6 +186,39 @@ void COMBINE_LOGLIK(double LOGLIK, double ILIK, double& TOTALLIK, double FREQ, u
 }
 
 // ---------------------------------------------------------------- data loops
+
+bool lik_grid_mode(const DATA_VARS_TYPE* d, uint8_t mode) {
+  return d->FREQDAT == nullptr && (mode == DATF_SUMLL || mode == DATF_SUM || mode == DATF_SUMMATION);
+}
+
+void lik_block_sums(const double* v, int32_t first, int32_t last, int32_t rows, double* sums) {
+  constexpr int64_t G = LIK_GRID_ROWS;
+  assert(first >= 1 && last <= rows);
+  // The first block that starts in the rows, and the end of those after it
+  // that end in them (the part's short last block among them).
+  int64_t b = (int64_t(first) - 1 + G - 1) / G;  // from 0
+  const int64_t nb = last == rows ? (int64_t(rows) + G - 1) / G : last / G;
+  // Four whole blocks side by side: four chains of adds, each in its
+  // block's row order.
+  for (; b + 4 <= nb && (b + 4) * G <= rows; b += 4) {
+    const double* p = v + (b * G + 1 - first);
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    for (int64_t i = 0; i < G; i++) {
+      s0 = s0 + p[i];
+      s1 = s1 + p[G + i];
+      s2 = s2 + p[2 * G + i];
+      s3 = s3 + p[3 * G + i];
+    }
+    sums[b] = s0, sums[b + 1] = s1, sums[b + 2] = s2, sums[b + 3] = s3;
+  }
+  for (; b < nb; b++) {
+    const double* p = v + (b * G + 1 - first);
+    const int64_t n = std::min(G, int64_t(rows) - b * G);
+    double s = 0.0;
+    for (int64_t i = 0; i < n; i++) s = s + p[i];
+    sums[b] = s;
+  }
+}
 
 DATA_VARS_TYPE* likelihood_data(const char* part) {
   if (CUR_VARS == nullptr) [[unlikely]]
@@ -197,7 +234,8 @@ namespace {
 // could overflow where the whole one does not). VALUE gives L. Returns w.
 template <bool COMBINE = true, typename V>
 inline double eval_row(DATA_VARS_TYPE* d, V&& value, STATEMENT_PTR spre, STATEMENT_PTR spost,
-                       uint8_t mode, double& total, double& ll_out, double& l_out) {
+                       uint8_t mode, double& total, double& ll_out, double& l_out,
+                       const double* closed = nullptr) {
   const int32_t r = DATA_IDX;
   const double w = d->FREQDAT ? GET_R_VALUE(d->FREQDAT, POSINT(r)) : 1.0;
   double l = 1.0;
@@ -207,7 +245,7 @@ inline double eval_row(DATA_VARS_TYPE* d, V&& value, STATEMENT_PTR spre, STATEME
     if (spost) (void)RUN_STATEMENTS(spost, false);
   }
   const double ll = give_loglik(l, mode, d->ILIK);
-  if constexpr (COMBINE) combine_loglik(ll, l, total, w, mode, d->ILIK, r);
+  if constexpr (COMBINE) combine_loglik(ll, l, total, w, mode, d->ILIK, r, closed);
   ll_out = ll;
   l_out = l;
   return w;
@@ -217,7 +255,8 @@ inline double eval_row(DATA_VARS_TYPE* d, V&& value, STATEMENT_PTR spre, STATEME
 // comes from LN (flat_row_log, CALLPDF_LN), which sets the likelihood.
 template <bool COMBINE = true, typename LN>
 inline double eval_row_ln(DATA_VARS_TYPE* d, LN&& ln, STATEMENT_PTR spre, STATEMENT_PTR spost,
-                          uint8_t mode, double& total, double& ll_out, double& l_out) {
+                          uint8_t mode, double& total, double& ll_out, double& l_out,
+                          const double* closed = nullptr) {
   const int32_t r = DATA_IDX;
   const double w = d->FREQDAT ? GET_R_VALUE(d->FREQDAT, POSINT(r)) : 1.0;
   double l = 1.0, ll;
@@ -228,7 +267,7 @@ inline double eval_row_ln(DATA_VARS_TYPE* d, LN&& ln, STATEMENT_PTR spre, STATEM
   } else {
     ll = give_loglik(l, mode, d->ILIK);
   }
-  if constexpr (COMBINE) combine_loglik(ll, l, total, w, mode, d->ILIK, r);
+  if constexpr (COMBINE) combine_loglik(ll, l, total, w, mode, d->ILIK, r, closed);
   ll_out = ll;
   l_out = l;
   return w;
@@ -236,14 +275,15 @@ inline double eval_row_ln(DATA_VARS_TYPE* d, LN&& ln, STATEMENT_PTR spre, STATEM
 
 template <bool COMBINE = true>
 inline double eval_row(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR spre, STATEMENT_PTR spost,
-                       uint8_t mode, double& total, double& ll_out, double& l_out) {
+                       uint8_t mode, double& total, double& ll_out, double& l_out,
+                       const double* closed = nullptr) {
   // A row that is one PDF term takes its family's log forms in the log
   // mode, as the flat form's rows do.
   if (mode == DATF_SUMLL && F->FUNC == P_PDF && DEBUG <= 10)
     return eval_row_ln<COMBINE>(d, [F](double& l) { return CALLPDF_LN(F, l); }, spre, spost, mode,
-                                total, ll_out, l_out);
+                                total, ll_out, l_out, closed);
   return eval_row<COMBINE>(d, [F] { return node_real(F); }, spre, spost, mode, total, ll_out,
-                           l_out);
+                           l_out, closed);
 }
 
 [[gnu::cold]] [[gnu::noinline]] void trace_row(double ll, double l, double w, double total) {
@@ -271,17 +311,18 @@ namespace {
 // product ll * 1 of the general fold is ll itself). A program that is one
 // plain term runs them in its family's kernel.
 double sumll_rows_flat(row_program& flat, int32_t last) {
-  double total = 0.0;
-  if (row_kernel(flat, last, nullptr, true, total)) return total;
+  double kernel_total = 0.0;
+  if (row_kernel(flat, last, nullptr, true, kernel_total)) return kernel_total;
+  lik_grid_sum total;
   for (int32_t r = DATA_IDX; r <= last; r++) {
     DATA_IDX = r;
     double l;
-    total = total + flat_row_log(flat, r, l);
+    total.row(r, flat_row_log(flat, r, l));
     // An end signal ends a long evaluation within a few thousand rows.
     if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
   }
   DATA_IDX = last + 1;
-  return total;
+  return total.end(last);
 }
 
 // No sink: the rows are folded.
@@ -297,27 +338,35 @@ double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
   if (COMBINE && flat && mode == DATF_SUMLL && !d->FREQDAT && !d->FREQ && !d->ILIK &&
       DEBUG < 8 && DATA_IDX <= last)
     return sumll_rows_flat(*flat, last);
+  // Every w is 1 and the mode a sum: the rows are summed on the grid (the
+  // row's value goes into the open block's part), as PDATA sums them.
+  const bool grid = COMBINE && lik_grid_mode(d, mode);
+  assert(!grid || DATA_IDX == 1 || DATA_IDX > last);
+  lik_grid_sum g;
   double total;
   INIT_DATF(total, mode);
+  double& into = grid ? g.part : total;
+  const double* closed = grid ? &g.total : nullptr;
   while (DATA_IDX <= last) {
     const int32_t r = DATA_IDX;
     double ll, l;
     const double w =
-        !flat ? eval_row<COMBINE>(d, F, SPRE, SPOST, mode, total, ll, l)
+        !flat ? eval_row<COMBINE>(d, F, SPRE, SPOST, mode, into, ll, l, closed)
         : mode == DATF_SUMLL
             ? eval_row_ln<COMBINE>(d, [flat, r](double& lr) { return flat_row_log(*flat, r, lr); },
-                                   nullptr, nullptr, mode, total, ll, l)
+                                   nullptr, nullptr, mode, into, ll, l, closed)
             : eval_row<COMBINE>(d, [flat, r] { return flat_row_value(*flat, r); }, nullptr,
-                                nullptr, mode, total, ll, l);
+                                nullptr, mode, into, ll, l, closed);
+    if (grid && lik_grid_end(r)) g.close();
     if (d->FREQ) d->FREQ[r] = w;
     if (!COMBINE) sink(r, ll, l, w);
     if (DEBUG >= 8) [[unlikely]]
-      trace_row(ll, l, w, total);
+      trace_row(ll, l, w, grid ? g.shown() : total);
     // An end signal ends a long evaluation within a few thousand rows.
     if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
     DATA_IDX = DATA_IDX + 1;
   }
-  return total;
+  return grid ? g.end(last) : total;
 }
 
 inline double run_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,

@@ -118,6 +118,51 @@ inline bool any_guard(const lik_guard_counts& c) { return c.floor > 0 || c.top >
   return LIK;
 }
 
+// The sum of a part's rows where every w is 1 and the total is a sum (of
+// logarithms or of values): on a fixed grid of blocks of LIK_GRID_ROWS rows
+// counted from row 1, each block's rows added in row order from 0, the
+// blocks' sums added in block order. The order depends on the rows alone,
+// not on who runs them, so PDATA's workers hand the parent one sum per
+// block (lik_block_sums) and the total is DATA's bit for bit; a part of at
+// most one block sums as in row order.
+constexpr int32_t LIK_GRID_ROWS = 1024;
+static_assert((LIK_GRID_ROWS & (LIK_GRID_ROWS - 1)) == 0);
+inline bool lik_grid_end(int32_t r) { return (r & (LIK_GRID_ROWS - 1)) == 0; }
+struct lik_grid_sum {
+  double total = 0.0;  // the blocks closed so far
+  double part = 0.0;   // the rows of the open block so far
+  // Row r's value, the rows in order from row 1.
+  void row(int32_t r, double v) {
+    part = part + v;
+    if (lik_grid_end(r)) close();
+  }
+  // The sum of a block whose last row is r (lik_block_sums'), in place of
+  // its rows.
+  void block(int32_t r, double s) {
+    part = s;
+    if (lik_grid_end(r)) close();
+  }
+  void close() {
+    total = total + part;
+    part = 0.0;
+  }
+  // What the rows so far sum to, for a trace.
+  double shown() const { return total + part; }
+  // The sum of rows 1..last.
+  double end(int32_t last) {
+    if (!lik_grid_end(last)) close();
+    return total;
+  }
+};
+// Whether a part's rows sum on that grid: no frequency variable, a sum mode.
+struct DATA_VARS_TYPE;
+bool lik_grid_mode(const DATA_VARS_TYPE* d, uint8_t mode);
+// The sums of the grid's blocks that lie whole in rows first..last of
+// values v (v[0] row first), rows the part's last row: sums[b - 1] for
+// block b (rows (b - 1) LIK_GRID_ROWS + 1 up to b LIK_GRID_ROWS or the
+// last row). Four blocks are summed side by side, each in its own row order.
+void lik_block_sums(const double* v, int32_t first, int32_t last, int32_t rows, double* sums);
+
 // What a model run learns of the guards from its own evaluations (FUNC of
 // its model while the watch is open): the counts of its first evaluation
 // (the start) and of its best one (the least objective, the latest of
@@ -326,7 +371,8 @@ double data_values(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_
                    uint8_t mode, int32_t last, double* out);
 // The rows from DATA_IDX to last by the program's row kernel, where it has
 // one (the whole program one plain term, whose columns hold every row):
-// total the sum of the rows' guarded logarithms (out nil), or each row's
+// total the sum of the rows' guarded logarithms (out nil; the rows from 1,
+// summed on lik_grid_sum's grid), or each row's
 // guarded logarithm (log) or likelihood into out[row - first]; the guards
 // are counted in lik_guards; DATA_IDX ends at last + 1. False, with
 // nothing run, where there is no kernel. The callers leave the frequencies,

@@ -777,8 +777,9 @@ inline double term_loop(const term_kernel& k, int32_t first, int32_t last, doubl
   // are used (nothing a row runs assigns them), so no copy of them is saved
   // across the calls.
   // The total is kept in memory (the compiler is told calls may read it),
-  // added to once a row rather than saved and restored around each call.
-  double total = 0.0;
+  // added to once a row rather than saved and restored around each call;
+  // it sums the rows of first = 1..last on the grid of lik_grid_sum.
+  lik_grid_sum total;
   if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
   const size_t end = size_t(last);
   for (size_t i = size_t(first - 1); i < end; i++) {
@@ -792,14 +793,14 @@ inline double term_loop(const term_kernel& k, int32_t first, int32_t last, doubl
     }
     if (k.nfused) fused_values(k, i, P);
     const double l = term_value(k, P, t1, t2, pdf, sdf);
-    if constexpr (MODE == KM_SUM) total = total + give_loglik(l, DATF_SUMLL, nullptr);
+    if constexpr (MODE == KM_SUM) total.row(r, give_loglik(l, DATF_SUMLL, nullptr));
     else if constexpr (MODE == KM_LOG) *out++ = give_loglik(l, DATF_SUMLL, nullptr);
     else *out++ = l;
     // An end signal ends a long evaluation within a few thousand rows.
     if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
   }
   DATA_IDX = last + 1;
-  return total;
+  return MODE == KM_SUM ? total.end(last) : 0.0;
 }
 
 // ---- the log modes
@@ -941,7 +942,7 @@ template <kernel_mode MODE, class FAM, class PDF, class SDF>
 inline double term_loop_ln(const term_kernel& k, int32_t first, int32_t last, double* out,
                            PARAM_ARRAY_TYPE& P, double haz, PDF&& pdf, SDF&& sdf) {
   const ln_guards guard;
-  double total = 0.0;
+  lik_grid_sum total;
   if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
   const size_t begin = size_t(first - 1), end = size_t(last);
   for (size_t i = begin; i < end; i++) {
@@ -958,12 +959,12 @@ inline double term_loop_ln(const term_kernel& k, int32_t first, int32_t last, do
       ll = ln_window_row<FAM>(k, P, haz, t1, t2, l, lw) ? guard(lw)
                                                         : give_loglik(l, DATF_SUMLL, nullptr);
     }
-    if constexpr (MODE == KM_SUM) total = total + ll;
+    if constexpr (MODE == KM_SUM) total.row(r, ll);
     else *out++ = ll;
     if ((r & 4095) == 0) ZAV_POLL_SIGNAL();
   }
   DATA_IDX = last + 1;
-  return total;
+  return MODE == KM_SUM ? total.end(last) : 0.0;
 }
 
 // ---- the rows in lanes
@@ -1227,7 +1228,7 @@ template <kernel_mode MODE, class V, int32_t FORM1, class FAM, class PDF, class 
   using M = typename O::M;
   constexpr size_t W = O::W;
   const term_kernel& k = lk.k;
-  double total = 0.0;
+  lik_grid_sum total;
   if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
   const size_t begin = size_t(first - 1), end = size_t(last);
   const M c_lt = k.c_lt ? O::all(0.0) == 0.0 : O::all(0.0) != 0.0;
@@ -1308,12 +1309,12 @@ template <kernel_mode MODE, class V, int32_t FORM1, class FAM, class PDF, class 
         }
     }
     if constexpr (MODE == KM_SUM)
-      for (j = 0; j < n; j++) total = total + ll[j];
+      for (j = 0; j < n; j++) total.row(int32_t(from + j + 1), ll[j]);
     DATA_IDX = int32_t(to);
     ZAV_POLL_SIGNAL();
   }
   DATA_IDX = last + 1;
-  return total;
+  return MODE == KM_SUM ? total.end(last) : 0.0;
 }
 
 // The blocks in four lanes, built for AVX2 (one register a step), taken

@@ -7,7 +7,14 @@
 // set), then ends its round with an end record. The parent replays the
 // workers' output block by block or chunk by chunk and combines the rows in
 // row order with COMBINE_LOGLIK, so the total, the per-row arrays and the
-// text equal DATA's bit for bit.
+// text equal DATA's bit for bit. Where every w is 1 and the total is a sum
+// (a narrow plan, below), DATA sums on a fixed grid of blocks of rows
+// (lik_grid_sum): each worker also leaves the sums of the grid's blocks its
+// rows hold whole, and the parent adds those, a thousand for a million
+// rows, rather than every row. Its own block ends on the grid and the
+// chunks hold whole blocks, so only a block that a cut falls in (a data set
+// of fewer than two blocks, a block of a worker started for one
+// evaluation) is summed from its rows.
 //
 // Where the row expression has a flat form, workers are kept from one
 // evaluation to the next: a kept worker holds the compiled program and
@@ -230,6 +237,14 @@ worker_side me;
 
 void sink_row(int32_t, double ll, double l, double w) { me.recs[me.n++] = row_rec{ll, l, w}; }
 
+// Where a map of rows rows keeps the sums of the grid's blocks
+// (lik_block_sums), after its rows' records: those of a narrow plan, whose
+// rows the parent then adds a block at a time.
+double* grid_sums(void* map, int32_t rows) {
+  return reinterpret_cast<double*>(static_cast<unsigned char*>(map) + size_t(rows) * sizeof(row_rec));
+}
+size_t grid_blocks(int32_t rows) { return (size_t(rows) + LIK_GRID_ROWS - 1) / LIK_GRID_ROWS; }
+
 // Where the worker's next rows, first on, go in the map.
 void rows_at(void* map, int32_t first) {
   me.n = 0;
@@ -285,8 +300,12 @@ void kept_entry(const pool_self& s, void* ctx) {
     while (pool_take(s, first, last)) {
       rows_at(kept.map.p, first);
       DATA_IDX = first;
-      if (plan.narrow) (void)data_values_flat(plan.d, *plan.flat, plan.mode, last, me.vals);
-      else (void)data_rows_flat(plan.d, *plan.flat, plan.mode, last, sink_row);
+      if (plan.narrow) {
+        (void)data_values_flat(plan.d, *plan.flat, plan.mode, last, me.vals);
+        lik_block_sums(me.vals, first, last, plan.rows, grid_sums(kept.map.p, plan.rows));
+      } else {
+        (void)data_rows_flat(plan.d, *plan.flat, plan.mode, last, sink_row);
+      }
       rows += last - first + 1;
     }
     std::fflush(nullptr);
@@ -302,8 +321,12 @@ void oneshot_entry(const pool_self& s, void* ctx) {
   enter_rows(plan, oneshot.map.p, s.first, s.last);
   DATA_IDX = s.first;
   lik_guards = lik_guard_counts{};
-  if (plan.narrow) (void)data_values(plan.d, plan.F, plan.spre, plan.spost, plan.mode, s.last, me.vals);
-  else (void)data_rows(plan.d, plan.F, plan.spre, plan.spost, plan.mode, s.last, sink_row);
+  if (plan.narrow) {
+    (void)data_values(plan.d, plan.F, plan.spre, plan.spost, plan.mode, s.last, me.vals);
+    lik_block_sums(me.vals, s.first, s.last, plan.rows, grid_sums(oneshot.map.p, plan.rows));
+  } else {
+    (void)data_rows(plan.d, plan.F, plan.spre, plan.spost, plan.mode, s.last, sink_row);
+  }
   std::fflush(nullptr);
   const block_end e{double(s.last - s.first + 1), 0.0, lik_guards, fetestexcept(FE_ALL_EXCEPT), 0.0};
   if (!pool_write(s.end_fd, &e, sizeof e)) _exit(2);
@@ -447,6 +470,11 @@ bool plan_evaluation(evaluation_plan& plan, FUNC_PTR F, STATEMENT_PTR SPRE, STAT
     plan.own = int32_t(int64_t(plan.rows) / (plan.n + 1));
     if (kept.own_share > 0.0 && kept.key == plan.key)
       plan.own = int32_t(std::min<double>(plan.rows, kept.own_share * plan.rows));
+    // On the grid, so that the workers' chunks (multiples of it) start on
+    // it and each hands its blocks' sums whole.
+    const int32_t G = LIK_GRID_ROWS;
+    if (plan.narrow && plan.rows >= 2 * G)
+      plan.own = std::clamp((plan.own + G / 2) / G * G, G, plan.rows / G * G);
     assert(plan.own >= 0 && plan.own <= plan.rows);
   }
   return plan.n > 1;
@@ -454,7 +482,8 @@ bool plan_evaluation(evaluation_plan& plan, FUNC_PTR F, STATEMENT_PTR SPRE, STAT
 
 // Makes room for the rows in a pool's map.
 bool reserve_map(pool_map& m, const evaluation_plan& plan) {
-  if (pool_map_reserve(m, size_t(plan.rows) * sizeof(row_rec)) == nullptr) return false;
+  const size_t bytes = size_t(plan.rows) * sizeof(row_rec) + grid_blocks(plan.rows) * sizeof(double);
+  if (pool_map_reserve(m, bytes) == nullptr) return false;
   prefer_huge_pages(plan.d);
   return true;
 }
@@ -473,6 +502,7 @@ void make_request(const evaluation_plan& plan, request& q) {
 // each takes up as soon as it is forked; false when none could start.
 bool start_kept(evaluation_plan& plan) {
   pool_stop(kept.pool);  // before a new map: they write into the old one
+  kept.pool.grain = plan.narrow ? LIK_GRID_ROWS : 1;
   if (!reserve_map(kept.map, plan)) pool_failure(kept.pool, "no memory for the workers' results");
   size_t nreg = 0;
   const double* reg = row_registers(*plan.flat, nreg);
@@ -516,8 +546,12 @@ void run_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t las
   me.mode = plan.mode;
   rows_at(map, first);
   DATA_IDX = first;
-  if (plan.narrow) (void)data_values_flat(plan.d, *plan.flat, plan.mode, last, me.vals);
-  else (void)data_rows_flat(plan.d, *plan.flat, plan.mode, last, sink_row);
+  if (plan.narrow) {
+    (void)data_values_flat(plan.d, *plan.flat, plan.mode, last, me.vals);
+    lik_block_sums(me.vals, first, last, plan.rows, grid_sums(map, plan.rows));
+  } else {
+    (void)data_rows_flat(plan.d, *plan.flat, plan.mode, last, sink_row);
+  }
 }
 
 // Makes the kept workers ready (forked with the request, or sent it) and
@@ -701,22 +735,31 @@ bool block_complete(const evaluation_plan& plan, const process_pool& p, int k) {
   worker_failure(k, first, last, "ended with exit status ", st);
 }
 
-// Folds rows first..last of the map into the total and the per-row arrays.
-void fold_rows(const evaluation_plan& plan, const void* map, int32_t first, int32_t last,
-               double& total) {
+// Folds rows first..last of the map into the total and the per-row arrays;
+// a narrow plan's into g, its grid sum: a block that lies whole in the rows
+// by the sum its runner left (lik_block_sums), the rows of a block cut by
+// first or last one by one, so the sum is DATA's however the rows were cut.
+void fold_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t last,
+               double& total, lik_grid_sum& g) {
   DATA_VARS_TYPE* d = plan.d;
   const int32_t count = last - first + 1;
   if (count <= 0) return;
   assert(first >= 1 && last <= plan.rows);
   if (plan.narrow) {
-    // Every w is 1 and the total reads one value a row: COMBINE_LOGLIK's
-    // sum (total + value * 1) and per-row arrays, spelled out for the
-    // parent's serial share of the work.
-    const double* v = static_cast<const double*>(map) + (first - 1);
-    double t = total;  // in a register: the sum is the one chain the parent runs alone
-    for (int32_t i = 0; i < count; i++) t = t + v[i] * 1.0;
-    total = t;
-    if (d->ILIK) std::memcpy(d->ILIK + first, v, size_t(count) * sizeof(double));
+    constexpr int64_t G = LIK_GRID_ROWS;
+    const double* v = static_cast<const double*>(map);  // v[r - 1]: row r
+    const double* sums = grid_sums(map, plan.rows);
+    for (int64_t r = first; r <= last;) {
+      const int64_t b = (r - 1) / G, block_last = std::min<int64_t>((b + 1) * G, plan.rows);
+      if ((r - 1) % G == 0 && block_last <= last) {
+        g.block(int32_t(block_last), sums[b]);
+        r = block_last + 1;
+      } else {
+        g.row(int32_t(r), v[r - 1]);
+        r++;
+      }
+    }
+    if (d->ILIK) std::memcpy(d->ILIK + first, v + (first - 1), size_t(count) * sizeof(double));
     if (d->FREQ)
       for (int32_t i = 0; i < count; i++) d->FREQ[first + i] = 1.0;
     return;
@@ -759,7 +802,7 @@ void take_counts(const process_pool& p, int k) {
 // the block is folded once: by the worker that finished its chunk, or by
 // the parent that took it. own_rows counts the parent's.
 void replay_chunks(const evaluation_plan& plan, process_pool& p, void* map, double& total,
-                   int64_t& own_rows) {
+                   lik_grid_sum& g, int64_t& own_rows) {
   static std::string text, err;  // kept, so a round without text allocates nothing
   [[maybe_unused]] int32_t next = plan.own + 1;  // the first row not yet folded
   for (uint32_t c = 0, n = pool_chunks(p); c < n; c++) {
@@ -770,7 +813,7 @@ void replay_chunks(const evaluation_plan& plan, process_pool& p, void* map, doub
     if (how == POOL_CHUNK_FREE) {
       if (pool_take_at(p, c)) {
         run_rows(plan, map, ch.first, ch.last);
-        fold_rows(plan, map, ch.first, ch.last, total);
+        fold_rows(plan, map, ch.first, ch.last, total, g);
         own_rows += ch.last - ch.first + 1;
         next = ch.last + 1;
       } else {
@@ -782,7 +825,7 @@ void replay_chunks(const evaluation_plan& plan, process_pool& p, void* map, doub
     if (how == POOL_CHUNK_DONE) {
       assert(ch.done && ch.taker >= 0 && ch.taker < p.n);
       replay_output(text, err, 0);
-      fold_rows(plan, map, ch.first, ch.last, total);
+      fold_rows(plan, map, ch.first, ch.last, total, g);
       next = ch.last + 1;
       continue;
     }
@@ -798,12 +841,13 @@ void replay_chunks(const evaluation_plan& plan, process_pool& p, void* map, doub
 double replay_rows(const evaluation_plan& plan, process_pool& p, void* map) {
   double total;
   INIT_DATF(total, plan.mode);
+  lik_grid_sum g;  // a narrow plan's total
   const double t0 = plan.flat ? seconds_now() : 0.0;
-  fold_rows(plan, map, 1, plan.own, total);
+  fold_rows(plan, map, 1, plan.own, total, g);
   if (plan.flat && plan.own > 0) kept.fold_secs = (seconds_now() - t0) * plan.rows / plan.own;
   if (plan.flat) {
     [[maybe_unused]] int64_t rows = plan.own;  // the rows run, each once: the parent's, then the workers'
-    replay_chunks(plan, p, map, total, rows);
+    replay_chunks(plan, p, map, total, g, rows);
     pool_collect(p);  // every worker answers: it holds no chunk then
     static const std::string none;
     for (int k = 0; k < p.n; k++) {
@@ -818,9 +862,10 @@ double replay_rows(const evaluation_plan& plan, process_pool& p, void* map) {
       replay_output(w.text, w.err, exit_status(w));
       if (!block_complete(plan, p, k)) end_on_failure(p, k, w.first, w.last, w.err);
       take_counts(p, k);
-      fold_rows(plan, map, w.first, w.last, total);
+      fold_rows(plan, map, w.first, w.last, total, g);
     }
   }
+  if (plan.narrow) total = g.end(plan.rows);
   DATA_IDX = plan.rows + 1;
   lik_guards.rows += plan.rows;
   return total;

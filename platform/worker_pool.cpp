@@ -364,6 +364,7 @@ void put_request(process_pool& p, int n, const void* head, size_t nh, const void
   const int64_t items = last >= first ? int64_t(last) - first + 1 : 0;
   int64_t chunk = (items + CHUNKS_PER_WORKER * n - 1) / (CHUNKS_PER_WORKER * n);
   if (chunk < MIN_CHUNK) chunk = MIN_CHUNK;
+  if (p.grain > 1) chunk = (chunk + p.grain - 1) / p.grain * p.grain;
   c.first = first;
   c.last = last;
   c.chunk = int32_t(chunk);

@@ -82,6 +82,10 @@ struct process_pool {
   pid_t owner = 0;      // the process that started them
   pool_control* ctl = nullptr;  // a kept pool's shared page
   size_t ctl_bytes = 0;
+  // A kept pool's chunks hold a multiple of grain items (the last one
+  // excepted), so that chunks starting on a multiple of it from the first
+  // item stay on it; the caller sets it.
+  int32_t grain = 1;
 };
 
 // A kept pool's request given at its start: head, body, the round's items.

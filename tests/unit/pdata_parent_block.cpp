@@ -10,6 +10,8 @@ namespace {
 using funct_test::parse;
 using funct_test::source;
 using funct_test::var;
+using likelihood_test::data_part;
+using likelihood_test::real;
 using likelihood_test::same_bits;
 
 class PdataParentBlock : public likelihood_test::KeptWorkers {
@@ -57,6 +59,61 @@ TEST_F(PdataParentBlock, EveryBlockSizeEqualsData) {
       }
     }
   }
+}
+
+// Where every w is 1 and the total is a sum, the rows are summed on a grid
+// of blocks of LIK_GRID_ROWS rows from row 1 (each block's rows in row
+// order from 0, then the blocks in order), whoever runs them: DATA by its
+// row kernel (no per-row array), DATA by its general loop (a per-row array
+// asked for), and PDATA's workers, whose chunks and the parent's block fall
+// on the grid or across it (fewer than two blocks: the parent's block is
+// not moved onto the grid). The sizes end short of a block, on one, and one
+// past it. The sum is worked out here from DATA's per-row array.
+TEST_F(PdataParentBlock, TheTotalIsSummedOnAGridOfBlocksByEveryPath) {
+  constexpr int G = LIK_GRID_ROWS;
+  SYM_PTR a = real("pg_a", 2.6), b = real("pg_b", 1.4);
+  for (int size : {G - 1, G, G + 1, 2 * G - 3, 4 * G, 9 * G + 517}) {
+    const std::string v = "pg" + std::to_string(size), c = v + "c";
+    read("DATA " + v + " FIELD 1 " + c + " FIELD 2 END", censored_rows(size));
+    // The Weibull's row kernel (lanes), and a row with no kernel in both sums.
+    struct row_case {
+      FUNC_PTR row;
+      uint8_t mode;
+    } cases[] = {{weibull_row(a, b, v, c), DATF_SUMLL},
+                 {parse(v + " * pg_a + 0.5"), DATF_SUMLL},
+                 {parse(v + " * pg_a + 0.5"), DATF_SUM}};
+    for (const row_case& rc : cases) {
+      DATA_VARS_PTR d = CUR_VARS;
+      std::vector<double> il(size + 1);
+      d->ILIK = il.data();
+      const double with_rows = RFUNC(data_part(rc.row, rc.mode));
+      d->ILIK = nullptr;
+      double want = 0.0;
+      for (int from = 1; from <= size; from += G) {
+        double s = 0.0;
+        for (int r = from; r < from + G && r <= size; r++) s = s + il[r];
+        want = want + s;
+      }
+      const std::string what = std::to_string(size) + " rows, mode " + std::to_string(rc.mode);
+      EXPECT_TRUE(same_bits(with_rows, want)) << what << ": " << with_rows << " " << want;
+      EXPECT_TRUE(same_bits(RFUNC(data_part(rc.row, rc.mode)), want)) << what;
+      FUNC_PTR part = data_part(rc.row, rc.mode, P_PDATA);
+      for (int n : {3, 8}) {
+        pdata_workers = n;
+        pdata_session_begin();
+        for (int i = 0; i < 4; i++) {  // the parent's block moves after the first rounds
+          EXPECT_TRUE(same_bits(RFUNC(part), want)) << what << ", " << n << " workers, " << i;
+        }
+        std::vector<double> pil(size + 1, -1.0);
+        d->ILIK = pil.data();
+        EXPECT_TRUE(same_bits(RFUNC(part), want)) << what << ", " << n << " workers, row array";
+        EXPECT_EQ(std::memcmp(pil.data() + 1, il.data() + 1, size * sizeof(double)), 0) << what;
+        d->ILIK = nullptr;
+        pdata_session_end();
+      }
+    }
+  }
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker outlived its session";
 }
 
 // Kept workers judged slower than DATA (a margin of 0 makes any round
