@@ -874,8 +874,19 @@ struct ln_column_cache {
   // Rows [from, to) compared with their copies, those that differ taken
   // again.
   void check(const double* col, size_t from, size_t to) {
-    uint64_t diff = 0;
-    for (size_t i = from; i < to; i++) {
+    // Four rows a step in two registers' lanes (the loop stays scalar
+    // otherwise), the rest one by one.
+    typedef uint64_t u4 __attribute__((vector_size(32)));
+    u4 d4 = {0, 0, 0, 0};
+    size_t i = from;
+    for (; i + 4 <= to; i += 4) {
+      u4 a, b;
+      std::memcpy(&a, col + i, sizeof a);
+      std::memcpy(&b, copy.data() + i, sizeof b);
+      d4 |= a ^ b;
+    }
+    uint64_t diff = (d4[0] | d4[1]) | (d4[2] | d4[3]);
+    for (; i < to; i++) {
       uint64_t b;
       std::memcpy(&b, col + i, sizeof b);
       diff |= b ^ copy[i];
@@ -1071,41 +1082,46 @@ template <class D, bool LNV, bool LN1MV>
 }
 
 // The parameters' lanes of rows [i, i + W): those that hold, and the fused
-// ones from their covariate sums xb[q] (the sums of the rows). FORM1: the
-// form of the one fused parameter, known to the loop (0: any number of
-// them, each form read per step). Each slot is formed at a constant index,
+// ones from their covariate sums xb[q] (the sums of the rows). FORM1 and
+// SLOT1: the form and slot of the one fused parameter, known to the loop
+// (0: any number of them, each form and slot read per step). Each slot is formed at a constant index,
 // so the lanes stay in registers and a field no row of the family reads
 // (the value of a LOGLIN scale whose rows read its logarithm) is not formed.
-template <class D, class L, int32_t FORM1, int J>
+template <class D, class L, int32_t FORM1, int SLOT1, int J>
 [[gnu::always_inline]] inline void param_slot(const lane_setup& s, const D* xb,
                                               fam_lanes::lane_param<D>* p,
                                               fam_lanes::mask_of<D>& ok) {
   constexpr bool LNV = L::LNV != 0, LN1MV = L::LN1MV != 0;
   // Which of the slot's logarithms the family reads (bit 0 ln v, bit 1 ln(1 - v)).
   constexpr unsigned want = ((L::LNV >> J) & 1u) | (((L::LN1MV >> J) & 1u) << 1);
-  const int q = s.fused_at[J];
-  if (q < 0) {
+  auto held = [&] {
     p[J].v = fam_lanes::all<D>(s.v[J]);
     p[J].lnv = fam_lanes::all<D>(s.lnv[J]);
     p[J].ln1mv = fam_lanes::all<D>(s.ln1mv[J]);
-  } else if constexpr (FORM1 != 0) {
-    p[J] = form_lanes<D, LNV, LN1MV>(FORM1, s.base[0], s.lnbase[0], s.alt, xb[0], ok, want);
+  };
+  if constexpr (FORM1 != 0) {
+    if constexpr (J == SLOT1)
+      p[J] = form_lanes<D, LNV, LN1MV>(FORM1, s.base[0], s.lnbase[0], s.alt, xb[0], ok, want);
+    else
+      held();
   } else {
-    p[J] = form_lanes<D, LNV, LN1MV>(s.form[q], s.base[q], s.lnbase[q], s.alt, xb[q], ok, want);
+    const int q = s.fused_at[J];
+    if (q < 0) held();
+    else p[J] = form_lanes<D, LNV, LN1MV>(s.form[q], s.base[q], s.lnbase[q], s.alt, xb[q], ok, want);
   }
 }
-template <class D, class L, int32_t FORM1, int... J>
+template <class D, class L, int32_t FORM1, int SLOT1, int... J>
 [[gnu::always_inline]] inline void param_slots(const lane_setup& s, const D* xb,
                                                fam_lanes::lane_param<D>* p,
                                                fam_lanes::mask_of<D>& ok,
                                                std::integer_sequence<int, J...>) {
-  (param_slot<D, L, FORM1, J + 1>(s, xb, p, ok), ...);
+  (param_slot<D, L, FORM1, SLOT1, J + 1>(s, xb, p, ok), ...);
 }
-template <class D, class L, int32_t FORM1 = 0>
+template <class D, class L, int32_t FORM1 = 0, int SLOT1 = 0>
 [[gnu::always_inline]] inline void param_lanes(const lane_setup& s, const D* xb,
                                                fam_lanes::lane_param<D>* p,
                                                fam_lanes::mask_of<D>& ok) {
-  param_slots<D, L, FORM1>(s, xb, p, ok, std::make_integer_sequence<int, L::NP>{});
+  param_slots<D, L, FORM1, SLOT1>(s, xb, p, ok, std::make_integer_sequence<int, L::NP>{});
 }
 
 // Whether a row's time is inside the support for the lanes: above 0 too
@@ -1227,7 +1243,7 @@ template <class V>
 }
 
 // The block loop: rows first..last in blocks, W lanes a step (V).
-template <kernel_mode MODE, class V, int32_t FORM1, class FAM, class PDF, class SDF>
+template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class PDF, class SDF>
 [[gnu::always_inline]] inline double lane_blocks(const lane_kernel<FAM>& lk, int32_t first,
                                                  int32_t last, double* out, PARAM_ARRAY_TYPE& P,
                                                  PDF& pdf, SDF& sdf) {
@@ -1309,7 +1325,7 @@ template <kernel_mode MODE, class V, int32_t FORM1, class FAM, class PDF, class 
         xb[q] = sum;
       }
       fam_lanes::lane_param<V> p[L::NP + 1];
-      param_lanes<V, L, FORM1>(s, xb, p, fast);
+      param_lanes<V, L, FORM1, SLOT1>(s, xb, p, fast);
       V l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
       fast &= (l > lo) & ~(l >= hi);
       l = fast ? l : O::all(nan);
@@ -1341,42 +1357,56 @@ template <kernel_mode MODE, class V, int32_t FORM1, class FAM, class PDF, class 
 
 // The blocks in four lanes, built for AVX2 (one register a step), taken
 // where the processor has it; one SSE2 register of two lanes a step
-// elsewhere, which gives the same bits. One fused parameter's form is
-// known to the loop.
+// elsewhere, which gives the same bits. One fused parameter's form and
+// slot are known to the loop.
 #if defined(__x86_64__)
-template <kernel_mode MODE, int32_t FORM1, class FAM, class PDF, class SDF>
+template <kernel_mode MODE, int32_t FORM1, int SLOT1, class FAM, class PDF, class SDF>
 [[gnu::target("avx2")]] [[gnu::noinline]] double lane_blocks_avx2(const lane_kernel<FAM>& lk,
                                                                   int32_t first, int32_t last,
                                                                   double* out, PARAM_ARRAY_TYPE& P,
                                                                   PDF& pdf, SDF& sdf) {
-  return lane_blocks<MODE, exp_lanes::v4d, FORM1>(lk, first, last, out, P, pdf, sdf);
+  return lane_blocks<MODE, exp_lanes::v4d, FORM1, SLOT1>(lk, first, last, out, P, pdf, sdf);
 }
 #endif
-template <kernel_mode MODE, int32_t FORM1, class FAM, class PDF, class SDF>
+template <kernel_mode MODE, int32_t FORM1, int SLOT1, class FAM, class PDF, class SDF>
 [[gnu::noinline]] double lane_blocks_sse2(const lane_kernel<FAM>& lk, int32_t first, int32_t last,
                                           double* out, PARAM_ARRAY_TYPE& P, PDF& pdf, SDF& sdf) {
-  return lane_blocks<MODE, exp_lanes::v2d, FORM1>(lk, first, last, out, P, pdf, sdf);
+  return lane_blocks<MODE, exp_lanes::v2d, FORM1, SLOT1>(lk, first, last, out, P, pdf, sdf);
 }
-template <kernel_mode MODE, int32_t FORM1, class FAM, class PDF, class SDF>
+template <kernel_mode MODE, int32_t FORM1, int SLOT1, class FAM, class PDF, class SDF>
 double lane_blocks_of(const lane_kernel<FAM>& lk, int32_t first, int32_t last, double* out,
                       PARAM_ARRAY_TYPE& P, PDF& pdf, SDF& sdf) {
 #if defined(__x86_64__)
-  if (kernel_wide_lanes) return lane_blocks_avx2<MODE, FORM1>(lk, first, last, out, P, pdf, sdf);
+  if (kernel_wide_lanes)
+    return lane_blocks_avx2<MODE, FORM1, SLOT1>(lk, first, last, out, P, pdf, sdf);
 #endif
-  return lane_blocks_sse2<MODE, FORM1>(lk, first, last, out, P, pdf, sdf);
+  return lane_blocks_sse2<MODE, FORM1, SLOT1>(lk, first, last, out, P, pdf, sdf);
+}
+// One fused parameter: its form's loop at its slot.
+template <kernel_mode MODE, int32_t FORM1, class FAM, class PDF, class SDF, int... J>
+double lane_blocks_at(const lane_kernel<FAM>& lk, int32_t first, int32_t last, double* out,
+                      PARAM_ARRAY_TYPE& P, PDF& pdf, SDF& sdf, std::integer_sequence<int, J...>) {
+  const int slot = lk.k.fused[0].slot;
+  double r = 0.0;
+  const bool known =
+      ((slot == J + 1 && (r = lane_blocks_of<MODE, FORM1, J + 1>(lk, first, last, out, P, pdf, sdf), true)) ||
+       ...);
+  return known ? r : lane_blocks_of<MODE, 0, 0>(lk, first, last, out, P, pdf, sdf);
 }
 template <kernel_mode MODE, class FAM, class PDF, class SDF>
 double lane_blocks_for(const lane_kernel<FAM>& lk, int32_t first, int32_t last, double* out,
                        PARAM_ARRAY_TYPE& P, PDF& pdf, SDF& sdf) {
+  constexpr auto slots = std::make_integer_sequence<int, FAM::lanes::NP>{};
   if (lk.k.nfused == 1) {
     switch (lk.s.form[0]) {
-      case FORM_LOGLIN: return lane_blocks_of<MODE, FORM_LOGLIN>(lk, first, last, out, P, pdf, sdf);
-      case FORM_ADD: return lane_blocks_of<MODE, FORM_ADD>(lk, first, last, out, P, pdf, sdf);
-      case FORM_LOGISTIC: return lane_blocks_of<MODE, FORM_LOGISTIC>(lk, first, last, out, P, pdf, sdf);
+      case FORM_LOGLIN: return lane_blocks_at<MODE, FORM_LOGLIN>(lk, first, last, out, P, pdf, sdf, slots);
+      case FORM_ADD: return lane_blocks_at<MODE, FORM_ADD>(lk, first, last, out, P, pdf, sdf, slots);
+      case FORM_LOGISTIC:
+        return lane_blocks_at<MODE, FORM_LOGISTIC>(lk, first, last, out, P, pdf, sdf, slots);
       default: break;
     }
   }
-  return lane_blocks_of<MODE, 0>(lk, first, last, out, P, pdf, sdf);
+  return lane_blocks_of<MODE, 0, 0>(lk, first, last, out, P, pdf, sdf);
 }
 
 // The lanes' setup for one evaluation: false where they do not take the

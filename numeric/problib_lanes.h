@@ -55,13 +55,7 @@ struct lane_ops {
   static constexpr size_t W = sizeof(D) / sizeof(double);
   using M = decltype(D{} < D{});
   [[gnu::always_inline]] static D all(double x) {
-    if constexpr (W == 1) {
-      return x;
-    } else {
-      D r;
-      for (size_t q = 0; q < W; q++) r[q] = x;
-      return r;
-    }
+    return exp_lanes::detail::splat<D>(x);
   }
   [[gnu::always_inline]] static M no(M a) {
     if constexpr (W == 1) return !a;
@@ -79,13 +73,7 @@ using mask_of = typename lane_ops<D>::M;
 // lane (a censored row's tail) is taken only where a lane needs it.
 template <class M>
 [[gnu::always_inline]] inline bool any_lane(M m) {
-  if constexpr (sizeof(M) == 1) {
-    return m;
-  } else {
-    bool r = false;
-    for (size_t q = 0; q < sizeof(M) / sizeof(m[0]); q++) r |= m[q] != 0;
-    return r;
-  }
+  return exp_lanes::detail::any_lane(m);
 }
 template <class D>
 [[gnu::always_inline]] inline D all(double x) {
