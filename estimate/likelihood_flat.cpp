@@ -1305,6 +1305,10 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     }
     double* ll = MODE == KM_SUM ? buf : out + (from - begin);
     M rare = O::all(0.0) != 0.0;
+    // The block's sum in row order, formed beside its rows (so the adds,
+    // one after another, overlap the rows' work); where a row was left to
+    // lane_one_row the block's rows are summed again once it is taken.
+    double run = total;
     fp_masked held;
     size_t j = 0;
     for (; j + W <= n; j += W) {
@@ -1331,6 +1335,8 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       l = fast ? l : O::all(nan);
       rare |= ~fast;
       *reinterpret_cast<VU*>(ll + j) = l;
+      if constexpr (MODE == KM_SUM)
+        for (size_t q = 0; q < W; q++) run = run + l[q];
     }
     bool any = j < n;  // the last rows, fewer than W: taken alone
     for (; j < n; j++) ll[j] = nan;
@@ -1346,8 +1352,12 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
           ll[j] = lane_one_row(lk, from + j, P, pdf, sdf);
         }
     }
-    if constexpr (MODE == KM_SUM)
-      for (j = 0; j < n; j++) total = total + ll[j];
+    if constexpr (MODE == KM_SUM) {
+      if (any) [[unlikely]]
+        for (j = 0; j < n; j++) total = total + ll[j];
+      else
+        total = run;
+    }
     DATA_IDX = int32_t(to);
     ZAV_POLL_SIGNAL();
   }
