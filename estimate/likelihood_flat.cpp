@@ -1040,25 +1040,27 @@ struct lane_setup {
   double base[6], lnbase[6];      // the fused parameters' own values, ln of a LOGLIN one's
   int32_t form[6];
   int fused_at[7];                // the fused parameter of P[j] (its index q), or -1
+  unsigned val;                   // the values read in this evaluation beside the family's VAL
   bool alt;                       // ALT_LOGISTIC: the LOGISTIC form's sign
 };
 
 // A fused parameter's lane fields from its base p (ln p: lnp) and its
 // covariate sum xb, as apply_form forms its value: a LOGLIN one p e^xb
 // with ln p + xb, |xb| below 700 (elsewhere the value forms', whose
-// exponential may overflow); an ADD one p + xb; a LOGISTIC one from the
+// exponential may overflow), its value only where the family reads it
+// (want); an ADD one p + xb; a LOGISTIC one from the
 // predictor p + xb (its sign by ALT_LOGISTIC) through ln(1 + e^x).
 template <class D, bool LNV, bool LN1MV>
 [[gnu::always_inline]] inline fam_lanes::lane_param<D> form_lanes(int32_t form, double p, double lnp,
                                                                   bool alt, D xb,
                                                                   fam_lanes::mask_of<D>& ok,
-                                                                  unsigned want = 3u) {
+                                                                  unsigned want = 7u) {
   using O = fam_lanes::lane_ops<D>;
   fam_lanes::lane_param<D> r;
   if (form == FORM_HAZARD) form = EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY;
   if (form == FORM_LOGLIN) {
     ok &= O::abs(xb) < 700.0;
-    r.v = exp_lanes::exp_low_held(xb) * p;
+    if (want & 6u) r.v = exp_lanes::exp_low_held(xb) * p;
     r.lnv = lnp + xb;
     if constexpr (LN1MV)
       if (want & 2u) r.ln1mv = exp_lanes::log1p_lanes(-r.v);
@@ -1075,7 +1077,7 @@ template <class D, bool LNV, bool LN1MV>
       if (want & 1u) r.lnv = -exp_lanes::log1pexp_lanes(-s);
     if constexpr (LN1MV)
       if (want & 2u) r.ln1mv = -exp_lanes::log1pexp_lanes(s);
-    r.v = 1.0 / (1.0 + exp_lanes::exp_low_held(-s));
+    if (want & 4u) r.v = 1.0 / (1.0 + exp_lanes::exp_low_held(-s));
     ok &= O::abs(eta) < 700.0;
   }
   return r;
@@ -1092,8 +1094,10 @@ template <class D, class L, int32_t FORM1, int SLOT1, int J>
                                               fam_lanes::lane_param<D>* p,
                                               fam_lanes::mask_of<D>& ok) {
   constexpr bool LNV = L::LNV != 0, LN1MV = L::LN1MV != 0;
-  // Which of the slot's logarithms the family reads (bit 0 ln v, bit 1 ln(1 - v)).
-  constexpr unsigned want = ((L::LNV >> J) & 1u) | (((L::LN1MV >> J) & 1u) << 1);
+  // Which of the slot's fields the family reads (bit 0 ln v, bit 1 ln(1 - v),
+  // bit 2 v).
+  const unsigned want = ((L::LNV >> J) & 1u) | (((L::LN1MV >> J) & 1u) << 1) |
+                       ((((fam_lanes::val_of<L>() | s.val) >> J) & 1u) << 2);
   auto held = [&] {
     p[J].v = fam_lanes::all<D>(s.v[J]);
     p[J].lnv = fam_lanes::all<D>(s.lnv[J]);
@@ -1453,7 +1457,9 @@ bool lane_prepare(const term_kernel& k, const PARAM_ARRAY_TYPE& P, double haz,
   }
   double PJ[7];
   for (int j = 0; j <= 6; j++) PJ[j] = P[j];
-  return fam.prepare(PJ, haz, k.fused_mask);
+  if (!fam.prepare(PJ, haz, k.fused_mask)) return false;
+  s.val = fam_lanes::val_now(fam);
+  return true;
 }
 
 template <class FAM, kernel_mode MODE>

@@ -8,6 +8,11 @@
 //                   per data set by the kernels): its rows then need t > 0;
 //   LNV, LN1MV      the parameters whose lnv and ln1mv fields its rows read
 //                   (bit j for P[j]): the others are not formed per row;
+//   VAL             (optional, every parameter where absent) those whose
+//                   value v its rows read: a LOGLIN form's e^xb is formed
+//                   only for them, and for those of the member val, where
+//                   the struct has one (the values its rows read in this
+//                   evaluation, set by prepare);
 //   prepare(P, haz, fused)
 //                   the constants of one evaluation from the parameters
 //                   P[1..NP] that hold through the rows (ln Gamma of a
@@ -74,6 +79,16 @@ using mask_of = typename lane_ops<D>::M;
 template <class M>
 [[gnu::always_inline]] inline bool any_lane(M m) {
   return exp_lanes::detail::any_lane(m);
+}
+template <class L>
+constexpr unsigned val_of() {
+  if constexpr (requires { L::VAL; }) return L::VAL;
+  else return ~0u;
+}
+template <class L>
+unsigned val_now(const L& fam) {
+  if constexpr (requires { fam.val; }) return fam.val;
+  else return 0u;
 }
 template <class D>
 [[gnu::always_inline]] inline D all(double x) {
