@@ -9,6 +9,7 @@
 //
 //   bench_fit_rows              one line per fit: name, ns/row, the hand
 //                               loop's, the ratio
+//   bench_fit_rows NAME...      those fits alone (a profile of one)
 //   bench_fit_rows --write DIR  writes each fit's data file to DIR
 //                               (fit_<name>.txt, 100,000 rows; the 1,000,000
 //                               row files fit_<name>1m.txt for the fits the
@@ -343,6 +344,9 @@ int main(int argc, char** argv) {
   }
   const int rows = 100000;
   for (const fit& f : all) {
+    bool chosen = argc < 2;
+    for (int a = 1; a < argc; a++) chosen |= std::strcmp(argv[a], f.name) == 0;
+    if (!chosen) continue;
     // Each fit in a process of its own: the fits' columns share names.
     std::fflush(stdout);
     const pid_t child = fork();

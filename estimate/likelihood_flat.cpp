@@ -877,8 +877,19 @@ struct ln_column_cache {
   // Rows [from, to) compared with their copies, those that differ taken
   // again.
   void check(const double* col, size_t from, size_t to) {
-    uint64_t diff = 0;
-    for (size_t i = from; i < to; i++) {
+    // Four rows a step in two registers' lanes (the loop stays scalar
+    // otherwise), the rest one by one.
+    typedef uint64_t u4 __attribute__((vector_size(32)));
+    u4 d4 = {0, 0, 0, 0};
+    size_t i = from;
+    for (; i + 4 <= to; i += 4) {
+      u4 a, b;
+      std::memcpy(&a, col + i, sizeof a);
+      std::memcpy(&b, copy.data() + i, sizeof b);
+      d4 |= a ^ b;
+    }
+    uint64_t diff = (d4[0] | d4[1]) | (d4[2] | d4[3]);
+    for (; i < to; i++) {
       uint64_t b;
       std::memcpy(&b, col + i, sizeof b);
       diff |= b ^ copy[i];
@@ -1031,25 +1042,28 @@ struct lane_setup {
   double v[7], lnv[7], ln1mv[7];  // P[j]'s fields, for j not fused
   double base[6], lnbase[6];      // the fused parameters' own values, ln of a LOGLIN one's
   int32_t form[6];
+  int fused_at[7];                // the fused parameter of P[j] (its index q), or -1
+  unsigned val;                   // the values read in this evaluation beside the family's VAL
   bool alt;                       // ALT_LOGISTIC: the LOGISTIC form's sign
 };
 
 // A fused parameter's lane fields from its base p (ln p: lnp) and its
 // covariate sum xb, as apply_form forms its value: a LOGLIN one p e^xb
 // with ln p + xb, |xb| below 700 (elsewhere the value forms', whose
-// exponential may overflow); an ADD one p + xb; a LOGISTIC one from the
+// exponential may overflow), its value only where the family reads it
+// (want); an ADD one p + xb; a LOGISTIC one from the
 // predictor p + xb (its sign by ALT_LOGISTIC) through ln(1 + e^x).
 template <class D, bool LNV, bool LN1MV>
 [[gnu::always_inline]] inline fam_lanes::lane_param<D> form_lanes(int32_t form, double p, double lnp,
                                                                   bool alt, D xb,
                                                                   fam_lanes::mask_of<D>& ok,
-                                                                  unsigned want = 3u) {
+                                                                  unsigned want = 7u) {
   using O = fam_lanes::lane_ops<D>;
   fam_lanes::lane_param<D> r;
   if (form == FORM_HAZARD) form = EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY;
   if (form == FORM_LOGLIN) {
     ok &= O::abs(xb) < 700.0;
-    r.v = exp_lanes::exp_low_held(xb) * p;
+    if (want & 6u) r.v = exp_lanes::exp_low_held(xb) * p;
     r.lnv = lnp + xb;
     if constexpr (LN1MV)
       if (want & 2u) r.ln1mv = exp_lanes::log1p_lanes(-r.v);
@@ -1066,58 +1080,75 @@ template <class D, bool LNV, bool LN1MV>
       if (want & 1u) r.lnv = -exp_lanes::log1pexp_lanes(-s);
     if constexpr (LN1MV)
       if (want & 2u) r.ln1mv = -exp_lanes::log1pexp_lanes(s);
-    r.v = 1.0 / (1.0 + exp_lanes::exp_low_held(-s));
+    if (want & 4u) r.v = 1.0 / (1.0 + exp_lanes::exp_low_held(-s));
     ok &= O::abs(eta) < 700.0;
   }
   return r;
 }
 
 // The parameters' lanes of rows [i, i + W): those that hold, and the fused
-// ones from their covariate sums xb[q] (the sums of the block's rows).
-// FORM1: the form of the one fused parameter, known to the loop (0: any
-// number of them, each form read per step).
-template <class D, class L, int32_t FORM1 = 0>
-[[gnu::always_inline]] inline void param_lanes(const term_kernel& k, const lane_setup& s,
-                                               const D* xb, fam_lanes::lane_param<D>* p,
-                                               fam_lanes::mask_of<D>& ok) {
-  for (int j = 1; j <= L::NP; j++) {
-    p[j].v = fam_lanes::all<D>(s.v[j]);
-    p[j].lnv = fam_lanes::all<D>(s.lnv[j]);
-    p[j].ln1mv = fam_lanes::all<D>(s.ln1mv[j]);
-  }
-  // (The fields no row of the family reads are not formed: the stand-ins
-  // of the lanes' logarithms are calls the compiler keeps.)
+// ones from their covariate sums xb[q] (the sums of the rows). FORM1 and
+// SLOT1: the form and slot of the one fused parameter, known to the loop
+// (0: any number of them, each form and slot read per step). Each slot is formed at a constant index,
+// so the lanes stay in registers and a field no row of the family reads
+// (the value of a LOGLIN scale whose rows read its logarithm) is not formed.
+template <class D, class L, int32_t FORM1, int SLOT1, int J>
+[[gnu::always_inline]] inline void param_slot(const lane_setup& s, const D* xb,
+                                              fam_lanes::lane_param<D>* p,
+                                              fam_lanes::mask_of<D>& ok) {
   constexpr bool LNV = L::LNV != 0, LN1MV = L::LN1MV != 0;
-  // Which of a slot's logarithms the family reads (bit 0 ln v, bit 1 ln(1 - v)).
-  auto want = [](int j) { return ((L::LNV >> j) & 1u) | (((L::LN1MV >> j) & 1u) << 1); };
+  // Which of the slot's fields the family reads (bit 0 ln v, bit 1 ln(1 - v),
+  // bit 2 v).
+  const unsigned want = ((L::LNV >> J) & 1u) | (((L::LN1MV >> J) & 1u) << 1) |
+                       ((((fam_lanes::val_of<L>() | s.val) >> J) & 1u) << 2);
+  auto held = [&] {
+    p[J].v = fam_lanes::all<D>(s.v[J]);
+    p[J].lnv = fam_lanes::all<D>(s.lnv[J]);
+    p[J].ln1mv = fam_lanes::all<D>(s.ln1mv[J]);
+  };
   if constexpr (FORM1 != 0) {
-    const int j = k.fused[0].slot;
-    p[j] = form_lanes<D, LNV, LN1MV>(FORM1, s.base[0], s.lnbase[0], s.alt, xb[0], ok, want(j));
+    if constexpr (J == SLOT1)
+      p[J] = form_lanes<D, LNV, LN1MV>(FORM1, s.base[0], s.lnbase[0], s.alt, xb[0], ok, want);
+    else
+      held();
   } else {
-    for (int q = 0; q < k.nfused; q++) {
-      const int j = k.fused[q].slot;
-      p[j] = form_lanes<D, LNV, LN1MV>(s.form[q], s.base[q], s.lnbase[q], s.alt, xb[q], ok, want(j));
-    }
+    const int q = s.fused_at[J];
+    if (q < 0) held();
+    else p[J] = form_lanes<D, LNV, LN1MV>(s.form[q], s.base[q], s.lnbase[q], s.alt, xb[q], ok, want);
   }
+}
+template <class D, class L, int32_t FORM1, int SLOT1, int... J>
+[[gnu::always_inline]] inline void param_slots(const lane_setup& s, const D* xb,
+                                               fam_lanes::lane_param<D>* p,
+                                               fam_lanes::mask_of<D>& ok,
+                                               std::integer_sequence<int, J...>) {
+  (param_slot<D, L, FORM1, SLOT1, J + 1>(s, xb, p, ok), ...);
+}
+template <class D, class L, int32_t FORM1 = 0, int SLOT1 = 0>
+[[gnu::always_inline]] inline void param_lanes(const lane_setup& s, const D* xb,
+                                               fam_lanes::lane_param<D>* p,
+                                               fam_lanes::mask_of<D>& ok) {
+  param_slots<D, L, FORM1, SLOT1>(s, xb, p, ok, std::make_integer_sequence<int, L::NP>{});
 }
 
 // Whether a row's time is inside the support for the lanes: above 0 too
 // where the family reads ln t. Quiet comparisons in one lane.
 template <class D, bool LN_T>
-[[gnu::always_inline]] inline fam_lanes::mask_of<D> lane_inside(const term_kernel& k, D t1, D t2) {
+[[gnu::always_inline]] inline fam_lanes::mask_of<D> lane_inside(double min_t, double max_t, D t1,
+                                                                 D t2) {
   using O = fam_lanes::lane_ops<D>;
   const double inf = INFPATTERN;
   if constexpr (O::W == 1) {
-    const bool inside = (!LN_T || __builtin_isgreater(t1, 0.0)) & __builtin_isgreaterequal(t1, k.min_t) &
-                        __builtin_islessequal(t1, k.max_t) & __builtin_isless(t1, inf) &
+    const bool inside = (!LN_T || __builtin_isgreater(t1, 0.0)) & __builtin_isgreaterequal(t1, min_t) &
+                        __builtin_islessequal(t1, max_t) & __builtin_isless(t1, inf) &
                         __builtin_isgreater(t1, NEGINFPATTERN);
-    const bool interval = __builtin_isgreater(t2, t1) & __builtin_isless(t2, k.max_t) &
+    const bool interval = __builtin_isgreater(t2, t1) & __builtin_isless(t2, max_t) &
                           !__builtin_isgreaterequal(t2, inf);
     return inside && !interval;
   } else {
-    auto inside = (t1 >= k.min_t) & (t1 <= k.max_t) & (t1 < inf) & (t1 > NEGINFPATTERN);
+    auto inside = (t1 >= min_t) & (t1 <= max_t) & (t1 < inf) & (t1 > NEGINFPATTERN);
     if constexpr (LN_T) inside &= t1 > 0.0;
-    const auto interval = (t2 > t1) & (t2 < k.max_t) & ~(t2 >= inf);
+    const auto interval = (t2 > t1) & (t2 < max_t) & ~(t2 >= inf);
     return inside & ~interval;
   }
 }
@@ -1152,18 +1183,18 @@ template <class FAM, class PDF, class SDF>
     // before raised(), so the compiler cannot move a comparison of them out
     // of the masked region (where a NaN's would trap).
     __asm__ volatile("" : "+x"(t1), "+x"(t2));
-    ok = lane_inside<double, L::LN_T>(k, t1, t2);
+    ok = lane_inside<double, L::LN_T>(k.min_t, k.max_t, t1, t2);
     bool window_row = false;
     (void)window_row;
     // An interval inside the support: the family's window in logarithms,
     // where its struct gives one (the value forms' otherwise).
     if constexpr (requires { &L::template window<double>; }) {
-      if (!ok && lane_inside<double, L::LN_T>(k, t1, t1) && __builtin_isgreater(t2, t1)) {
+      if (!ok && lane_inside<double, L::LN_T>(k.min_t, k.max_t, t1, t1) && __builtin_isgreater(t2, t1)) {
         double xb[6];
         for (int q = 0; q < k.nfused; q++) xb[q] = fused_sum(k.fused[q], i);
         fam_lanes::lane_param<double> p[L::NP + 1];
         ok = true;
-        param_lanes<double, L>(k, lk.s, xb, p, ok);
+        param_lanes<double, L>(lk.s, xb, p, ok);
         const double lt1 = reads_term<L>() ? row_term<L>(t1) : 0.0;
         const double lt2 = reads_term<L>() ? row_term<L>(t2) : 0.0;
         ll = lk.fam.window(p, t1, lt1, t2, lt2, ok);
@@ -1175,7 +1206,7 @@ template <class FAM, class PDF, class SDF>
       double xb[6];
       for (int q = 0; q < k.nfused; q++) xb[q] = fused_sum(k.fused[q], i);
       fam_lanes::lane_param<double> p[L::NP + 1];
-      param_lanes<double, L>(k, lk.s, xb, p, ok);
+      param_lanes<double, L>(lk.s, xb, p, ok);
       const double lt = reads_term<L>() ? (lk.lt ? lk.lt[i] : row_term<L>(t1)) : 0.0;
       ll = lk.fam.row(p, t1, lt, t1 == t2, ok);
       ok &= (ll > lk.guard.lo) & !(ll >= lk.guard.hi);
@@ -1219,7 +1250,7 @@ template <class V>
 }
 
 // The block loop: rows first..last in blocks, W lanes a step (V).
-template <kernel_mode MODE, class V, int32_t FORM1, class FAM, class PDF, class SDF>
+template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class PDF, class SDF>
 [[gnu::always_inline]] inline double lane_blocks(const lane_kernel<FAM>& lk, int32_t first,
                                                  int32_t last, double* out, PARAM_ARRAY_TYPE& P,
                                                  PDF& pdf, SDF& sdf) {
@@ -1240,10 +1271,32 @@ template <kernel_mode MODE, class V, int32_t FORM1, class FAM, class PDF, class 
   const lane_setup s = lk.s;
   const L fam = lk.fam;
   const double lo = lk.guard.lo, hi = lk.guard.hi;
+  const double min_t = k.min_t, max_t = k.max_t;
   typedef V VU __attribute__((aligned(8)));  // a step's rows, 8-byte aligned
   alignas(32) double buf[LN_BLOCK];
   alignas(32) double ltbuf[LN_BLOCK];
-  alignas(32) double xbuf[6][LN_BLOCK];
+  // The fused parameters' covariates, read per step beside the times (a
+  // register's value from W copies) with their coefficients, which hold.
+  const int nf = FORM1 != 0 ? 1 : k.nfused;
+  struct covariate {
+    const double* p;
+    size_t m;
+    double b;
+  };
+  covariate cov[6][MAX_FUSED_COVARS];
+  alignas(32) double cov_copies[6][MAX_FUSED_COVARS][W];
+  int ncov[6];
+  for (int q = 0; q < nf; q++) {
+    const fused_param& f = k.fused[q];
+    ncov[q] = f.ncov;
+    for (int c = 0; c < f.ncov; c++) {
+      cov[q][c] = {f.x[c].p, f.x[c].m, *f.b[c].p};
+      if (f.x[c].m == 0) {
+        for (size_t w = 0; w < W; w++) cov_copies[q][c][w] = *f.x[c].p;
+        cov[q][c].p = cov_copies[q][c];
+      }
+    }
+  }
   for (size_t from = begin; from < end; from += LN_BLOCK) {
     const size_t to = std::min(end, from + LN_BLOCK), n = to - from;
     assert(from < to && n <= LN_BLOCK && to <= end);
@@ -1259,23 +1312,11 @@ template <kernel_mode MODE, class V, int32_t FORM1, class FAM, class PDF, class 
     }
     double* ll = MODE == KM_SUM ? buf : out + (from - begin);
     M rare = O::all(0.0) != 0.0;
+    // The block's sum in row order, formed beside its rows (so the adds,
+    // one after another, overlap the rows' work); where a row was left to
+    // lane_one_row the block's rows are summed again once it is taken.
+    double run = total.part;
     fp_masked held;
-    // The fused parameters' covariate sums, pair by pair.
-    for (int q = 0; q < k.nfused; q++) {
-      const fused_param& f = k.fused[q];
-      double* xb = xbuf[q];
-      for (size_t j = 0; j < n; j++) xb[j] = 0.0;
-      for (int c = 0; c < f.ncov; c++) {
-        const lane_source<W> xs(f.x[c]);
-        const double b = *f.b[c].p;
-        size_t j = 0;
-        for (; j + W <= n; j += W) {
-          const V s = lane_at<V>(xs.at(from + j)) * b + lane_at<V>(xb + j);
-          std::memcpy(xb + j, &s, sizeof s);
-        }
-        for (; j < n; j++) xb[j] = kernel_at(f.x[c], from + j) * b + xb[j];
-      }
-    }
     size_t j = 0;
     for (; j + W <= n; j += W) {
       const size_t i = from + j;
@@ -1283,16 +1324,26 @@ template <kernel_mode MODE, class V, int32_t FORM1, class FAM, class PDF, class 
       const V a = lane_at<V>(sa.at(i)), bb = lane_at<V>(sb.at(i));
       const M c = ((a < bb) & c_lt) | ((a == bb) & c_eq);
       const V t2 = c ? lane_at<V>(st.at(i)) : lane_at<V>(sf.at(i));
-      M fast = lane_inside<V, L::LN_T>(k, t1, t2);
+      M fast = lane_inside<V, L::LN_T>(min_t, max_t, t1, t2);
+      // The fused parameters' covariate sums, pair by pair.
       V xb[6];
-      for (int q = 0; q < k.nfused; q++) xb[q] = lane_at<V>(xbuf[q] + j);
+      for (int q = 0; q < nf; q++) {
+        V sum = O::all(0.0);
+        for (int cv = 0; cv < ncov[q]; cv++) {
+          const covariate& x = cov[q][cv];
+          sum = lane_at<V>(x.p + (i & x.m)) * x.b + sum;
+        }
+        xb[q] = sum;
+      }
       fam_lanes::lane_param<V> p[L::NP + 1];
-      param_lanes<V, L, FORM1>(k, s, xb, p, fast);
+      param_lanes<V, L, FORM1, SLOT1>(s, xb, p, fast);
       V l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
       fast &= (l > lo) & ~(l >= hi);
       l = fast ? l : O::all(nan);
       rare |= ~fast;
       *reinterpret_cast<VU*>(ll + j) = l;
+      if constexpr (MODE == KM_SUM)
+        for (size_t q = 0; q < W; q++) run = run + l[q];
     }
     bool any = j < n;  // the last rows, fewer than W: taken alone
     for (; j < n; j++) ll[j] = nan;
@@ -1308,8 +1359,18 @@ template <kernel_mode MODE, class V, int32_t FORM1, class FAM, class PDF, class 
           ll[j] = lane_one_row(lk, from + j, P, pdf, sdf);
         }
     }
-    if constexpr (MODE == KM_SUM)
-      for (j = 0; j < n; j++) total.row(int32_t(from + j + 1), ll[j]);
+    if constexpr (MODE == KM_SUM) {
+      // The block's rows lie in one block of the sum's grid unless it
+      // straddles one's end; then, or where a row was taken alone, they
+      // are summed again in order.
+      const bool straddles = (from / LIK_GRID_ROWS) != ((to - 1) / LIK_GRID_ROWS);
+      if (any || straddles) [[unlikely]] {
+        for (j = 0; j < n; j++) total.row(int32_t(from + j + 1), ll[j]);
+      } else {
+        total.part = run;
+        if (lik_grid_end(int32_t(to))) total.close();
+      }
+    }
     DATA_IDX = int32_t(to);
     ZAV_POLL_SIGNAL();
   }
@@ -1319,42 +1380,56 @@ template <kernel_mode MODE, class V, int32_t FORM1, class FAM, class PDF, class 
 
 // The blocks in four lanes, built for AVX2 (one register a step), taken
 // where the processor has it; one SSE2 register of two lanes a step
-// elsewhere, which gives the same bits. One fused parameter's form is
-// known to the loop.
+// elsewhere, which gives the same bits. One fused parameter's form and
+// slot are known to the loop.
 #if defined(__x86_64__)
-template <kernel_mode MODE, int32_t FORM1, class FAM, class PDF, class SDF>
+template <kernel_mode MODE, int32_t FORM1, int SLOT1, class FAM, class PDF, class SDF>
 [[gnu::target("avx2")]] [[gnu::noinline]] double lane_blocks_avx2(const lane_kernel<FAM>& lk,
                                                                   int32_t first, int32_t last,
                                                                   double* out, PARAM_ARRAY_TYPE& P,
                                                                   PDF& pdf, SDF& sdf) {
-  return lane_blocks<MODE, exp_lanes::v4d, FORM1>(lk, first, last, out, P, pdf, sdf);
+  return lane_blocks<MODE, exp_lanes::v4d, FORM1, SLOT1>(lk, first, last, out, P, pdf, sdf);
 }
 #endif
-template <kernel_mode MODE, int32_t FORM1, class FAM, class PDF, class SDF>
+template <kernel_mode MODE, int32_t FORM1, int SLOT1, class FAM, class PDF, class SDF>
 [[gnu::noinline]] double lane_blocks_sse2(const lane_kernel<FAM>& lk, int32_t first, int32_t last,
                                           double* out, PARAM_ARRAY_TYPE& P, PDF& pdf, SDF& sdf) {
-  return lane_blocks<MODE, exp_lanes::v2d, FORM1>(lk, first, last, out, P, pdf, sdf);
+  return lane_blocks<MODE, exp_lanes::v2d, FORM1, SLOT1>(lk, first, last, out, P, pdf, sdf);
 }
-template <kernel_mode MODE, int32_t FORM1, class FAM, class PDF, class SDF>
+template <kernel_mode MODE, int32_t FORM1, int SLOT1, class FAM, class PDF, class SDF>
 double lane_blocks_of(const lane_kernel<FAM>& lk, int32_t first, int32_t last, double* out,
                       PARAM_ARRAY_TYPE& P, PDF& pdf, SDF& sdf) {
 #if defined(__x86_64__)
-  if (kernel_wide_lanes) return lane_blocks_avx2<MODE, FORM1>(lk, first, last, out, P, pdf, sdf);
+  if (kernel_wide_lanes)
+    return lane_blocks_avx2<MODE, FORM1, SLOT1>(lk, first, last, out, P, pdf, sdf);
 #endif
-  return lane_blocks_sse2<MODE, FORM1>(lk, first, last, out, P, pdf, sdf);
+  return lane_blocks_sse2<MODE, FORM1, SLOT1>(lk, first, last, out, P, pdf, sdf);
+}
+// One fused parameter: its form's loop at its slot.
+template <kernel_mode MODE, int32_t FORM1, class FAM, class PDF, class SDF, int... J>
+double lane_blocks_at(const lane_kernel<FAM>& lk, int32_t first, int32_t last, double* out,
+                      PARAM_ARRAY_TYPE& P, PDF& pdf, SDF& sdf, std::integer_sequence<int, J...>) {
+  const int slot = lk.k.fused[0].slot;
+  double r = 0.0;
+  const bool known =
+      ((slot == J + 1 && (r = lane_blocks_of<MODE, FORM1, J + 1>(lk, first, last, out, P, pdf, sdf), true)) ||
+       ...);
+  return known ? r : lane_blocks_of<MODE, 0, 0>(lk, first, last, out, P, pdf, sdf);
 }
 template <kernel_mode MODE, class FAM, class PDF, class SDF>
 double lane_blocks_for(const lane_kernel<FAM>& lk, int32_t first, int32_t last, double* out,
                        PARAM_ARRAY_TYPE& P, PDF& pdf, SDF& sdf) {
+  constexpr auto slots = std::make_integer_sequence<int, FAM::lanes::NP>{};
   if (lk.k.nfused == 1) {
     switch (lk.s.form[0]) {
-      case FORM_LOGLIN: return lane_blocks_of<MODE, FORM_LOGLIN>(lk, first, last, out, P, pdf, sdf);
-      case FORM_ADD: return lane_blocks_of<MODE, FORM_ADD>(lk, first, last, out, P, pdf, sdf);
-      case FORM_LOGISTIC: return lane_blocks_of<MODE, FORM_LOGISTIC>(lk, first, last, out, P, pdf, sdf);
+      case FORM_LOGLIN: return lane_blocks_at<MODE, FORM_LOGLIN>(lk, first, last, out, P, pdf, sdf, slots);
+      case FORM_ADD: return lane_blocks_at<MODE, FORM_ADD>(lk, first, last, out, P, pdf, sdf, slots);
+      case FORM_LOGISTIC:
+        return lane_blocks_at<MODE, FORM_LOGISTIC>(lk, first, last, out, P, pdf, sdf, slots);
       default: break;
     }
   }
-  return lane_blocks_of<MODE, 0>(lk, first, last, out, P, pdf, sdf);
+  return lane_blocks_of<MODE, 0, 0>(lk, first, last, out, P, pdf, sdf);
 }
 
 // The lanes' setup for one evaluation: false where they do not take the
@@ -1367,6 +1442,8 @@ bool lane_prepare(const term_kernel& k, const PARAM_ARRAY_TYPE& P, double haz,
   using L = typename FAM::lanes;
   if (k.varying || __builtin_isnan(haz)) return false;
   s.alt = ALT_LOGISTIC;
+  for (int j = 0; j <= 6; j++) s.fused_at[j] = -1;
+  for (int q = 0; q < k.nfused; q++) s.fused_at[k.fused[q].slot] = q;
   for (int j = 1; j <= L::NP; j++) {
     const double v = P[j];
     if (!(k.fused_mask & (1u << j)) && __builtin_isnan(v)) return false;
@@ -1389,7 +1466,9 @@ bool lane_prepare(const term_kernel& k, const PARAM_ARRAY_TYPE& P, double haz,
   }
   double PJ[7];
   for (int j = 0; j <= 6; j++) PJ[j] = P[j];
-  return fam.prepare(PJ, haz, k.fused_mask);
+  if (!fam.prepare(PJ, haz, k.fused_mask)) return false;
+  s.val = fam_lanes::val_now(fam);
+  return true;
 }
 
 template <class FAM, kernel_mode MODE>

@@ -68,13 +68,11 @@ inline double from(uint64_t b) { return __builtin_bit_cast(double, b); }
 // c in every lane of a D.
 template <class D>
 [[gnu::always_inline]] inline D splat(double c) {
-  if constexpr (sizeof(D) == sizeof(double)) {
-    return c;
-  } else {
-    D v = {};
-    for (size_t i = 0; i < sizeof(D) / sizeof(double); i++) v[i] = c;
-    return v;
-  }
+  // (Written out per width: a loop over the lanes is built as lane
+  // inserts, not a broadcast, in each step that asks.)
+  if constexpr (sizeof(D) == sizeof(double)) return c;
+  else if constexpr (sizeof(D) == 2 * sizeof(double)) return D{c, c};
+  else return D{c, c, c, c};
 }
 }  // namespace detail
 

@@ -97,9 +97,11 @@ template <class M>
   if constexpr (sizeof(M) <= sizeof(int)) {
     return m != 0;
   } else {
-    long long r = 0;
-    for (size_t i = 0; i < sizeof(M) / sizeof(double); i++) r |= m[i];
-    return r != 0;
+    // The lanes or'ed pairwise, written out (a loop over them is kept as a
+    // loop through memory, a store and a load a lane, in each step that
+    // asks).
+    if constexpr (sizeof(M) == 2 * sizeof(double)) return (m[0] | m[1]) != 0;
+    else return ((m[0] | m[1]) | (m[2] | m[3])) != 0;
   }
 }
 

@@ -8,6 +8,11 @@
 //                   per data set by the kernels): its rows then need t > 0;
 //   LNV, LN1MV      the parameters whose lnv and ln1mv fields its rows read
 //                   (bit j for P[j]): the others are not formed per row;
+//   VAL             (optional, every parameter where absent) those whose
+//                   value v its rows read: a LOGLIN form's e^xb is formed
+//                   only for them, and for those of the member val, where
+//                   the struct has one (the values its rows read in this
+//                   evaluation, set by prepare);
 //   prepare(P, haz, fused)
 //                   the constants of one evaluation from the parameters
 //                   P[1..NP] that hold through the rows (ln Gamma of a
@@ -55,13 +60,7 @@ struct lane_ops {
   static constexpr size_t W = sizeof(D) / sizeof(double);
   using M = decltype(D{} < D{});
   [[gnu::always_inline]] static D all(double x) {
-    if constexpr (W == 1) {
-      return x;
-    } else {
-      D r;
-      for (size_t q = 0; q < W; q++) r[q] = x;
-      return r;
-    }
+    return exp_lanes::detail::splat<D>(x);
   }
   [[gnu::always_inline]] static M no(M a) {
     if constexpr (W == 1) return !a;
@@ -79,13 +78,17 @@ using mask_of = typename lane_ops<D>::M;
 // lane (a censored row's tail) is taken only where a lane needs it.
 template <class M>
 [[gnu::always_inline]] inline bool any_lane(M m) {
-  if constexpr (sizeof(M) == 1) {
-    return m;
-  } else {
-    bool r = false;
-    for (size_t q = 0; q < sizeof(M) / sizeof(m[0]); q++) r |= m[q] != 0;
-    return r;
-  }
+  return exp_lanes::detail::any_lane(m);
+}
+template <class L>
+constexpr unsigned val_of() {
+  if constexpr (requires { L::VAL; }) return L::VAL;
+  else return ~0u;
+}
+template <class L>
+unsigned val_now(const L& fam) {
+  if constexpr (requires { fam.val; }) return fam.val;
+  else return 0u;
 }
 template <class D>
 [[gnu::always_inline]] inline D all(double x) {

@@ -33,7 +33,9 @@ struct normal_rows {
     D lnf = -0.5 * (z * z) - (p[2].lnv + LN_SQRT_2PI);
     if constexpr (LOG_T) lnf = lnf - lt;
     if (!any_lane(lane_ops<D>::no(exact))) return lnf;
-    return exact ? lnf : exp_lanes::ln_normal_upper_lanes(z);
+    // The tail of the censored lanes alone: an exact lane's z (far out, say)
+    // would take the tail through ranges no censored lane needs.
+    return exact ? lnf : exp_lanes::ln_normal_upper_lanes(exact ? all<D>(0.0) : z);
   }
 };
 using NORMAL_LANES = normal_rows<false>;
