@@ -82,9 +82,11 @@ template <class D>
   }
 }
 
-// The probability's lanes of both laws: P strictly between 0 and 1 as the
-// value forms see it (a LOGISTIC form's value rounded to 1 is 1 there),
-// held or over covariates.
+// The probability of both laws strictly between 0 and 1, held or over
+// covariates: the rows test its lanes' ln P and ln(1 - P), which a value
+// outside (0, 1) leaves not a number or -infinity (those of a LOGISTIC form
+// come from its predictor, as the Bernoulli's do, so its value is not
+// formed per row).
 inline bool probability(const double* P, double h, unsigned fused) {
   return h == 1.0 && !(fused & 4u) && ((fused & 2u) || (P[1] > 0.0 && P[1] < 1.0));
 }
@@ -121,7 +123,7 @@ struct BINOMIAL_LANES {
     const auto in = (k >= 0.0) & (k <= N);
     ok &= exact;
     ok &= in;
-    ok &= (p[1].v > 0.0) & (p[1].v < 1.0);
+    ok &= (p[1].lnv > -1e300) & (p[1].ln1mv > -1e300);
     const D c = table_lanes(lnc, k, in);
     const D a = k * p[1].lnv, b = (N - k) * p[1].ln1mv;
     const D l = (c + a) + b;
@@ -163,7 +165,7 @@ struct NEGBINOMIAL_LANES {
     const auto in = (k >= 0.0) & (k <= kmax);
     ok &= exact;
     ok &= in;
-    ok &= (p[1].v > 0.0) & (p[1].v < 1.0);
+    ok &= (p[1].lnv > -1e300) & (p[1].ln1mv > -1e300);
     const D kk = in ? k : all<D>(0.0);
     D m = all<D>(1.0);
     for (int32_t j = 1; j <= n1; j++) m = m * (kk + double(j));
