@@ -310,6 +310,124 @@ std::vector<fit> fits() {
                  }
                  return ll;
                }});
+  // Generalised gamma AFT: scale e^(1 + eta), shape 2, power 1.5; exact times.
+  f.push_back({"gengamma", false, {"y", "x1", "x2", "x3"},
+               [] {
+                 auto x = covariates3();
+                 std::vector<double> r = {std::exp(1.0 + eta3(x)) * std::pow(gamma01(2.0), 1 / 1.5)};
+                 r.insert(r.end(), x.begin(), x.end());
+                 return r;
+               },
+               [c3] {
+                 return zav_test::pdf_node(DF_GENGAMMA, {parse("y")},
+                                           {P(real("a", 2.0)), cov(real("b", std::exp(1.0)), FORM_LOGLIN, c3),
+                                            P(real("c", 1.5))});
+               },
+               [](const column_set& c, int n) {
+                 double ll = 0;
+                 const double A = 2.0, C = 1.5, k = std::log(C) - std::lgamma(A);
+                 for (int i = 0; i < n; i++) {
+                   const double lb = 1.0 + B1 * c.c[1][i] + B2 * c.c[2][i] + B3 * c.c[3][i];
+                   const double u = c.c[4][i] - lb;
+                   ll += k + A * C * u - std::exp(C * u) - c.c[4][i];
+                 }
+                 return ll;
+               }});
+  // Gompertz proportional hazards: initial hazard 0.05 e^eta, slope 0.3,
+  // right-censored.
+  f.push_back({"gompertz", false, surv,
+               [] {
+                 auto x = covariates3();
+                 const double a = 0.05 * std::exp(eta3(x)), b = 0.3;
+                 return censored_row(std::log1p(-b / a * std::log(uniform01())) / b, 12.0 * uniform01(), x);
+               },
+               [c3] {
+                 return zav_test::pdf_node(DF_GOMPERTZ, {parse("t"), censored("t", "d")},
+                                           {cov(real("a", 0.05), FORM_LOGLIN, c3), P(real("b", 0.3))});
+               },
+               [](const column_set& c, int n) {
+                 double ll = 0;
+                 const double B = 0.3, la0 = std::log(0.05);
+                 for (int i = 0; i < n; i++) {
+                   const double la = la0 + B1 * c.c[2][i] + B2 * c.c[3][i] + B3 * c.c[4][i];
+                   const double bt = B * c.c[0][i], ls = -std::exp(la) / B * std::expm1(bt);
+                   ll += c.c[1][i] > 0.5 ? la + bt + ls : ls;
+                 }
+                 return ll;
+               }});
+  // Inverse Gaussian GLM, log link: mean e^(1 + eta) (the law's mean A B,
+  // A over the covariates), shape 2.
+  f.push_back({"invgauss", false, {"y", "x1", "x2", "x3"},
+               [] {
+                 auto x = covariates3();
+                 const double mu = std::exp(1.0 + eta3(x)), lam = 2.0, v = normal01(), w = mu * v * v;
+                 const double y = mu + mu * w / (2 * lam) - mu / (2 * lam) * std::sqrt(4 * lam * w + w * w);
+                 std::vector<double> r = {uniform01() <= mu / (mu + y) ? y : mu * mu / y};
+                 r.insert(r.end(), x.begin(), x.end());
+                 return r;
+               },
+               [c3] {
+                 return zav_test::pdf_node(DF_INVGAUSSIAN, {parse("y")},
+                                           {cov(real("a", std::exp(1.0) / 2.0), FORM_LOGLIN, c3), P(real("b", 2.0))});
+               },
+               [](const column_set& c, int n) {
+                 double ll = 0;
+                 const double lam = 2.0, k = 0.5 * std::log(lam) - LN_SQRT_2PI;
+                 for (int i = 0; i < n; i++) {
+                   const double mu = std::exp(1.0 + B1 * c.c[1][i] + B2 * c.c[2][i] + B3 * c.c[3][i]);
+                   const double y = c.c[0][i], d = y - mu;
+                   ll += k - 0.5 * lam * d * d / (mu * mu * y) - 1.5 * c.c[4][i];
+                 }
+                 return ll;
+               }});
+  // Binomial regression, 10 trials, LOGISTIC form.
+  f.push_back({"binomial", false, {"y", "x1", "x2", "x3"},
+               [] {
+                 auto x = covariates3();
+                 const double p = 1 / (1 + std::exp(-(-0.3 + eta3(x))));
+                 double y = 0;
+                 for (int j = 0; j < 10; j++) y += uniform01() < p ? 1.0 : 0.0;
+                 std::vector<double> r = {y};
+                 r.insert(r.end(), x.begin(), x.end());
+                 return r;
+               },
+               [c3] {
+                 return zav_test::pdf_node(DF_BINOMIAL, {parse("y")},
+                                           {cov(real("a", -0.3), FORM_LOGISTIC, c3), P(real("n", 10.0))});
+               },
+               [](const column_set& c, int n) {
+                 double ll = 0;
+                 for (int i = 0; i < n; i++) {
+                   const double eta = -0.3 + B1 * c.c[1][i] + B2 * c.c[2][i] + B3 * c.c[3][i];
+                   ll += c.c[4][i] + c.c[0][i] * eta - 10.0 * std::log1p(std::exp(eta));
+                 }
+                 return ll;
+               }});
+  // Negative binomial regression, 3 successes, LOGISTIC form for the
+  // success probability: failures before the third success.
+  f.push_back({"negbinomial", false, {"y", "x1", "x2", "x3"},
+               [] {
+                 auto x = covariates3();
+                 const double p = 1 / (1 + std::exp(-(0.2 + eta3(x))));
+                 double y = 0;
+                 for (int s = 0; s < 3;) uniform01() < p ? void(s++) : void(y++);
+                 std::vector<double> r = {y};
+                 r.insert(r.end(), x.begin(), x.end());
+                 return r;
+               },
+               [c3] {
+                 return zav_test::pdf_node(DF_NEGBINOMIAL, {parse("y")},
+                                           {cov(real("a", 0.2), FORM_LOGISTIC, c3), P(real("n", 3.0))});
+               },
+               [](const column_set& c, int n) {
+                 double ll = 0;
+                 for (int i = 0; i < n; i++) {
+                   const double eta = 0.2 + B1 * c.c[1][i] + B2 * c.c[2][i] + B3 * c.c[3][i];
+                   const double sp = std::log1p(std::exp(eta));  // ln(1 - P) = -sp, ln P = eta - sp
+                   ll += c.c[4][i] + 3.0 * (eta - sp) - c.c[0][i] * sp;
+                 }
+                 return ll;
+               }});
   return f;
 }
 
@@ -374,8 +492,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rows; i++)
       extra[size_t(i)] = std::strcmp(f.cols[0], "t") == 0 ? std::log(c.c[0][i])
                          : std::strcmp(f.name, "poisson") == 0 ? std::lgamma(c.c[0][i] + 1.0)
-                         : std::strcmp(f.name, "gamma") == 0  ? std::log(c.c[0][i])
-                                                              : 0.0;
+                         : std::strcmp(f.name, "gamma") == 0 || std::strcmp(f.name, "gengamma") == 0 ||
+                                 std::strcmp(f.name, "invgauss") == 0
+                             ? std::log(c.c[0][i])
+                         : std::strcmp(f.name, "binomial") == 0  // ln C(10, y)
+                             ? std::lgamma(11.0) - std::lgamma(c.c[0][i] + 1.0) - std::lgamma(11.0 - c.c[0][i])
+                         : std::strcmp(f.name, "negbinomial") == 0  // ln C(y + 2, y)
+                             ? std::lgamma(c.c[0][i] + 3.0) - std::lgamma(3.0) - std::lgamma(c.c[0][i] + 1.0)
+                             : 0.0;
     c.c[std::strcmp(f.cols[0], "t") == 0 ? 5 : f.cols.size()] = extra.data();
     long allocs = 0, zav_allocs = 0;
     double v = 0, zav_ns = 1e300, hand_ns = 1e300;

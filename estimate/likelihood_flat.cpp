@@ -1076,6 +1076,13 @@ template <class D, bool LNV, bool LN1MV>
   } else {  // FORM_LOGISTIC: 1/(1 + e^-s), s = +-(p + xb)
     const D eta = p + xb;
     const D s = alt ? eta : -eta;
+    if constexpr (LNV && LN1MV)
+      if ((want & 3u) == 3u) {  // both from one exponential and one log1p, the same bits
+        D up, down;
+        exp_lanes::log1pexp_both(s, up, down);
+        r.lnv = -down, r.ln1mv = -up;
+        want = 0u;
+      }
     if constexpr (LNV)
       if (want & 1u) r.lnv = -exp_lanes::log1pexp_lanes(-s);
     if constexpr (LN1MV)

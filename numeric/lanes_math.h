@@ -32,7 +32,8 @@
 //   and 2^k (...) - 1 each split into a sum and its exact error (Dekker's
 //   and Knuth's two-sums), so the one cancellation of the formula (k = 1
 //   and r near -ln 2 / 2, or k < 0) costs nothing.
-// - log1pexp: ln(1 + e^x) = max(x, 0) + log1p(e^-|x|).
+// - log1pexp: ln(1 + e^x) = max(x, 0) + log1p(e^-|x|); log1pexp_both the
+//   same at x and -x, which share e^-|x| and its log1p.
 // - normal_upper: three ranges of y = |z|, each with the Gaussian factor
 //   taken from -y^2/2 exactly (y = yh + yl, yh of 26 bits, -yh^2/2 exact,
 //   -yl (y + yh)/2 handed to exp_scaled as the low part of its argument; a
@@ -406,6 +407,20 @@ template <class D>
   const D e = exp_low_held<D>(from(bits(xq) | 0x8000000000000000ULL));  // e^-|x| in (0, 1]
   const D r = (xq > 0.0 ? xq : splat<D>(0.0)) + log1p_finite<D>(e);
   return x != x ? x : r;
+}
+
+// ln(1 + e^x) and ln(1 + e^-x) together, the bits of log1pexp_lanes at x
+// and at -x, from their one exponential e^-|x| and its one log1p (a
+// logistic probability's ln P and ln(1 - P)).
+template <class D>
+[[gnu::always_inline]] inline void log1pexp_both(D x, D& up, D& down) {
+  using namespace detail;
+  const D xq = quiet(x, 0.0), nx = -x, nxq = -xq;
+  const D e = exp_low_held<D>(from(bits(xq) | 0x8000000000000000ULL));  // e^-|x| in (0, 1]
+  const D l = log1p_finite<D>(e);
+  const D ru = (xq > 0.0 ? xq : splat<D>(0.0)) + l, rd = (nxq > 0.0 ? nxq : splat<D>(0.0)) + l;
+  up = x != x ? x : ru;
+  down = nx != nx ? nx : rd;
 }
 
 // Q(z) = P(Z > z) for a standard normal Z, z on the whole line: 1 below

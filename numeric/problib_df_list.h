@@ -117,7 +117,7 @@ inline double rndd(double x) { return __builtin_nearbyint(x); }
   X(DF_ASYMPTOTICRANGE, ASYMPTOTICRANGE, A2, QR, LN, NOLANES)       \
   X(DF_BERNOULLITRIAL, BERNOULLI, B1, QF, LN, BERNOULLI_LANES)              \
   X(DF_BETA, BETA, A2, QR, LN, NOLANES)                             \
-  X(DF_BINOMIAL, BINOMIAL, KI, QK, LN, NOLANES)                     \
+  X(DF_BINOMIAL, BINOMIAL, KI, QK, LN, BINOMIAL_LANES)                     \
   X(DF_BIRNBAUMSAUNDERS, BIRNBAUMSAUNDERS, A2, QR, LN, NOLANES)     \
   X(DF_CAUCHY, CAUCHY, A2, QF, LN, NOLANES)                         \
   X(DF_CHI, CHI, A3, QF, LN, NOLANES)                               \
@@ -132,10 +132,10 @@ inline double rndd(double x) { return __builtin_nearbyint(x); }
   X(DF_GAMMA, GAMMA, A2, QF, LN, GAMMA_LANES)                           \
   X(DF_GAMMAFRAIL, GAMMAFRAIL, A2, QR, LN, NOLANES)                 \
   X(DF_GAUSSIAN, NORMAL, A2, QR, LN, NORMAL_LANES)                       \
-  X(DF_GENGAMMA, GENGAMMA, A3, QF, LN, NOLANES)                     \
+  X(DF_GENGAMMA, GENGAMMA, A3, QF, LN, GENGAMMA_LANES)                     \
   X(DF_GENGUMBEL, GENGUMBEL, A3, QF, LN, NOLANES)                   \
   X(DF_GEOMETRIC, GEOMETRIC, KD1, QK, LN, NOLANES)                  \
-  X(DF_GOMPERTZ, GOMPERTZ, A2, QF, LN, NOLANES)                     \
+  X(DF_GOMPERTZ, GOMPERTZ, A2, QF, LN, GOMPERTZ_LANES)                     \
   X(DF_GUMBEL, LARGEEXTREME1, A2, QF, LN, NOLANES)                  \
   X(DF_HORSESHOE, HORSESHOE, A3, QF, NOLN, NOLANES)                 \
   X(DF_HYPERBOLICSECANT, HYPERBOLICSECANT, A2, QF, LN, NOLANES)     \
@@ -146,7 +146,7 @@ inline double rndd(double x) { return __builtin_nearbyint(x); }
   X(DF_INVBETA2, INVBETA2, A3, QR, LN, NOLANES)                     \
   X(DF_INVCHI, INVCHI, A2, QF, LN, NOLANES)                         \
   X(DF_INVGAMMA, INVGAMMA, A2, QF, LN, NOLANES)                     \
-  X(DF_INVGAUSSIAN, INVGAUSSIAN, A2, QR, LN, NOLANES)               \
+  X(DF_INVGAUSSIAN, INVGAUSSIAN, A2, QR, LN, INVGAUSSIAN_LANES)               \
   X(DF_LAPLACE, LAPLACE, A2, QF, LN, NOLANES)                       \
   X(DF_LARGEEXTREME1, LARGEEXTREME1, A2, QF, LN, NOLANES)           \
   X(DF_LARGEEXTREME2, LARGEEXTREME2, A3, QF, LN, NOLANES)           \
@@ -161,11 +161,11 @@ inline double rndd(double x) { return __builtin_nearbyint(x); }
   X(DF_MAKEHAM, MAKEHAM, A3, QR, LN, NOLANES)                       \
   X(DF_MAXWELL, MAXWELL, A2, QF, LN, NOLANES)                       \
   X(DF_MIXMAKEHAM, MIXMAKEHAM, A5, QR, LN, NOLANES)                 \
-  X(DF_NEGBINOMIAL, NEGBINOMIAL, KI, QK, LN, NOLANES)               \
+  X(DF_NEGBINOMIAL, NEGBINOMIAL, KI, QK, LN, NEGBINOMIAL_LANES)               \
   X(DF_NEGHYPERGEOMETRIC, NEGHYPERGEOMETRIC, KII, QR, LN, NOLANES)  \
   X(DF_NORMAL, NORMAL, A2, QF, LN, NORMAL_LANES)                         \
   X(DF_PARETO, PARETO, A2, QF, LN, NOLANES)                         \
-  X(DF_PASCAL, NEGBINOMIAL, KI, QK, LN, NOLANES)                    \
+  X(DF_PASCAL, NEGBINOMIAL, KI, QK, LN, NEGBINOMIAL_LANES)                    \
   X(DF_POISSON, POISSON, K1, QK, LN, POISSON_LANES)                       \
   X(DF_POLYAEGGENBERGER, POLYAEGGENBERGER, KIR, QR, LN, NOLANES)    \
   X(DF_POWERFUNCTION, POWERFUNCTION, A3, QF, LN, NOLANES)           \

@@ -4,6 +4,7 @@
 // -z^2/2 - ln B - ln sqrt(2 pi) (less ln t), ln S = ln Q(z). ln B holds
 // through the rows unless the scale is over covariates. A lane whose z
 // passes 1e150 in size (z^2 would leave the range) is the value forms'.
+// The inverse Gaussian's exact rows are here too (INVGAUSSIAN_LANES).
 //
 // Callers: estimate/likelihood_flat.cpp through the family list.
 #pragma once
@@ -40,5 +41,45 @@ struct normal_rows {
 };
 using NORMAL_LANES = normal_rows<false>;
 using LOGNORMAL_LANES = normal_rows<true>;
+
+// The inverse Gaussian of mean A B and shape B, its exact rows: with
+// a = (t - A B)/(A sqrt(B t)), ln f = -a^2/2 - ln sqrt(2 pi) + (ln B -
+// ln t)/2 - ln t, a^2 formed as (t - A B)^2 / (A^2 B t) without a square
+// root. A (the mean's factor) held or over covariates, B held and above
+// 0. A right-censored row (its survival two normal tails and a Mills
+// ratio), a row outside the moderate range the value forms keep (t, A or
+// A B beyond 1e-60..1e60), and one whose terms cancel past 1e-13 of the
+// result are the value forms'.
+struct INVGAUSSIAN_LANES {
+  static constexpr int NP = 2;
+  static constexpr bool LN_T = true;
+  static constexpr unsigned LNV = 0u, LN1MV = 0u;
+  double B, c0, size0;  // the shape, the rows' constant (ln B)/2 - ln sqrt(2 pi), its terms' size
+  bool prepare(const double* P, double h, unsigned fused) {
+    if (!(h == 1.0 && !(fused & 4u) && P[2] >= 1e-60 && P[2] <= 1e60)) return false;
+    B = P[2];
+    const double hb = 0.5 * masked_ln(B);
+    c0 = hb - LN_SQRT_2PI, size0 = __builtin_fabs(hb) + LN_SQRT_2PI;
+    return (fused & 2u) || (P[1] >= 1e-60 && P[1] <= 1e60);
+  }
+  template <class D>
+  [[gnu::always_inline]] D row(const lane_param<D>* p, D t, D lt, mask_of<D> exact,
+                               mask_of<D>& ok) const {
+    using O = lane_ops<D>;
+    const D a = p[1].v;
+    ok &= exact;
+    ok &= (a >= 1e-60) & (a <= 1e60);
+    ok &= (t >= 1e-60) & (t <= 1e60);
+    const D mu = a * B;
+    ok &= (mu >= 1e-60) & (mu <= 1e60);
+    const D d = t - mu;
+    const D a2 = (d * d) / ((a * a) * (B * t));
+    const D h = 0.5 * a2, l3 = 1.5 * lt;
+    const D l = (c0 - h) - l3;
+    const D size = (size0 + h) + O::abs(l3);
+    ok &= size < 128.0 * (O::abs(l) + 1.0);
+    return l;
+  }
+};
 
 }  // namespace fam_lanes

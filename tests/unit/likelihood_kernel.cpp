@@ -637,6 +637,27 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
            {"Bernoulli, its probability LOGISTIC", pdf(DF_BERNOULLITRIAL, {parse("kbc")}, {param(m, FORM_LOGISTIC, two)})},
            {"Bernoulli, a probability", pdf(DF_BERNOULLITRIAL, {parse("kbc")}, {P(c1)})},
            {"Bernoulli, the times as outcomes", pdf(DF_BERNOULLITRIAL, {parse("kbt")}, {P(c1)})},
+           {"generalised gamma, its scale LOGLIN",
+            pdf(DF_GENGAMMA, {parse("kbt"), censored}, {P(b), param(a, FORM_LOGLIN, two), P(low)})},
+           {"generalised gamma, exact times", pdf(DF_GENGAMMA, {parse("kbt")}, {P(s), P(a), P(b)})},
+           {"Gompertz, its initial hazard LOGLIN",
+            pdf(DF_GOMPERTZ, {parse("kbt"), censored}, {param(r, FORM_LOGLIN, two), P(c1)})},
+           {"Gompertz, exact times", pdf(DF_GOMPERTZ, {parse("kbt")}, {P(r), P(low)})},
+           {"Gompertz, a slope below 0 (no lanes)", pdf(DF_GOMPERTZ, {parse("kbt"), censored}, {P(r), P(c2)})},
+           {"inverse Gaussian, its mean LOGLIN",
+            pdf(DF_INVGAUSSIAN, {parse("kbt"), censored}, {param(r, FORM_LOGLIN, two), P(s)})},
+           {"inverse Gaussian, exact times", pdf(DF_INVGAUSSIAN, {parse("kbt")}, {P(a), P(b)})},
+           {"binomial, its probability LOGISTIC (the times as counts, some above N)",
+            pdf(DF_BINOMIAL, {parse("kbt")}, {param(r, FORM_LOGISTIC, two), P(real("ker_bn10", 10.0))})},
+           {"binomial, a probability, N rounded", pdf(DF_BINOMIAL, {parse("kbt")}, {P(r), P(real("ker_bn", 12.4))})},
+           {"binomial, N of 256", pdf(DF_BINOMIAL, {parse("kbt")}, {P(c1), P(real("ker_bn256", 256.0))})},
+           {"binomial, N above 256 (no lanes)", pdf(DF_BINOMIAL, {parse("kbt")}, {P(c1), P(real("ker_bn300", 300.0))})},
+           {"binomial, right-censored counts", pdf(DF_BINOMIAL, {parse("kbt"), censored}, {P(r), P(real("ker_bn20", 20.0))})},
+           {"negative binomial, its probability LOGISTIC",
+            pdf(DF_NEGBINOMIAL, {parse("kbt")}, {param(r, FORM_LOGISTIC, two), P(real("ker_bn3", 3.0))})},
+           {"negative binomial, N of 1", pdf(DF_NEGBINOMIAL, {parse("kbt")}, {P(r), P(real("ker_bn1", 1.0))})},
+           {"negative binomial, N of 64", pdf(DF_NEGBINOMIAL, {parse("kbt")}, {P(c1), P(real("ker_bn64", 64.0))})},
+           {"Pascal, right-censored counts", pdf(DF_PASCAL, {parse("kbt"), censored}, {P(c1), P(real("ker_bn5", 5.0))})},
            {"Weibull, its shape LOGLIN too (no lanes)",
             pdf(DF_WEIBULL, {parse("kbt"), censored}, {param(a, FORM_LOGLIN, one), param(b, FORM_LOGLIN, {{parse("kby"), P(c2)}})})},
        })
@@ -715,7 +736,11 @@ TEST_F(Kernel, AFaultInsideABlockIsAtItsRow) {
          {pdf(DF_NORMAL, {parse("kgt"), parse("IF kgc > 0.5 THEN kgt ELSE INFINITY END")},
               {param(m, FORM_ADD, {{parse("kgx"), param(c, FORM_REAL)}}), param(s, FORM_REAL)}),
           pdf(DF_POISSON, {parse("kgt")}, {param(m, FORM_LOGLIN, {{parse("kgx"), param(c, FORM_REAL)}})}),
-          pdf(DF_BERNOULLITRIAL, {parse("kgc")}, {param(m, FORM_LOGISTIC, {{parse("kgx"), param(c, FORM_REAL)}})})}) {
+          pdf(DF_BERNOULLITRIAL, {parse("kgc")}, {param(m, FORM_LOGISTIC, {{parse("kgx"), param(c, FORM_REAL)}})}),
+          pdf(DF_GOMPERTZ, {parse("kgt"), parse("IF kgc > 0.5 THEN kgt ELSE INFINITY END")},
+              {param(s, FORM_LOGLIN, {{parse("kgx"), param(c, FORM_REAL)}}), param(b, FORM_REAL)}),
+          pdf(DF_NEGBINOMIAL, {parse("kgt")},
+              {param(m, FORM_LOGISTIC, {{parse("kgx"), param(c, FORM_REAL)}}), param(s, FORM_REAL)})}) {
       const auto tree = run_to_end(other, h, true);
       EXPECT_EQ(run_to_end(other, h, false), tree) << k.text;
       kernel_wide_lanes = false;

@@ -207,6 +207,32 @@ TEST(LanesMath, Log1pexpWithinTwoUlp) {
                          {DBL_MAX, DBL_MAX}, {Inf, Inf}, {NaN, NaN}});
 }
 
+// The pair at x and -x is log1pexp's bits at each, in one lane and in the
+// vector lanes (a NaN stays a NaN).
+TEST(LanesMath, Log1pexpBothIsLog1pexpAtXAndMinusX) {
+  std::vector<double> xs = {0.0, -0.0, 1e-300, -1e-300, 745.0, -746.0, 800.0, -800.0, DBL_MAX, -DBL_MAX, Inf, -Inf};
+  for (int i = 0; i < 20000; i++) xs.push_back(uniform(-750.0, 750.0));
+  for (int i = 0; i < 20000; i++) xs.push_back(uniform(-40.0, 40.0));
+  while (xs.size() % 4) xs.push_back(uniform(-40.0, 40.0));
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (double x : xs) {
+    double up, down;
+    exp_lanes::log1pexp_both(x, up, down);
+    ASSERT_TRUE(same(up, exp_lanes::log1pexp_lanes(x)) && same(down, exp_lanes::log1pexp_lanes(-x))) << x;
+  }
+  for (size_t i = 0; i < xs.size(); i += 2) {
+    const v2d x = {xs[i], xs[i + 1]};
+    v2d up, down;
+    exp_lanes::log1pexp_both(x, up, down);
+    for (size_t q = 0; q < 2; q++)
+      ASSERT_TRUE(same(up[q], exp_lanes::log1pexp_lanes(xs[i + q])) && same(down[q], exp_lanes::log1pexp_lanes(-xs[i + q])))
+          << xs[i + q];
+  }
+  double up, down;
+  exp_lanes::log1pexp_both(NaN, up, down);
+  EXPECT_TRUE(std::isnan(up) && std::isnan(down));
+}
+
 // The reference table: z, Q(z), ln Q(z) from mpmath.
 struct TailRow {
   double z;
