@@ -23,9 +23,10 @@
 #include "numeric/problib_df_list.h"
 #include "estimate/pdfs_domain.h"
 
-// The domain of each law's parameters (pdfs_domain.cpp). A law is defined
-// only where its scales, spreads, rates, shapes, degrees of freedom and
-// proportions are in range; DF_DOMAIN says per slot what its formulas need:
+// The domain of each law's parameters (DF_DOMAIN, pdfs_domain.h; the
+// values outside it, pdfs_domain.cpp). A law is defined only where its
+// scales, spreads, rates, shapes, degrees of freedom and proportions are
+// in range; DF_DOMAIN says per slot what its formulas need:
 // above 0, at or above 0 (0 a limit the family's own functions take), at or
 // above 0 with 0 the point mass of a location-scale law at its location
 // (taken here, for every function alike), or a proportion in [0, 1]. Slots

@@ -1,7 +1,7 @@
-// pdfs_domain: the domain of each law's parameters (DF_DOMAIN) and what the
-// dispatchers (pdfs_std.cpp) and the row kernels (likelihood_flat.cpp) give
-// where the parameters leave it: the point mass of a location-scale law at
-// a scale of 0, or the run's end with an error naming the law and the
+// pdfs_domain: what the dispatchers (pdfs_std.cpp) and the row kernels
+// (likelihood_flat.cpp) give where a law's parameters leave its domain
+// (DF_DOMAIN, pdfs_domain.h): the point mass of a location-scale law at a
+// scale of 0, or the run's end with an error naming the law and the
 // parameter. A law outside its domain has no value: its formulas give a
 // negative density, a survival above 1, a NaN or a division of 0 by 0.
 #include "estimate/pdfs.h"
