@@ -24,7 +24,7 @@ namespace {
   const df_domain_row& r = DF_DOMAIN[F];
   MSTRING name(DF_INFO[F].NAME);
   name += ' ';
-  if (r.word && (r.mass >> j) & 1u) {
+  if (r.word && (((r.mass | r.nonneg) >> j) & 1u)) {
     name += r.word;
   } else {
     for (const char* c = PC_STR[DF_INFO[F].P_CLASS[j]]; *c; c++) name += char(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);

@@ -97,7 +97,7 @@ inline constexpr df_domain_row DF_DOMAIN[DF_END] = {
     /* DF_NORMAL            */ {"-M", 1, "spread"},
     /* DF_PARETO            */ {"NN"},
     /* DF_PASCAL            */ {"R"},
-    /* DF_POISSON           */ {"P"},
+    /* DF_POISSON           */ {"N", 0, "mean"},
     /* DF_POLYAEGGENBERGER  */ {"R"},
     /* DF_POWERFUNCTION     */ {"--N"},
     /* DF_RAISEDCOSINE      */ {""},

@@ -529,6 +529,7 @@ double POISSON_SDF(int32_t K, double A, double H) { return SDF(poisson_s(K, A), 
 // saddle-point form (f(93; 1000) is 4.4e-300 though e^-1000 underflows).
 static double poisson_term(int32_t k, double A) {
   if (std::isnan(A)) return A;
+  if (A == 0.0) return k == 0 ? 1.0 : 0.0;  // the count 0 for certain
   if (k <= 120 && A < 700.0 && (A <= 1.0 || k * std::log10(A) < 300.0)) {
     const double f = TRUNCEXP(-A) * dpow(A, k) / FACT(k);
     if (f > 1e-290) return f;

@@ -99,7 +99,7 @@ const bad_case BAD[] = {
     {DF_SHIFTLOGNORMAL, {0, 1, 0}, 1, "Bad SHIFTLOGNORMAL shape (3rd) parameter should be > 0 but =  0"},
     {DF_SUBBOTIN, {0, 1, 0}, 0.5, "Bad SUBBOTIN shape (3rd) parameter should be > 0 but =  0"},
     {DF_LNLOGISTIC, {0, -1, 2}, 1, "Bad LNLOGISTIC scale (2nd) parameter should be > 0 but = -1.0E+000"},
-    {DF_POISSON, {0}, 1, "Bad POISSON count (1st) parameter should be > 0 but =  0"},
+    {DF_POISSON, {-1}, 1, "Bad POISSON mean (1st) parameter should be > 0 but = -1.0E+000"},
     {DF_THOMAS, {1.5, 0}, 1, "Bad THOMAS count (2nd) parameter should be > 0 but =  0"},
     // A generic error before ("Attempted log of negative number", "Bad
     // IBETA arg a"), which named neither the law nor the parameter.
@@ -192,13 +192,17 @@ TEST(DistDomain, AZeroScaleIsThePointMassAtTheLocation) {
 
 // Parameters whose formulas hold at 0 or below although the help bounds
 // them keep their values: a location of any sign, a Gompertz age term and
-// a Makeham's below 0, a Weibull scale of 0 (the family's own point mass).
+// a Makeham's below 0, a Weibull scale of 0 (the family's own point mass),
+// a Poisson mean of 0.
 TEST(DistDomain, ParametersTheFormulasTakeKeepTheirValues) {
   EXPECT_NEAR(STD_SDF(DF_LOGNORMAL, 1.0, params({-0.5, 1}), 1), 0.30853753872598688, 1e-15);  // 1 - Phi(0.5)
   const double s = STD_SDF(DF_GOMPERTZ, 2.0, params({0.5, -0.3}), 1);
   EXPECT_TRUE(s > 0.0 && s < 1.0) << s;
   EXPECT_EQ(STD_SDF(DF_WEIBULL, 1.0, params({0, 2}), 1), 0.0);
   EXPECT_GT(STD_PDF(DF_MAKEHAM, 3.0, params({0.2, 0.1, -0.2}), 1), 0.0);
+  // A Poisson mean of 0 is the count 0 for certain.
+  EXPECT_EQ(STD_PDF(DF_POISSON, 0.0, params({0}), 1), 1.0);
+  EXPECT_EQ(STD_PDF(DF_POISSON, 1.0, params({0}), 1), 0.0);
 }
 
 }  // namespace
