@@ -46,7 +46,7 @@ struct POISSON_LANES {
     const D size = (O::abs(a) + p[1].v) + lnfact;
     ok &= exact;
     ok &= p[1].v < 1e300;
-    ok &= size < 128.0 * (O::abs(l) + 1.0);
+    ok &= keeps_digits(size, l);
     return l;
   }
 };
@@ -128,7 +128,7 @@ struct BINOMIAL_LANES {
     const D a = k * p[1].lnv, b = (N - k) * p[1].ln1mv;
     const D l = (c + a) + b;
     const D size = (c + O::abs(a)) + O::abs(b);
-    ok &= size < 128.0 * (O::abs(l) + 1.0);
+    ok &= keeps_digits(size, l);
     return l;
   }
 };
@@ -173,7 +173,7 @@ struct NEGBINOMIAL_LANES {
     const D a = N * p[1].lnv, b = k * p[1].ln1mv;
     const D l = (c + a) + b;
     const D size = ((O::abs(c) + lnf) + O::abs(a)) + O::abs(b);
-    ok &= size < 128.0 * (O::abs(l) + 1.0);
+    ok &= keeps_digits(size, l);
     return l;
   }
 };

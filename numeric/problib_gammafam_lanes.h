@@ -35,7 +35,7 @@ struct GAMMA_LANES {
     const D size = ((O::abs(a) + O::abs(b)) + at) + __builtin_fabs(lgB);
     ok &= exact;
     ok &= at < 1e300;
-    ok &= size < 128.0 * (O::abs(l) + 1.0);
+    ok &= keeps_digits(size, l);
     return l;
   }
 };
@@ -78,7 +78,7 @@ struct GENGAMMA_LANES {
     const D l = ((c0 + a) - u) - lt;
     const D g = O::abs(lt) + O::abs(p[2].lnv);
     const D size = ((size0 + AC * g) + u * (1.0 + C * g)) + O::abs(lt);
-    ok &= size < 128.0 * (O::abs(l) + 1.0);
+    ok &= keeps_digits(size, l);
     return l;
   }
 };

@@ -95,6 +95,14 @@ template <class D>
   return lane_ops<D>::all(x);
 }
 
+// Whether a row's result l keeps the digits the rows are held to (1e-13 of
+// it, or of 1 below 1) where its terms' magnitudes add up to size: where
+// they cancel further, the row is the value forms'.
+template <class D>
+[[gnu::always_inline]] inline mask_of<D> keeps_digits(D size, D l) {
+  return size < 128.0 * (lane_ops<D>::abs(l) + 1.0);
+}
+
 // The parameter tests of prepare shared by the families, under the
 // multiplier 1: a location P[1] finite and a scale P[2] positive and
 // finite, each unless it is fused (then its lanes test it per row); a

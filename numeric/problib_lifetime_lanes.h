@@ -57,7 +57,7 @@ struct GOMPERTZ_LANES {
     ok &= ls > -1e300;
     const D lnf = (p[1].lnv + bt) + ls;
     const D size = (O::abs(p[1].lnv) + O::abs(bt)) + O::abs(ls);
-    ok &= O::no(exact) | (size < 128.0 * (O::abs(lnf) + 1.0));
+    ok &= O::no(exact) | keeps_digits(size, lnf);
     return exact ? lnf : ls;
   }
 };

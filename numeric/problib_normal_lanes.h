@@ -77,7 +77,7 @@ struct INVGAUSSIAN_LANES {
     const D h = 0.5 * a2, l3 = 1.5 * lt;
     const D l = (c0 - h) - l3;
     const D size = (size0 + h) + O::abs(l3);
-    ok &= size < 128.0 * (O::abs(l) + 1.0);
+    ok &= keeps_digits(size, l);
     return l;
   }
 };
