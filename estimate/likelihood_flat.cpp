@@ -1269,6 +1269,8 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   const L fam = lk.fam;
   const double lo = lk.guard.lo, hi = lk.guard.hi;
   const double min_t = k.min_t, max_t = k.max_t;
+  // A term of one time value: the close time is the open one, read once.
+  const bool one_time = k.st.p == k.x1.p && k.sf.p == k.x1.p && k.st.m == k.x1.m && k.sf.m == k.x1.m;
   typedef V VU __attribute__((aligned(8)));  // a step's rows, 8-byte aligned
   alignas(32) double buf[LN_BLOCK];
   alignas(32) double ltbuf[LN_BLOCK];
@@ -1318,9 +1320,12 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     for (; j + W <= n; j += W) {
       const size_t i = from + j;
       const V t1 = lane_at<V>(x1.at(i));
-      const V a = lane_at<V>(sa.at(i)), bb = lane_at<V>(sb.at(i));
-      const M c = ((a < bb) & c_lt) | ((a == bb) & c_eq);
-      const V t2 = c ? lane_at<V>(st.at(i)) : lane_at<V>(sf.at(i));
+      V t2 = t1;
+      if (!one_time) {
+        const V a = lane_at<V>(sa.at(i)), bb = lane_at<V>(sb.at(i));
+        const M c = ((a < bb) & c_lt) | ((a == bb) & c_eq);
+        t2 = c ? lane_at<V>(st.at(i)) : lane_at<V>(sf.at(i));
+      }
       M fast = lane_inside<V, L::LN_T>(min_t, max_t, t1, t2);
       // The fused parameters' covariate sums, pair by pair.
       V xb[6];
