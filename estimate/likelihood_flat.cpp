@@ -981,11 +981,11 @@ inline double term_loop_ln(const term_kernel& k, int32_t first, int32_t last, do
 // runs its rows of the log modes in blocks of LN_BLOCK rows, four rows
 // (AVX2) or two (SSE2) at a time in the lanes of vector registers, with the
 // same bits either way and the same as one row alone (the struct's row at
-// D = double): per block, the covariate sums of its fused parameters;
-// then per step each row's class (exact, right-censored inside the support,
-// or other), the fused parameters' values by their forms, the struct's row
-// and the guards, branch-free; then the block's rows are summed (or
-// written) in row order. A row the lanes cannot take (class other, a lane
+// D = double): per step each row's class (exact, right-censored inside the
+// support, or other), the fused parameters' covariate sums and values by
+// their forms, the struct's row and the guards, branch-free, the rows
+// written and (DATA) added to the block's sum in row order; a block in
+// which a row was taken alone is summed again once it is. A row the lanes cannot take (class other, a lane
 // the struct or a form leaves, a logarithm at a guard, the last rows of a
 // block short of a step) is marked by a NaN and taken alone at its row
 // (lane_one_row), which gives a row the lanes could have taken the same
