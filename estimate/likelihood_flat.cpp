@@ -984,11 +984,11 @@ inline double term_loop_ln(const term_kernel& k, int32_t first, int32_t last, do
 // runs its rows of the log modes in blocks of LN_BLOCK rows, four rows
 // (AVX2) or two (SSE2) at a time in the lanes of vector registers, with the
 // same bits either way and the same as one row alone (the struct's row at
-// D = double): per block, the covariate sums of its fused parameters;
-// then per step each row's class (exact, right-censored inside the support,
-// or other), the fused parameters' values by their forms, the struct's row
-// and the guards, branch-free; then the block's rows are summed (or
-// written) in row order. A row the lanes cannot take (class other, a lane
+// D = double): per step each row's class (exact, right-censored inside the
+// support, or other), the fused parameters' covariate sums and values by
+// their forms, the struct's row and the guards, branch-free, the rows
+// written and (DATA) added to the block's sum in row order; a block in
+// which a row was taken alone is summed again once it is. A row the lanes cannot take (class other, a lane
 // the struct or a form leaves, a logarithm at a guard, the last rows of a
 // block short of a step) is marked by a NaN and taken alone at its row
 // (lane_one_row), which gives a row the lanes could have taken the same
@@ -1279,6 +1279,8 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   const L fam = lk.fam;
   const double lo = lk.guard.lo, hi = lk.guard.hi;
   const double min_t = k.min_t, max_t = k.max_t;
+  // A term of one time value: the close time is the open one, read once.
+  const bool one_time = k.st.p == k.x1.p && k.sf.p == k.x1.p && k.st.m == k.x1.m && k.sf.m == k.x1.m;
   typedef V VU __attribute__((aligned(8)));  // a step's rows, 8-byte aligned
   alignas(32) double buf[LN_BLOCK];
   alignas(32) double ltbuf[LN_BLOCK];
@@ -1328,9 +1330,12 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     for (; j + W <= n; j += W) {
       const size_t i = from + j;
       const V t1 = lane_at<V>(x1.at(i));
-      const V a = lane_at<V>(sa.at(i)), bb = lane_at<V>(sb.at(i));
-      const M c = ((a < bb) & c_lt) | ((a == bb) & c_eq);
-      const V t2 = c ? lane_at<V>(st.at(i)) : lane_at<V>(sf.at(i));
+      V t2 = t1;
+      if (!one_time) {
+        const V a = lane_at<V>(sa.at(i)), bb = lane_at<V>(sb.at(i));
+        const M c = ((a < bb) & c_lt) | ((a == bb) & c_eq);
+        t2 = c ? lane_at<V>(st.at(i)) : lane_at<V>(sf.at(i));
+      }
       M fast = lane_inside<V, L::LN_T>(min_t, max_t, t1, t2);
       // The fused parameters' covariate sums, pair by pair.
       V xb[6];
