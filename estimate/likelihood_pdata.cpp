@@ -245,6 +245,44 @@ double* grid_sums(void* map, int32_t rows) {
 }
 size_t grid_blocks(int32_t rows) { return (size_t(rows) + LIK_GRID_ROWS - 1) / LIK_GRID_ROWS; }
 
+// A narrow plan's rows first..last by its flat program into the map: the
+// sums of the grid's blocks that lie whole in them, and the rows' values.
+// In the log mode without a per-row array, a whole block runs in the row
+// kernel's sum mode (the sum of rows from a block's first on, as DATA's
+// kernel sums that block) and leaves its sum alone: no row's value is
+// written, which at 1,000,000 rows is a third of the memory a round moves.
+// The rows of a block cut by first or last, and every row where there is
+// no kernel, write their values, which the parent reads.
+void run_narrow(const evaluation_plan& plan, void* map, int32_t first, int32_t last) {
+  constexpr int64_t G = LIK_GRID_ROWS;
+  double* v = static_cast<double*>(map);  // v[r - 1]: row r
+  double* sums = grid_sums(map, plan.rows);
+  // The rows' values from row r to row to, and the sums of the blocks whole in them.
+  auto values = [&](int64_t r, int64_t to) {
+    DATA_IDX = int32_t(r);
+    (void)data_values_flat(plan.d, *plan.flat, plan.mode, int32_t(to), v + (r - 1));
+    lik_block_sums(v + (r - 1), int32_t(r), int32_t(to), plan.rows, sums);
+  };
+  int64_t r = first;
+  if (plan.mode == DATF_SUMLL && !plan.d->ILIK) {
+    while (r <= last) {
+      const int64_t b = (r - 1) / G, block_last = std::min<int64_t>((b + 1) * G, plan.rows);
+      if ((r - 1) % G == 0 && block_last <= last) {
+        double s;
+        DATA_IDX = int32_t(r);
+        if (!row_kernel(*plan.flat, int32_t(block_last), nullptr, true, s)) break;  // no kernel
+        sums[b] = 0.0 + s;  // the block's sum as lik_block_sums adds it, from 0
+        r = block_last + 1;
+        continue;
+      }
+      const int64_t to = std::min<int64_t>(block_last, last);
+      values(r, to);
+      r = to + 1;
+    }
+  }
+  if (r <= last) values(r, last);
+}
+
 // Where the worker's next rows, first on, go in the map.
 void rows_at(void* map, int32_t first) {
   me.n = 0;
@@ -300,12 +338,8 @@ void kept_entry(const pool_self& s, void* ctx) {
     while (pool_take(s, first, last)) {
       rows_at(kept.map.p, first);
       DATA_IDX = first;
-      if (plan.narrow) {
-        (void)data_values_flat(plan.d, *plan.flat, plan.mode, last, me.vals);
-        lik_block_sums(me.vals, first, last, plan.rows, grid_sums(kept.map.p, plan.rows));
-      } else {
-        (void)data_rows_flat(plan.d, *plan.flat, plan.mode, last, sink_row);
-      }
+      if (plan.narrow) run_narrow(plan, kept.map.p, first, last);
+      else (void)data_rows_flat(plan.d, *plan.flat, plan.mode, last, sink_row);
       rows += last - first + 1;
     }
     std::fflush(nullptr);
@@ -546,12 +580,8 @@ void run_rows(const evaluation_plan& plan, void* map, int32_t first, int32_t las
   me.mode = plan.mode;
   rows_at(map, first);
   DATA_IDX = first;
-  if (plan.narrow) {
-    (void)data_values_flat(plan.d, *plan.flat, plan.mode, last, me.vals);
-    lik_block_sums(me.vals, first, last, plan.rows, grid_sums(map, plan.rows));
-  } else {
-    (void)data_rows_flat(plan.d, *plan.flat, plan.mode, last, sink_row);
-  }
+  if (plan.narrow) run_narrow(plan, map, first, last);
+  else (void)data_rows_flat(plan.d, *plan.flat, plan.mode, last, sink_row);
 }
 
 // Makes the kept workers ready (forked with the request, or sent it) and
