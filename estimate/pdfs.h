@@ -43,6 +43,13 @@
 // The six functions a dispatcher gives, for df_params_outside.
 enum df_fn_kind : uint8_t { DFK_PDF, DFK_SDF, DFK_LNPDF, DFK_LNSDF, DFK_CDF, DFK_LNCDF };
 
+// The Polya-Eggenberger contagion C (P[3]) of N (P[2]) draws: above
+// -1/(N - 1), where the urn's last draw still has balls of both colours
+// (at the bound its density is infinite, below it its survival too).
+[[gnu::always_inline]] inline bool polya_contagion_inside(const PARAM_ARRAY_TYPE& P) {
+  return !(P[2] > 1.0) || P[3] > -1.0 / (P[2] - 1.0);
+}
+
 template <DF_TYPES F>
 [[gnu::always_inline]] inline bool df_params_inside(const PARAM_ARRAY_TYPE& P) {
   constexpr df_domain_row r = DF_DOMAIN[F];
@@ -55,6 +62,7 @@ template <DF_TYPES F>
     else if ((r.nonneg >> j) & 1u) in &= x >= 0.0;
     else in &= x >= 0.0 && x <= 1.0;
   }
+  if constexpr (F == DF_POLYAEGGENBERGER) in &= polya_contagion_inside(P);
   return in;
 }
 double df_params_outside(DF_TYPES F, df_fn_kind K, double T, const PARAM_ARRAY_TYPE& P, double HAZ);

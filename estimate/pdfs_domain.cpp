@@ -17,6 +17,11 @@
 
 namespace {
 
+// The help's class of slot j of law F, in lower case, after m.
+void class_name(MSTRING& m, DF_TYPES F, int j) {
+  for (const char* c = PC_STR[DF_INFO[F].P_CLASS[j]]; *c; c++) m += char(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+}
+
 // The error's end: "Bad WEIBULL shape (2nd) parameter should be > 0 but =
 // -2.0E+000", the parameter named by the help's class of its slot.
 [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void outside(DF_TYPES F, int j, double x, bool prob) {
@@ -24,11 +29,8 @@ namespace {
   const df_domain_row& r = DF_DOMAIN[F];
   MSTRING name(DF_INFO[F].NAME);
   name += ' ';
-  if (r.word && (((r.mass | r.nonneg) >> j) & 1u)) {
-    name += r.word;
-  } else {
-    for (const char* c = PC_STR[DF_INFO[F].P_CLASS[j]]; *c; c++) name += char(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
-  }
+  if (r.word && (((r.mass | r.nonneg) >> j) & 1u)) name += r.word;
+  else class_name(name, F, j);
   name += " (";
   name += NTH[j];
   name += ") parameter";
@@ -52,6 +54,12 @@ double invalid() {
 
 double df_params_outside(DF_TYPES F, df_fn_kind K, double T, const PARAM_ARRAY_TYPE& P, double HAZ) {
   const df_domain_row& r = DF_DOMAIN[F];
+  if (F == DF_POLYAEGGENBERGER && !polya_contagion_inside(P)) {
+    if (traps_held()) return invalid();
+    MSTRING m("Bad POLYAEGGENBERGER contagion (3rd) parameter should be > -1/(N - 1) but = ");
+    m += REALSTRING(P[3], 2, 8);
+    MATHERROR(m);
+  }
   int at0 = 0;  // the slot of a scale at 0
   for (int j = 1; j <= 6; j++) {
     const double x = P[j];

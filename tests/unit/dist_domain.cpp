@@ -99,6 +99,9 @@ const bad_case BAD[] = {
     {DF_SHIFTLOGNORMAL, {0, 1, 0}, 1, "Bad SHIFTLOGNORMAL shape (3rd) parameter should be > 0 but =  0"},
     {DF_SUBBOTIN, {0, 1, 0}, 0.5, "Bad SUBBOTIN shape (3rd) parameter should be > 0 but =  0"},
     {DF_LNLOGISTIC, {0, -1, 2}, 1, "Bad LNLOGISTIC scale (2nd) parameter should be > 0 but = -1.0E+000"},
+    // A contagion at or below -1/(N - 1) gave an infinite density or survival.
+    {DF_POLYAEGGENBERGER, {0.3, 6, -1}, 2, "Bad POLYAEGGENBERGER contagion (3rd) parameter should be > -1/(N - 1) but = -1.0E+000"},
+    {DF_POLYAEGGENBERGER, {0.3, 6, -0.2}, 2, "Bad POLYAEGGENBERGER contagion (3rd) parameter should be > -1/(N - 1) but = -2.0E-001"},
     {DF_POISSON, {-1}, 1, "Bad POISSON mean (1st) parameter should be > 0 but = -1.0E+000"},
     {DF_THOMAS, {1.5, 0}, 1, "Bad THOMAS count (2nd) parameter should be > 0 but =  0"},
     // A generic error before ("Attempted log of negative number", "Bad
