@@ -1033,14 +1033,29 @@ struct fp_masked {
 // The forms the lanes take a fused parameter in.
 inline bool lane_form(int32_t form) {
   if (form == FORM_HAZARD) form = EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY;
-  return form == FORM_LOGLIN || form == FORM_ADD || form == FORM_LOGISTIC;
+  switch (form) {
+    case FORM_LOGLIN:
+    case FORM_ADD:
+    case FORM_LOGISTIC:
+    case FORM_MULTIPLY:
+    case FORM_DIVIDE:
+    case FORM_EXCESS_:
+    case FORM_EXPADD:
+    case FORM_INVADD:
+    case FORM_INVERT:
+    case FORM_INVLOGLIN:
+    case FORM_INVMULTIPLY:
+    case FORM_POWER:
+    case FORM_POWEREXP: return true;
+    default: return false;  // FISHER, FISHERINV, LOGIT: their range errors are the value forms'
+  }
 }
 
 // What the lanes read of a kernel through one evaluation: the parameters
 // that hold (their lanes' fields, once), the fused ones' bases and forms.
 struct lane_setup {
   double v[7], lnv[7], ln1mv[7];  // P[j]'s fields, for j not fused
-  double base[6], lnbase[6];      // the fused parameters' own values, ln of a LOGLIN one's
+  double base[6], lnbase[6];      // the fused parameters' own values (1/p of INVADD, INVLOGLIN), their ln
   int32_t form[6];
   int fused_at[7];                // the fused parameter of P[j] (its index q), or -1
   unsigned val;                   // the values read in this evaluation beside the family's VAL
@@ -1052,7 +1067,10 @@ struct lane_setup {
 // with ln p + xb, |xb| below 700 (elsewhere the value forms', whose
 // exponential may overflow), its value only where the family reads it
 // (want); an ADD one p + xb; a LOGISTIC one from the
-// predictor p + xb (its sign by ALT_LOGISTIC) through ln(1 + e^x).
+// predictor p + xb (its sign by ALT_LOGISTIC) through ln(1 + e^x); a
+// POWER or POWEREXP one from y ln p; the reciprocal and product forms
+// from their value, positive and finite (and below 1 where ln(1 - v) is
+// read), the other rows the value forms'.
 template <class D, bool LNV, bool LN1MV>
 [[gnu::always_inline]] inline fam_lanes::lane_param<D> form_lanes(int32_t form, double p, double lnp,
                                                                   bool alt, D xb,
@@ -1073,7 +1091,7 @@ template <class D, bool LNV, bool LN1MV>
       if (want & 1u) r.lnv = exp_lanes::ln_lanes(r.v);
     if constexpr (LN1MV)
       if (want & 2u) r.ln1mv = exp_lanes::log1p_lanes(-r.v);
-  } else {  // FORM_LOGISTIC: 1/(1 + e^-s), s = +-(p + xb)
+  } else if (form == FORM_LOGISTIC) {  // 1/(1 + e^-s), s = +-(p + xb)
     const D eta = p + xb;
     const D s = alt ? eta : -eta;
     if constexpr (LNV && LN1MV)
@@ -1089,6 +1107,50 @@ template <class D, bool LNV, bool LN1MV>
       if (want & 2u) r.ln1mv = -exp_lanes::log1pexp_lanes(s);
     if (want & 4u) r.v = 1.0 / (1.0 + exp_lanes::exp_low_held(-s));
     ok &= O::abs(eta) < 700.0;
+  } else if (form == FORM_POWER || form == FORM_POWEREXP) {
+    // p^y = e^(y ln p), p > 0 finite (the setup's test): ln v is y ln p
+    // itself, |y ln p| below 700 (elsewhere the value forms', whose power
+    // may overflow or be 0).
+    D y = xb;
+    if (form == FORM_POWEREXP) {
+      ok &= O::abs(xb) < 700.0;
+      y = exp_lanes::exp_low_held(xb);
+    }
+    r.lnv = y * lnp;
+    ok &= O::abs(r.lnv) < 700.0;
+    if (want & 6u) r.v = exp_lanes::exp_low_held(r.lnv);
+    if constexpr (LN1MV)
+      if (want & 2u) {
+        r.ln1mv = exp_lanes::log1p_lanes(-r.v);
+        ok &= r.v < 1.0;  // a probability of 1 or above: the value forms'
+      }
+  } else {
+    // The forms of a product, a quotient or a sum: the value as apply_form
+    // forms it (the reciprocal 1/p of INVADD is the setup's base), its
+    // logarithms from it. A value that is not above 0 and finite (a
+    // quotient by 0, an overflow) is the value forms'.
+    if (form == FORM_MULTIPLY) r.v = p * xb;
+    else if (form == FORM_DIVIDE) r.v = p / xb;
+    else if (form == FORM_INVMULTIPLY) r.v = xb / p;
+    else if (form == FORM_INVERT) r.v = 1.0 / (p + xb);
+    else if (form == FORM_EXPADD) {
+      const D eta = p + xb;
+      ok &= O::abs(eta) < 700.0;
+      r.v = exp_lanes::exp_low_held(eta);
+    } else if (form == FORM_EXCESS_) {
+      ok &= O::abs(xb) < 700.0;
+      r.v = (exp_lanes::exp_low_held(xb) + 1.0) * p;
+    } else {  // FORM_INVADD
+      r.v = p + xb;
+    }
+    ok &= (r.v > 0.0) & (r.v < INFPATTERN);
+    if constexpr (LNV)
+      if (want & 1u) r.lnv = exp_lanes::ln_lanes(r.v);
+    if constexpr (LN1MV)
+      if (want & 2u) {
+        r.ln1mv = exp_lanes::log1p_lanes(-r.v);
+        ok &= r.v < 1.0;
+      }
   }
   return r;
 }
@@ -1468,13 +1530,17 @@ bool lane_prepare(const term_kernel& k, const PARAM_ARRAY_TYPE& P, double haz,
     if (f.p.m != 0 || !lane_form(f.form)) return false;
     for (int c = 0; c < f.ncov; c++)
       if (f.b[c].m != 0) return false;
-    const double p = *f.p.p;
+    double p = *f.p.p;
+    int32_t form = f.form == FORM_HAZARD ? (EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY) : f.form;
+    // INVLOGLIN is LOGLIN of 1/p, INVADD 1/p + xb: the reciprocal once here,
+    // the same bits as apply_form's DIVIDE(1, p).
+    if (form == FORM_INVLOGLIN || form == FORM_INVADD) p = DIVIDE(1.0, p);
+    if (form == FORM_INVLOGLIN) form = FORM_LOGLIN;
     s.base[q] = p;
-    const int32_t form = f.form == FORM_HAZARD ? (EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY) : f.form;
     s.form[q] = form;
     s.lnbase[q] = masked_ln(p);
-    if (form == FORM_LOGLIN ? !(p > 0.0 && p < INFPATTERN) : !(__builtin_fabs(p) < INFPATTERN))
-      return false;
+    const bool positive = form == FORM_LOGLIN || form == FORM_POWER || form == FORM_POWEREXP;
+    if (positive ? !(p > 0.0 && p < INFPATTERN) : !(__builtin_fabs(p) < INFPATTERN)) return false;
   }
   double PJ[7];
   for (int j = 0; j <= 6; j++) PJ[j] = P[j];

@@ -658,6 +658,19 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
            {"negative binomial, N of 1", pdf(DF_NEGBINOMIAL, {parse("kbt")}, {P(r), P(real("ker_bn1", 1.0))})},
            {"negative binomial, N of 64", pdf(DF_NEGBINOMIAL, {parse("kbt")}, {P(c1), P(real("ker_bn64", 64.0))})},
            {"Pascal, right-censored counts", pdf(DF_PASCAL, {parse("kbt"), censored}, {P(c1), P(real("ker_bn5", 5.0))})},
+           // The reciprocal, power and product forms (a covariate sum of
+           // about 705 on every 71st row: the exponential forms' guard).
+           {"exponential, its rate INVLOGLIN", pdf(DF_EXPO, {parse("kbt"), censored}, {param(a, FORM_INVLOGLIN, two)})},
+           {"Weibull, its scale INVERT", pdf(DF_WEIBULL, {parse("kbt"), censored}, {param(a, FORM_INVERT, one), P(b)})},
+           {"Weibull, its scale EXCESS_", pdf(DF_WEIBULL, {parse("kbt"), censored}, {param(a, FORM_EXCESS_, two), P(b)})},
+           {"normal, its mean INVADD (rows of a mean below 0 to the value forms)",
+            pdf(DF_NORMAL, {parse("kbt"), censored}, {param(m, FORM_INVADD, two), P(s)})},
+           {"gamma, its rate POWER", pdf(DF_GAMMA, {parse("kbt"), censored}, {param(r, FORM_POWER, two), P(b)})},
+           {"Poisson, its mean POWEREXP",
+            pdf(DF_POISSON, {parse("kbt")}, {param(s, FORM_POWEREXP, {{parse("kby"), P(c2)}})})},
+           {"Bernoulli, its probability INVERT", pdf(DF_BERNOULLITRIAL, {parse("kbc")}, {param(m, FORM_INVERT, two)})},
+           {"inverse Gaussian, its mean EXPADD",
+            pdf(DF_INVGAUSSIAN, {parse("kbt"), censored}, {param(r, FORM_EXPADD, two), P(s)})},
            {"Weibull, its shape LOGLIN too (no lanes)",
             pdf(DF_WEIBULL, {parse("kbt"), censored}, {param(a, FORM_LOGLIN, one), param(b, FORM_LOGLIN, {{parse("kby"), P(c2)}})})},
        })
@@ -686,8 +699,24 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
                               pdf(DF_WEIBULL, {parse("kbt"), censored},
                                   {param(a, FORM_LOGLIN, {{parse("kbx"), P(c1)}, {parse("kby"), P(c2)}}), P(b)}),
                               d);
+    // Forms whose value overflows there or is 0 or below 0 on some rows
+    // (the covariate sums change sign): those rows are the value forms'.
+    SYM_PTR big = real("ker_bbig", 3.0);
+    for (const CASE& k : std::vector<CASE>{
+             {"a POWER past the double range", pdf(DF_WEIBULL, {parse("kbt"), censored}, {param(big, FORM_POWER, one), P(b)})},
+             {"a MULTIPLY scale below 0", pdf(DF_WEIBULL, {parse("kbt"), censored}, {param(a, FORM_MULTIPLY, two), P(b)})},
+             {"a DIVIDE rate below 0", pdf(DF_EXPO, {parse("kbt"), censored}, {param(a, FORM_DIVIDE, one)})},
+             {"an INVMULTIPLY deviation below 0",
+              pdf(DF_NORMAL, {parse("kbt"), censored}, {P(m), param(s, FORM_INVMULTIPLY, two)})},
+             {"an INVERT probability above 1 and below 0",
+              pdf(DF_BERNOULLITRIAL, {parse("kbc")}, {param(c1, FORM_INVERT, one)})},
+         })
+      expect_kernel_equals_tree((k.what + (lanes ? " (4 lanes)" : "")).c_str(), k.e, d);
   }
   kernel_wide_lanes = wide;
+  // The invalid operations those rows raised are not left behind to name
+  // a later test's fault.
+  std::feclearexcept(FE_ALL_EXCEPT);
   feenableexcept(TRAPPED);
   SMALLEST_LIKELIHOOD = small, LARGEST_LIKELIHOOD = large;
 }
@@ -740,7 +769,10 @@ TEST_F(Kernel, AFaultInsideABlockIsAtItsRow) {
           pdf(DF_GOMPERTZ, {parse("kgt"), parse("IF kgc > 0.5 THEN kgt ELSE INFINITY END")},
               {param(s, FORM_LOGLIN, {{parse("kgx"), param(c, FORM_REAL)}}), param(b, FORM_REAL)}),
           pdf(DF_NEGBINOMIAL, {parse("kgt")},
-              {param(m, FORM_LOGISTIC, {{parse("kgx"), param(c, FORM_REAL)}}), param(s, FORM_REAL)})}) {
+              {param(m, FORM_LOGISTIC, {{parse("kgx"), param(c, FORM_REAL)}}), param(s, FORM_REAL)}),
+          pdf(DF_EXPO, {parse("kgt"), parse("IF kgc > 0.5 THEN kgt ELSE INFINITY END")},
+              {param(s, FORM_POWER, {{parse("kgx"), param(c, FORM_REAL)}})}),
+          pdf(DF_GAMMA, {parse("kgt")}, {param(s, FORM_INVERT, {{parse("kgx"), param(c, FORM_REAL)}}), param(b, FORM_REAL)})}) {
       const auto tree = run_to_end(other, h, true);
       EXPECT_EQ(run_to_end(other, h, false), tree) << k.text;
       kernel_wide_lanes = false;
