@@ -1346,6 +1346,11 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   typedef V VU __attribute__((aligned(8)));  // a step's rows, 8-byte aligned
   alignas(32) double buf[LN_BLOCK];
   alignas(32) double ltbuf[LN_BLOCK];
+  // A family whose censored rows' tails wait for the block's end: their
+  // values and rows (within the block) as the steps gather them.
+  constexpr bool TAIL_LATER = requires { L::TAIL_LATER; };
+  alignas(32) double tv[TAIL_LATER ? LN_BLOCK + W : 1];
+  uint16_t trow[TAIL_LATER ? LN_BLOCK : 1];
   // The fused parameters' covariates, read per step beside the times (a
   // register's value from W copies) with their coefficients, which hold.
   const int nf = FORM1 != 0 ? 1 : k.nfused;
@@ -1388,7 +1393,7 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     // lane_one_row the block's rows are summed again once it is taken.
     double run = total.part;
     fp_masked held;
-    size_t j = 0;
+    size_t j = 0, nt = 0;
     for (; j + W <= n; j += W) {
       const size_t i = from + j;
       const V t1 = lane_at<V>(x1.at(i));
@@ -1411,16 +1416,52 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       }
       fam_lanes::lane_param<V> p[L::NP + 1];
       param_lanes<V, L, FORM1, SLOT1>(s, xb, p, fast);
-      V l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
-      fast &= (l > lo) & ~(l >= hi);
-      l = fast ? l : O::all(nan);
-      rare |= ~fast;
-      *reinterpret_cast<VU*>(ll + j) = l;
-      if constexpr (MODE == KM_SUM)
-        for (size_t q = 0; q < W; q++) run = run + l[q];
+      if constexpr (TAIL_LATER) {
+        // A censored lane's value waits in the gather list; its row's
+        // place holds that value (not a NaN) until its tail is scattered.
+        const M exact = t1 == t2;
+        V l = fam.row_head(p, t1, lane_at<V>(lt + j), exact, fast);
+        const M later = fast & ~exact;
+        fast &= ~exact | ((l > lo) & ~(l >= hi));
+        l = fast ? l : O::all(nan);
+        rare |= ~fast;
+        *reinterpret_cast<VU*>(ll + j) = l;
+        if (fam_lanes::any_lane(later))
+          for (size_t q = 0; q < W; q++) {
+            tv[nt] = l[q];
+            trow[nt] = uint16_t(j + q);
+            nt += size_t(later[q] & 1);
+          }
+        // The in-step sum holds where the block gathers no tail.
+        if constexpr (MODE == KM_SUM)
+          for (size_t q = 0; q < W; q++) run = run + l[q];
+      } else {
+        V l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
+        fast &= (l > lo) & ~(l >= hi);
+        l = fast ? l : O::all(nan);
+        rare |= ~fast;
+        *reinterpret_cast<VU*>(ll + j) = l;
+        if constexpr (MODE == KM_SUM)
+          for (size_t q = 0; q < W; q++) run = run + l[q];
+      }
     }
     bool any = j < n;  // the last rows, fewer than W: taken alone
     for (; j < n; j++) ll[j] = nan;
+    if constexpr (TAIL_LATER) {
+      // The gathered tails W at a time, the last vector filled out with a
+      // value of no consequence; then each to its row, the guard as above.
+      for (size_t g = nt; g % W; g++) tv[g] = 1.25;
+      for (size_t g = 0; g < nt; g += W) {
+        V l = L::tail(lane_at<V>(tv + g));
+        const M ok = (l > lo) & ~(l >= hi);
+        l = ok ? l : O::all(nan);
+        *reinterpret_cast<VU*>(tv + g) = l;
+      }
+      for (size_t g = 0; g < nt; g++) {
+        ll[trow[g]] = tv[g];
+        any |= __builtin_isnan(tv[g]);
+      }
+    }
     for (size_t q = 0; q < W; q++) any |= rare[q] != 0;
     if (held.raised()) [[unlikely]] {
       for (j = 0; j < n; j++) ll[j] = nan;
@@ -1441,6 +1482,10 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       if (any || straddles) [[unlikely]] {
         for (j = 0; j < n; j++) total.row(int32_t(from + j + 1), ll[j]);
       } else {
+        if (TAIL_LATER && nt) {
+          run = total.part;
+          for (j = 0; j < n; j++) run = run + ll[j];
+        }
         total.part = run;
         if (lik_grid_end(int32_t(to))) total.close();
       }

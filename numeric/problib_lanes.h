@@ -26,6 +26,12 @@
 //                   v2d or v4d, p[1..NP] the parameters' lanes (value and
 //                   logarithms, lane_param), clearing ok where a lane
 //                   cannot be taken so (that row goes to the value forms).
+//   TAIL_LATER      (optional) a censored row's ln S is tail(v) of a value v
+//                   of the row alone (z for the normal laws): the struct
+//                   then gives row_head(p, t, lt, exact, ok), ln f of the
+//                   exact lanes and v of the censored ones, and tail(v),
+//                   elementwise, so the block loop gathers a block's
+//                   censored rows and runs tail over W of them a call;
 //
 // The scalar row (D = double) runs the same operations as the lanes, so a
 // row gives the same bits either way. A struct may leave the interval rows

@@ -24,19 +24,32 @@ struct normal_rows {
     // (A lognormal scale at the machine epsilon is a law of its own there.)
     return location_scale(P, h, fused) && ((fused & 4u) || !(LOG_T && P[2] == MACHINEEPSILON));
   }
+  // The censored lanes' tail, W censored rows a call (TAIL_LATER).
+  static constexpr bool TAIL_LATER = true;
   template <class D>
-  [[gnu::always_inline]] D row(const lane_param<D>* p, D t, D lt, mask_of<D> exact,
-                               mask_of<D>& ok) const {
+  [[gnu::always_inline]] static D tail(D z) {
+    return exp_lanes::ln_normal_upper_lanes(z);
+  }
+  // ln f of the exact lanes, z of the censored ones.
+  template <class D>
+  [[gnu::always_inline]] D row_head(const lane_param<D>* p, D t, D lt, mask_of<D> exact,
+                                    mask_of<D>& ok) const {
     const D x = LOG_T ? lt : t;
     const D z = (x - p[1].v) / p[2].v;
     ok &= lane_ops<D>::abs(z) < 1e150;
     ok &= p[2].v > 0.0;
     D lnf = -0.5 * (z * z) - (p[2].lnv + LN_SQRT_2PI);
     if constexpr (LOG_T) lnf = lnf - lt;
-    if (!any_lane(lane_ops<D>::no(exact))) return lnf;
+    return exact ? lnf : z;
+  }
+  template <class D>
+  [[gnu::always_inline]] D row(const lane_param<D>* p, D t, D lt, mask_of<D> exact,
+                               mask_of<D>& ok) const {
+    const D h = row_head(p, t, lt, exact, ok);
+    if (!any_lane(lane_ops<D>::no(exact))) return h;
     // The tail of the censored lanes alone: an exact lane's z (far out, say)
     // would take the tail through ranges no censored lane needs.
-    return exact ? lnf : exp_lanes::ln_normal_upper_lanes(exact ? all<D>(0.0) : z);
+    return exact ? h : tail(exact ? all<D>(0.0) : h);
   }
 };
 using NORMAL_LANES = normal_rows<false>;
