@@ -618,6 +618,10 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
            {"normal, no covariate", pdf(DF_GAUSSIAN, {parse("kbt"), parse("kbu")}, {P(m), P(s)})},
            {"lognormal, its location ADD", pdf(DF_LOGNORMAL, {parse("kbt"), censored}, {param(r, FORM_ADD, two), P(b)})},
            {"lognormal, LNNORMAL", pdf(DF_LNNORMAL, {parse("kbt"), censored}, {P(r), param(b, FORM_LOGLIN, one)})},
+           // Whole blocks of censored rows: every lane's tail gathered.
+           {"lognormal, every row right-censored",
+            pdf(DF_LOGNORMAL, {parse("kbt"), parse("INFINITY")}, {param(r, FORM_ADD, two), P(b)})},
+           {"normal, every row right-censored", pdf(DF_NORMAL, {parse("kbt"), parse("INFINITY")}, {P(m), P(s)})},
            {"logistic, its location ADD", pdf(DF_LOGISTIC, {parse("kbt"), censored}, {param(m, FORM_ADD, two), P(s)})},
            {"logistic, its location LOGISTIC", pdf(DF_LOGISTIC, {parse("kbt"), censored}, {param(r, FORM_LOGISTIC, one), P(s)})},
            {"gamma, its rate LOGLIN", pdf(DF_GAMMA, {parse("kbt"), censored}, {param(r, FORM_LOGLIN, two), P(b)})},
