@@ -1699,6 +1699,53 @@ bool family_has_ln(DF_TYPES code) {
   }
 }
 
+// A column the program forms from columns before its term (a covariate
+// that is a product of two, an interaction or a square; a sum, a
+// difference, a negation), formed once for rows 1..rows and read by the
+// kernel as it reads a column. Inside a model run (the memo's data epoch)
+// it is kept until the epoch moves, outside one formed at each
+// evaluation. The operations are the operation loop's, so its rows hold
+// the bits that loop gives; where one raised an invalid operation or an
+// overflow (an infinite covariate times 0, two large ones), the program
+// keeps the operation loop, whose fault then comes at its row.
+struct derived_column {
+  row_opcode op;
+  const double *a, *b;  // b nil for a negation
+  size_t rows;
+  uint64_t epoch;  // the data epoch it was formed in (0: none)
+  bool ok;
+  std::vector<double> v;
+};
+constexpr size_t MAX_DERIVED = 32;
+std::vector<derived_column> derived_columns;
+
+const double* derive_column(row_opcode op, const double* a, const double* b, size_t rows) {
+  const uint64_t epoch = lik_data_epoch();
+  derived_column* d = nullptr;
+  for (derived_column& c : derived_columns)
+    if (c.op == op && c.a == a && c.b == b && c.rows == rows) d = &c;
+  if (d != nullptr && epoch != 0 && d->epoch == epoch) return d->ok ? d->v.data() : nullptr;
+  if (d == nullptr) {
+    // (A program's own columns stay where they are while it is built: the
+    // list is emptied only before one, in build_kernel.)
+    if (derived_columns.size() >= MAX_DERIVED) return nullptr;
+    d = &derived_columns.emplace_back(derived_column{op, a, b, rows, 0, false, {}});
+  }
+  d->v.resize(rows);
+  double* out = d->v.data();
+  fp_masked held;
+  switch (op) {
+    case RO_ADD: for (size_t i = 0; i < rows; i++) out[i] = a[i] + b[i]; break;
+    case RO_SUB: for (size_t i = 0; i < rows; i++) out[i] = a[i] - b[i]; break;
+    case RO_MUL: for (size_t i = 0; i < rows; i++) out[i] = a[i] * b[i]; break;
+    default: for (size_t i = 0; i < rows; i++) out[i] = -a[i]; break;  // RO_NEG
+  }
+  __asm__ volatile("" : : "r"(out) : "memory");
+  d->ok = !held.raised();
+  d->epoch = epoch;
+  return d->ok ? out : nullptr;
+}
+
 // The kernel of a program that is one plain term whose columns hold every
 // row of the loop (none read by the length rule, none of integers), with
 // before it at most the close time's select and its parameters' covariate
@@ -1713,18 +1760,44 @@ void build_kernel(row_program& p) {
   row_pdf t = p.pdfs[last_op.aux];
   const term_rows_fn rows = term_rows_for(t.code);
   if (rows == nullptr) return;
-  auto value = [&p](uint16_t g) {
-    assert(g < p.reg.size());
+  // The operations before the term on columns alone become columns of
+  // their own (derive_column); the others are kept in order in pre.
+  static std::vector<row_op> pre;
+  static std::vector<std::pair<uint16_t, const double*>> derived;
+  pre.clear();
+  derived.clear();
+  if (derived_columns.size() >= MAX_DERIVED / 2) derived_columns.clear();
+  auto column = [&p](uint16_t g) -> const double* {
     for (const row_column& c : p.full_reals)
-      if (c.reg == g) return kernel_value{static_cast<const double*>(c.p), ~size_t(0)};
+      if (c.reg == g) return static_cast<const double*>(c.p);
+    for (const auto& [r, q] : derived)
+      if (r == g) return q;
+    return nullptr;
+  };
+  for (size_t q = 0; q + 1 < p.ops.size(); q++) {
+    const row_op& o = p.ops[q];
+    const bool data_op = o.op == RO_ADD || o.op == RO_SUB || o.op == RO_MUL || o.op == RO_NEG;
+    const double* a = data_op ? column(o.a) : nullptr;
+    const double* b = data_op && o.op != RO_NEG ? column(o.b) : nullptr;
+    if (a != nullptr && (o.op == RO_NEG || b != nullptr)) {
+      const double* c = derive_column(o.op, a, b, size_t(p.last));
+      if (c == nullptr) return;
+      derived.emplace_back(o.dst, c);
+    } else {
+      pre.push_back(o);
+    }
+  }
+  auto value = [&p, &column](uint16_t g) {
+    assert(g < p.reg.size());
+    if (const double* c = column(g)) return kernel_value{c, ~size_t(0)};
     return kernel_value{&p.reg[g], 0};
   };
   // The operations before the term: a select giving its close time, the
   // pairs and form of each fused parameter.
   size_t i = 0;
-  const size_t n = p.ops.size() - 1;
-  if (i < n && p.ops[i].op == RO_SELECT && !t.select && t.nv == 2 && p.ops[i].dst == t.x[2]) {
-    const row_op& o = p.ops[i++];
+  const size_t n = pre.size();
+  if (i < n && pre[i].op == RO_SELECT && !t.select && t.nv == 2 && pre[i].dst == t.x[2]) {
+    const row_op& o = pre[i++];
     t.select = true;
     t.sel_code = o.code, t.sel_a = o.a, t.sel_b = o.b;
     t.sel_t = uint16_t(o.aux), t.sel_f = uint16_t(o.form);
@@ -1733,15 +1806,15 @@ void build_kernel(row_program& p) {
     if (k.nfused == 6) return;
     fused_param& f = k.fused[k.nfused];
     uint16_t sum = 0;
-    while (i < n && p.ops[i].op == RO_MULADD && p.ops[i].aux == sum) {
+    while (i < n && pre[i].op == RO_MULADD && pre[i].aux == sum) {
       if (f.ncov == MAX_FUSED_COVARS) return;
-      const row_op& o = p.ops[i++];
+      const row_op& o = pre[i++];
       f.x[f.ncov] = value(o.a), f.b[f.ncov] = value(o.b);
       f.ncov++;
       sum = o.dst;
     }
-    if (i >= n || p.ops[i].op != RO_FORM || p.ops[i].b != sum) return;
-    const row_op& o = p.ops[i++];
+    if (i >= n || pre[i].op != RO_FORM || pre[i].b != sum) return;
+    const row_op& o = pre[i++];
     f.form = o.form;
     for (int j = 1; j <= t.np; j++)
       if (t.p[j] == o.dst) {

@@ -451,6 +451,112 @@ TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
   }
 }
 
+// A covariate formed from columns (an interaction, a square, a difference,
+// a sum, a negation, and one formed from another) is a column of the
+// kernel's own: its rows equal the tree walk's, and a fit over it equals
+// the fit over a column that holds the same numbers bit for bit. Its rows
+// are formed again when a column under it changes between evaluations
+// (outside a model run, and inside one where the data epoch moves). One
+// whose forming overflows keeps the operation loop, whose fault comes at
+// the tree walk's row.
+TEST_F(Kernel, ACovariateFormedFromColumnsIsAColumnOfItsOwn) {
+  // 64 rows: times as rows() draws them (0, 1e-300, 50, 500 and +-1e308
+  // among them), a code 0..3, a covariate, and a column that holds the
+  // covariate times the code.
+  std::string text;
+  std::vector<double> want_xc;
+  for (int i = 1; i <= 64; i++) {
+    double t = -1.0 + std::fmod(i * 0.6180339887 * 7.0, 7.0);
+    if (i == 5) t = 0.0;
+    if (i == 13) t = 50.0;
+    if (i == 17) t = 500.0;
+    const double x = 0.5 + 0.25 * std::cos(i * 0.7), c = double(i % 4);
+    want_xc.push_back(x * c);
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%s %g %.17g %.17g\n",
+                  i == 21 ? "1e308" : i == 25 ? "-1e308" : i == 9 ? "1e-300" : std::to_string(t).c_str(),
+                  c, x, x * c);
+    text += buf;
+  }
+  DATA_VARS_PTR e = read("DATA kdt FIELD 1 kdc FIELD 2 kdx FIELD 3 kdxc FIELD 4 END", text);
+  ASSERT_EQ(e->ROWS, 64);
+  double* dx = static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P("kdx")));
+  const double* dxc = static_cast<const double*>(GIVE_SYM_PTR(FIND_SYM_P("kdxc")));
+  for (int i = 0; i < e->ROWS; i++) ASSERT_TRUE(same_bits(dxc[i], want_xc[size_t(i)])) << i;
+
+  SYM_PTR a = real("ker_da", 1.7), b = real("ker_db", 1.3), c1 = real("ker_dc1", 0.3),
+          c2 = real("ker_dc2", -0.2), c3 = real("ker_dc3", 0.1);
+  auto row_over = [&](const std::vector<const char*>& covariates) {
+    std::vector<std::pair<FUNC_PTR, FUNC_PTR>> cv;
+    SYM_PTR coef[] = {c1, c2, c3};
+    for (size_t j = 0; j < covariates.size(); j++)
+      cv.push_back({parse(covariates[j]), param(coef[j % 3], FORM_REAL)});
+    return pdf(DF_WEIBULL, {parse("kdt"), parse("IF kdc > 0.5 THEN kdt ELSE INFINITY END")},
+               {param(a, FORM_LOGLIN, cv), param(b, FORM_REAL)});
+  };
+  for (const auto& cov : std::vector<std::vector<const char*>>{
+           {"kdx * kdc", "kdx"},
+           {"kdx * kdx", "kdc - kdx", "-kdx"},
+           {"kdx + kdc", "(kdx * kdc) * kdx"},
+       })
+    expect_kernel_equals_tree(cov[0], row_over(cov), e);
+
+  // The same numbers in a column of the data: the same sum, bit for bit.
+  const double in_column = RFUNC(data_part(row_over({"kdxc", "kdx"}), DATF_SUMLL));
+  const double formed = RFUNC(data_part(row_over({"kdx * kdc", "kdx"}), DATF_SUMLL));
+  EXPECT_TRUE(same_bits(formed, in_column)) << formed << " " << in_column;
+
+  // PDATA's workers read it as DATA does, forked and kept.
+  pdata_min_rows_kept = 0;
+  {
+    pdata_session run;
+    pdata_workers = 3;
+    for (int twice = 0; twice < 2; twice++) {
+      const double got = RFUNC(data_part(row_over({"kdx * kdc", "kdx"}), DATF_SUMLL, P_PDATA));
+      EXPECT_TRUE(same_bits(got, formed)) << twice << ": " << got << " " << formed;
+    }
+  }
+  pdata_workers = 0;
+  pdata_min_rows_kept = 10000;
+
+  // A column under it changed between evaluations.
+  source("ker_dnoop = 0");
+  var("ker_dnoop", S_REAL_);
+  STATEMENT_PTR h = nullptr, tail = nullptr;
+  GET_A_STATEMENT(h, tail);
+  FUNC_PTR row = row_over({"kdx * kdc", "kdc - kdx"});
+  for (bool in_run : {false, true}) {
+    MODEL_TYPE plain{};
+    if (in_run) lik_memo_begin(&plain);
+    for (int round = 0; round < 3; round++) {
+      FUNC_PTR tree = data_part(row, DATF_SUMLL);
+      tree->ARG[1].S = h;
+      const double want = RFUNC(tree);
+      const double got = RFUNC(data_part(row, DATF_SUMLL));
+      EXPECT_TRUE(log_close(got / e->ROWS, want / e->ROWS)) << in_run << round << ": " << got << " " << want;
+      dx[round * 5 + 2] *= 3.0;
+      dx[e->ROWS - 1] = 0.1 + round;
+      if (in_run) lik_memo_forget();
+    }
+    if (in_run) lik_memo_end();
+  }
+
+  // kdt * kdt overflows at the row of 1e308: no kernel, and with the traps
+  // on the fault at its row, as the tree walk's (a coefficient so small
+  // that no other row's scale overflows).
+  SYM_PTR tiny = real("ker_dtiny", 1e-300);
+  FUNC_PTR over = pdf(DF_WEIBULL, {parse("kdt"), parse("IF kdc > 0.5 THEN kdt ELSE INFINITY END")},
+                      {param(a, FORM_LOGLIN, {{parse("kdt * kdt"), param(tiny, FORM_REAL)}}), param(b, FORM_REAL)});
+  row_program* p = compile_row(over, e->ROWS);
+  ASSERT_NE(p, nullptr);
+  double total = 0.0;
+  DATA_IDX = 1;
+  EXPECT_FALSE(row_kernel(*p, e->ROWS, nullptr, true, total));
+  const auto in_tree = run_to_end(over, h, true);
+  EXPECT_EQ(run_to_end(over, h, false), in_tree);
+  EXPECT_NE(in_tree.second.find("at row 21\n"), std::string::npos) << in_tree.second;
+}
+
 // Every family with log forms of its own (LN in ZAV_DF_LIST, so a family
 // listed later is covered too): its compiled rows' logarithms within 1e-13
 // of the tree walk's (the logarithm of the value), row by row and in total,
