@@ -839,6 +839,18 @@ inline bool ln_row(const term_kernel& k, double t1, double t2) {
   return ln_form_row(false, k.min_t, k.max_t, t1, t2);
 }
 
+// What a term kept from the columns holds to: inside a model run the
+// memo's data epoch (the data change only where it moves), outside one
+// the data values' generation (no statement wrote a data variable since,
+// front/symbolt.h); 0 where neither holds (a data variable written under
+// another name), and the columns are read again. Odd from the epoch, even
+// from the generation, so the two never meet.
+inline uint64_t data_stamp() {
+  const uint64_t epoch = lik_data_epoch();
+  if (epoch != 0) return epoch << 1 | 1u;
+  return data_aliased ? 0 : data_generation << 1;
+}
+
 // ln t of a time column, kept from one evaluation to the next while the
 // column's rows are unchanged: each row's logarithm is kept beside a copy
 // of the row it was taken of, and a row whose bits differ from its copy
@@ -847,11 +859,12 @@ inline bool ln_row(const term_kernel& k, double t1, double t2) {
 // reads the logarithms of what the column holds now. The check runs per
 // block of rows, just before the block's rows read them: one pass that
 // folds the differences, and the rows taken again only where one differs.
-// Inside a model run the data change only where the memo's data epoch
-// moves (likelihood_memo.h): a block of CACHE_BLOCK rows checked whole in
-// the present epoch is not read again in it, which spares the copy's
-// 8 bytes a row of memory traffic in each evaluation of a fit. Grown to the
-// rows asked for, once per data set.
+// A block of CACHE_BLOCK rows checked whole under the present data stamp
+// (data_stamp: the data epoch inside a model run, the data values'
+// generation outside one) is not read again under it, which spares the
+// copy's 8 bytes a row of memory traffic in each evaluation of a fit, and
+// of a loop of statements that write no data variable. Grown to the rows
+// asked for, once per data set.
 struct ln_column_cache {
   static constexpr size_t CACHE_BLOCK = 256;
   double (*fn)(double);  // the term of a row's value: ln t, ln k!
@@ -859,10 +872,10 @@ struct ln_column_cache {
   const double* src = nullptr;
   std::vector<uint64_t> copy;  // the bits of the row each logarithm was taken of
   std::vector<double> ln;      // ln[i] = fn(the row whose bits are copy[i])
-  std::vector<uint64_t> checked;  // per block of rows: the epoch it was checked whole in, or 0
-  uint64_t epoch = 0;             // the data epoch of the present evaluation (0: none)
+  std::vector<uint64_t> checked;  // per block of rows: the stamp it was checked whole under, or 0
+  uint64_t epoch = 0;             // the data stamp of the present evaluation (0: none)
   // Room for rows [0, to) of col; the logarithms, at index i for row i + 1
-  // (refresh the rows before reading them). Takes the data epoch.
+  // (refresh the rows before reading them). Takes the data stamp.
   const double* size_for(const double* col, size_t to) {
     if (src != col) copy.clear(), ln.clear(), checked.clear(), src = col;
     if (copy.size() < to) {
@@ -871,7 +884,7 @@ struct ln_column_cache {
       copy.resize(to, 0x3ff0000000000000ull), ln.resize(to, 0.0);  // 1.0, ln 1
       checked.resize((to + CACHE_BLOCK - 1) / CACHE_BLOCK, 0);
     }
-    epoch = lik_data_epoch();
+    epoch = data_stamp();
     return ln.data();
   }
   // Rows [from, to) compared with their copies, those that differ taken
@@ -1702,9 +1715,9 @@ bool family_has_ln(DF_TYPES code) {
 // A column the program forms from columns before its term (a covariate
 // that is a product of two, an interaction or a square; a sum, a
 // difference, a negation), formed once for rows 1..rows and read by the
-// kernel as it reads a column. Inside a model run (the memo's data epoch)
-// it is kept until the epoch moves, outside one formed at each
-// evaluation. The operations are the operation loop's, so its rows hold
+// kernel as it reads a column. It is kept while the data stamp stands
+// (data_stamp), formed again at each evaluation where there is none. The
+// operations are the operation loop's, so its rows hold
 // the bits that loop gives; where one raised an invalid operation or an
 // overflow (an infinite covariate times 0, two large ones), the program
 // keeps the operation loop, whose fault then comes at its row.
@@ -1712,7 +1725,7 @@ struct derived_column {
   row_opcode op;
   const double *a, *b;  // b nil for a negation
   size_t rows;
-  uint64_t epoch;  // the data epoch it was formed in (0: none)
+  uint64_t epoch;  // the data stamp it was formed under (0: none)
   bool ok;
   std::vector<double> v;
 };
@@ -1720,7 +1733,7 @@ constexpr size_t MAX_DERIVED = 32;
 std::vector<derived_column> derived_columns;
 
 const double* derive_column(row_opcode op, const double* a, const double* b, size_t rows) {
-  const uint64_t epoch = lik_data_epoch();
+  const uint64_t epoch = data_stamp();
   derived_column* d = nullptr;
   for (derived_column& c : derived_columns)
     if (c.op == op && c.a == a && c.b == b && c.rows == rows) d = &c;

@@ -441,8 +441,10 @@ TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
           const double got = RFUNC(data_part(row, DATF_SUMLL));
           EXPECT_TRUE(log_close(got / d->ROWS, want / d->ROWS))
               << set << in_run << round << ": " << got << " " << want;
+          // (As a statement that assigns to a data variable notes it.)
           col[round * 7 + 3] *= 1.5;
           col[d->ROWS - 1] = 0.25 + round;
+          data_written();
           if (in_run) lik_memo_forget();
         }
         if (in_run) lik_memo_end();
@@ -536,6 +538,7 @@ TEST_F(Kernel, ACovariateFormedFromColumnsIsAColumnOfItsOwn) {
       EXPECT_TRUE(log_close(got / e->ROWS, want / e->ROWS)) << in_run << round << ": " << got << " " << want;
       dx[round * 5 + 2] *= 3.0;
       dx[e->ROWS - 1] = 0.1 + round;
+      data_written();
       if (in_run) lik_memo_forget();
     }
     if (in_run) lik_memo_end();
@@ -802,6 +805,7 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
   // forms' powers overflow), in blocks of ordinary rows.
   static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P("kbt")))[1200] = 1e300;
   static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P("kbx")))[1300] = -2350.0;
+  data_written();  // as an assignment notes it
   fedisableexcept(TRAPPED);
   for (bool lanes : {wide, false}) {
     kernel_wide_lanes = lanes;
