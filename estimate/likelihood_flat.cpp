@@ -1331,6 +1331,24 @@ template <class V>
   return r;
 }
 
+// A family's classes of gathered tails (one where it names none), a
+// value's class and a value of each.
+template <class L>
+constexpr int tail_classes() {
+  if constexpr (requires { L::TAIL_CLASSES; }) return L::TAIL_CLASSES;
+  else return 1;
+}
+template <class L>
+[[gnu::always_inline]] inline int tail_class(double v) {
+  if constexpr (requires { L::TAIL_CLASSES; }) return L::tail_class(v);
+  else return 0;
+}
+template <class L>
+[[gnu::always_inline]] inline double tail_fill(int c) {
+  if constexpr (requires { L::TAIL_CLASSES; }) return L::TAIL_FILL[c];
+  else return 1.25;
+}
+
 // The block loop: rows first..last in blocks, W lanes a step (V).
 template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class PDF, class SDF>
 [[gnu::always_inline]] inline double lane_blocks(const lane_kernel<FAM>& lk, int32_t first,
@@ -1364,6 +1382,12 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   constexpr bool TAIL_LATER = requires { L::TAIL_LATER; };
   alignas(32) double tv[TAIL_LATER ? LN_BLOCK + W : 1];
   uint16_t trow[TAIL_LATER ? LN_BLOCK : 1];
+  // The same ordered by the range of the tail's formula they fall in.
+  constexpr int NCLASS = tail_classes<L>();
+  constexpr size_t NSORTED = NCLASS > 1 ? LN_BLOCK + NCLASS * W : 1;
+  constexpr uint16_t NO_ROW = 0xffff;
+  alignas(32) double sv[NSORTED];
+  uint16_t sr[NSORTED];
   // The fused parameters' covariates, read per step beside the times (a
   // register's value from W copies) with their coefficients, which hold.
   const int nf = FORM1 != 0 ? 1 : k.nfused;
@@ -1461,18 +1485,52 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     bool any = j < n;  // the last rows, fewer than W: taken alone
     for (; j < n; j++) ll[j] = nan;
     if constexpr (TAIL_LATER) {
-      // The gathered tails W at a time, the last vector filled out with a
-      // value of no consequence; then each to its row, the guard as above.
-      for (size_t g = nt; g % W; g++) tv[g] = 1.25;
-      for (size_t g = 0; g < nt; g += W) {
-        V l = L::tail(lane_at<V>(tv + g));
+      // The gathered tails W at a time, each then to its row, the guard as
+      // above. Where the family's tail has ranges of its own (tail_class),
+      // they are ordered by range first, each range's last vector filled
+      // out with a value of that range, so that a call's lanes take one
+      // range's pieces (each value the same bits in any company); else
+      // the last vector is filled out with a value of no consequence.
+      double* gv = tv;
+      const uint16_t* gr = trow;
+      size_t ng = nt;
+      if constexpr (NCLASS > 1) {
+        if (nt > W) {
+          uint8_t cls[LN_BLOCK];
+          size_t at[NCLASS] = {}, end_of[NCLASS];
+          for (size_t g = 0; g < nt; g++) {
+            const int c = tail_class<L>(tv[g]);
+            cls[g] = uint8_t(c);
+            at[c]++;
+          }
+          size_t o = 0;
+          for (int c = 0; c < NCLASS; c++) {
+            const size_t m = at[c];
+            at[c] = o;
+            end_of[c] = o + m;
+            o += (m + W - 1) / W * W;
+          }
+          for (size_t g = 0; g < nt; g++) {
+            const size_t k = at[cls[g]]++;
+            sv[k] = tv[g];
+            sr[k] = trow[g];
+          }
+          for (int c = 0; c < NCLASS; c++)
+            for (size_t k = end_of[c]; k % W; k++) sv[k] = tail_fill<L>(c), sr[k] = NO_ROW;
+          gv = sv, gr = sr, ng = o;
+        }
+      }
+      for (size_t g = ng; g % W; g++) gv[g] = 1.25;
+      for (size_t g = 0; g < ng; g += W) {
+        V l = L::tail(lane_at<V>(gv + g));
         const M ok = (l > lo) & ~(l >= hi);
         l = ok ? l : O::all(nan);
-        *reinterpret_cast<VU*>(tv + g) = l;
+        *reinterpret_cast<VU*>(gv + g) = l;
       }
-      for (size_t g = 0; g < nt; g++) {
-        ll[trow[g]] = tv[g];
-        any |= __builtin_isnan(tv[g]);
+      for (size_t g = 0; g < ng; g++) {
+        if (gv != tv && gr[g] == NO_ROW) continue;
+        ll[gr[g]] = gv[g];
+        any |= __builtin_isnan(gv[g]);
       }
     }
     for (size_t q = 0; q < W; q++) any |= rare[q] != 0;

@@ -447,6 +447,19 @@ template <class D>
   return z != z ? z : q;
 }
 
+// The ranges of z in which ln_normal_upper_lanes takes different pieces:
+// 0 far below 0 (the far ratio and log1p), 1 below the centre (the middle
+// fit and log1p), 2 the centre (Cody's ratio and ln), 3 the middle fit, 4
+// far above (the far ratio and ln). Lanes of one range take its pieces
+// alone; a value is the same bits in any company. FILL holds a z of each.
+constexpr int LN_NORMAL_UPPER_RANGES = 5;
+inline constexpr double LN_NORMAL_UPPER_FILL[LN_NORMAL_UPPER_RANGES] = {-5.0, -1.25, 0.0, 1.25, 5.0};
+[[gnu::always_inline]] inline int ln_normal_upper_range(double z) {
+  using namespace detail;
+  return int(z >= -NORMAL_NEAR) + int(z >= -NORMAL_CENTRE) + int(z > NORMAL_CENTRE) +
+         int(z > NORMAL_NEAR);
+}
+
 // ln Q(z), finite for every finite z: about -z^2/2 far above 0, -Q(-z)
 // far below (-0 below -40).
 template <class D>

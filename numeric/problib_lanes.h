@@ -32,6 +32,9 @@
 //                   exact lanes and v of the censored ones, and tail(v),
 //                   elementwise, so the block loop gathers a block's
 //                   censored rows and runs tail over W of them a call;
+//                   with TAIL_CLASSES, tail_class(v) and TAIL_FILL[class]
+//                   (a v of each class) it orders them by class first, so
+//                   that a call's lanes take one range of tail's formula;
 //
 // The scalar row (D = double) runs the same operations as the lanes, so a
 // row gives the same bits either way. A struct may leave the interval rows
