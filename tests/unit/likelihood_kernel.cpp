@@ -166,6 +166,32 @@ class Kernel : public Likelihood {
       EXPECT_TRUE(same_bits(flat_row_log(*p, r, l), kernel_ll[size_t(r - 1)])) << what << " row " << r;
     }
   }
+
+  // Three evaluations of row against the tree walk (the statement h in its
+  // slot), outside a model run and inside one, with rows of col written
+  // between them as an assignment writes them: the data values' generation
+  // moves, and in a run the memo forgets (a new data epoch), so whatever
+  // was kept from the column is read again.
+  void expect_follows_writes(const std::string& what, FUNC_PTR row, double* col, STATEMENT_PTR h,
+                             int32_t rows) {
+    for (bool in_run : {false, true}) {
+      MODEL_TYPE plain{};
+      if (in_run) lik_memo_begin(&plain);
+      for (int round = 0; round < 3; round++) {
+        FUNC_PTR tree = data_part(row, DATF_SUMLL);
+        tree->ARG[1].S = h;
+        const double want = RFUNC(tree);
+        const double got = RFUNC(data_part(row, DATF_SUMLL));
+        EXPECT_TRUE(log_close(got / rows, want / rows))
+            << what << " " << in_run << round << ": " << got << " " << want;
+        col[round * 7 + 3] *= 1.5;
+        col[rows - 1] = 0.25 + round;
+        data_written();
+        if (in_run) lik_memo_forget();
+      }
+      if (in_run) lik_memo_end();
+    }
+  }
 };
 
 TEST_F(Kernel, EveryShapeOfAPlainTermEqualsTheTreeWalk) {
@@ -428,27 +454,7 @@ TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
       FUNC_PTR row = pdf(DF_WEIBULL, {parse(t), parse("IF " + cc + " > 0 THEN INFINITY ELSE " + t + " END")},
                          {scale, param(b, FORM_REAL)});
       double* col = static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P(t.c_str())));
-      // Outside a model run, and inside one, where an assignment makes the
-      // memo forget (a new data epoch): a block checked in the epoch before
-      // is checked again.
-      for (bool in_run : {false, true}) {
-        MODEL_TYPE plain{};
-        if (in_run) lik_memo_begin(&plain);
-        for (int round = 0; round < 3; round++) {
-          FUNC_PTR tree = data_part(row, DATF_SUMLL);
-          tree->ARG[1].S = h;
-          const double want = RFUNC(tree);
-          const double got = RFUNC(data_part(row, DATF_SUMLL));
-          EXPECT_TRUE(log_close(got / d->ROWS, want / d->ROWS))
-              << set << in_run << round << ": " << got << " " << want;
-          // (As a statement that assigns to a data variable notes it.)
-          col[round * 7 + 3] *= 1.5;
-          col[d->ROWS - 1] = 0.25 + round;
-          data_written();
-          if (in_run) lik_memo_forget();
-        }
-        if (in_run) lik_memo_end();
-      }
+      expect_follows_writes(t, row, col, h, d->ROWS);
     }
   }
 }
@@ -526,23 +532,7 @@ TEST_F(Kernel, ACovariateFormedFromColumnsIsAColumnOfItsOwn) {
   var("ker_dnoop", S_REAL_);
   STATEMENT_PTR h = nullptr, tail = nullptr;
   GET_A_STATEMENT(h, tail);
-  FUNC_PTR row = row_over({"kdx * kdc", "kdc - kdx"});
-  for (bool in_run : {false, true}) {
-    MODEL_TYPE plain{};
-    if (in_run) lik_memo_begin(&plain);
-    for (int round = 0; round < 3; round++) {
-      FUNC_PTR tree = data_part(row, DATF_SUMLL);
-      tree->ARG[1].S = h;
-      const double want = RFUNC(tree);
-      const double got = RFUNC(data_part(row, DATF_SUMLL));
-      EXPECT_TRUE(log_close(got / e->ROWS, want / e->ROWS)) << in_run << round << ": " << got << " " << want;
-      dx[round * 5 + 2] *= 3.0;
-      dx[e->ROWS - 1] = 0.1 + round;
-      data_written();
-      if (in_run) lik_memo_forget();
-    }
-    if (in_run) lik_memo_end();
-  }
+  expect_follows_writes("kdx * kdc", row_over({"kdx * kdc", "kdc - kdx"}), dx, h, e->ROWS);
 
   // kdt * kdt overflows at the row of 1e308: no kernel, and with the traps
   // on the fault at its row, as the tree walk's (a coefficient so small
