@@ -194,6 +194,33 @@ std::vector<fit> fits() {
                  return ll;
                }});
   // Exponential: rate e^-(0.5 + eta).
+  // The same Weibull with an interaction: x3 through x1 * x3, a covariate
+  // the kernel forms from the columns once per data set.
+  f.push_back({"weibull_x1x3", false, surv,
+               [] {
+                 auto x = covariates3();
+                 const double eta = B1 * x[0] + B2 * x[1] + B3 * x[0] * x[2];
+                 const double t = std::exp(1.0 + eta) * std::pow(-std::log(uniform01()), 1 / 1.5);
+                 return censored_row(t, 9.0 * uniform01(), x);
+               },
+               [] {
+                 std::vector<std::pair<FUNC_PTR, FUNC_PTR>> pairs = {
+                     {parse("x1"), P(real("b_x1", B1))}, {parse("x2"), P(real("b_x2", B2))},
+                     {parse("x1 * x3"), P(real("b_x13", B3))}};
+                 return zav_test::pdf_node(DF_WEIBULL, {parse("t"), censored("t", "d")},
+                                           {zav_test::param_node(real("a", std::exp(1.0)), FORM_LOGLIN, pairs, "fitrows"),
+                                            P(real("b", 1.5))});
+               },
+               [](const column_set& c, int n) {
+                 double ll = 0;
+                 const double B = 1.5, lB = std::log(B);
+                 for (int i = 0; i < n; i++) {
+                   const double eta = 1.0 + B1 * c.c[2][i] + B2 * c.c[3][i] + B3 * (c.c[2][i] * c.c[4][i]);
+                   const double u = c.c[5][i] - eta, z = std::exp(B * u);
+                   ll += c.c[1][i] > 0.5 ? lB - eta + (B - 1) * u - z : -z;
+                 }
+                 return ll;
+               }});
   f.push_back({"exponential", false, surv,
                [] {
                  auto x = covariates3();
