@@ -873,7 +873,7 @@ struct ln_column_cache {
   std::vector<uint64_t> copy;  // the bits of the row each logarithm was taken of
   std::vector<double> ln;      // ln[i] = fn(the row whose bits are copy[i])
   std::vector<uint64_t> checked;  // per block of rows: the stamp it was checked whole under, or 0
-  uint64_t epoch = 0;             // the data stamp of the present evaluation (0: none)
+  uint64_t stamp = 0;             // the data stamp of the present evaluation (0: none)
   // Room for rows [0, to) of col; the logarithms, at index i for row i + 1
   // (refresh the rows before reading them). Takes the data stamp.
   const double* size_for(const double* col, size_t to) {
@@ -884,7 +884,7 @@ struct ln_column_cache {
       copy.resize(to, 0x3ff0000000000000ull), ln.resize(to, 0.0);  // 1.0, ln 1
       checked.resize((to + CACHE_BLOCK - 1) / CACHE_BLOCK, 0);
     }
-    epoch = data_stamp();
+    stamp = data_stamp();
     return ln.data();
   }
   // Rows [from, to) compared with their copies, those that differ taken
@@ -921,9 +921,9 @@ struct ln_column_cache {
     while (from < to) {
       const size_t c = from / CACHE_BLOCK, c_end = std::min(copy.size(), (c + 1) * CACHE_BLOCK);
       const size_t upto = std::min(to, c_end);
-      if (epoch == 0 || checked[c] != epoch) {
+      if (stamp == 0 || checked[c] != stamp) {
         check(col, from, upto);
-        if (from == c * CACHE_BLOCK && upto == c_end) checked[c] = epoch;
+        if (from == c * CACHE_BLOCK && upto == c_end) checked[c] = stamp;
       }
       from = upto;
     }
@@ -1511,12 +1511,12 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
             o += (m + W - 1) / W * W;
           }
           for (size_t g = 0; g < nt; g++) {
-            const size_t k = at[cls[g]]++;
-            sv[k] = tv[g];
-            sr[k] = trow[g];
+            const size_t slot = at[cls[g]]++;
+            sv[slot] = tv[g];
+            sr[slot] = trow[g];
           }
           for (int c = 0; c < NCLASS; c++)
-            for (size_t k = end_of[c]; k % W; k++) sv[k] = tail_fill<L>(c), sr[k] = NO_ROW;
+            for (size_t slot = end_of[c]; slot % W; slot++) sv[slot] = tail_fill<L>(c), sr[slot] = NO_ROW;
           gv = sv, gr = sr, ng = o;
         }
       }
@@ -1528,7 +1528,7 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         *reinterpret_cast<VU*>(gv + g) = l;
       }
       for (size_t g = 0; g < ng; g++) {
-        if (gv != tv && gr[g] == NO_ROW) continue;
+        if (gr[g] == NO_ROW) continue;  // a range's filling
         ll[gr[g]] = gv[g];
         any |= __builtin_isnan(gv[g]);
       }
@@ -1779,29 +1779,41 @@ bool family_has_ln(DF_TYPES code) {
 // the bits that loop gives; where one raised an invalid operation or an
 // overflow (an infinite covariate times 0, two large ones), the program
 // keeps the operation loop, whose fault then comes at its row.
+// At most MAX_DERIVED are kept: a new one takes the place (and the
+// storage) of one the program being built does not read, and those formed
+// from that one are formed again.
 struct derived_column {
   row_opcode op;
   const double *a, *b;  // b nil for a negation
   size_t rows;
-  uint64_t epoch;  // the data stamp it was formed under (0: none)
+  uint64_t stamp;  // the data stamp it was formed under (0: none)
+  uint64_t build;  // the build_kernel call that last read it
   bool ok;
   std::vector<double> v;
 };
 constexpr size_t MAX_DERIVED = 32;
 std::vector<derived_column> derived_columns;
+uint64_t derive_build = 0;  // build_kernel's calls
 
 const double* derive_column(row_opcode op, const double* a, const double* b, size_t rows) {
-  const uint64_t epoch = data_stamp();
+  const uint64_t stamp = data_stamp();
   derived_column* d = nullptr;
   for (derived_column& c : derived_columns)
     if (c.op == op && c.a == a && c.b == b && c.rows == rows) d = &c;
-  if (d != nullptr && epoch != 0 && d->epoch == epoch) return d->ok ? d->v.data() : nullptr;
   if (d == nullptr) {
-    // (A program's own columns stay where they are while it is built: the
-    // list is emptied only before one, in build_kernel.)
-    if (derived_columns.size() >= MAX_DERIVED) return nullptr;
-    d = &derived_columns.emplace_back(derived_column{op, a, b, rows, 0, false, {}});
+    if (derived_columns.size() < MAX_DERIVED) {
+      d = &derived_columns.emplace_back(derived_column{op, a, b, rows, 0, 0, false, {}});
+    } else {
+      for (derived_column& c : derived_columns)
+        if (c.build != derive_build) d = &c;
+      if (d == nullptr) return nullptr;  // all read by this program: it keeps the operation loop
+      for (derived_column& c : derived_columns)
+        if (c.a == d->v.data() || c.b == d->v.data()) c.stamp = 0;
+      d->op = op, d->a = a, d->b = b, d->rows = rows, d->stamp = 0;
+    }
   }
+  d->build = derive_build;
+  if (stamp != 0 && d->stamp == stamp) return d->ok ? d->v.data() : nullptr;
   d->v.resize(rows);
   double* out = d->v.data();
   fp_masked held;
@@ -1813,7 +1825,7 @@ const double* derive_column(row_opcode op, const double* a, const double* b, siz
   }
   __asm__ volatile("" : : "r"(out) : "memory");
   d->ok = !held.raised();
-  d->epoch = epoch;
+  d->stamp = stamp;
   return d->ok ? out : nullptr;
 }
 
@@ -1837,7 +1849,7 @@ void build_kernel(row_program& p) {
   static std::vector<std::pair<uint16_t, const double*>> derived;
   pre.clear();
   derived.clear();
-  if (derived_columns.size() >= MAX_DERIVED / 2) derived_columns.clear();
+  derive_build++;
   auto column = [&p](uint16_t g) -> const double* {
     for (const row_column& c : p.full_reals)
       if (c.reg == g) return static_cast<const double*>(c.p);

@@ -534,6 +534,27 @@ TEST_F(Kernel, ACovariateFormedFromColumnsIsAColumnOfItsOwn) {
   GET_A_STATEMENT(h, tail);
   expect_follows_writes("kdx * kdc", row_over({"kdx * kdc", "kdc - kdx"}), dx, h, e->ROWS);
 
+  // More formed columns than are kept (32), and the first of them again
+  // after their places were taken, with a column formed from a formed one
+  // among them: each program's rows are its own columns'.
+  {
+    std::vector<std::string> forms;
+    const char* names[] = {"kdc", "kdx", "kdxc"};
+    for (const char* u : names)
+      for (const char* v : names)
+        for (const char* op : {" * ", " + ", " - "}) forms.push_back(std::string(u) + op + v);
+    for (size_t f = 0, n = forms.size(); f < n; f++) forms.push_back("(" + forms[f] + ") * kdx");
+    forms.push_back("-kdxc");
+    for (int pass = 0; pass < 2; pass++)
+      for (size_t f = 0; f < forms.size(); f++) {
+        FUNC_PTR r = row_over({forms[f].c_str(), "kdx"});
+        FUNC_PTR tree = data_part(r, DATF_SUMLL);
+        tree->ARG[1].S = h;
+        const double want = RFUNC(tree), got = RFUNC(data_part(r, DATF_SUMLL));
+        EXPECT_TRUE(log_close(got / e->ROWS, want / e->ROWS)) << forms[f] << " " << pass << ": " << got << " " << want;
+      }
+  }
+
   // kdt * kdt overflows at the row of 1e308: no kernel, and with the traps
   // on the fault at its row, as the tree walk's (a coefficient so small
   // that no other row's scale overflows).
