@@ -1332,21 +1332,33 @@ template <class V>
 }
 
 // A family's classes of gathered tails (one where it names none), a
-// value's class and a value of each.
+// value of each, and its values' classes in lanes.
 template <class L>
 constexpr int tail_classes() {
   if constexpr (requires { L::TAIL_CLASSES; }) return L::TAIL_CLASSES;
   else return 1;
 }
 template <class L>
-[[gnu::always_inline]] inline int tail_class(double v) {
-  if constexpr (requires { L::TAIL_CLASSES; }) return L::tail_class(v);
-  else return 0;
-}
-template <class L>
 [[gnu::always_inline]] inline double tail_fill(int c) {
   if constexpr (requires { L::TAIL_CLASSES; }) return L::TAIL_FILL[c];
   else return 1.25;
+}
+template <class L, class V>
+[[gnu::always_inline]] inline auto tail_class_lanes(V v) {
+  if constexpr (requires { L::TAIL_CLASSES; }) return L::tail_class_lanes(v);
+  else return decltype(v < v){};  // every lane 0
+}
+// n tails of class c in place (n a multiple of the lanes).
+template <class L, class V>
+[[gnu::always_inline]] inline void tail_many(int c, double* v, size_t n) {
+  if constexpr (requires { L::template tail_many<V>(c, v, n); }) {
+    L::template tail_many<V>(c, v, n);
+  } else {
+    for (size_t g = 0; g < n; g += sizeof(V) / sizeof(double)) {
+      const V l = L::tail(lane_at<V>(v + g));
+      std::memcpy(v + g, &l, sizeof l);
+    }
+  }
 }
 
 // The block loop: rows first..last in blocks, W lanes a step (V).
@@ -1377,17 +1389,19 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   typedef V VU __attribute__((aligned(8)));  // a step's rows, 8-byte aligned
   alignas(32) double buf[LN_BLOCK];
   alignas(32) double ltbuf[LN_BLOCK];
-  // A family whose censored rows' tails wait for the block's end: their
-  // values and rows (within the block) as the steps gather them.
+  // A family whose censored rows' tails wait for the block's end: each
+  // step notes the range of the tail's formula each such row's value falls
+  // in (NCLASS for a row with none), and the rows are then put in one
+  // bucket a range, a bucket's tails taken together.
   constexpr bool TAIL_LATER = requires { L::TAIL_LATER; };
-  alignas(32) double tv[TAIL_LATER ? LN_BLOCK + W : 1];
-  uint16_t trow[TAIL_LATER ? LN_BLOCK : 1];
-  // The same ordered by the range of the tail's formula they fall in.
   constexpr int NCLASS = tail_classes<L>();
-  constexpr size_t NSORTED = NCLASS > 1 ? LN_BLOCK + NCLASS * W : 1;
-  constexpr uint16_t NO_ROW = 0xffff;
-  alignas(32) double sv[NSORTED];
-  uint16_t sr[NSORTED];
+  static_assert(9 * NCLASS <= 63, "a bucket's count takes 9 bits of one word");
+  constexpr size_t BUCKET = LN_BLOCK + W;  // a bucket's rows and its filling
+  constexpr size_t NBUCKETS = TAIL_LATER ? size_t(NCLASS + 1) * BUCKET : 1;
+  typedef typename O::M MU __attribute__((aligned(8)));
+  alignas(32) long long tcls[TAIL_LATER ? LN_BLOCK : 1];
+  alignas(32) double bv[NBUCKETS];
+  uint16_t br[NBUCKETS];
   // The fused parameters' covariates, read per step beside the times (a
   // register's value from W copies) with their coefficients, which hold.
   const int nf = FORM1 != 0 ? 1 : k.nfused;
@@ -1430,7 +1444,8 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     // lane_one_row the block's rows are summed again once it is taken.
     double run = total.part;
     fp_masked held;
-    size_t j = 0, nt = 0;
+    size_t j = 0;
+    bool gathered = false;
     for (; j + W <= n; j += W) {
       const size_t i = from + j;
       const V t1 = lane_at<V>(x1.at(i));
@@ -1463,15 +1478,17 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         l = fast ? l : O::all(nan);
         rare |= ~fast;
         *reinterpret_cast<VU*>(ll + j) = l;
-        if (fam_lanes::any_lane(later))
-          for (size_t q = 0; q < W; q++) {
-            tv[nt] = l[q];
-            trow[nt] = uint16_t(j + q);
-            nt += size_t(later[q] & 1);
-          }
-        // The in-step sum holds where the block gathers no tail.
-        if constexpr (MODE == KM_SUM)
-          for (size_t q = 0; q < W; q++) run = run + l[q];
+        const M none = M{} + NCLASS;
+        if (fam_lanes::any_lane(later)) {
+          *reinterpret_cast<MU*>(tcls + j) = later ? M(tail_class_lanes<L>(l)) : none;
+          gathered = true;
+        } else {
+          *reinterpret_cast<MU*>(tcls + j) = none;
+          // The in-step sum holds while the block gathers no tail.
+          if constexpr (MODE == KM_SUM)
+            if (!gathered)
+              for (size_t q = 0; q < W; q++) run = run + l[q];
+        }
       } else {
         V l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
         fast &= (l > lo) & ~(l >= hi);
@@ -1485,52 +1502,41 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     bool any = j < n;  // the last rows, fewer than W: taken alone
     for (; j < n; j++) ll[j] = nan;
     if constexpr (TAIL_LATER) {
-      // The gathered tails W at a time, each then to its row, the guard as
-      // above. Where the family's tail has ranges of its own (tail_class),
-      // they are ordered by range first, each range's last vector filled
-      // out with a value of that range, so that a call's lanes take one
-      // range's pieces (each value the same bits in any company); else
-      // the last vector is filled out with a value of no consequence.
-      double* gv = tv;
-      const uint16_t* gr = trow;
-      size_t ng = nt;
-      if constexpr (NCLASS > 1) {
-        if (nt > W) {
-          uint8_t cls[LN_BLOCK];
-          size_t at[NCLASS] = {}, end_of[NCLASS];
-          for (size_t g = 0; g < nt; g++) {
-            const int c = tail_class<L>(tv[g]);
-            cls[g] = uint8_t(c);
-            at[c]++;
-          }
-          size_t o = 0;
-          for (int c = 0; c < NCLASS; c++) {
-            const size_t m = at[c];
-            at[c] = o;
-            end_of[c] = o + m;
-            o += (m + W - 1) / W * W;
-          }
-          for (size_t g = 0; g < nt; g++) {
-            const size_t slot = at[cls[g]]++;
-            sv[slot] = tv[g];
-            sr[slot] = trow[g];
-          }
-          for (int c = 0; c < NCLASS; c++)
-            for (size_t slot = end_of[c]; slot % W; slot++) sv[slot] = tail_fill<L>(c), sr[slot] = NO_ROW;
-          gv = sv, gr = sr, ng = o;
+      if (gathered) {
+        // Each row to its range's bucket (a row with none to the spare
+        // one), the buckets' counts in 9 bits each of one word (no count
+        // read back from memory between rows). Then each bucket's tails,
+        // its last vector filled out with a value of its range, each to
+        // its row, the guard as above.
+        const size_t nfull = n / W * W;
+        uint64_t count = 0;
+        for (size_t r = 0; r < nfull; r++) {
+          const uint64_t c = uint64_t(tcls[r]);
+          const unsigned sh = unsigned(9 * c);
+          const size_t at = c * BUCKET + ((count >> sh) & 511);
+          bv[at] = ll[r];
+          br[at] = uint16_t(r);
+          count += uint64_t(c < uint64_t(NCLASS)) << sh;
         }
-      }
-      for (size_t g = ng; g % W; g++) gv[g] = 1.25;
-      for (size_t g = 0; g < ng; g += W) {
-        V l = L::tail(lane_at<V>(gv + g));
-        const M ok = (l > lo) & ~(l >= hi);
-        l = ok ? l : O::all(nan);
-        *reinterpret_cast<VU*>(gv + g) = l;
-      }
-      for (size_t g = 0; g < ng; g++) {
-        if (gr[g] == NO_ROW) continue;  // a range's filling
-        ll[gr[g]] = gv[g];
-        any |= __builtin_isnan(gv[g]);
+        for (int c = 0; c < NCLASS; c++) {
+          const size_t m = (count >> (9 * c)) & 511;
+          if (m == 0) continue;
+          double* v = bv + size_t(c) * BUCKET;
+          const uint16_t* rows = br + size_t(c) * BUCKET;
+          const size_t mw = (m + W - 1) / W * W;
+          for (size_t g = m; g < mw; g++) v[g] = tail_fill<L>(c);
+          tail_many<L, V>(c, v, mw);
+          for (size_t g = 0; g < mw; g += W) {
+            V l = lane_at<V>(v + g);
+            const M ok = (l > lo) & ~(l >= hi);
+            l = ok ? l : O::all(nan);
+            *reinterpret_cast<VU*>(v + g) = l;
+          }
+          for (size_t g = 0; g < m; g++) {
+            ll[rows[g]] = v[g];
+            any |= __builtin_isnan(v[g]);
+          }
+        }
       }
     }
     for (size_t q = 0; q < W; q++) any |= rare[q] != 0;
@@ -1553,7 +1559,7 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       if (any || straddles) [[unlikely]] {
         for (j = 0; j < n; j++) total.row(int32_t(from + j + 1), ll[j]);
       } else {
-        if (TAIL_LATER && nt) {
+        if (TAIL_LATER && gathered) {
           run = total.part;
           for (j = 0; j < n; j++) run = run + ll[j];
         }

@@ -226,9 +226,26 @@ constexpr NormalPiece NORMAL_PIECE[2] = {
       -2.2157866523305966e-12, 5.945085140232818e-14, 6.669132615367316e-14,
       -2.5039489672659937e-14}}};
 
+// One piece's Horner pass, for lanes all in that piece: its coefficients
+// broadcast, where a pass over lanes of both selects each one.
+template <class D>
+[[gnu::always_inline]] inline D normal_middle_piece(D y, const NormalPiece& A, D& vl) {
+  const D u = y - A.centre;
+  D P = splat<D>(A.m[16]);
+#pragma GCC unroll 16
+  for (int k = 15; k >= 0; k--) P = splat<D>(A.m[k]) + u * P;
+  const D q = u * P;
+  const D c0h = splat<D>(A.c0h);
+  const D v = c0h + q;
+  const D bb = v - c0h;
+  vl = ((c0h - (v - bb)) + (q - bb)) + A.c0l;
+  return v;
+}
 template <class D, class M>
 [[gnu::always_inline]] inline D normal_middle(D y, M second, D& vl) {
   constexpr const NormalPiece &A = NORMAL_PIECE[0], &B = NORMAL_PIECE[1];
+  if (!any_lane(second)) return normal_middle_piece<D>(y, A, vl);
+  if (!any_lane(second == 0)) return normal_middle_piece<D>(y, B, vl);
   const D u = y - pick<D>(second, A.centre, B.centre);
   D P = pick<D>(second, A.m[16], B.m[16]);
 #pragma GCC unroll 16
@@ -448,55 +465,122 @@ template <class D>
 }
 
 // The ranges of z in which ln_normal_upper_lanes takes different pieces:
-// 0 far below 0 (the far ratio and log1p), 1 below the centre (the middle
-// fit and log1p), 2 the centre (Cody's ratio and ln), 3 the middle fit, 4
-// far above (the far ratio and ln). Lanes of one range take its pieces
-// alone; a value is the same bits in any company. FILL holds a z of each.
-constexpr int LN_NORMAL_UPPER_RANGES = 5;
-inline constexpr double LN_NORMAL_UPPER_FILL[LN_NORMAL_UPPER_RANGES] = {-5.0, -1.25, 0.0, 1.25, 5.0};
+// 0 far below 0 (the far ratio and log1p), 1 and 2 below the centre (the
+// middle fit's second piece and its first, and log1p), 3 the centre
+// (Cody's ratio and ln), 4 and 5 the middle fit's first piece and its
+// second, 6 far above (the far ratio and ln). Lanes of one range take its
+// pieces alone; a value is the same bits in any company. FILL holds a z of
+// each.
+constexpr int LN_NORMAL_UPPER_RANGES = 7;
+inline constexpr double LN_NORMAL_UPPER_FILL[LN_NORMAL_UPPER_RANGES] = {-5.0, -3.0, -1.25, 0.0,
+                                                                        1.25, 3.0,  5.0};
 [[gnu::always_inline]] inline int ln_normal_upper_range(double z) {
   using namespace detail;
-  return int(z >= -NORMAL_NEAR) + int(z >= -NORMAL_CENTRE) + int(z > NORMAL_CENTRE) +
-         int(z > NORMAL_NEAR);
+  return int(z >= -NORMAL_NEAR) + int(z >= -NORMAL_MIDDLE) + int(z >= -NORMAL_CENTRE) +
+         int(z > NORMAL_CENTRE) + int(z > NORMAL_MIDDLE) + int(z > NORMAL_NEAR);
+}
+// The same in lanes: each lane's range as an integer (a comparison's lanes
+// are -1 where it holds).
+template <class D>
+[[gnu::always_inline]] inline auto ln_normal_upper_range_lanes(D z) {
+  using namespace detail;
+  return -((((z >= -NORMAL_NEAR) + (z >= -NORMAL_MIDDLE)) + ((z >= -NORMAL_CENTRE) + (z > NORMAL_CENTRE))) +
+           ((z > NORMAL_MIDDLE) + (z > NORMAL_NEAR)));
 }
 
-// ln Q(z), finite for every finite z: about -z^2/2 far above 0, -Q(-z)
-// far below (-0 below -40).
+namespace detail {
+// ln_normal_upper_lanes in four stages over what one value carries between
+// them, so that ln_normal_upper_many can take each stage over many values
+// before the next: the chain of one value (the fit, e^x, log1p) is longer
+// than the processor looks ahead, and values of one stage overlap.
 template <class D>
-[[gnu::always_inline]] inline D ln_normal_upper_lanes(D z) {
-  using namespace detail;
-  const D zq = quiet(z, 0.0);
-  const D ay = fabs_bits(zq);
+struct ln_upper_state {
+  D z, zq, y, head, tail, v, m, r, g{}, gl{};
+};
+// 1: the parts of the tail at y = |z| (the fit or the far ratio).
+template <class D>
+[[gnu::always_inline]] inline void ln_upper_parts(ln_upper_state<D>& s) {
+  s.zq = quiet(s.z, 0.0);
+  const D ay = fabs_bits(s.zq);
   // Past sqrt(2 DBL_MAX) -z^2/2 is not a double: -infinity there, by a
-  // select. Below it the sum with the small terms rounds to a double.
-  const auto huge = (zq > 1.8961503816218352e154);
+  // select (in ln_upper_end). Below it the sum with the small terms rounds
+  // to a double.
+  const auto huge = (s.zq > 1.8961503816218352e154);
   D y = huge ? splat<D>(1.0) : ay;
-  const auto low = zq < -NORMAL_CENTRE;
-  y = low & (y > 40.0) ? splat<D>(40.0) : y;
-  D head, tail, v, m;
-  normal_parts<D>(y, head, tail, v, m);
-  const auto centre = y <= NORMAL_CENTRE;
-  // One ln: of Q itself in the centre, of m (1/y) beyond the middle.
-  D arg = m, corr = splat<D>(0.0);
+  const auto low = s.zq < -NORMAL_CENTRE;
+  s.y = y = low & (y > 40.0) ? splat<D>(40.0) : y;
+  normal_parts<D>(y, s.head, s.tail, s.v, s.m);
+}
+// 2: one ln, of Q itself in the centre, of m (1/y) beyond the middle.
+template <class D>
+[[gnu::always_inline]] inline void ln_upper_ln(ln_upper_state<D>& s) {
+  const auto centre = s.y <= NORMAL_CENTRE;
+  D arg = s.m, corr = splat<D>(0.0);
   if (any_lane(centre)) {
     D qh, ql;
-    normal_centre<D>(centre ? zq : splat<D>(0.0), qh, ql);
+    normal_centre<D>(centre ? s.zq : splat<D>(0.0), qh, ql);
     arg = centre ? qh : arg;
     corr = centre ? ql * recip_rough<D>(qh) : corr;
   }
   // m is 1 in the middle range, whose ln is +0: a block with no lane in
   // the centre or beyond it needs no ln.
   D ln_arg = splat<D>(0.0);
-  if (any_lane(centre | (y > NORMAL_NEAR))) ln_arg = ln_positive<D>(arg, corr);
-  D r = centre ? ln_arg : head + (tail + (v + ln_arg));
-  if (any_lane(low)) {
-    // Q(-z) = g + gl, below 1/4 in these lanes; ln(1 - g - gl) = ln(1 - g)
-    // - gl / (1 - g), and gl (1 + g) is that to 6% of gl.
-    D gl;
-    const D g = normal_gauss<D>(head, tail, v, m, &gl);
-    r = low ? log1p_finite<D>(low ? -g : splat<D>(0.0)) - gl * (1.0 + g) : r;
+  if (any_lane(centre | (s.y > NORMAL_NEAR))) ln_arg = ln_positive<D>(arg, corr);
+  s.r = centre ? ln_arg : s.head + (s.tail + (s.v + ln_arg));
+}
+// 3: below the centre, Q(-z) = g + gl.
+template <class D>
+[[gnu::always_inline]] inline void ln_upper_gauss(ln_upper_state<D>& s) {
+  if (any_lane(s.zq < -NORMAL_CENTRE)) s.g = normal_gauss<D>(s.head, s.tail, s.v, s.m, &s.gl);
+}
+// 4: below the centre ln(1 - g - gl) = ln(1 - g) - gl / (1 - g), and gl (1
+// + g) is that to 6% of gl (g is below 1/4 there); the ends put back.
+template <class D>
+[[gnu::always_inline]] inline D ln_upper_end(ln_upper_state<D>& s) {
+  const auto low = s.zq < -NORMAL_CENTRE;
+  D r = s.r;
+  if (any_lane(low)) r = low ? log1p_finite<D>(low ? -s.g : splat<D>(0.0)) - s.gl * (1.0 + s.g) : r;
+  return s.z != s.z ? s.z : (s.zq > 1.8961503816218352e154 ? splat<D>(-INF) : r);
+}
+}  // namespace detail
+
+// ln Q(z), finite for every finite z: about -z^2/2 far above 0, -Q(-z)
+// far below (-0 below -40).
+template <class D>
+[[gnu::always_inline]] inline D ln_normal_upper_lanes(D z) {
+  using namespace detail;
+  ln_upper_state<D> s;
+  s.z = z;
+  ln_upper_parts<D>(s);
+  ln_upper_ln<D>(s);
+  ln_upper_gauss<D>(s);
+  return ln_upper_end<D>(s);
+}
+
+// ln_normal_upper_lanes of n values in place, n a multiple of D's lanes:
+// each value the same bits, its stages taken over 16 vectors at a time.
+// Faster where the vectors' lanes fall in one range each (the fit, e^x
+// and log1p of the range below the centre, about half as long again).
+template <class D>
+[[gnu::always_inline]] inline void ln_normal_upper_many(double* x, size_t n) {
+  using namespace detail;
+  constexpr size_t W = sizeof(D) / sizeof(double), CHUNK = 16;
+  ln_upper_state<D> st[CHUNK];
+  for (size_t from = 0; from < n; from += CHUNK * W) {
+    const size_t nv = (n - from < CHUNK * W ? n - from : CHUNK * W) / W;
+    for (size_t i = 0; i < nv; i++) {
+      D z;
+      __builtin_memcpy(&z, x + from + i * W, sizeof(D));
+      st[i].z = z;
+      ln_upper_parts<D>(st[i]);
+    }
+    for (size_t i = 0; i < nv; i++) ln_upper_ln<D>(st[i]);
+    for (size_t i = 0; i < nv; i++) ln_upper_gauss<D>(st[i]);
+    for (size_t i = 0; i < nv; i++) {
+      const D r = ln_upper_end<D>(st[i]);
+      __builtin_memcpy(x + from + i * W, &r, sizeof(D));
+    }
   }
-  return z != z ? z : (huge ? splat<D>(-INF) : r);
 }
 
 }  // namespace exp_lanes

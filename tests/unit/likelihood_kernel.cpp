@@ -742,6 +742,8 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
            {"lognormal, every row right-censored",
             pdf(DF_LOGNORMAL, {parse("kbt"), parse("INFINITY")}, {param(r, FORM_ADD, two), P(b)})},
            {"normal, every row right-censored", pdf(DF_NORMAL, {parse("kbt"), parse("INFINITY")}, {P(m), P(s)})},
+           {"normal, every row right-censored in the tail's centre (a block's rows all of one range)",
+            pdf(DF_NORMAL, {parse("kby"), parse("INFINITY")}, {P(real("ker_bm6", 6.0)), P(real("ker_bs1000", 1000.0))})},
            {"logistic, its location ADD", pdf(DF_LOGISTIC, {parse("kbt"), censored}, {param(m, FORM_ADD, two), P(s)})},
            {"logistic, its location LOGISTIC", pdf(DF_LOGISTIC, {parse("kbt"), censored}, {param(r, FORM_LOGISTIC, one), P(s)})},
            {"gamma, its rate LOGLIN", pdf(DF_GAMMA, {parse("kbt"), censored}, {param(r, FORM_LOGLIN, two), P(b)})},

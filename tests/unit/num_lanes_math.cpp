@@ -312,4 +312,55 @@ TEST(LanesMath, LnNormalUpperAgainstMpmath) {
   EXPECT_LT(last, -1.7976e308);
 }
 
+// The ranges the row kernels sort censored rows by: in lanes each lane's
+// own, and each range's filling inside it. ln Q of many values at once in
+// stages: each value the bits of ln_normal_upper_lanes, its vectors of one
+// range (as the kernels hand them) or of many, in two lanes and four (AVX2
+// code too).
+template <class D>
+[[gnu::target("avx2")]] [[gnu::noinline]] void many_avx2(double* x, size_t n) {
+  exp_lanes::ln_normal_upper_many<D>(x, n);
+}
+TEST(LanesMath, LnNormalUpperManyAndRangesAreEachValuesOwn) {
+  using exp_lanes::ln_normal_upper_range;
+  std::vector<double> zs;
+  for (int i = 0; i < 200000; i++) zs.push_back(uniform(-6.0, 6.0));
+  for (int i = 0; i < 20000; i++) zs.push_back(log_uniform(-1074, 1024, true));
+  for (double e : {exp_lanes::detail::NORMAL_CENTRE, exp_lanes::detail::NORMAL_MIDDLE,
+                   exp_lanes::detail::NORMAL_NEAR, 40.0, 1.8961503816218352e154})
+    for (double z : {e, -e, std::nextafter(e, 0.0), -std::nextafter(e, 0.0), std::nextafter(e, Inf),
+                     -std::nextafter(e, Inf)})
+      zs.push_back(z);
+  for (double z : {0.0, -0.0, Inf, -Inf, DBL_MAX, -DBL_MAX, 4.9e-324}) zs.push_back(z);
+  while (zs.size() % 4) zs.push_back(0.5);  // (a range is asked of numbers only: NaN comes below)
+  for (int c = 0; c < exp_lanes::LN_NORMAL_UPPER_RANGES; c++)
+    EXPECT_EQ(ln_normal_upper_range(exp_lanes::LN_NORMAL_UPPER_FILL[c]), c);
+  for (size_t i = 0; i < zs.size(); i += 4) {
+    const v4d v = {zs[i], zs[i + 1], zs[i + 2], zs[i + 3]};
+    const auto r4 = exp_lanes::ln_normal_upper_range_lanes(v);
+    const auto r2 = exp_lanes::ln_normal_upper_range_lanes(v2d{zs[i + 2], zs[i + 3]});
+    for (int q = 0; q < 4; q++) ASSERT_EQ(r4[q], ln_normal_upper_range(zs[i + q])) << zs[i + q];
+    for (int q = 0; q < 2; q++) ASSERT_EQ(r2[q], ln_normal_upper_range(zs[i + 2 + q])) << zs[i + 2 + q];
+  }
+  std::vector<double> sorted(zs);
+  std::stable_sort(sorted.begin(), sorted.end(), [](double a, double b) {
+    return ln_normal_upper_range(a) < ln_normal_upper_range(b);
+  });
+  for (int q = 0; q < 4; q++) zs.push_back(NaN);
+  for (const std::vector<double>* set : {(const std::vector<double>*)&zs, (const std::vector<double>*)&sorted}) {
+    std::vector<double> a(*set), b(*set), c(*set);
+    exp_lanes::ln_normal_upper_many<v2d>(a.data(), a.size());
+    exp_lanes::ln_normal_upper_many<v4d>(b.data(), b.size());
+    if (has_avx2) many_avx2<v4d>(c.data(), c.size());
+    for (size_t i = 0; i < a.size(); i++) {
+      const double want = exp_lanes::ln_normal_upper_lanes((*set)[i]);
+      ASSERT_TRUE(same_bits(a[i], want)) << "two lanes, z = " << (*set)[i];
+      ASSERT_TRUE(same_bits(b[i], want)) << "four lanes, z = " << (*set)[i];
+      if (has_avx2) {
+        ASSERT_TRUE(same_bits(c[i], want)) << "AVX2, z = " << (*set)[i];
+      }
+    }
+  }
+}
+
 }  // namespace
