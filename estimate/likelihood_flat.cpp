@@ -1413,6 +1413,7 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   covariate cov[6][MAX_FUSED_COVARS];
   alignas(32) double cov_copies[6][MAX_FUSED_COVARS][W];
   int ncov[6];
+  alignas(32) double xsum[6][LN_BLOCK];
   for (int q = 0; q < nf; q++) {
     const fused_param& f = k.fused[q];
     ncov[q] = f.ncov;
@@ -1444,6 +1445,22 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     // lane_one_row the block's rows are summed again once it is taken.
     double run = total.part;
     fp_masked held;
+    // The fused parameters' covariate sums of the block's steps, one
+    // covariate at a time over the rows (pair by pair from 0, in the order
+    // of the list, as a row alone forms them), inside the masked region (a
+    // product that overflows takes the block row by row): a step then
+    // reads one sum a parameter, not each covariate's column, copy and
+    // coefficient.
+    const size_t steps_end = n / W * W;
+    for (int q = 0; q < nf; q++) {
+      double* xq = xsum[q];
+      for (size_t r = 0; r < steps_end; r += W) *reinterpret_cast<VU*>(xq + r) = O::all(0.0);
+      for (int cv = 0; cv < ncov[q]; cv++) {
+        const covariate x = cov[q][cv];
+        for (size_t r = 0; r < steps_end; r += W)
+          *reinterpret_cast<VU*>(xq + r) = lane_at<V>(x.p + ((from + r) & x.m)) * x.b + lane_at<V>(xq + r);
+      }
+    }
     size_t j = 0;
     bool gathered = false;
     for (; j + W <= n; j += W) {
@@ -1456,16 +1473,9 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         t2 = c ? lane_at<V>(st.at(i)) : lane_at<V>(sf.at(i));
       }
       M fast = lane_inside<V, L::LN_T>(min_t, max_t, t1, t2);
-      // The fused parameters' covariate sums, pair by pair.
+      // The fused parameters' covariate sums, formed for the block above.
       V xb[6];
-      for (int q = 0; q < nf; q++) {
-        V sum = O::all(0.0);
-        for (int cv = 0; cv < ncov[q]; cv++) {
-          const covariate& x = cov[q][cv];
-          sum = lane_at<V>(x.p + (i & x.m)) * x.b + sum;
-        }
-        xb[q] = sum;
-      }
+      for (int q = 0; q < nf; q++) xb[q] = lane_at<V>(xsum[q] + j);
       fam_lanes::lane_param<V> p[L::NP + 1];
       param_lanes<V, L, FORM1, SLOT1>(s, xb, p, fast);
       if constexpr (TAIL_LATER) {
@@ -1479,16 +1489,15 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         rare |= ~fast;
         *reinterpret_cast<VU*>(ll + j) = l;
         const M none = M{} + NCLASS;
+        M cls = none;
         if (fam_lanes::any_lane(later)) {
-          *reinterpret_cast<MU*>(tcls + j) = later ? M(tail_class_lanes<L>(l)) : none;
+          cls = later ? M(tail_class_lanes<L>(l)) : none;
           gathered = true;
-        } else {
-          *reinterpret_cast<MU*>(tcls + j) = none;
-          // The in-step sum holds while the block gathers no tail.
-          if constexpr (MODE == KM_SUM)
-            if (!gathered)
-              for (size_t q = 0; q < W; q++) run = run + l[q];
         }
+        *reinterpret_cast<MU*>(tcls + j) = cls;
+        // The in-step sum holds while the block gathers no tail.
+        if constexpr (MODE == KM_SUM)
+          for (size_t q = 0; q < W; q++) run = run + l[q];
       } else {
         V l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
         fast &= (l > lo) & ~(l >= hi);
@@ -1508,9 +1517,8 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         // read back from memory between rows). Then each bucket's tails,
         // its last vector filled out with a value of its range, each to
         // its row, the guard as above.
-        const size_t nfull = n / W * W;
         uint64_t count = 0;
-        for (size_t r = 0; r < nfull; r++) {
+        for (size_t r = 0; r < steps_end; r++) {
           const uint64_t c = uint64_t(tcls[r]);
           const unsigned sh = unsigned(9 * c);
           const size_t at = c * BUCKET + ((count >> sh) & 511);
