@@ -727,11 +727,15 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
   // Every family with lanes, its parameters in each form the lanes take,
   // one or two of them over covariates.
   SYM_PTR m = real("ker_bm", 4.0), s = real("ker_bs", 2.5), r = real("ker_br", 0.4);
+  real("ker_bvar", 0.7);
   const std::vector<std::pair<FUNC_PTR, FUNC_PTR>> one = {{parse("kbx"), P(c1)}},
                                                    two = {{parse("kbx"), P(c1)}, {parse("kby"), P(c2)}};
   for (const CASE& k : std::vector<CASE>{
            {"exponential, its rate LOGLIN", pdf(DF_EXPO, {parse("kbt"), censored}, {param(r, FORM_LOGLIN, two)})},
            {"exponential, intervals", pdf(DF_EXPO, {parse("kbt"), parse("kbu")}, {param(r, FORM_LOGLIN, one)})},
+           {"exponential, its rate over a column and a variable (one value for every row)",
+            pdf(DF_EXPO, {parse("kbt"), censored},
+                {param(r, FORM_LOGLIN, {{parse("kbx"), P(c1)}, {parse("ker_bvar"), P(c2)}, {parse("kby"), P(c1)}})})},
            {"normal, its mean ADD", pdf(DF_NORMAL, {parse("kbt"), censored}, {param(m, FORM_ADD, two), P(s)})},
            {"normal, its mean ADD and its deviation LOGLIN",
             pdf(DF_NORMAL, {parse("kbt"), censored}, {param(m, FORM_ADD, one), param(s, FORM_LOGLIN, {{parse("kby"), P(c2)}})})},
