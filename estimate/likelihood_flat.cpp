@@ -1387,13 +1387,21 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   // A term of one time value: the close time is the open one, read once.
   const bool one_time = k.st.p == k.x1.p && k.sf.p == k.x1.p && k.st.m == k.x1.m && k.sf.m == k.x1.m;
   typedef V VU __attribute__((aligned(8)));  // a step's rows, 8-byte aligned
-  alignas(32) double buf[LN_BLOCK];
+  // A family whose tails wait for the block's end sums a block during the
+  // next block's steps, in row order as ever, so that its adds, one after
+  // another, overlap that block's work: the pending block's values in one
+  // of two buffers, the other taking the next block's.
+  constexpr bool TAIL_LATER = requires { L::TAIL_LATER; };
+  constexpr bool DEFER = TAIL_LATER && MODE == KM_SUM;
+  alignas(32) double buf[DEFER ? 2 : 1][LN_BLOCK];
+  const double* pend = nullptr;
+  size_t pend_n = 0, pend_to = 0;
+  int half = 0;
   alignas(32) double ltbuf[LN_BLOCK];
   // A family whose censored rows' tails wait for the block's end: each
   // step notes the range of the tail's formula each such row's value falls
   // in (NCLASS for a row with none), and the rows are then put in one
   // bucket a range, a bucket's tails taken together.
-  constexpr bool TAIL_LATER = requires { L::TAIL_LATER; };
   constexpr int NCLASS = tail_classes<L>();
   static_assert(9 * NCLASS <= 63, "a bucket's count takes 9 bits of one word");
   constexpr size_t BUCKET = LN_BLOCK + W;  // a bucket's rows and its filling
@@ -1438,13 +1446,14 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         for (size_t j = 0; j < n; j++) ltbuf[j] = row_term<L>(kernel_at(k.x1, from + j));
       }
     }
-    double* ll = MODE == KM_SUM ? buf : out + (from - begin);
+    double* ll = MODE == KM_SUM ? buf[DEFER ? half : 0] : out + (from - begin);
     M rare = O::all(0.0) != 0.0;
     // The block's sum in row order, formed beside its rows (so the adds,
     // one after another, overlap the rows' work); where a row was left to
     // lane_one_row the block's rows are summed again once it is taken.
     double run = total.part;
     fp_masked held;
+    assert(pend == nullptr || pend_n == LN_BLOCK);  // a block before the last is whole
     // The fused parameters' covariate sums of the block's steps, one
     // covariate at a time over the rows (pair by pair from 0, in the order
     // of the list, as a row alone forms them), inside the masked region (a
@@ -1495,9 +1504,9 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
           gathered = true;
         }
         *reinterpret_cast<MU*>(tcls + j) = cls;
-        // The in-step sum holds while the block gathers no tail.
-        if constexpr (MODE == KM_SUM)
-          for (size_t q = 0; q < W; q++) run = run + l[q];
+        if constexpr (DEFER)
+          if (pend)
+            for (size_t q = 0; q < W; q++) run = run + pend[j + q];
       } else {
         V l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
         fast &= (l > lo) & ~(l >= hi);
@@ -1509,6 +1518,13 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       }
     }
     bool any = j < n;  // the last rows, fewer than W: taken alone
+    if constexpr (DEFER)
+      if (pend) {
+        for (size_t r = j; r < pend_n; r++) run = run + pend[r];
+        total.part = run;
+        if (lik_grid_end(int32_t(pend_to))) total.close();
+        pend = nullptr;
+      }
     for (; j < n; j++) ll[j] = nan;
     if constexpr (TAIL_LATER) {
       if (gathered) {
@@ -1566,11 +1582,10 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       const bool straddles = (from / LIK_GRID_ROWS) != ((to - 1) / LIK_GRID_ROWS);
       if (any || straddles) [[unlikely]] {
         for (j = 0; j < n; j++) total.row(int32_t(from + j + 1), ll[j]);
+      } else if constexpr (DEFER) {
+        pend = ll, pend_n = n, pend_to = to;
+        half ^= 1;
       } else {
-        if (TAIL_LATER && gathered) {
-          run = total.part;
-          for (j = 0; j < n; j++) run = run + ll[j];
-        }
         total.part = run;
         if (lik_grid_end(int32_t(to))) total.close();
       }
@@ -1578,6 +1593,13 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     DATA_IDX = int32_t(to);
     ZAV_POLL_SIGNAL();
   }
+  if constexpr (DEFER)
+    if (pend) {
+      double run = total.part;
+      for (size_t r = 0; r < pend_n; r++) run = run + pend[r];
+      total.part = run;
+      if (lik_grid_end(int32_t(pend_to))) total.close();
+    }
   DATA_IDX = last + 1;
   return MODE == KM_SUM ? total.end(last) : 0.0;
 }

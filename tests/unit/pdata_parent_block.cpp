@@ -75,11 +75,16 @@ TEST_F(PdataParentBlock, TheTotalIsSummedOnAGridOfBlocksByEveryPath) {
   for (int size : {G - 1, G, G + 1, 2 * G - 3, 4 * G, 9 * G + 517}) {
     const std::string v = "pg" + std::to_string(size), c = v + "c";
     read("DATA " + v + " FIELD 1 " + c + " FIELD 2 END", censored_rows(size));
-    // The Weibull's row kernel (lanes), and a row with no kernel in both sums.
+    // The Weibull's row kernel (lanes), the lognormal's (whose blocks are
+    // summed during the next block's steps), and a row with no kernel in
+    // both sums.
     struct row_case {
       FUNC_PTR row;
       uint8_t mode;
     } cases[] = {{weibull_row(a, b, v, c), DATF_SUMLL},
+                 {likelihood_test::pdf(DF_LOGNORMAL, {parse(v), parse("IF " + c + " > 0 THEN INFINITY ELSE " + v + " END")},
+                                       {likelihood_test::param(a, FORM_REAL), likelihood_test::param(b, FORM_REAL)}),
+                  DATF_SUMLL},
                  {parse(v + " * pg_a + 0.5"), DATF_SUMLL},
                  {parse(v + " * pg_a + 0.5"), DATF_SUM}};
     for (const row_case& rc : cases) {
