@@ -1088,7 +1088,8 @@ template <class D, bool LNV, bool LN1MV>
 [[gnu::always_inline]] inline fam_lanes::lane_param<D> form_lanes(int32_t form, double p, double lnp,
                                                                   bool alt, D xb,
                                                                   fam_lanes::mask_of<D>& ok,
-                                                                  unsigned want = 7u) {
+                                                                  unsigned want = 7u,
+                                                                  const D* shared = nullptr) {
   using O = fam_lanes::lane_ops<D>;
   fam_lanes::lane_param<D> r;
   if (form == FORM_HAZARD) form = EXP_HAZARD ? FORM_LOGLIN : FORM_MULTIPLY;
@@ -1110,7 +1111,8 @@ template <class D, bool LNV, bool LN1MV>
     if constexpr (LNV && LN1MV)
       if ((want & 3u) == 3u) {  // both from one exponential and one log1p, the same bits
         D up, down;
-        exp_lanes::log1pexp_both(s, up, down);
+        if (shared) exp_lanes::log1pexp_both_from(s, *shared, up, down);
+        else exp_lanes::log1pexp_both(s, up, down);
         r.lnv = -down, r.ln1mv = -up;
         want = 0u;
       }
@@ -1177,7 +1179,7 @@ template <class D, bool LNV, bool LN1MV>
 template <class D, class L, int32_t FORM1, int SLOT1, int J>
 [[gnu::always_inline]] inline void param_slot(const lane_setup& s, const D* xb,
                                               fam_lanes::lane_param<D>* p,
-                                              fam_lanes::mask_of<D>& ok) {
+                                              fam_lanes::mask_of<D>& ok, const D* shared) {
   constexpr bool LNV = L::LNV != 0, LN1MV = L::LN1MV != 0;
   // Which of the slot's fields the family reads (bit 0 ln v, bit 1 ln(1 - v),
   // bit 2 v).
@@ -1190,7 +1192,7 @@ template <class D, class L, int32_t FORM1, int SLOT1, int J>
   };
   if constexpr (FORM1 != 0) {
     if constexpr (J == SLOT1)
-      p[J] = form_lanes<D, LNV, LN1MV>(FORM1, s.base[0], s.lnbase[0], s.alt, xb[0], ok, want);
+      p[J] = form_lanes<D, LNV, LN1MV>(FORM1, s.base[0], s.lnbase[0], s.alt, xb[0], ok, want, shared);
     else
       held();
   } else {
@@ -1202,15 +1204,18 @@ template <class D, class L, int32_t FORM1, int SLOT1, int J>
 template <class D, class L, int32_t FORM1, int SLOT1, int... J>
 [[gnu::always_inline]] inline void param_slots(const lane_setup& s, const D* xb,
                                                fam_lanes::lane_param<D>* p,
-                                               fam_lanes::mask_of<D>& ok,
+                                               fam_lanes::mask_of<D>& ok, const D* shared,
                                                std::integer_sequence<int, J...>) {
-  (param_slot<D, L, FORM1, SLOT1, J + 1>(s, xb, p, ok), ...);
+  (param_slot<D, L, FORM1, SLOT1, J + 1>(s, xb, p, ok, shared), ...);
 }
+// shared: for the one fused parameter of a LOGISTIC form whose ln v and
+// ln(1 - v) the family reads, their shared part (log1pexp_l's) where the
+// caller took it beforehand, or nil.
 template <class D, class L, int32_t FORM1 = 0, int SLOT1 = 0>
 [[gnu::always_inline]] inline void param_lanes(const lane_setup& s, const D* xb,
                                                fam_lanes::lane_param<D>* p,
-                                               fam_lanes::mask_of<D>& ok) {
-  param_slots<D, L, FORM1, SLOT1>(s, xb, p, ok, std::make_integer_sequence<int, L::NP>{});
+                                               fam_lanes::mask_of<D>& ok, const D* shared = nullptr) {
+  param_slots<D, L, FORM1, SLOT1>(s, xb, p, ok, shared, std::make_integer_sequence<int, L::NP>{});
 }
 
 // Whether a row's time is inside the support for the lanes: above 0 too
@@ -1422,6 +1427,8 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   alignas(32) double cov_copies[6][MAX_FUSED_COVARS][W];
   int ncov[6];
   alignas(32) double xsum[6][LN_BLOCK];
+  constexpr bool SHARED_L = FORM1 == FORM_LOGISTIC && ((L::LNV >> SLOT1) & 1u) && ((L::LN1MV >> SLOT1) & 1u);
+  alignas(32) double shared_l[SHARED_L ? LN_BLOCK : 1];
   for (int q = 0; q < nf; q++) {
     const fused_param& f = k.fused[q];
     ncov[q] = f.ncov;
@@ -1470,6 +1477,15 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
           *reinterpret_cast<VU*>(xq + r) = lane_at<V>(x.p + ((from + r) & x.m)) * x.b + lane_at<V>(xq + r);
       }
     }
+    // A LOGISTIC probability's ln P and ln(1 - P): their shared e^-|eta|
+    // over the block's steps, then its log1p (each pass's chains overlap).
+    if constexpr (SHARED_L) {
+      const double base = s.base[0];
+      for (size_t r = 0; r < steps_end; r += W)
+        *reinterpret_cast<VU*>(shared_l + r) = exp_lanes::log1pexp_e<V>(base + lane_at<V>(xsum[0] + r));
+      for (size_t r = 0; r < steps_end; r += W)
+        *reinterpret_cast<VU*>(shared_l + r) = exp_lanes::log1pexp_l<V>(lane_at<V>(shared_l + r));
+    }
     size_t j = 0;
     bool gathered = false;
     for (; j + W <= n; j += W) {
@@ -1486,7 +1502,9 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       V xb[6];
       for (int q = 0; q < nf; q++) xb[q] = lane_at<V>(xsum[q] + j);
       fam_lanes::lane_param<V> p[L::NP + 1];
-      param_lanes<V, L, FORM1, SLOT1>(s, xb, p, fast);
+      V shared{};
+      if constexpr (SHARED_L) shared = lane_at<V>(shared_l + j);
+      param_lanes<V, L, FORM1, SLOT1>(s, xb, p, fast, SHARED_L ? &shared : nullptr);
       if constexpr (TAIL_LATER) {
         // A censored lane's value waits in the gather list; its row's
         // place holds that value (not a NaN) until its tail is scattered.

@@ -428,16 +428,31 @@ template <class D>
 
 // ln(1 + e^x) and ln(1 + e^-x) together, the bits of log1pexp_lanes at x
 // and at -x, from their one exponential e^-|x| and its one log1p (a
-// logistic probability's ln P and ln(1 - P)).
+// logistic probability's ln P and ln(1 - P)). The shared part in two
+// steps, e = log1pexp_e(x) (the same at x and -x) and l = log1pexp_l(e),
+// so that a caller may take each over many values before the next (each
+// chain alone is longer than the processor looks ahead); then
+// log1pexp_both_from(x, l) is log1pexp_both(x).
 template <class D>
-[[gnu::always_inline]] inline void log1pexp_both(D x, D& up, D& down) {
+[[gnu::always_inline]] inline D log1pexp_e(D x) {
+  using namespace detail;
+  return exp_low_held<D>(from(bits(quiet(x, 0.0)) | 0x8000000000000000ULL));  // e^-|x| in (0, 1]
+}
+template <class D>
+[[gnu::always_inline]] inline D log1pexp_l(D e) {
+  return detail::log1p_finite<D>(e);
+}
+template <class D>
+[[gnu::always_inline]] inline void log1pexp_both_from(D x, D l, D& up, D& down) {
   using namespace detail;
   const D xq = quiet(x, 0.0), nx = -x, nxq = -xq;
-  const D e = exp_low_held<D>(from(bits(xq) | 0x8000000000000000ULL));  // e^-|x| in (0, 1]
-  const D l = log1p_finite<D>(e);
   const D ru = (xq > 0.0 ? xq : splat<D>(0.0)) + l, rd = (nxq > 0.0 ? nxq : splat<D>(0.0)) + l;
   up = x != x ? x : ru;
   down = nx != nx ? nx : rd;
+}
+template <class D>
+[[gnu::always_inline]] inline void log1pexp_both(D x, D& up, D& down) {
+  log1pexp_both_from<D>(x, log1pexp_l<D>(log1pexp_e<D>(x)), up, down);
 }
 
 // Q(z) = P(Z > z) for a standard normal Z, z on the whole line: 1 below
