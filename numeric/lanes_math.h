@@ -598,4 +598,70 @@ template <class D>
   }
 }
 
+// ln_normal_upper_lanes of n values all of range c (ln_normal_upper_range;
+// none a NaN), in place, n a multiple of D's lanes: each value the same
+// bits, the range's own pieces alone, each stage over 16 vectors before
+// the next (the chains of one value are longer than the processor looks
+// ahead). Below the centre: the fit, then e^x, then log1p; the centre:
+// Cody's ratio, then ln; the middle: the fit alone; far out,
+// ln_normal_upper_many.
+template <class D>
+[[gnu::always_inline]] inline void ln_normal_upper_range_many(int c, double* x, size_t n) {
+  using namespace detail;
+  constexpr size_t W = sizeof(D) / sizeof(double), CHUNK = 16;
+  if (c == 0 || c == 6) return ln_normal_upper_many<D>(x, n);
+  const NormalPiece& piece = NORMAL_PIECE[c == 1 || c == 5 ? 1 : 0];
+  D a[CHUNK], b[CHUNK];
+  for (size_t at = 0; at < n; at += CHUNK * W) {
+    const size_t nv = (n - at < CHUNK * W ? n - at : CHUNK * W) / W;
+    double* xs = x + at;
+    if (c == 3) {
+      for (size_t i = 0; i < nv; i++) {
+        D z, qh, ql;
+        __builtin_memcpy(&z, xs + i * W, sizeof z);
+        normal_centre<D>(z, qh, ql);
+        a[i] = qh, b[i] = ql * recip_rough<D>(qh);
+      }
+      for (size_t i = 0; i < nv; i++) {
+        const D r = ln_positive<D>(a[i], b[i]);
+        __builtin_memcpy(xs + i * W, &r, sizeof r);
+      }
+      continue;
+    }
+    // The parts of normal_parts in the middle range, at y = |z|.
+    for (size_t i = 0; i < nv; i++) {
+      D z, vl;
+      __builtin_memcpy(&z, xs + i * W, sizeof z);
+      const D y = fabs_bits(z);
+      const D yh = from(bits(y) & 0xfffffffff8000000ULL);
+      const D yl = y - yh;
+      const D head = -((0.5 * yh) * yh);
+      const D v = normal_middle_piece<D>(y, piece, vl);
+      const D tail = -0.5 * (yl * (y + yh)) + vl;
+      if (c >= 4) {
+        const D r = head + (tail + (v + splat<D>(0.0)));
+        __builtin_memcpy(xs + i * W, &r, sizeof r);
+        continue;
+      }
+      // normal_gauss's argument and its low part.
+      const D H = head + v;
+      const D bb = H - head;
+      const D herr = (head - (H - bb)) + (v - bb);
+      const auto under = H < EXP_LOW;
+      a[i] = under ? splat<D>(EXP_LOW) : H;
+      b[i] = under ? splat<D>(0.0) : tail + herr;
+    }
+    if (c >= 4) continue;
+    for (size_t i = 0; i < nv; i++) {
+      D gl;
+      const D g = exp_scaled<D>(a[i], b[i], splat<D>(1.0), &gl);
+      a[i] = g, b[i] = gl;
+    }
+    for (size_t i = 0; i < nv; i++) {
+      const D r = log1p_finite<D>(-a[i]) - b[i] * (1.0 + a[i]);
+      __builtin_memcpy(xs + i * W, &r, sizeof r);
+    }
+  }
+}
+
 }  // namespace exp_lanes

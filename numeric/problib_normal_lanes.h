@@ -38,19 +38,11 @@ struct normal_rows {
   [[gnu::always_inline]] static D tail(D z) {
     return exp_lanes::ln_normal_upper_lanes(z);
   }
-  // n tails of range c in place (n a multiple of the lanes): below the
-  // centre, where each value's chain (the fit, e^x, log1p) is the longest,
-  // in stages over many values; elsewhere a vector at a time. The same
-  // bits either way.
+  // n tails of range c in place (n a multiple of the lanes), each stage of
+  // the range's formula over many values before the next; the same bits.
   template <class D>
   [[gnu::always_inline]] static void tail_many(int c, double* v, size_t n) {
-    if (c <= 2) return exp_lanes::ln_normal_upper_many<D>(v, n);
-    for (size_t g = 0; g < n; g += sizeof(D) / sizeof(double)) {
-      D z;
-      __builtin_memcpy(&z, v + g, sizeof z);
-      z = tail(z);
-      __builtin_memcpy(v + g, &z, sizeof z);
-    }
+    exp_lanes::ln_normal_upper_range_many<D>(c, v, n);
   }
   // ln f of the exact lanes, z of the censored ones.
   template <class D>

@@ -315,11 +315,15 @@ TEST(LanesMath, LnNormalUpperAgainstMpmath) {
 // The ranges the row kernels sort censored rows by: in lanes each lane's
 // own, and each range's filling inside it. ln Q of many values at once in
 // stages: each value the bits of ln_normal_upper_lanes, its vectors of one
-// range (as the kernels hand them) or of many, in two lanes and four (AVX2
-// code too).
+// range (as the kernels hand them) or of many, and each range's values by
+// that range's pieces alone, in two lanes and four (AVX2 code too).
 template <class D>
 [[gnu::target("avx2")]] [[gnu::noinline]] void many_avx2(double* x, size_t n) {
   exp_lanes::ln_normal_upper_many<D>(x, n);
+}
+template <class D>
+[[gnu::target("avx2")]] [[gnu::noinline]] void range_many_avx2(int c, double* x, size_t n) {
+  exp_lanes::ln_normal_upper_range_many<D>(c, x, n);
 }
 TEST(LanesMath, LnNormalUpperManyAndRangesAreEachValuesOwn) {
   using exp_lanes::ln_normal_upper_range;
@@ -346,6 +350,26 @@ TEST(LanesMath, LnNormalUpperManyAndRangesAreEachValuesOwn) {
   std::stable_sort(sorted.begin(), sorted.end(), [](double a, double b) {
     return ln_normal_upper_range(a) < ln_normal_upper_range(b);
   });
+  // Each range's values alone, its last vector filled out with its filling.
+  for (int c = 0; c < exp_lanes::LN_NORMAL_UPPER_RANGES; c++) {
+    std::vector<double> in;
+    for (double z : zs)
+      if (ln_normal_upper_range(z) == c) in.push_back(z);
+    while (in.size() % 4) in.push_back(exp_lanes::LN_NORMAL_UPPER_FILL[c]);
+    ASSERT_GT(in.size(), 100u) << c;
+    std::vector<double> a(in), b(in), x(in);
+    exp_lanes::ln_normal_upper_range_many<v2d>(c, a.data(), a.size());
+    exp_lanes::ln_normal_upper_range_many<v4d>(c, b.data(), b.size());
+    if (has_avx2) range_many_avx2<v4d>(c, x.data(), x.size());
+    for (size_t i = 0; i < in.size(); i++) {
+      const double want = exp_lanes::ln_normal_upper_lanes(in[i]);
+      ASSERT_TRUE(same_bits(a[i], want)) << "range " << c << ", two lanes, z = " << in[i];
+      ASSERT_TRUE(same_bits(b[i], want)) << "range " << c << ", four lanes, z = " << in[i];
+      if (has_avx2) {
+        ASSERT_TRUE(same_bits(x[i], want)) << "range " << c << ", AVX2, z = " << in[i];
+      }
+    }
+  }
   for (int q = 0; q < 4; q++) zs.push_back(NaN);
   for (const std::vector<double>* set : {(const std::vector<double>*)&zs, (const std::vector<double>*)&sorted}) {
     std::vector<double> a(*set), b(*set), c(*set);
