@@ -1415,7 +1415,7 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   alignas(32) long long tcls[TAIL_LATER ? LN_BLOCK : 1];
   alignas(32) double bv[NBUCKETS];
   uint16_t br[NBUCKETS];
-  // The fused parameters' covariates, read per step beside the times (a
+  // The fused parameters' covariates, read for each block's steps (a
   // register's value from W copies) with their coefficients, which hold.
   const int nf = FORM1 != 0 ? 1 : k.nfused;
   struct covariate {
@@ -1506,8 +1506,8 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       if constexpr (SHARED_L) shared = lane_at<V>(shared_l + j);
       param_lanes<V, L, FORM1, SLOT1>(s, xb, p, fast, SHARED_L ? &shared : nullptr);
       if constexpr (TAIL_LATER) {
-        // A censored lane's value waits in the gather list; its row's
-        // place holds that value (not a NaN) until its tail is scattered.
+        // A censored lane's value (its z) waits in its row's place, its
+        // range beside it, until the block's tails are taken there.
         const M exact = t1 == t2;
         V l = fam.row_head(p, t1, lane_at<V>(lt + j), exact, fast);
         const M later = fast & ~exact;

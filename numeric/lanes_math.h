@@ -54,6 +54,12 @@
 //   beyond sqrt 2 / 0.35) with no cancellation and no underflow; |z| <=
 //   0.67448975: ln of Cody's centre as a sum of two doubles; z <
 //   -0.67448975: log1p(-Q(-z)) with Q's last rounding error carried.
+//   Over many values (the row kernels' censored rows, a block at a time):
+//   ln_normal_upper_many takes each stage of the formula over 16 vectors
+//   before the next, and ln_normal_upper_range_many does so for values of
+//   one range with that range's pieces alone (one range's chain, the fit,
+//   e^x and log1p, is longer than the processor looks ahead); the same
+//   bits as one vector at a time. log1pexp_both splits the same way.
 // Errors, the worst found (tests/unit/num_lanes_math.cpp, against long double
 // and, for the normal tail, against mpmath's values): ln 0.80 ulp, log1p
 // 0.80, expm1 0.90, log1pexp 1.50, normal_upper 1.23, ln_normal_upper 1.51.

@@ -30,11 +30,13 @@
 //                   of the row alone (z for the normal laws): the struct
 //                   then gives row_head(p, t, lt, exact, ok), ln f of the
 //                   exact lanes and v of the censored ones, and tail(v),
-//                   elementwise, so the block loop gathers a block's
-//                   censored rows and runs tail over W of them a call;
-//                   with TAIL_CLASSES, tail_class(v) and TAIL_FILL[class]
-//                   (a v of each class) it orders them by class first, so
-//                   that a call's lanes take one range of tail's formula;
+//                   elementwise, so the block loop takes a block's
+//                   censored rows together after its steps; with
+//                   TAIL_CLASSES, tail_class_lanes(v) (each lane's class,
+//                   a range of tail's formula) and TAIL_FILL[class] (a v
+//                   of each) it puts them in one bucket a class, and with
+//                   tail_many(c, v, n) (tail of n values of class c in
+//                   place) a bucket is one call;
 //
 // The scalar row (D = double) runs the same operations as the lanes, so a
 // row gives the same bits either way. A struct may leave the interval rows

@@ -24,12 +24,11 @@ struct normal_rows {
     // (A lognormal scale at the machine epsilon is a law of its own there.)
     return location_scale(P, h, fused) && ((fused & 4u) || !(LOG_T && P[2] == MACHINEEPSILON));
   }
-  // The censored lanes' tail, W censored rows a call (TAIL_LATER), the
-  // rows ordered by the range of ln Q their z falls in.
+  // The censored lanes' tail (TAIL_LATER), the block's censored rows
+  // taken together by the range of ln Q their z falls in.
   static constexpr bool TAIL_LATER = true;
   static constexpr int TAIL_CLASSES = exp_lanes::LN_NORMAL_UPPER_RANGES;
   static constexpr const double* TAIL_FILL = exp_lanes::LN_NORMAL_UPPER_FILL;
-  [[gnu::always_inline]] static int tail_class(double z) { return exp_lanes::ln_normal_upper_range(z); }
   template <class D>
   [[gnu::always_inline]] static auto tail_class_lanes(D z) {
     return exp_lanes::ln_normal_upper_range_lanes(z);
