@@ -1429,6 +1429,14 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   alignas(32) double xsum[6][LN_BLOCK];
   constexpr bool SHARED_L = FORM1 == FORM_LOGISTIC && ((L::LNV >> SLOT1) & 1u) && ((L::LN1MV >> SLOT1) & 1u);
   alignas(32) double shared_l[SHARED_L ? LN_BLOCK : 1];
+  // A family whose rows take ln(1 + e^x) of a value it can give first
+  // (chain): that log's shared part over the block's rows before the steps.
+  constexpr bool CHAIN = requires(const L& f, const fam_lanes::lane_param<V>* q, V v) { f.chain(q, v, v); };
+  const bool chain_first = [&] {
+    if constexpr (CHAIN) return fam.chain_first();
+    else return false;
+  }();
+  alignas(32) double chain_l[CHAIN ? LN_BLOCK : 1];
   for (int q = 0; q < nf; q++) {
     const fused_param& f = k.fused[q];
     ncov[q] = f.ncov;
@@ -1486,6 +1494,21 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       for (size_t r = 0; r < steps_end; r += W)
         *reinterpret_cast<VU*>(shared_l + r) = exp_lanes::log1pexp_l<V>(lane_at<V>(shared_l + r));
     }
+    if constexpr (CHAIN) {
+      if (chain_first) {
+        for (size_t r = 0; r < steps_end; r += W) {
+          V xb[6];
+          for (int q = 0; q < nf; q++) xb[q] = lane_at<V>(xsum[q] + r);
+          fam_lanes::lane_param<V> p[L::NP + 1];
+          M ok = O::all(0.0) == 0.0;
+          param_lanes<V, L, FORM1, SLOT1>(s, xb, p, ok);
+          const V x = fam.chain(p, lane_at<V>(x1.at(from + r)), lane_at<V>(lt + r));
+          *reinterpret_cast<VU*>(chain_l + r) = exp_lanes::log1pexp_e<V>(x);
+        }
+        for (size_t r = 0; r < steps_end; r += W)
+          *reinterpret_cast<VU*>(chain_l + r) = exp_lanes::log1pexp_l<V>(lane_at<V>(chain_l + r));
+      }
+    }
     size_t j = 0;
     bool gathered = false;
     for (; j + W <= n; j += W) {
@@ -1526,7 +1549,13 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
           if (pend)
             for (size_t q = 0; q < W; q++) run = run + pend[j + q];
       } else {
-        V l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
+        V l;
+        if constexpr (CHAIN) {
+          const V cl = chain_first ? lane_at<V>(chain_l + j) : O::all(0.0);
+          l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast, chain_first ? &cl : nullptr);
+        } else {
+          l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
+        }
         fast &= (l > lo) & ~(l >= hi);
         l = fast ? l : O::all(nan);
         rare |= ~fast;

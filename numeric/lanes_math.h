@@ -421,24 +421,11 @@ template <class D>
   return x != x ? x : (big ? splat<D>(INF) : res);
 }
 
-// ln(1 + e^x) on the whole line: e^x far below 0 (0 at -infinity), x
-// far above. Error below 2 ulp.
-template <class D>
-[[gnu::always_inline]] inline D log1pexp_lanes(D x) {
-  using namespace detail;
-  const D xq = quiet(x, 0.0);
-  const D e = exp_low_held<D>(from(bits(xq) | 0x8000000000000000ULL));  // e^-|x| in (0, 1]
-  const D r = (xq > 0.0 ? xq : splat<D>(0.0)) + log1p_finite<D>(e);
-  return x != x ? x : r;
-}
-
-// ln(1 + e^x) and ln(1 + e^-x) together, the bits of log1pexp_lanes at x
-// and at -x, from their one exponential e^-|x| and its one log1p (a
-// logistic probability's ln P and ln(1 - P)). The shared part in two
-// steps, e = log1pexp_e(x) (the same at x and -x) and l = log1pexp_l(e),
-// so that a caller may take each over many values before the next (each
-// chain alone is longer than the processor looks ahead); then
-// log1pexp_both_from(x, l) is log1pexp_both(x).
+// ln(1 + e^x) = max(x, 0) + log1p(e^-|x|), its shared part in two steps,
+// e = log1pexp_e(x) (the same at x and -x) and l = log1pexp_l(e), so that
+// a caller may take each over many values before the next (each chain
+// alone is longer than the processor looks ahead); log1pexp_from(x, l) is
+// then log1pexp_lanes(x), log1pexp_both_from(x, l) log1pexp_both(x).
 template <class D>
 [[gnu::always_inline]] inline D log1pexp_e(D x) {
   using namespace detail;
@@ -448,6 +435,24 @@ template <class D>
 [[gnu::always_inline]] inline D log1pexp_l(D e) {
   return detail::log1p_finite<D>(e);
 }
+template <class D>
+[[gnu::always_inline]] inline D log1pexp_from(D x, D l) {
+  using namespace detail;
+  const D xq = quiet(x, 0.0);
+  const D r = (xq > 0.0 ? xq : splat<D>(0.0)) + l;
+  return x != x ? x : r;
+}
+
+// ln(1 + e^x) on the whole line: e^x far below 0 (0 at -infinity), x
+// far above. Error below 2 ulp.
+template <class D>
+[[gnu::always_inline]] inline D log1pexp_lanes(D x) {
+  return log1pexp_from<D>(x, log1pexp_l<D>(log1pexp_e<D>(x)));
+}
+
+// ln(1 + e^x) and ln(1 + e^-x) together, the bits of log1pexp_lanes at x
+// and at -x, from their one exponential e^-|x| and its one log1p (a
+// logistic probability's ln P and ln(1 - P)).
 template <class D>
 [[gnu::always_inline]] inline void log1pexp_both_from(D x, D l, D& up, D& down) {
   using namespace detail;

@@ -50,9 +50,18 @@ struct LNLOGISTIC_LANES {
            ((fused & 2u) || __builtin_fabs(P[1]) < INFPATTERN) &&
            ((fused & 4u) || (P[2] > 0.0 && P[2] < INFPATTERN));
   }
+  // With the location held at 0, L needs no logarithm of the row's own:
+  // the block loop takes ln(1 + e^L)'s shared part over its rows before
+  // its steps (log1pexp_l of log1pexp_e(chain)), and hands it to row as
+  // chain_l, which gives the same bits.
+  bool chain_first() const { return at0; }
+  template <class D>
+  [[gnu::always_inline]] D chain(const lane_param<D>* p, D, D lt) const {
+    return p[3].v * (lt - p[2].lnv);
+  }
   template <class D>
   [[gnu::always_inline]] D row(const lane_param<D>* p, D t, D lt, mask_of<D> exact,
-                               mask_of<D>& ok) const {
+                               mask_of<D>& ok, const D* chain_l = nullptr) const {
     using O = lane_ops<D>;
     D lr, ld;
     if (at0) {
@@ -74,7 +83,7 @@ struct LNLOGISTIC_LANES {
     }
     const D L = p[3].v * lr;
     ok &= O::abs(L) < 1e300;
-    const D sp = exp_lanes::log1pexp_lanes(L);
+    const D sp = chain_l ? exp_lanes::log1pexp_from(L, *chain_l) : exp_lanes::log1pexp_lanes(L);
     const D lnf = ((p[3].lnv - ld) + L) - 2.0 * sp;
     return exact ? lnf : -sp;
   }
