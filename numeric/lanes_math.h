@@ -54,12 +54,11 @@
 //   beyond sqrt 2 / 0.35) with no cancellation and no underflow; |z| <=
 //   0.67448975: ln of Cody's centre as a sum of two doubles; z <
 //   -0.67448975: log1p(-Q(-z)) with Q's last rounding error carried.
-//   Over many values (the row kernels' censored rows, a block at a time):
-//   ln_normal_upper_many takes each stage of the formula over 16 vectors
-//   before the next, and ln_normal_upper_range_many does so for values of
-//   one range with that range's pieces alone (one range's chain, the fit,
-//   e^x and log1p, is longer than the processor looks ahead); the same
-//   bits as one vector at a time. log1pexp_both splits the same way.
+//   Over many values of one range (the row kernels' censored rows, a block
+//   at a time): ln_normal_upper_range_many takes that range's pieces
+//   alone, each stage over 16 vectors before the next (one range's chain,
+//   the fit, e^x and log1p, is longer than the processor looks ahead); the
+//   same bits as one vector at a time. log1pexp splits the same way.
 // Errors, the worst found (tests/unit/num_lanes_math.cpp, against long double
 // and, for the normal tail, against mpmath's values): ln 0.80 ulp, log1p
 // 0.80, expm1 0.90, log1pexp 1.50, normal_upper 1.23, ln_normal_upper 1.51.
@@ -286,6 +285,16 @@ constexpr double NORMAL_CENTRE = 0.67448975;          // Cody's first break
 constexpr double NORMAL_MIDDLE = 1.7677669529663688;  // x = 1.25: the fit's second piece
 constexpr double NORMAL_NEAR = 4.0406101782088432;    // x = 1/0.35: fdlibm's far ratio beyond
 
+// -y^2/2 = head + tail, head = -yh^2/2 exact (yh the first 26 bits of y,
+// yl the rest; finite up to y = sqrt(2 DBL_MAX)), tail = -yl (y + yh)/2.
+template <class D>
+[[gnu::always_inline]] inline void gauss_exponent(D y, D& yh, D& yl, D& head, D& tail) {
+  yh = from(bits(y) & 0xfffffffff8000000ULL);  // 26 bits: yh^2 exact
+  yl = y - yh;
+  head = -((0.5 * yh) * yh);
+  tail = -0.5 * (yl * (y + yh));
+}
+
 // The parts of the normal tail at y = |z| outside the centre, y up to
 // sqrt(2 DBL_MAX): Q(y) = e^(head + tail + v) m, head = -yh^2/2 exact (yh the
 // first 26 bits of y), tail = -yl (y + yh)/2 plus small corrections; up to
@@ -294,10 +303,8 @@ constexpr double NORMAL_NEAR = 4.0406101782088432;    // x = 1/0.35: fdlibm's fa
 template <class D>
 [[gnu::always_inline]] inline void normal_parts(D y, D& head, D& tail, D& v, D& m) {
   constexpr double c_hi = 0.5625 + 0.5 * LN2_HI, c_lo = 0.5 * LN2_LO;  // c_hi exact
-  const D yh = from(bits(y) & 0xfffffffff8000000ULL);  // 26 bits: yh^2 exact
-  const D yl = y - yh;
-  head = -((0.5 * yh) * yh);  // finite up to y = sqrt(2 DBL_MAX)
-  tail = -0.5 * (yl * (y + yh));
+  D yh, yl;
+  gauss_exponent<D>(y, yh, yl, head, tail);
   const auto far = y > NORMAL_NEAR;
   const auto middle = (y > NORMAL_CENTRE) & (far == 0);
   m = splat<D>(1.0);
@@ -337,12 +344,32 @@ template <class D>
 // part. e^H is 0 below EXP_LOW, where H is held (and the low part, up to
 // 2^-26 head, dropped) so that exp_scaled may take it.
 template <class D>
-[[gnu::always_inline]] inline D normal_gauss(D head, D tail, D v, D m, D* low = nullptr) {
+[[gnu::always_inline]] inline void normal_gauss_arg(D head, D tail, D v, D& x, D& xlo) {
   const D H = head + v;
   const D bb = H - head;
   const D herr = (head - (H - bb)) + (v - bb);
   const auto under = H < EXP_LOW;
-  return exp_scaled<D>(under ? splat<D>(EXP_LOW) : H, under ? splat<D>(0.0) : tail + herr, m, low);
+  x = under ? splat<D>(EXP_LOW) : H;
+  xlo = under ? splat<D>(0.0) : tail + herr;
+}
+template <class D>
+[[gnu::always_inline]] inline D normal_gauss(D head, D tail, D v, D m, D* low = nullptr) {
+  D x, xlo;
+  normal_gauss_arg<D>(head, tail, v, x, xlo);
+  return exp_scaled<D>(x, xlo, m, low);
+}
+// Q in the centre as ln_positive takes it: qh and the correction ql / qh.
+template <class D>
+[[gnu::always_inline]] inline void normal_centre_ln_arg(D z, D& qh, D& corr) {
+  D ql;
+  normal_centre<D>(z, qh, ql);
+  corr = ql * recip_rough<D>(qh);
+}
+// ln(1 - g - gl), Q(-z) = g + gl below 1/4: ln(1 - g) - gl / (1 - g), and
+// gl (1 + g) is that to 6% of gl.
+template <class D>
+[[gnu::always_inline]] inline D ln_one_minus(D g, D gl) {
+  return log1p_finite<D>(-g) - gl * (1.0 + g);
 }
 }  // namespace detail
 
@@ -514,162 +541,100 @@ template <class D>
            ((z > NORMAL_MIDDLE) + (z > NORMAL_NEAR)));
 }
 
-namespace detail {
-// ln_normal_upper_lanes in four stages over what one value carries between
-// them, so that ln_normal_upper_many can take each stage over many values
-// before the next: the chain of one value (the fit, e^x, log1p) is longer
-// than the processor looks ahead, and values of one stage overlap.
-template <class D>
-struct ln_upper_state {
-  D z, zq, y, head, tail, v, m, r, g{}, gl{};
-};
-// 1: the parts of the tail at y = |z| (the fit or the far ratio).
-template <class D>
-[[gnu::always_inline]] inline void ln_upper_parts(ln_upper_state<D>& s) {
-  s.zq = quiet(s.z, 0.0);
-  const D ay = fabs_bits(s.zq);
-  // Past sqrt(2 DBL_MAX) -z^2/2 is not a double: -infinity there, by a
-  // select (in ln_upper_end). Below it the sum with the small terms rounds
-  // to a double.
-  const auto huge = (s.zq > 1.8961503816218352e154);
-  D y = huge ? splat<D>(1.0) : ay;
-  const auto low = s.zq < -NORMAL_CENTRE;
-  s.y = y = low & (y > 40.0) ? splat<D>(40.0) : y;
-  normal_parts<D>(y, s.head, s.tail, s.v, s.m);
-}
-// 2: one ln, of Q itself in the centre, of m (1/y) beyond the middle.
-template <class D>
-[[gnu::always_inline]] inline void ln_upper_ln(ln_upper_state<D>& s) {
-  const auto centre = s.y <= NORMAL_CENTRE;
-  D arg = s.m, corr = splat<D>(0.0);
-  if (any_lane(centre)) {
-    D qh, ql;
-    normal_centre<D>(centre ? s.zq : splat<D>(0.0), qh, ql);
-    arg = centre ? qh : arg;
-    corr = centre ? ql * recip_rough<D>(qh) : corr;
-  }
-  // m is 1 in the middle range, whose ln is +0: a block with no lane in
-  // the centre or beyond it needs no ln.
-  D ln_arg = splat<D>(0.0);
-  if (any_lane(centre | (s.y > NORMAL_NEAR))) ln_arg = ln_positive<D>(arg, corr);
-  s.r = centre ? ln_arg : s.head + (s.tail + (s.v + ln_arg));
-}
-// 3: below the centre, Q(-z) = g + gl.
-template <class D>
-[[gnu::always_inline]] inline void ln_upper_gauss(ln_upper_state<D>& s) {
-  if (any_lane(s.zq < -NORMAL_CENTRE)) s.g = normal_gauss<D>(s.head, s.tail, s.v, s.m, &s.gl);
-}
-// 4: below the centre ln(1 - g - gl) = ln(1 - g) - gl / (1 - g), and gl (1
-// + g) is that to 6% of gl (g is below 1/4 there); the ends put back.
-template <class D>
-[[gnu::always_inline]] inline D ln_upper_end(ln_upper_state<D>& s) {
-  const auto low = s.zq < -NORMAL_CENTRE;
-  D r = s.r;
-  if (any_lane(low)) r = low ? log1p_finite<D>(low ? -s.g : splat<D>(0.0)) - s.gl * (1.0 + s.g) : r;
-  return s.z != s.z ? s.z : (s.zq > 1.8961503816218352e154 ? splat<D>(-INF) : r);
-}
-}  // namespace detail
-
 // ln Q(z), finite for every finite z: about -z^2/2 far above 0, -Q(-z)
 // far below (-0 below -40).
 template <class D>
 [[gnu::always_inline]] inline D ln_normal_upper_lanes(D z) {
   using namespace detail;
-  ln_upper_state<D> s;
-  s.z = z;
-  ln_upper_parts<D>(s);
-  ln_upper_ln<D>(s);
-  ln_upper_gauss<D>(s);
-  return ln_upper_end<D>(s);
-}
-
-// ln_normal_upper_lanes of n values in place, n a multiple of D's lanes:
-// each value the same bits, its stages taken over 16 vectors at a time.
-// Faster where the vectors' lanes fall in one range each (the fit, e^x
-// and log1p of the range below the centre, about half as long again).
-template <class D>
-[[gnu::always_inline]] inline void ln_normal_upper_many(double* x, size_t n) {
-  using namespace detail;
-  constexpr size_t W = sizeof(D) / sizeof(double), CHUNK = 16;
-  ln_upper_state<D> st[CHUNK];
-  for (size_t from = 0; from < n; from += CHUNK * W) {
-    const size_t nv = (n - from < CHUNK * W ? n - from : CHUNK * W) / W;
-    for (size_t i = 0; i < nv; i++) {
-      D z;
-      __builtin_memcpy(&z, x + from + i * W, sizeof(D));
-      st[i].z = z;
-      ln_upper_parts<D>(st[i]);
-    }
-    for (size_t i = 0; i < nv; i++) ln_upper_ln<D>(st[i]);
-    for (size_t i = 0; i < nv; i++) ln_upper_gauss<D>(st[i]);
-    for (size_t i = 0; i < nv; i++) {
-      const D r = ln_upper_end<D>(st[i]);
-      __builtin_memcpy(x + from + i * W, &r, sizeof(D));
-    }
+  const D zq = quiet(z, 0.0);
+  const D ay = fabs_bits(zq);
+  // Past sqrt(2 DBL_MAX) -z^2/2 is not a double: -infinity there, by a
+  // select. Below it the sum with the small terms rounds to a double.
+  const auto huge = (zq > 1.8961503816218352e154);
+  D y = huge ? splat<D>(1.0) : ay;
+  const auto low = zq < -NORMAL_CENTRE;
+  y = low & (y > 40.0) ? splat<D>(40.0) : y;
+  D head, tail, v, m;
+  normal_parts<D>(y, head, tail, v, m);
+  const auto centre = y <= NORMAL_CENTRE;
+  // One ln: of Q itself in the centre, of m (1/y) beyond the middle.
+  D arg = m, corr = splat<D>(0.0);
+  if (any_lane(centre)) {
+    D qh, qc;
+    normal_centre_ln_arg<D>(centre ? zq : splat<D>(0.0), qh, qc);
+    arg = centre ? qh : arg;
+    corr = centre ? qc : corr;
   }
+  // m is 1 in the middle range, whose ln is +0: a block with no lane in
+  // the centre or beyond it needs no ln.
+  D ln_arg = splat<D>(0.0);
+  if (any_lane(centre | (y > NORMAL_NEAR))) ln_arg = ln_positive<D>(arg, corr);
+  D r = centre ? ln_arg : head + (tail + (v + ln_arg));
+  if (any_lane(low)) {
+    D gl;
+    const D g = normal_gauss<D>(head, tail, v, m, &gl);
+    r = low ? ln_one_minus<D>(low ? g : splat<D>(0.0), gl) : r;
+  }
+  return z != z ? z : (huge ? splat<D>(-INF) : r);
 }
 
+// The fit of normal_parts in the middle range at y = |z|, of one piece:
+// the value's head, tail and v.
+template <class D>
+[[gnu::always_inline]] inline void normal_middle_parts(D z, const detail::NormalPiece& piece, D& head, D& tail,
+                                                               D& v) {
+  using namespace detail;
+  const D y = fabs_bits(z);
+  D yh, yl, vl;
+  gauss_exponent<D>(y, yh, yl, head, tail);
+  v = normal_middle_piece<D>(y, piece, vl);
+  tail = tail + vl;
+}
 // ln_normal_upper_lanes of n values all of range c (ln_normal_upper_range;
 // none a NaN), in place, n a multiple of D's lanes: each value the same
 // bits, the range's own pieces alone, each stage over 16 vectors before
 // the next (the chains of one value are longer than the processor looks
 // ahead). Below the centre: the fit, then e^x, then log1p; the centre:
-// Cody's ratio, then ln; the middle: the fit alone; far out,
-// ln_normal_upper_many.
+// Cody's ratio, then ln; the middle: the fit alone; far out (few rows), a
+// vector at a time.
 template <class D>
 [[gnu::always_inline]] inline void ln_normal_upper_range_many(int c, double* x, size_t n) {
   using namespace detail;
   constexpr size_t W = sizeof(D) / sizeof(double), CHUNK = 16;
-  if (c == 0 || c == 6) return ln_normal_upper_many<D>(x, n);
   const NormalPiece& piece = NORMAL_PIECE[c == 1 || c == 5 ? 1 : 0];
+  if (c == 0 || c == 6 || c >= 4) {
+    for (size_t g = 0; g < n; g += W) {
+      D z, head, tail, v;
+      __builtin_memcpy(&z, x + g, sizeof z);
+      if (c >= 4 && c != 6) {
+        normal_middle_parts<D>(z, piece, head, tail, v);
+        z = head + (tail + (v + splat<D>(0.0)));
+      } else {
+        z = ln_normal_upper_lanes<D>(z);
+      }
+      __builtin_memcpy(x + g, &z, sizeof z);
+    }
+    return;
+  }
   D a[CHUNK], b[CHUNK];
   for (size_t at = 0; at < n; at += CHUNK * W) {
     const size_t nv = (n - at < CHUNK * W ? n - at : CHUNK * W) / W;
     double* xs = x + at;
-    if (c == 3) {
-      for (size_t i = 0; i < nv; i++) {
-        D z, qh, ql;
-        __builtin_memcpy(&z, xs + i * W, sizeof z);
-        normal_centre<D>(z, qh, ql);
-        a[i] = qh, b[i] = ql * recip_rough<D>(qh);
-      }
-      for (size_t i = 0; i < nv; i++) {
-        const D r = ln_positive<D>(a[i], b[i]);
-        __builtin_memcpy(xs + i * W, &r, sizeof r);
-      }
-      continue;
-    }
-    // The parts of normal_parts in the middle range, at y = |z|.
     for (size_t i = 0; i < nv; i++) {
-      D z, vl;
+      D z;
       __builtin_memcpy(&z, xs + i * W, sizeof z);
-      const D y = fabs_bits(z);
-      const D yh = from(bits(y) & 0xfffffffff8000000ULL);
-      const D yl = y - yh;
-      const D head = -((0.5 * yh) * yh);
-      const D v = normal_middle_piece<D>(y, piece, vl);
-      const D tail = -0.5 * (yl * (y + yh)) + vl;
-      if (c >= 4) {
-        const D r = head + (tail + (v + splat<D>(0.0)));
-        __builtin_memcpy(xs + i * W, &r, sizeof r);
-        continue;
+      if (c == 3) {
+        normal_centre_ln_arg<D>(z, a[i], b[i]);
+      } else {
+        D head, tail, v;
+        normal_middle_parts<D>(z, piece, head, tail, v);
+        normal_gauss_arg<D>(head, tail, v, a[i], b[i]);
       }
-      // normal_gauss's argument and its low part.
-      const D H = head + v;
-      const D bb = H - head;
-      const D herr = (head - (H - bb)) + (v - bb);
-      const auto under = H < EXP_LOW;
-      a[i] = under ? splat<D>(EXP_LOW) : H;
-      b[i] = under ? splat<D>(0.0) : tail + herr;
     }
-    if (c >= 4) continue;
+    if (c != 3)
+      for (size_t i = 0; i < nv; i++) a[i] = exp_scaled<D>(a[i], b[i], splat<D>(1.0), &b[i]);
     for (size_t i = 0; i < nv; i++) {
-      D gl;
-      const D g = exp_scaled<D>(a[i], b[i], splat<D>(1.0), &gl);
-      a[i] = g, b[i] = gl;
-    }
-    for (size_t i = 0; i < nv; i++) {
-      const D r = log1p_finite<D>(-a[i]) - b[i] * (1.0 + a[i]);
+      const D r = c == 3 ? ln_positive<D>(a[i], b[i]) : ln_one_minus<D>(a[i], b[i]);
       __builtin_memcpy(xs + i * W, &r, sizeof r);
     }
   }

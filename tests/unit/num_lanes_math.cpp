@@ -313,19 +313,14 @@ TEST(LanesMath, LnNormalUpperAgainstMpmath) {
 }
 
 // The ranges the row kernels sort censored rows by: in lanes each lane's
-// own, and each range's filling inside it. ln Q of many values at once in
-// stages: each value the bits of ln_normal_upper_lanes, its vectors of one
-// range (as the kernels hand them) or of many, and each range's values by
-// that range's pieces alone, in two lanes and four (AVX2 code too).
-template <class D>
-[[gnu::target("avx2")]] [[gnu::noinline]] void many_avx2(double* x, size_t n) {
-  exp_lanes::ln_normal_upper_many<D>(x, n);
-}
+// own, and each range's filling inside it. ln Q of many values of one
+// range at once in stages, by that range's pieces alone: each value the
+// bits of ln_normal_upper_lanes, in two lanes and four (AVX2 code too).
 template <class D>
 [[gnu::target("avx2")]] [[gnu::noinline]] void range_many_avx2(int c, double* x, size_t n) {
   exp_lanes::ln_normal_upper_range_many<D>(c, x, n);
 }
-TEST(LanesMath, LnNormalUpperManyAndRangesAreEachValuesOwn) {
+TEST(LanesMath, LnNormalUpperRangesAndEachRangesValuesAtOnce) {
   using exp_lanes::ln_normal_upper_range;
   std::vector<double> zs;
   for (int i = 0; i < 200000; i++) zs.push_back(uniform(-6.0, 6.0));
@@ -336,7 +331,7 @@ TEST(LanesMath, LnNormalUpperManyAndRangesAreEachValuesOwn) {
                      -std::nextafter(e, Inf)})
       zs.push_back(z);
   for (double z : {0.0, -0.0, Inf, -Inf, DBL_MAX, -DBL_MAX, 4.9e-324}) zs.push_back(z);
-  while (zs.size() % 4) zs.push_back(0.5);  // (a range is asked of numbers only: NaN comes below)
+  while (zs.size() % 4) zs.push_back(0.5);  // (a range is asked of numbers only)
   for (int c = 0; c < exp_lanes::LN_NORMAL_UPPER_RANGES; c++)
     EXPECT_EQ(ln_normal_upper_range(exp_lanes::LN_NORMAL_UPPER_FILL[c]), c);
   for (size_t i = 0; i < zs.size(); i += 4) {
@@ -346,10 +341,6 @@ TEST(LanesMath, LnNormalUpperManyAndRangesAreEachValuesOwn) {
     for (int q = 0; q < 4; q++) ASSERT_EQ(r4[q], ln_normal_upper_range(zs[i + q])) << zs[i + q];
     for (int q = 0; q < 2; q++) ASSERT_EQ(r2[q], ln_normal_upper_range(zs[i + 2 + q])) << zs[i + 2 + q];
   }
-  std::vector<double> sorted(zs);
-  std::stable_sort(sorted.begin(), sorted.end(), [](double a, double b) {
-    return ln_normal_upper_range(a) < ln_normal_upper_range(b);
-  });
   // Each range's values alone, its last vector filled out with its filling.
   for (int c = 0; c < exp_lanes::LN_NORMAL_UPPER_RANGES; c++) {
     std::vector<double> in;
@@ -367,21 +358,6 @@ TEST(LanesMath, LnNormalUpperManyAndRangesAreEachValuesOwn) {
       ASSERT_TRUE(same_bits(b[i], want)) << "range " << c << ", four lanes, z = " << in[i];
       if (has_avx2) {
         ASSERT_TRUE(same_bits(x[i], want)) << "range " << c << ", AVX2, z = " << in[i];
-      }
-    }
-  }
-  for (int q = 0; q < 4; q++) zs.push_back(NaN);
-  for (const std::vector<double>* set : {(const std::vector<double>*)&zs, (const std::vector<double>*)&sorted}) {
-    std::vector<double> a(*set), b(*set), c(*set);
-    exp_lanes::ln_normal_upper_many<v2d>(a.data(), a.size());
-    exp_lanes::ln_normal_upper_many<v4d>(b.data(), b.size());
-    if (has_avx2) many_avx2<v4d>(c.data(), c.size());
-    for (size_t i = 0; i < a.size(); i++) {
-      const double want = exp_lanes::ln_normal_upper_lanes((*set)[i]);
-      ASSERT_TRUE(same_bits(a[i], want)) << "two lanes, z = " << (*set)[i];
-      ASSERT_TRUE(same_bits(b[i], want)) << "four lanes, z = " << (*set)[i];
-      if (has_avx2) {
-        ASSERT_TRUE(same_bits(c[i], want)) << "AVX2, z = " << (*set)[i];
       }
     }
   }
