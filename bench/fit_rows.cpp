@@ -9,7 +9,9 @@
 //
 //   bench_fit_rows              one line per fit: name, ns/row, the hand
 //                               loop's, the ratio
-//   bench_fit_rows NAME...      those fits alone (a profile of one)
+//   bench_fit_rows NAME...      those fits alone (a profile of one);
+//                               FIT_ROWS=N in the environment draws N rows
+//                               where 100,000 are the rule
 //   bench_fit_rows --write DIR  writes each fit's data file to DIR
 //                               (fit_<name>.txt, 100,000 rows; the 1,000,000
 //                               row files fit_<name>1m.txt for the fits the
@@ -487,7 +489,7 @@ int main(int argc, char** argv) {
       }
     return 0;
   }
-  const int rows = 100000;
+  const int rows = std::getenv("FIT_ROWS") ? std::atoi(std::getenv("FIT_ROWS")) : 100000;
   for (const fit& f : all) {
     bool chosen = argc < 2;
     for (int a = 1; a < argc; a++) chosen |= std::strcmp(argv[a], f.name) == 0;

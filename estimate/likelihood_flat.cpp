@@ -1409,8 +1409,12 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   // bucket a range, a bucket's tails taken together.
   constexpr int NCLASS = tail_classes<L>();
   static_assert(9 * NCLASS <= 63, "a bucket's count takes 9 bits of one word");
-  constexpr size_t BUCKET = LN_BLOCK + W;  // a bucket's rows and its filling
-  constexpr size_t NBUCKETS = TAIL_LATER ? size_t(NCLASS + 1) * BUCKET : 1;
+  // Bucket c at 9 c BUCKET_UNIT, so that a row's shift 9 c gives its
+  // bucket's place too (the spare bucket's shift is 63).
+  constexpr size_t BUCKET_UNIT = 32;
+  static_assert(9 * BUCKET_UNIT >= LN_BLOCK + W, "a bucket holds a block's rows and its filling");
+  constexpr size_t BUCKET = 9 * BUCKET_UNIT;  // a bucket's rows and its filling
+  constexpr size_t NBUCKETS = TAIL_LATER ? size_t(63) * BUCKET_UNIT + 2 : 1;
   typedef typename O::M MU __attribute__((aligned(8)));
   alignas(32) long long tcls[TAIL_LATER ? LN_BLOCK : 1];
   alignas(32) double bv[NBUCKETS];
@@ -1538,10 +1542,13 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         l = fast ? l : O::all(nan);
         rare |= ~fast;
         *reinterpret_cast<VU*>(ll + j) = l;
-        const M none = M{} + NCLASS;
+        // Each lane's range c noted as its count's shift 9 c, 63 where it
+        // has none.
+        const M none = M{} + 63;
         M cls = none;
         if (fam_lanes::any_lane(later)) {
-          cls = later ? M(tail_class_lanes<L>(l)) : none;
+          const M c = M(tail_class_lanes<L>(l));
+          cls = later ? (c << 3) + c : none;
           gathered = true;
         }
         *reinterpret_cast<MU*>(tcls + j) = cls;
@@ -1577,17 +1584,18 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       if (gathered) {
         // Each row to its range's bucket (a row with none to the spare
         // one), the buckets' counts in 9 bits each of one word (no count
-        // read back from memory between rows). Then each bucket's tails,
-        // its last vector filled out with a value of its range, each to
-        // its row, the guard as above.
+        // read back from memory between rows; the spare rows' adds of
+        // 2^63 toggle its top bit alone, so they share the spare bucket's
+        // first two places). Then each bucket's tails, its last vector
+        // filled out with a value of its range, each to its row, the guard
+        // as above.
         uint64_t count = 0;
         for (size_t r = 0; r < steps_end; r++) {
-          const uint64_t c = uint64_t(tcls[r]);
-          const unsigned sh = unsigned(9 * c);
-          const size_t at = c * BUCKET + ((count >> sh) & 511);
+          const uint64_t sh = uint64_t(tcls[r]);
+          const size_t at = sh * BUCKET_UNIT + ((count >> sh) & 511);
           bv[at] = ll[r];
           br[at] = uint16_t(r);
-          count += uint64_t(c < uint64_t(NCLASS)) << sh;
+          count += uint64_t(1) << sh;
         }
         for (int c = 0; c < NCLASS; c++) {
           const size_t m = (count >> (9 * c)) & 511;
@@ -1651,13 +1659,14 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   return MODE == KM_SUM ? total.end(last) : 0.0;
 }
 
-// The blocks in four lanes, built for AVX2 (one register a step), taken
-// where the processor has it; one SSE2 register of two lanes a step
-// elsewhere, which gives the same bits. One fused parameter's form and
-// slot are known to the loop.
+// The blocks in four lanes, built for AVX2 (one register a step; with
+// BMI2's shifts, which every processor with AVX2 has), taken where the
+// processor has it; one SSE2 register of two lanes a step elsewhere, which
+// gives the same bits. One fused parameter's form and slot are known to
+// the loop.
 #if defined(__x86_64__)
 template <kernel_mode MODE, int32_t FORM1, int SLOT1, class FAM, class PDF, class SDF>
-[[gnu::target("avx2")]] [[gnu::noinline]] double lane_blocks_avx2(const lane_kernel<FAM>& lk,
+[[gnu::target("avx2,bmi2")]] [[gnu::noinline]] double lane_blocks_avx2(const lane_kernel<FAM>& lk,
                                                                   int32_t first, int32_t last,
                                                                   double* out, PARAM_ARRAY_TYPE& P,
                                                                   PDF& pdf, SDF& sdf) {
@@ -2081,7 +2090,7 @@ void build_kernel(row_program& p) {
 #if defined(__x86_64__)
 // (Set while the program's statics start: the processor's features read
 // first.)
-bool kernel_wide_lanes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+bool kernel_wide_lanes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2"));
 #else
 bool kernel_wide_lanes = false;
 #endif

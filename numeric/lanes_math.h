@@ -246,6 +246,36 @@ template <class D>
   vl = ((c0h - (v - bb)) + (q - bb)) + A.c0l;
   return v;
 }
+// The same over G vectors of one piece at once, v and vl to their arrays:
+// each value's operations in the same order, the G chains of the Horner
+// pass interleaved (one chain's adds wait on its products, which wait on
+// its adds: alone it leaves the processor idle most of the time). The
+// compiler would put the chains one after another again; an empty asm
+// after each step keeps them side by side where a D is one register (REG:
+// a v4d is two in code built without AVX).
+template <class D, int G, bool REG>
+[[gnu::always_inline]] inline void normal_middle_piece_group(const D* y, const NormalPiece& A, D* v, D* vl) {
+  D u[G], P[G];
+#pragma GCC unroll 8
+  for (int i = 0; i < G; i++) u[i] = y[i] - A.centre, P[i] = splat<D>(A.m[16]);
+#pragma GCC unroll 16
+  for (int k = 15; k >= 0; k--) {
+    const D mk = splat<D>(A.m[k]);
+#pragma GCC unroll 8
+    for (int i = 0; i < G; i++) P[i] = mk + u[i] * P[i];
+    if constexpr (REG)
+#pragma GCC unroll 8
+      for (int i = 0; i < G; i++) __asm__("" : "+x"(P[i]));
+  }
+  const D c0h = splat<D>(A.c0h);
+#pragma GCC unroll 8
+  for (int i = 0; i < G; i++) {
+    const D q = u[i] * P[i];
+    v[i] = c0h + q;
+    const D bb = v[i] - c0h;
+    vl[i] = ((c0h - (v[i] - bb)) + (q - bb)) + A.c0l;
+  }
+}
 template <class D, class M>
 [[gnu::always_inline]] inline D normal_middle(D y, M second, D& vl) {
   constexpr const NormalPiece &A = NORMAL_PIECE[0], &B = NORMAL_PIECE[1];
@@ -594,45 +624,59 @@ template <class D>
 // none a NaN), in place, n a multiple of D's lanes: each value the same
 // bits, the range's own pieces alone, each stage over 16 vectors before
 // the next (the chains of one value are longer than the processor looks
-// ahead). Below the centre: the fit, then e^x, then log1p; the centre:
-// Cody's ratio, then ln; the middle: the fit alone; far out (few rows), a
-// vector at a time.
-template <class D>
+// ahead), the fit's Horner passes 8 vectors side by side. Below the
+// centre: the fit, then e^x, then log1p; the centre: Cody's ratio, then
+// ln; the middle: the fit alone; far out (few rows), a vector at a time.
+// REG: a D is one register in the caller's code (normal_middle_piece_group).
+template <class D, bool REG = (sizeof(D) <= 16)>
 [[gnu::always_inline]] inline void ln_normal_upper_range_many(int c, double* x, size_t n) {
   using namespace detail;
-  constexpr size_t W = sizeof(D) / sizeof(double), CHUNK = 16;
+  constexpr size_t W = sizeof(D) / sizeof(double), CHUNK = 16, G = 8;
   const NormalPiece& piece = NORMAL_PIECE[c == 1 || c == 5 ? 1 : 0];
-  if (c == 0 || c == 6 || c >= 4) {
+  if (c == 0 || c == 6) {
     for (size_t g = 0; g < n; g += W) {
-      D z, head, tail, v;
+      D z;
       __builtin_memcpy(&z, x + g, sizeof z);
-      if (c >= 4 && c != 6) {
-        normal_middle_parts<D>(z, piece, head, tail, v);
-        z = head + (tail + (v + splat<D>(0.0)));
-      } else {
-        z = ln_normal_upper_lanes<D>(z);
-      }
+      z = ln_normal_upper_lanes<D>(z);
       __builtin_memcpy(x + g, &z, sizeof z);
     }
     return;
   }
-  D a[CHUNK], b[CHUNK];
+  D a[CHUNK], b[CHUNK], y[CHUNK], head[CHUNK];
   for (size_t at = 0; at < n; at += CHUNK * W) {
     const size_t nv = (n - at < CHUNK * W ? n - at : CHUNK * W) / W;
     double* xs = x + at;
-    for (size_t i = 0; i < nv; i++) {
-      D z;
-      __builtin_memcpy(&z, xs + i * W, sizeof z);
-      if (c == 3) {
+    if (c == 3) {
+      for (size_t i = 0; i < nv; i++) {
+        D z;
+        __builtin_memcpy(&z, xs + i * W, sizeof z);
         normal_centre_ln_arg<D>(z, a[i], b[i]);
-      } else {
-        D head, tail, v;
-        normal_middle_parts<D>(z, piece, head, tail, v);
-        normal_gauss_arg<D>(head, tail, v, a[i], b[i]);
       }
+    } else {
+      // The middle fit's Horner passes G vectors at a time (a[i] v, b[i]
+      // its low part), then each value's exponent: head and tail.
+      for (size_t i = 0; i < nv; i++) {
+        D z;
+        __builtin_memcpy(&z, xs + i * W, sizeof z);
+        y[i] = fabs_bits(z);
+      }
+      size_t i = 0;
+      for (; i + G <= nv; i += G) normal_middle_piece_group<D, int(G), REG>(y + i, piece, a + i, b + i);
+      for (; i < nv; i++) a[i] = normal_middle_piece<D>(y[i], piece, b[i]);
+      for (i = 0; i < nv; i++) {
+        D yh, yl, tail;
+        gauss_exponent<D>(y[i], yh, yl, head[i], tail);
+        tail = tail + b[i];
+        if (c >= 4) {
+          const D r = head[i] + (tail + (a[i] + splat<D>(0.0)));
+          __builtin_memcpy(xs + i * W, &r, sizeof r);
+        } else {
+          normal_gauss_arg<D>(head[i], tail, a[i], a[i], b[i]);
+        }
+      }
+      if (c >= 4) continue;
+      for (i = 0; i < nv; i++) a[i] = exp_scaled<D>(a[i], b[i], splat<D>(1.0), &b[i]);
     }
-    if (c != 3)
-      for (size_t i = 0; i < nv; i++) a[i] = exp_scaled<D>(a[i], b[i], splat<D>(1.0), &b[i]);
     for (size_t i = 0; i < nv; i++) {
       const D r = c == 3 ? ln_positive<D>(a[i], b[i]) : ln_one_minus<D>(a[i], b[i]);
       __builtin_memcpy(xs + i * W, &r, sizeof r);

@@ -39,9 +39,11 @@ struct normal_rows {
   }
   // n tails of range c in place (n a multiple of the lanes), each stage of
   // the range's formula over many values before the next; the same bits.
+  // (The blocks take four lanes only in code built for AVX2: a D is one
+  // register there.)
   template <class D>
   [[gnu::always_inline]] static void tail_many(int c, double* v, size_t n) {
-    exp_lanes::ln_normal_upper_range_many<D>(c, v, n);
+    exp_lanes::ln_normal_upper_range_many<D, true>(c, v, n);
   }
   // ln f of the exact lanes, z of the censored ones.
   template <class D>

@@ -318,7 +318,7 @@ TEST(LanesMath, LnNormalUpperAgainstMpmath) {
 // bits of ln_normal_upper_lanes, in two lanes and four (AVX2 code too).
 template <class D>
 [[gnu::target("avx2")]] [[gnu::noinline]] void range_many_avx2(int c, double* x, size_t n) {
-  exp_lanes::ln_normal_upper_range_many<D>(c, x, n);
+  exp_lanes::ln_normal_upper_range_many<D, true>(c, x, n);
 }
 TEST(LanesMath, LnNormalUpperRangesAndEachRangesValuesAtOnce) {
   using exp_lanes::ln_normal_upper_range;
