@@ -360,6 +360,22 @@ TEST(LanesMath, LnNormalUpperRangesAndEachRangesValuesAtOnce) {
         ASSERT_TRUE(same_bits(x[i], want)) << "range " << c << ", AVX2, z = " << in[i];
       }
     }
+    // Short runs, 1 to 19 vectors: the fit's passes of eight vectors side
+    // by side and the vectors left over after them, in one run and apart.
+    for (size_t n = 4; n <= 76 && n <= in.size(); n += 4) {
+      std::vector<double> s2(in.begin(), in.begin() + long(n)), s4(s2), sx(s2);
+      exp_lanes::ln_normal_upper_range_many<v2d>(c, s2.data(), n);
+      exp_lanes::ln_normal_upper_range_many<v4d>(c, s4.data(), n);
+      if (has_avx2) range_many_avx2<v4d>(c, sx.data(), n);
+      for (size_t i = 0; i < n; i++) {
+        const double want = exp_lanes::ln_normal_upper_lanes(in[i]);
+        ASSERT_TRUE(same_bits(s2[i], want)) << "range " << c << ", " << n << " values, two lanes";
+        ASSERT_TRUE(same_bits(s4[i], want)) << "range " << c << ", " << n << " values, four lanes";
+        if (has_avx2) {
+          ASSERT_TRUE(same_bits(sx[i], want)) << "range " << c << ", " << n << " values, AVX2";
+        }
+      }
+    }
   }
 }
 
