@@ -1366,6 +1366,16 @@ template <class L, class V>
   }
 }
 
+// A block's rows r..n - 1 (of v) added in order to run, the sum carried
+// so far, which becomes the grid's part; the grid's block closed where the
+// rows end it (to, the block's last row).
+[[gnu::always_inline]] inline void add_rows(lik_grid_sum& total, double run, const double* v, size_t r,
+                                            size_t n, size_t to) {
+  for (; r < n; r++) run = run + v[r];
+  total.part = run;
+  if (lik_grid_end(int32_t(to))) total.close();
+}
+
 // The block loop: rows first..last in blocks, W lanes a step (V).
 template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class PDF, class SDF>
 [[gnu::always_inline]] inline double lane_blocks(const lane_kernel<FAM>& lk, int32_t first,
@@ -1405,8 +1415,8 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   alignas(32) double ltbuf[LN_BLOCK];
   // A family whose censored rows' tails wait for the block's end: each
   // step notes the range of the tail's formula each such row's value falls
-  // in (NCLASS for a row with none), and the rows are then put in one
-  // bucket a range, a bucket's tails taken together.
+  // in, and the rows are then put in one bucket a range, a bucket's tails
+  // taken together.
   constexpr int NCLASS = tail_classes<L>();
   static_assert(9 * NCLASS <= 63, "a bucket's count takes 9 bits of one word");
   // Bucket c at 9 c BUCKET_UNIT, so that a row's shift 9 c gives its
@@ -1436,10 +1446,8 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   // A family whose rows take ln(1 + e^x) of a value it can give first
   // (chain): that log's shared part over the block's rows before the steps.
   constexpr bool CHAIN = requires(const L& f, const fam_lanes::lane_param<V>* q, V v) { f.chain(q, v, v); };
-  const bool chain_first = [&] {
-    if constexpr (CHAIN) return fam.chain_first();
-    else return false;
-  }();
+  bool chain_first = false;
+  if constexpr (CHAIN) chain_first = fam.chain_first();
   alignas(32) double chain_l[CHAIN ? LN_BLOCK : 1];
   for (int q = 0; q < nf; q++) {
     const fused_param& f = k.fused[q];
@@ -1574,9 +1582,7 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     bool any = j < n;  // the last rows, fewer than W: taken alone
     if constexpr (DEFER)
       if (pend) {
-        for (size_t r = j; r < pend_n; r++) run = run + pend[r];
-        total.part = run;
-        if (lik_grid_end(int32_t(pend_to))) total.close();
+        add_rows(total, run, pend, j, pend_n, pend_to);
         pend = nullptr;
       }
     for (; j < n; j++) ll[j] = nan;
@@ -1641,20 +1647,14 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         pend = ll, pend_n = n, pend_to = to;
         half ^= 1;
       } else {
-        total.part = run;
-        if (lik_grid_end(int32_t(to))) total.close();
+        add_rows(total, run, ll, n, n, to);
       }
     }
     DATA_IDX = int32_t(to);
     ZAV_POLL_SIGNAL();
   }
   if constexpr (DEFER)
-    if (pend) {
-      double run = total.part;
-      for (size_t r = 0; r < pend_n; r++) run = run + pend[r];
-      total.part = run;
-      if (lik_grid_end(int32_t(pend_to))) total.close();
-    }
+    if (pend) add_rows(total, total.part, pend, 0, pend_n, pend_to);
   DATA_IDX = last + 1;
   return MODE == KM_SUM ? total.end(last) : 0.0;
 }

@@ -231,28 +231,15 @@ constexpr NormalPiece NORMAL_PIECE[2] = {
       -2.2157866523305966e-12, 5.945085140232818e-14, 6.669132615367316e-14,
       -2.5039489672659937e-14}}};
 
-// One piece's Horner pass, for lanes all in that piece: its coefficients
-// broadcast, where a pass over lanes of both selects each one.
-template <class D>
-[[gnu::always_inline]] inline D normal_middle_piece(D y, const NormalPiece& A, D& vl) {
-  const D u = y - A.centre;
-  D P = splat<D>(A.m[16]);
-#pragma GCC unroll 16
-  for (int k = 15; k >= 0; k--) P = splat<D>(A.m[k]) + u * P;
-  const D q = u * P;
-  const D c0h = splat<D>(A.c0h);
-  const D v = c0h + q;
-  const D bb = v - c0h;
-  vl = ((c0h - (v - bb)) + (q - bb)) + A.c0l;
-  return v;
-}
-// The same over G vectors of one piece at once, v and vl to their arrays:
-// each value's operations in the same order, the G chains of the Horner
-// pass interleaved (one chain's adds wait on its products, which wait on
-// its adds: alone it leaves the processor idle most of the time). The
-// compiler would put the chains one after another again; an empty asm
-// after each step keeps them side by side where a D is one register (REG:
-// a v4d is two in code built without AVX).
+// One piece's Horner pass over G vectors, each of whose lanes lie in that
+// piece: its coefficients broadcast (a pass over lanes of both pieces
+// selects each one), v and vl to their arrays. Each value takes the same
+// operations in the same order for any G. The G chains are interleaved
+// (one chain's adds wait on its products, which wait on its adds: alone
+// it leaves the processor idle most of the time); the compiler would put
+// them one after another again, and an empty asm after each step keeps
+// them side by side where a D is one register (REG: a v4d is two in code
+// built without AVX).
 template <class D, int G, bool REG>
 [[gnu::always_inline]] inline void normal_middle_piece_group(const D* y, const NormalPiece& A, D* v, D* vl) {
   D u[G], P[G];
@@ -275,6 +262,13 @@ template <class D, int G, bool REG>
     const D bb = v[i] - c0h;
     vl[i] = ((c0h - (v[i] - bb)) + (q - bb)) + A.c0l;
   }
+}
+// The same of one vector.
+template <class D>
+[[gnu::always_inline]] inline D normal_middle_piece(D y, const NormalPiece& A, D& vl) {
+  D v;
+  normal_middle_piece_group<D, 1, false>(&y, A, &v, &vl);
+  return v;
 }
 template <class D, class M>
 [[gnu::always_inline]] inline D normal_middle(D y, M second, D& vl) {
@@ -608,18 +602,6 @@ template <class D>
   return z != z ? z : (huge ? splat<D>(-INF) : r);
 }
 
-// The fit of normal_parts in the middle range at y = |z|, of one piece:
-// the value's head, tail and v.
-template <class D>
-[[gnu::always_inline]] inline void normal_middle_parts(D z, const detail::NormalPiece& piece, D& head, D& tail,
-                                                               D& v) {
-  using namespace detail;
-  const D y = fabs_bits(z);
-  D yh, yl, vl;
-  gauss_exponent<D>(y, yh, yl, head, tail);
-  v = normal_middle_piece<D>(y, piece, vl);
-  tail = tail + vl;
-}
 // ln_normal_upper_lanes of n values all of range c (ln_normal_upper_range;
 // none a NaN), in place, n a multiple of D's lanes: each value the same
 // bits, the range's own pieces alone, each stage over 16 vectors before
