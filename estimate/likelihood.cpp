@@ -325,6 +325,22 @@ double sumll_rows_flat(row_program& flat, int32_t last) {
   return total.end(last);
 }
 
+// The same sum where the rows' logarithms are kept in the data set's row
+// array too (the variance probes'; a frequency array is 1 in every row):
+// the kernel writes them there, and they are summed in row order on the
+// grid, as the general fold sums them. False where the program has no
+// kernel.
+bool sumll_rows_kept(row_program& flat, DATA_VARS_TYPE* d, int32_t last, double& sum) {
+  double unused;
+  if (!row_kernel(flat, last, d->ILIK + 1, true, unused)) return false;
+  if (d->FREQ)
+    for (int32_t r = 1; r <= last; r++) d->FREQ[r] = 1.0;
+  lik_grid_sum total;
+  for (int32_t r = 1; r <= last; r++) total.row(r, d->ILIK[r]);
+  sum = total.end(last);
+  return true;
+}
+
 // No sink: the rows are folded.
 struct no_sink {
   void operator()(int32_t, double, double, double) const {}
@@ -338,6 +354,11 @@ double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PT
   if (COMBINE && flat && mode == DATF_SUMLL && !d->FREQDAT && !d->FREQ && !d->ILIK &&
       DEBUG < 8 && DATA_IDX <= last)
     return sumll_rows_flat(*flat, last);
+  if (COMBINE && flat && mode == DATF_SUMLL && !d->FREQDAT && d->ILIK && DEBUG < 8 && DATA_IDX == 1 &&
+      last >= 1) {
+    double sum;
+    if (sumll_rows_kept(*flat, d, last, sum)) return sum;
+  }
   // Every w is 1 and the mode a sum: the rows are summed on the grid (the
   // row's value goes into the open block's part), as PDATA sums them.
   const bool grid = COMBINE && lik_grid_mode(d, mode);

@@ -1399,6 +1399,14 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   const L fam = lk.fam;
   const double lo = lk.guard.lo, hi = lk.guard.hi;
   const double min_t = k.min_t, max_t = k.max_t;
+  // A family whose log forms raise nothing where its lanes' logarithm lies
+  // below the guard (FLOOR_IN_LANES) takes a row far below it with the
+  // guard's value and count itself, where the row alone would find the
+  // same through those forms: far below, past any difference of the two
+  // (each within 1e-13 of the exact value); nearer, the row alone decides.
+  constexpr bool FLOOR = FAM::has && requires { L::FLOOR_IN_LANES; };
+  const double floor_ll = SMALLEST_LLIKELIHOOD;
+  const double lo_far = lo - 1e-12 * __builtin_fabs(lo);
   // A term of one time value: the close time is the open one, read once.
   const bool one_time = k.st.p == k.x1.p && k.sf.p == k.x1.p && k.st.m == k.x1.m && k.sf.m == k.x1.m;
   typedef V VU __attribute__((aligned(8)));  // a step's rows, 8-byte aligned
@@ -1545,10 +1553,11 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         // range beside it, until the block's tails are taken there.
         const M exact = t1 == t2;
         V l = fam.row_head(p, t1, lane_at<V>(lt + j), exact, fast);
+        // A lane past the guard keeps its value, its row marked; the rows
+        // marked are looked at once the block's rows are in.
         const M later = fast & ~exact;
-        fast &= ~exact | ((l > lo) & ~(l >= hi));
         l = fast ? l : O::all(nan);
-        rare |= ~fast;
+        rare |= ~(fast & (~exact | ((l > lo) & ~(l >= hi))));
         *reinterpret_cast<VU*>(ll + j) = l;
         // Each lane's range c noted as its count's shift 9 c, 63 where it
         // has none.
@@ -1571,9 +1580,8 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         } else {
           l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
         }
-        fast &= (l > lo) & ~(l >= hi);
         l = fast ? l : O::all(nan);
-        rare |= ~fast;
+        rare |= ~(fast & (l > lo) & ~(l >= hi));
         *reinterpret_cast<VU*>(ll + j) = l;
         if constexpr (MODE == KM_SUM)
           for (size_t q = 0; q < W; q++) run = run + l[q];
@@ -1611,16 +1619,14 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
           const size_t mw = (m + W - 1) / W * W;
           for (size_t g = m; g < mw; g++) v[g] = tail_fill<L>(c);
           tail_many<L, V>(c, v, mw);
+          // (a lane of the filling past the guard marks the block too)
+          M past = O::all(0.0) != 0.0;
           for (size_t g = 0; g < mw; g += W) {
-            V l = lane_at<V>(v + g);
-            const M ok = (l > lo) & ~(l >= hi);
-            l = ok ? l : O::all(nan);
-            *reinterpret_cast<VU*>(v + g) = l;
+            const V l = lane_at<V>(v + g);
+            past |= ~((l > lo) & ~(l >= hi));
           }
-          for (size_t g = 0; g < m; g++) {
-            ll[rows[g]] = v[g];
-            any |= __builtin_isnan(v[g]);
-          }
+          for (size_t q = 0; q < W; q++) any |= past[q] != 0;
+          for (size_t g = 0; g < m; g++) ll[rows[g]] = v[g];
         }
       }
     }
@@ -1630,11 +1636,21 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       any = true;
     }
     if (any) [[unlikely]] {
-      for (j = 0; j < n; j++)
-        if (__builtin_isnan(ll[j])) {
+      // The rows marked: a NaN (a row the lanes left) or a logarithm past
+      // the guard, which is the row alone's unless far below it.
+      int64_t floors = 0;
+      for (j = 0; j < n; j++) {
+        const double l = ll[j];  // (quiet comparisons: the traps are on here)
+        if (__builtin_isgreater(l, lo) && __builtin_isless(l, hi)) continue;
+        if (FLOOR && __builtin_isless(l, lo_far)) {
+          ll[j] = floor_ll;
+          floors++;
+        } else {
           DATA_IDX = int32_t(from + j + 1);
           ll[j] = lane_one_row(lk, from + j, P, pdf, sdf);
         }
+      }
+      lik_guards.floor += floors;
     }
     if constexpr (MODE == KM_SUM) {
       // The block's rows lie in one block of the sum's grid unless it

@@ -37,6 +37,10 @@
 //                   of each) it puts them in one bucket a class, and with
 //                   tail_many(c, v, n) (tail of n values of class c in
 //                   place) a bucket is one call;
+//   FLOOR_IN_LANES  (optional) the family's log forms raise no exception
+//                   for a row the lanes take whose logarithm lies below
+//                   the guard: the lanes then give such a row, far below
+//                   it, the guard's value and count themselves.
 //
 // The scalar row (D = double) runs the same operations as the lanes, so a
 // row gives the same bits either way. A struct may leave the interval rows

@@ -24,6 +24,10 @@ struct normal_rows {
     // (A lognormal scale at the machine epsilon is a law of its own there.)
     return location_scale(P, h, fused) && ((fused & 4u) || !(LOG_T && P[2] == MACHINEEPSILON));
   }
+  // A row whose logarithm lies far below the guard is the guard's in the
+  // lanes: the log forms take such a row (|z| below 1e150) without an
+  // exception, so the row alone would give the guard's value too.
+  static constexpr bool FLOOR_IN_LANES = true;
   // The censored lanes' tail (TAIL_LATER), the block's censored rows
   // taken together by the range of ln Q their z falls in.
   static constexpr bool TAIL_LATER = true;

@@ -293,10 +293,11 @@ TEST_F(Kernel, OtherProgramsHaveNone) {
   EXPECT_TRUE(row_kernel(*p, 10, nullptr, true, total));
 }
 
-// A DATA part with a kernel, with frequencies or per-row arrays (which go
-// to the general loop) and without, against the tree walk (a statement
+// A DATA part with a kernel, with frequencies (which go to the general
+// loop) or per-row arrays and without, against the tree walk (a statement
 // block keeps DATA on it): totals, per-row values and frequencies, guard
-// counts.
+// counts. Without frequencies the total is the same bits with the arrays
+// as without them.
 TEST_F(Kernel, DataPartsWithAndWithoutTheKernelEqualTheTreeWalk) {
   std::string text = censored_rows(500);
   text += "0 0 1\n5000 0 1\n";  // a density infinite at 0, one that underflows
@@ -309,6 +310,7 @@ TEST_F(Kernel, DataPartsWithAndWithoutTheKernelEqualTheTreeWalk) {
   FUNC_PTR row = weibull_row(a, b, "kft", "kfc");
   for (bool freq : {false, true}) {
     d->FREQDAT = freq ? FIND_SYM_P("kff") : nullptr;
+    double plain = 0.0;  // the total without the arrays
     for (bool arrays : {false, true}) {
       std::vector<double> il_tree(size_t(d->ROWS) + 1), fq_tree(size_t(d->ROWS) + 1);
       std::vector<double> il(size_t(d->ROWS) + 1), fq(size_t(d->ROWS) + 1);
@@ -330,6 +332,10 @@ TEST_F(Kernel, DataPartsWithAndWithoutTheKernelEqualTheTreeWalk) {
       // The Weibull takes its log forms: the tree walk's logarithms of its
       // values agree to 1e-13.
       EXPECT_TRUE(log_close(got / d->ROWS, want / d->ROWS)) << freq << arrays << ": " << got << " " << want;
+      if (!arrays) plain = got;
+      else if (!freq) {
+        EXPECT_TRUE(same_bits(got, plain)) << got << " " << plain;
+      }
       EXPECT_EQ(gk.floor, gt.floor) << freq << arrays;
       EXPECT_EQ(gk.top, gt.top) << freq << arrays;
       EXPECT_GT(gt.top, 0);
@@ -748,6 +754,12 @@ TEST_F(Kernel, BlocksOfRowsEqualTheRowsOneByOne) {
            {"normal, every row right-censored", pdf(DF_NORMAL, {parse("kbt"), parse("INFINITY")}, {P(m), P(s)})},
            {"normal, every row right-censored in the tail's centre (a block's rows all of one range)",
             pdf(DF_NORMAL, {parse("kby"), parse("INFINITY")}, {P(real("ker_bm6", 6.0)), P(real("ker_bs1000", 1000.0))})},
+           // Rows far below the floor among ordinary ones, exact and
+           // censored: the guard's value and count taken in the lanes.
+           {"normal, a deviation of 0.3 (many rows far below the floor)",
+            pdf(DF_NORMAL, {parse("kbt"), censored}, {param(m, FORM_ADD, two), P(real("ker_bs03", 0.3))})},
+           {"lognormal, a scale of 0.05 (many rows far below the floor)",
+            pdf(DF_LOGNORMAL, {parse("kbt"), censored}, {param(r, FORM_ADD, two), P(real("ker_bb005", 0.05))})},
            {"logistic, its location ADD", pdf(DF_LOGISTIC, {parse("kbt"), censored}, {param(m, FORM_ADD, two), P(s)})},
            {"logistic, its location LOGISTIC", pdf(DF_LOGISTIC, {parse("kbt"), censored}, {param(r, FORM_LOGISTIC, one), P(s)})},
            {"gamma, its rate LOGLIN", pdf(DF_GAMMA, {parse("kbt"), censored}, {param(r, FORM_LOGLIN, two), P(b)})},
