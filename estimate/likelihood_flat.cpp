@@ -1376,6 +1376,36 @@ template <class L, class V>
   if (lik_grid_end(int32_t(to))) total.close();
 }
 
+// The lanes of a comparison that hold, as the bits of a number (lane q
+// bit q). (In an asm: the builtins of the wide form are the AVX code's
+// alone, and the steps' code is written once for both widths.)
+template <class M>
+[[gnu::always_inline]] inline unsigned lane_bits(M m) {
+  unsigned b = 0;
+#if defined(__x86_64__)
+  if constexpr (sizeof(M) == 16) __asm__("movmskpd %1, %0" : "=r"(b) : "x"(m));
+  else __asm__("vmovmskpd %1, %0" : "=r"(b) : "x"(m));
+#else
+  for (size_t q = 0; q < sizeof(M) / sizeof(m[0]); q++) b |= unsigned(m[q] & 1) << q;
+#endif
+  return b;
+}
+// For each set of W lanes (its bits), their places in order as 16-bit
+// fields of one word, and how many: a step's censored rows listed by one
+// store (the fields past the count are written too, and written over).
+template <size_t W>
+struct lane_order {
+  uint64_t at[1u << W] = {};
+  uint8_t n[1u << W] = {};
+  constexpr lane_order() {
+    for (unsigned b = 0; b < (1u << W); b++)
+      for (unsigned q = 0; q < W; q++)
+        if (b >> q & 1u) at[b] |= uint64_t(q) << (16 * n[b]++);
+  }
+};
+template <size_t W>
+inline constexpr lane_order<W> LANE_ORDER{};
+
 // The block loop: rows first..last in blocks, W lanes a step (V).
 template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class PDF, class SDF>
 [[gnu::always_inline]] inline double lane_blocks(const lane_kernel<FAM>& lk, int32_t first,
@@ -1428,15 +1458,18 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   constexpr int NCLASS = tail_classes<L>();
   static_assert(9 * NCLASS <= 63, "a bucket's count takes 9 bits of one word");
   // Bucket c at 9 c BUCKET_UNIT, so that a row's shift 9 c gives its
-  // bucket's place too (the spare bucket's shift is 63).
+  // bucket's place too.
   constexpr size_t BUCKET_UNIT = 32;
   static_assert(9 * BUCKET_UNIT >= LN_BLOCK + W, "a bucket holds a block's rows and its filling");
   constexpr size_t BUCKET = 9 * BUCKET_UNIT;  // a bucket's rows and its filling
-  constexpr size_t NBUCKETS = TAIL_LATER ? size_t(63) * BUCKET_UNIT + 2 : 1;
+  constexpr size_t NBUCKETS = TAIL_LATER ? size_t(9 * (NCLASS - 1)) * BUCKET_UNIT + BUCKET : 1;
   typedef typename O::M MU __attribute__((aligned(8)));
   alignas(32) long long tcls[TAIL_LATER ? LN_BLOCK : 1];
   alignas(32) double bv[NBUCKETS];
   uint16_t br[NBUCKETS];
+  // The block's censored rows in order, listed by the steps.
+  uint16_t later_rows[TAIL_LATER ? LN_BLOCK + W : 1];
+  constexpr uint64_t EACH_FIELD = W == 4 ? 0x0001000100010001ull : 0x00010001ull;
   // The fused parameters' covariates, read for each block's steps (a
   // register's value from W copies) with their coefficients, which hold.
   const int nf = FORM1 != 0 ? 1 : k.nfused;
@@ -1496,13 +1529,27 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     // reads one sum a parameter, not each covariate's column, copy and
     // coefficient.
     const size_t steps_end = n / W * W;
+    // (The first covariate's products start each sum from 0, as a row's
+    // do: x b + 0, no fill of zeros first. Each column's rows of the next
+    // block are fetched ahead, here and in the steps: the next block's
+    // lines are on their way while this one is worked.)
     for (int q = 0; q < nf; q++) {
       double* xq = xsum[q];
-      for (size_t r = 0; r < steps_end; r += W) *reinterpret_cast<VU*>(xq + r) = O::all(0.0);
+      if (ncov[q] == 0)
+        for (size_t r = 0; r < steps_end; r += W) *reinterpret_cast<VU*>(xq + r) = O::all(0.0);
       for (int cv = 0; cv < ncov[q]; cv++) {
         const covariate x = cov[q][cv];
-        for (size_t r = 0; r < steps_end; r += W)
-          *reinterpret_cast<VU*>(xq + r) = lane_at<V>(x.p + ((from + r) & x.m)) * x.b + lane_at<V>(xq + r);
+        if (cv == 0) {
+          for (size_t r = 0; r < steps_end; r += W) {
+            __builtin_prefetch(x.p + ((from + r + LN_BLOCK) & x.m));
+            *reinterpret_cast<VU*>(xq + r) = lane_at<V>(x.p + ((from + r) & x.m)) * x.b + O::all(0.0);
+          }
+        } else {
+          for (size_t r = 0; r < steps_end; r += W) {
+            __builtin_prefetch(x.p + ((from + r + LN_BLOCK) & x.m));
+            *reinterpret_cast<VU*>(xq + r) = lane_at<V>(x.p + ((from + r) & x.m)) * x.b + lane_at<V>(xq + r);
+          }
+        }
       }
     }
     // A LOGISTIC probability's ln P and ln(1 - P): their shared e^-|eta|
@@ -1531,8 +1578,12 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     }
     size_t j = 0;
     bool gathered = false;
+    size_t nlater = 0;
     for (; j + W <= n; j += W) {
       const size_t i = from + j;
+      __builtin_prefetch(x1.at(i + LN_BLOCK));
+      __builtin_prefetch(sa.at(i + LN_BLOCK));
+      __builtin_prefetch(lt + j + LN_BLOCK);
       const V t1 = lane_at<V>(x1.at(i));
       V t2 = t1;
       if (!one_time) {
@@ -1559,16 +1610,17 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         l = fast ? l : O::all(nan);
         rare |= ~(fast & (~exact | ((l > lo) & ~(l >= hi))));
         *reinterpret_cast<VU*>(ll + j) = l;
-        // Each lane's range c noted as its count's shift 9 c, 63 where it
-        // has none.
-        const M none = M{} + 63;
-        M cls = none;
+        // Each censored lane's range c noted as its count's shift 9 c,
+        // and its row put on the block's list.
         if (fam_lanes::any_lane(later)) {
           const M c = M(tail_class_lanes<L>(l));
-          cls = later ? (c << 3) + c : none;
+          *reinterpret_cast<MU*>(tcls + j) = (c << 3) + c;
+          const unsigned b = lane_bits(later);
+          const uint64_t places = LANE_ORDER<W>.at[b] + uint64_t(j) * EACH_FIELD;
+          std::memcpy(later_rows + nlater, &places, W * sizeof(uint16_t));
+          nlater += LANE_ORDER<W>.n[b];
           gathered = true;
         }
-        *reinterpret_cast<MU*>(tcls + j) = cls;
         if constexpr (DEFER)
           if (pend)
             for (size_t q = 0; q < W; q++) run = run + pend[j + q];
@@ -1596,15 +1648,13 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     for (; j < n; j++) ll[j] = nan;
     if constexpr (TAIL_LATER) {
       if (gathered) {
-        // Each row to its range's bucket (a row with none to the spare
-        // one), the buckets' counts in 9 bits each of one word (no count
-        // read back from memory between rows; the spare rows' adds of
-        // 2^63 toggle its top bit alone, so they share the spare bucket's
-        // first two places). Then each bucket's tails, its last vector
-        // filled out with a value of its range, each to its row, the guard
-        // as above.
+        // Each censored row to its range's bucket, the buckets' counts in
+        // 9 bits each of one word (no count read back from memory between
+        // rows). Then each bucket's tails, its last vector filled out with
+        // a value of its range, each to its row, the guard as above.
         uint64_t count = 0;
-        for (size_t r = 0; r < steps_end; r++) {
+        for (size_t g = 0; g < nlater; g++) {
+          const size_t r = later_rows[g];
           const uint64_t sh = uint64_t(tcls[r]);
           const size_t at = sh * BUCKET_UNIT + ((count >> sh) & 511);
           bv[at] = ll[r];
