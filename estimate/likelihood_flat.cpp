@@ -1605,17 +1605,20 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         const M exact = t1 == t2;
         V l = fam.row_head(p, t1, lane_at<V>(lt + j), exact, fast);
         // A lane past the guard keeps its value, its row marked; the rows
-        // marked are looked at once the block's rows are in.
+        // marked are looked at once the block's rows are in. (The guard's
+        // comparisons before the NaNs go in: an ordered comparison of a
+        // NaN raises the invalid flag, and the block would run again row
+        // by row.)
         const M later = fast & ~exact;
+        const M held_in = (l > lo) & ~(l >= hi);
         l = fast ? l : O::all(nan);
-        rare |= ~(fast & (~exact | ((l > lo) & ~(l >= hi))));
+        rare |= ~(fast & (~exact | held_in));
         *reinterpret_cast<VU*>(ll + j) = l;
         // Each censored lane's range c noted as its count's shift 9 c,
         // and its row put on the block's list.
-        if (fam_lanes::any_lane(later)) {
+        if (const unsigned b = lane_bits(later)) {
           const M c = M(tail_class_lanes<L>(l));
           *reinterpret_cast<MU*>(tcls + j) = (c << 3) + c;
-          const unsigned b = lane_bits(later);
           const uint64_t places = LANE_ORDER<W>.at[b] + uint64_t(j) * EACH_FIELD;
           std::memcpy(later_rows + nlater, &places, W * sizeof(uint16_t));
           nlater += LANE_ORDER<W>.n[b];
@@ -1632,8 +1635,9 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         } else {
           l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
         }
+        const M held_in = (l > lo) & ~(l >= hi);
         l = fast ? l : O::all(nan);
-        rare |= ~(fast & (l > lo) & ~(l >= hi));
+        rare |= ~(fast & held_in);
         *reinterpret_cast<VU*>(ll + j) = l;
         if constexpr (MODE == KM_SUM)
           for (size_t q = 0; q < W; q++) run = run + l[q];
