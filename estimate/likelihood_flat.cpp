@@ -1179,16 +1179,21 @@ template <class D, bool LNV, bool LN1MV>
 template <class D, class L, int32_t FORM1, int SLOT1, int J>
 [[gnu::always_inline]] inline void param_slot(const lane_setup& s, const D* xb,
                                               fam_lanes::lane_param<D>* p,
-                                              fam_lanes::mask_of<D>& ok, const D* shared) {
+                                              fam_lanes::mask_of<D>& ok, const D* shared,
+                                              const fam_lanes::lane_param<D>* held_lanes) {
   constexpr bool LNV = L::LNV != 0, LN1MV = L::LN1MV != 0;
   // Which of the slot's fields the family reads (bit 0 ln v, bit 1 ln(1 - v),
   // bit 2 v).
   const unsigned want = ((L::LNV >> J) & 1u) | (((L::LN1MV >> J) & 1u) << 1) |
                        ((((fam_lanes::val_of<L>() | s.val) >> J) & 1u) << 2);
   auto held = [&] {
-    p[J].v = fam_lanes::all<D>(s.v[J]);
-    p[J].lnv = fam_lanes::all<D>(s.lnv[J]);
-    p[J].ln1mv = fam_lanes::all<D>(s.ln1mv[J]);
+    if (held_lanes) {
+      p[J] = held_lanes[J];
+    } else {
+      p[J].v = fam_lanes::all<D>(s.v[J]);
+      p[J].lnv = fam_lanes::all<D>(s.lnv[J]);
+      p[J].ln1mv = fam_lanes::all<D>(s.ln1mv[J]);
+    }
   };
   if constexpr (FORM1 != 0) {
     if constexpr (J == SLOT1)
@@ -1205,17 +1210,21 @@ template <class D, class L, int32_t FORM1, int SLOT1, int... J>
 [[gnu::always_inline]] inline void param_slots(const lane_setup& s, const D* xb,
                                                fam_lanes::lane_param<D>* p,
                                                fam_lanes::mask_of<D>& ok, const D* shared,
+                                               const fam_lanes::lane_param<D>* held_lanes,
                                                std::integer_sequence<int, J...>) {
-  (param_slot<D, L, FORM1, SLOT1, J + 1>(s, xb, p, ok, shared), ...);
+  (param_slot<D, L, FORM1, SLOT1, J + 1>(s, xb, p, ok, shared, held_lanes), ...);
 }
 // shared: for the one fused parameter of a LOGISTIC form whose ln v and
 // ln(1 - v) the family reads, their shared part (log1pexp_l's) where the
-// caller took it beforehand, or nil.
+// caller took it beforehand, or nil. held_lanes: the lanes of the
+// parameters that hold, formed beforehand (index j for parameter j), or
+// nil: formed here.
 template <class D, class L, int32_t FORM1 = 0, int SLOT1 = 0>
 [[gnu::always_inline]] inline void param_lanes(const lane_setup& s, const D* xb,
                                                fam_lanes::lane_param<D>* p,
-                                               fam_lanes::mask_of<D>& ok, const D* shared = nullptr) {
-  param_slots<D, L, FORM1, SLOT1>(s, xb, p, ok, shared, std::make_integer_sequence<int, L::NP>{});
+                                               fam_lanes::mask_of<D>& ok, const D* shared = nullptr,
+                                               const fam_lanes::lane_param<D>* held_lanes = nullptr) {
+  param_slots<D, L, FORM1, SLOT1>(s, xb, p, ok, shared, held_lanes, std::make_integer_sequence<int, L::NP>{});
 }
 
 // Whether a row's time is inside the support for the lanes: above 0 too
@@ -1501,6 +1510,14 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       }
     }
   }
+  // The lanes of the parameters that hold through the rows, formed once:
+  // a step reads them from here (the compiler would form each again from
+  // its double in every step, three instructions a vector, where it holds
+  // it in no register).
+  alignas(32) fam_lanes::lane_param<V> held_lanes[L::NP + 1];
+  for (int q = 1; q <= L::NP; q++)
+    held_lanes[q] = {O::all(s.v[q]), O::all(s.lnv[q]), O::all(s.ln1mv[q])};
+  __asm__ volatile("" : : "r"(held_lanes) : "memory");
   for (size_t from = begin; from < end; from += LN_BLOCK) {
     const size_t to = std::min(end, from + LN_BLOCK), n = to - from;
     assert(from < to && n <= LN_BLOCK && to <= end);
@@ -1598,7 +1615,7 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       fam_lanes::lane_param<V> p[L::NP + 1];
       V shared{};
       if constexpr (SHARED_L) shared = lane_at<V>(shared_l + j);
-      param_lanes<V, L, FORM1, SLOT1>(s, xb, p, fast, SHARED_L ? &shared : nullptr);
+      param_lanes<V, L, FORM1, SLOT1>(s, xb, p, fast, SHARED_L ? &shared : nullptr, held_lanes);
       if constexpr (TAIL_LATER) {
         // A censored lane's value (its z) waits in its row's place, its
         // range beside it, until the block's tails are taken there.
