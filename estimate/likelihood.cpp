@@ -325,16 +325,25 @@ double sumll_rows_flat(row_program& flat, int32_t last) {
   return total.end(last);
 }
 
-// The same sum where the rows' logarithms are kept in the data set's row
-// array too (the variance probes'; a frequency array is 1 in every row):
-// the kernel writes them there, and they are summed in row order on the
-// grid, as the general fold sums them. False where the program has no
-// kernel.
-bool sumll_rows_kept(row_program& flat, DATA_VARS_TYPE* d, int32_t last, double& sum) {
+// The rows from the current one to last by the kernel, their values (log:
+// the guarded logarithms) into out, each row's frequency 1 where the data
+// set keeps them (it has no frequency variable). False where the program
+// has no kernel.
+bool kernel_rows_into(row_program& flat, DATA_VARS_TYPE* d, int32_t last, double* out, bool log) {
+  const int32_t first = DATA_IDX;
   double unused;
-  if (!row_kernel(flat, last, d->ILIK + 1, true, unused)) return false;
+  if (!row_kernel(flat, last, out, log, unused)) return false;
   if (d->FREQ)
-    for (int32_t r = 1; r <= last; r++) d->FREQ[r] = 1.0;
+    for (int32_t r = first; r <= last; r++) d->FREQ[r] = 1.0;
+  return true;
+}
+
+// The same sum where the rows' logarithms are kept in the data set's row
+// array too (the variance probes'): the kernel writes them there, and they
+// are summed in row order on the grid, as the general fold sums them.
+// False where the program has no kernel.
+bool sumll_rows_kept(row_program& flat, DATA_VARS_TYPE* d, int32_t last, double& sum) {
+  if (!kernel_rows_into(flat, d, last, d->ILIK + 1, true)) return false;
   lik_grid_sum total;
   for (int32_t r = 1; r <= last; r++) total.row(r, d->ILIK[r]);
   sum = total.end(last);
@@ -351,13 +360,10 @@ struct no_sink {
 template <bool COMBINE, typename SINK>
 double rows_loop(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
                  uint8_t mode, int32_t last, SINK&& sink, row_program* flat) {
-  if (COMBINE && flat && mode == DATF_SUMLL && !d->FREQDAT && !d->FREQ && !d->ILIK &&
-      DEBUG < 8 && DATA_IDX <= last)
-    return sumll_rows_flat(*flat, last);
-  if (COMBINE && flat && mode == DATF_SUMLL && !d->FREQDAT && d->ILIK && DEBUG < 8 && DATA_IDX == 1 &&
-      last >= 1) {
+  if (COMBINE && flat && mode == DATF_SUMLL && !d->FREQDAT && DEBUG < 8 && DATA_IDX <= last) {
+    if (!d->FREQ && !d->ILIK) return sumll_rows_flat(*flat, last);
     double sum;
-    if (sumll_rows_kept(*flat, d, last, sum)) return sum;
+    if (d->ILIK && DATA_IDX == 1 && sumll_rows_kept(*flat, d, last, sum)) return sum;
   }
   // Every w is 1 and the mode a sum: the rows are summed on the grid (the
   // row's value goes into the open block's part), as PDATA sums them.
@@ -402,17 +408,12 @@ inline double run_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEM
 // all 1 (the part has no frequency variable).
 double values_rows(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_PTR SPOST,
                    uint8_t mode, int32_t last, double* out, row_program* flat) {
-  const int32_t first = DATA_IDX;
   double start;
   INIT_DATF(start, mode);
-  double unused;
   if (flat && !d->FREQDAT && DEBUG < 8 &&
       (mode == DATF_SUMLL || mode == DATF_SUM || mode == DATF_SUMMATION) &&
-      row_kernel(*flat, last, out, mode == DATF_SUMLL, unused)) {
-    if (d->FREQ)
-      for (int32_t r = first; r <= last; r++) d->FREQ[r] = 1.0;
+      kernel_rows_into(*flat, d, last, out, mode == DATF_SUMLL))
     return start;
-  }
   size_t n = 0;
   auto keep = [out, &n, mode](int32_t, double ll, double l, double) {
     out[n++] = mode == DATF_SUMLL ? ll : l;

@@ -1385,6 +1385,13 @@ template <class L, class V>
   if (lik_grid_end(int32_t(to))) total.close();
 }
 
+// Where a row's logarithm lies inside the guards, in lanes (an ordered
+// comparison: a NaN lane raises the invalid flag).
+template <class V>
+[[gnu::always_inline]] inline auto inside_guards(V l, double lo, double hi) {
+  return (l > lo) & ~(l >= hi);
+}
+
 // The lanes of a comparison that hold, as the bits of a number (lane q
 // bit q). (In an asm: the builtins of the wide form are the AVX code's
 // alone, and the steps' code is written once for both widths.)
@@ -1401,12 +1408,15 @@ template <class M>
 }
 // For each set of W lanes (its bits), their places in order as 16-bit
 // fields of one word, and how many: a step's censored rows listed by one
-// store (the fields past the count are written too, and written over).
+// store (the fields past the count are written too, and written over);
+// each, a 1 in each field, adds a step's first row to every place.
 template <size_t W>
 struct lane_order {
   uint64_t at[1u << W] = {};
   uint8_t n[1u << W] = {};
+  uint64_t each = 0;
   constexpr lane_order() {
+    for (unsigned q = 0; q < W; q++) each |= uint64_t(1) << (16 * q);
     for (unsigned b = 0; b < (1u << W); b++)
       for (unsigned q = 0; q < W; q++)
         if (b >> q & 1u) at[b] |= uint64_t(q) << (16 * n[b]++);
@@ -1414,6 +1424,9 @@ struct lane_order {
 };
 template <size_t W>
 inline constexpr lane_order<W> LANE_ORDER{};
+
+// A block's worth of zeros.
+alignas(32) inline constexpr double LANE_ZEROS[LN_BLOCK] = {};
 
 // The block loop: rows first..last in blocks, W lanes a step (V).
 template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class PDF, class SDF>
@@ -1478,7 +1491,6 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   uint16_t br[NBUCKETS];
   // The block's censored rows in order, listed by the steps.
   uint16_t later_rows[TAIL_LATER ? LN_BLOCK + W : 1];
-  constexpr uint64_t EACH_FIELD = W == 4 ? 0x0001000100010001ull : 0x00010001ull;
   // The fused parameters' covariates, read for each block's steps (a
   // register's value from W copies) with their coefficients, which hold.
   const int nf = FORM1 != 0 ? 1 : k.nfused;
@@ -1546,26 +1558,21 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     // reads one sum a parameter, not each covariate's column, copy and
     // coefficient.
     const size_t steps_end = n / W * W;
-    // (The first covariate's products start each sum from 0, as a row's
-    // do: x b + 0, no fill of zeros first. Each column's rows of the next
-    // block are fetched ahead, here and in the steps: the next block's
-    // lines are on their way while this one is worked.)
+    // (Each sum starts from 0, as a row's does: the first covariate's
+    // products add 0, read from zeros, with no fill of the sums first.
+    // Each column's rows of the next block are fetched ahead, here and in
+    // the steps: the next block's lines are on their way while this one
+    // is worked.)
     for (int q = 0; q < nf; q++) {
       double* xq = xsum[q];
+      const double* sum = LANE_ZEROS;  // the sum so far
       if (ncov[q] == 0)
         for (size_t r = 0; r < steps_end; r += W) *reinterpret_cast<VU*>(xq + r) = O::all(0.0);
-      for (int cv = 0; cv < ncov[q]; cv++) {
+      for (int cv = 0; cv < ncov[q]; cv++, sum = xq) {
         const covariate x = cov[q][cv];
-        if (cv == 0) {
-          for (size_t r = 0; r < steps_end; r += W) {
-            __builtin_prefetch(x.p + ((from + r + LN_BLOCK) & x.m));
-            *reinterpret_cast<VU*>(xq + r) = lane_at<V>(x.p + ((from + r) & x.m)) * x.b + O::all(0.0);
-          }
-        } else {
-          for (size_t r = 0; r < steps_end; r += W) {
-            __builtin_prefetch(x.p + ((from + r + LN_BLOCK) & x.m));
-            *reinterpret_cast<VU*>(xq + r) = lane_at<V>(x.p + ((from + r) & x.m)) * x.b + lane_at<V>(xq + r);
-          }
+        for (size_t r = 0; r < steps_end; r += W) {
+          __builtin_prefetch(x.p + ((from + r + LN_BLOCK) & x.m));
+          *reinterpret_cast<VU*>(xq + r) = lane_at<V>(x.p + ((from + r) & x.m)) * x.b + lane_at<V>(sum + r);
         }
       }
     }
@@ -1585,7 +1592,7 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
           for (int q = 0; q < nf; q++) xb[q] = lane_at<V>(xsum[q] + r);
           fam_lanes::lane_param<V> p[L::NP + 1];
           M ok = O::all(0.0) == 0.0;
-          param_lanes<V, L, FORM1, SLOT1>(s, xb, p, ok);
+          param_lanes<V, L, FORM1, SLOT1>(s, xb, p, ok, nullptr, held_lanes);
           const V x = fam.chain(p, lane_at<V>(x1.at(from + r)), lane_at<V>(lt + r));
           *reinterpret_cast<VU*>(chain_l + r) = exp_lanes::log1pexp_e<V>(x);
         }
@@ -1594,8 +1601,7 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       }
     }
     size_t j = 0;
-    bool gathered = false;
-    size_t nlater = 0;
+    size_t nlater = 0;  // the censored rows listed
     for (; j + W <= n; j += W) {
       const size_t i = from + j;
       __builtin_prefetch(x1.at(i + LN_BLOCK));
@@ -1627,19 +1633,18 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         // NaN raises the invalid flag, and the block would run again row
         // by row.)
         const M later = fast & ~exact;
-        const M held_in = (l > lo) & ~(l >= hi);
+        const M in_guards = inside_guards(l, lo, hi);
         l = fast ? l : O::all(nan);
-        rare |= ~(fast & (~exact | held_in));
+        rare |= ~(fast & (~exact | in_guards));
         *reinterpret_cast<VU*>(ll + j) = l;
         // Each censored lane's range c noted as its count's shift 9 c,
         // and its row put on the block's list.
         if (const unsigned b = lane_bits(later)) {
           const M c = M(tail_class_lanes<L>(l));
           *reinterpret_cast<MU*>(tcls + j) = (c << 3) + c;
-          const uint64_t places = LANE_ORDER<W>.at[b] + uint64_t(j) * EACH_FIELD;
+          const uint64_t places = LANE_ORDER<W>.at[b] + uint64_t(j) * LANE_ORDER<W>.each;
           std::memcpy(later_rows + nlater, &places, W * sizeof(uint16_t));
           nlater += LANE_ORDER<W>.n[b];
-          gathered = true;
         }
         if constexpr (DEFER)
           if (pend)
@@ -1652,9 +1657,9 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         } else {
           l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
         }
-        const M held_in = (l > lo) & ~(l >= hi);
+        const M in_guards = inside_guards(l, lo, hi);
         l = fast ? l : O::all(nan);
-        rare |= ~(fast & held_in);
+        rare |= ~(fast & in_guards);
         *reinterpret_cast<VU*>(ll + j) = l;
         if constexpr (MODE == KM_SUM)
           for (size_t q = 0; q < W; q++) run = run + l[q];
@@ -1668,7 +1673,7 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       }
     for (; j < n; j++) ll[j] = nan;
     if constexpr (TAIL_LATER) {
-      if (gathered) {
+      if (nlater > 0) {
         // Each censored row to its range's bucket, the buckets' counts in
         // 9 bits each of one word (no count read back from memory between
         // rows). Then each bucket's tails, its last vector filled out with
@@ -1692,11 +1697,8 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
           tail_many<L, V>(c, v, mw);
           // (a lane of the filling past the guard marks the block too)
           M past = O::all(0.0) != 0.0;
-          for (size_t g = 0; g < mw; g += W) {
-            const V l = lane_at<V>(v + g);
-            past |= ~((l > lo) & ~(l >= hi));
-          }
-          for (size_t q = 0; q < W; q++) any |= past[q] != 0;
+          for (size_t g = 0; g < mw; g += W) past |= ~inside_guards(lane_at<V>(v + g), lo, hi);
+          any |= fam_lanes::any_lane(past);
           for (size_t g = 0; g < m; g++) ll[rows[g]] = v[g];
         }
       }
