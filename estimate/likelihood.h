@@ -131,6 +131,9 @@ inline bool lik_grid_end(int32_t r) { return (r & (LIK_GRID_ROWS - 1)) == 0; }
 struct lik_grid_sum {
   double total = 0.0;  // the blocks closed so far
   double part = 0.0;   // the rows of the open block so far
+  // Where given, each block's sum as it closes, in block order (0 + its
+  // rows: lik_block_sums' value of it).
+  double* blocks = nullptr;
   // Row r's value, the rows in order from row 1.
   void row(int32_t r, double v) {
     part = part + v;
@@ -143,6 +146,7 @@ struct lik_grid_sum {
     if (lik_grid_end(r)) close();
   }
   void close() {
+    if (blocks) *blocks++ = 0.0 + part;
     total = total + part;
     part = 0.0;
   }
@@ -378,6 +382,12 @@ double data_values(DATA_VARS_TYPE* d, FUNC_PTR F, STATEMENT_PTR SPRE, STATEMENT_
 // nothing run, where there is no kernel. The callers leave the frequencies,
 // row arrays and traces to the general loops.
 bool row_kernel(row_program& p, int32_t last, double* out, bool log, double& total);
+// The same sum from DATA_IDX, the first row of a block of that grid, to
+// last, the last row of one (or the part's last row), in one run of the
+// kernel: each block's sum into sums[0], sums[1], ... as lik_block_sums
+// gives it, and DATA_IDX at last + 1; false, with nothing run, where there
+// is no kernel.
+bool row_kernel_blocks(row_program& p, int32_t last, double* sums);
 // Whether the row kernels' lanes run four rows a step (AVX2,
 // where the processor has it) rather than two (SSE2): the same bits either
 // way; the tests clear it to compare the two.

@@ -182,6 +182,9 @@ struct term_kernel {
   unsigned fused_mask = 0;
   fused_param fused[6];
   bool ln = false;  // the family's log forms serve the log modes
+  // Where a sum's blocks of the grid go, each as it closes, or nil (the
+  // total alone): row_kernel_blocks'.
+  double* grid_out = nullptr;
 };
 
 constexpr uint32_t MAX_REGISTERS = 65535;
@@ -780,6 +783,7 @@ inline double term_loop(const term_kernel& k, int32_t first, int32_t last, doubl
   // added to once a row rather than saved and restored around each call;
   // it sums the rows of first = 1..last on the grid of lik_grid_sum.
   lik_grid_sum total;
+  total.blocks = k.grid_out;
   if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
   const size_t end = size_t(last);
   for (size_t i = size_t(first - 1); i < end; i++) {
@@ -967,6 +971,7 @@ inline double term_loop_ln(const term_kernel& k, int32_t first, int32_t last, do
                            PARAM_ARRAY_TYPE& P, double haz, PDF&& pdf, SDF&& sdf) {
   const ln_guards guard;
   lik_grid_sum total;
+  total.blocks = k.grid_out;
   if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
   const size_t begin = size_t(first - 1), end = size_t(last);
   for (size_t i = begin; i < end; i++) {
@@ -1014,6 +1019,66 @@ inline double term_loop_ln(const term_kernel& k, int32_t first, int32_t last, do
 // each fault comes at its row, as the row loop raises it. DATA_IDX is set
 // where a row runs outside the lanes; the signal poll runs once per block.
 constexpr size_t LN_BLOCK = 256;
+
+// Whether a term has one time value (its close time is its open one).
+inline bool one_time_of(const term_kernel& k) {
+  return k.st.p == k.x1.p && k.sf.p == k.x1.p && k.st.m == k.x1.m && k.sf.m == k.x1.m;
+}
+
+// What the lanes' steps learn of a row from its times, kept from one
+// evaluation to the next while the term's columns are unchanged: a byte a
+// row, bit 0 set where the close time is not the open one (t1 == t2
+// fails: a censored row), bit 1 where the row lies outside the lanes
+// (lane_inside: off the support, an interval, a sentinel). A step reads
+// those bytes in place of the close time's select (16 bytes a row and
+// more: the censoring column, the close time), and a family whose lanes
+// read ln t alone reads no time at all. A whole block of the lanes
+// (LN_BLOCK rows from a multiple of LN_BLOCK) takes its kinds again where
+// they were not taken under the present data stamp (data_stamp, as
+// ln_column_cache checks its copies; 0 takes them at every evaluation);
+// another block reads its times. The key holds the term's sources and the
+// value of each that is no column (a register: a cut-off, a parameter),
+// whose change takes every block again.
+struct close_kind_cache {
+  struct key {
+    kernel_value v[5];  // the open time, the select's two operands and its two values
+    double c[5];        // the value of each that is no column (its bits)
+    bool c_lt = false, c_eq = false, ln_t = false;
+    double min_t = 0.0, max_t = 0.0;
+    bool same(const key& o) const {
+      bool r = c_lt == o.c_lt && c_eq == o.c_eq && ln_t == o.ln_t &&
+               std::memcmp(&min_t, &o.min_t, sizeof min_t) == 0 && std::memcmp(&max_t, &o.max_t, sizeof max_t) == 0;
+      for (int j = 0; j < 5; j++)
+        r = r && v[j].p == o.v[j].p && v[j].m == o.v[j].m && std::memcmp(&c[j], &o.c[j], sizeof c[j]) == 0;
+      return r;
+    }
+  };
+  key k{};
+  std::vector<uint8_t> kind;      // kind[i]: row i + 1
+  std::vector<uint64_t> checked;  // per block of LN_BLOCK rows: the stamp its kinds were taken under, or 0
+  uint64_t stamp = 0;
+  // Room for rows [0, to) of the term of key w; the kinds. Takes the data stamp.
+  uint8_t* size_for(const key& w, size_t to) {
+    if (!k.same(w)) kind.clear(), checked.clear(), k = w;
+    if (kind.size() < to) {
+      if (!checked.empty()) checked.back() = 0;  // the last block held fewer rows than it holds now
+      kind.resize(to, 3), checked.resize((to + LN_BLOCK - 1) / LN_BLOCK, 0);
+    }
+    stamp = data_stamp();
+    return kind.data();
+  }
+  // Whether the whole block of rows from index from holds its kinds now.
+  bool holds(size_t from) const { return stamp != 0 && checked[from / LN_BLOCK] == stamp; }
+  void taken(size_t from) { checked[from / LN_BLOCK] = stamp; }
+};
+close_kind_cache close_kinds;
+close_kind_cache::key close_key(const term_kernel& k, bool ln_t) {
+  close_kind_cache::key w{};
+  const kernel_value v[5] = {k.x1, k.sa, k.sb, k.st, k.sf};
+  for (int j = 0; j < 5; j++) w.v[j] = v[j], w.c[j] = v[j].m == 0 ? *v[j].p : 0.0;
+  w.c_lt = k.c_lt, w.c_eq = k.c_eq, w.ln_t = ln_t, w.min_t = k.min_t, w.max_t = k.max_t;
+  return w;
+}
 
 // The floating-point exceptions masked and their flags cleared, between
 // construction and raised(), which restores the environment and says
@@ -1257,6 +1322,7 @@ struct lane_kernel {
   const lane_setup& s;
   const ln_guards& guard;
   const double* lt;  // ln t of the rows (index i for row i + 1), or nil: taken per row
+  uint8_t* kinds;    // the rows' kinds (close_kind_cache, index i for row i + 1), or nil: read per block
 };
 
 // Row i alone, from a row the lanes marked or a run of one row: the lanes'
@@ -1375,6 +1441,41 @@ template <class L, class V>
   }
 }
 
+// A step's open time t1, and where its lanes lie inside the lanes' reach
+// (fast) and are exact (t1 = t2), from the time's columns: the close
+// time's select at row i on.
+template <class V, bool LN_T, class S>
+[[gnu::always_inline]] inline void step_times(bool one_time, const S& x1, const S& sa, const S& sb,
+                                              const S& st, const S& sf, fam_lanes::mask_of<V> c_lt,
+                                              fam_lanes::mask_of<V> c_eq, double min_t, double max_t,
+                                              size_t i, V& t1, fam_lanes::mask_of<V>& fast,
+                                              fam_lanes::mask_of<V>& exact) {
+  using M = fam_lanes::mask_of<V>;
+  t1 = lane_at<V>(x1.at(i));
+  V t2 = t1;
+  if (!one_time) {
+    const V a = lane_at<V>(sa.at(i)), bb = lane_at<V>(sb.at(i));
+    const M c = ((a < bb) & c_lt) | ((a == bb) & c_eq);
+    t2 = c ? lane_at<V>(st.at(i)) : lane_at<V>(sf.at(i));
+  }
+  fast = lane_inside<V, LN_T>(min_t, max_t, t1, t2);
+  exact = t1 == t2;
+}
+// A step's kinds (close_kind_cache) as the lanes' integers.
+template <class V>
+[[gnu::always_inline]] inline fam_lanes::mask_of<V> kind_lanes(const uint8_t* p) {
+  typedef uint8_t B __attribute__((vector_size(sizeof(V) / sizeof(double))));
+  B b;
+  std::memcpy(&b, p, sizeof b);
+  return __builtin_convertvector(b, fam_lanes::mask_of<V>);
+}
+// Whether a family's lanes read ln t and not the time itself.
+template <class L>
+constexpr bool reads_ln_t_alone() {
+  if constexpr (requires { L::READS_LN_T_ALONE; }) return L::READS_LN_T_ALONE;
+  else return false;
+}
+
 // A block's rows r..n - 1 (of v) added in order to run, the sum carried
 // so far, which becomes the grid's part; the grid's block closed where the
 // rows end it (to, the block's last row).
@@ -1439,6 +1540,7 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   constexpr size_t W = O::W;
   const term_kernel& k = lk.k;
   lik_grid_sum total;
+  total.blocks = k.grid_out;
   if constexpr (MODE == KM_SUM) __asm__ volatile("" : : "r"(&total) : "memory");
   const size_t begin = size_t(first - 1), end = size_t(last);
   const M c_lt = k.c_lt ? O::all(0.0) == 0.0 : O::all(0.0) != 0.0;
@@ -1460,7 +1562,10 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
   const double floor_ll = SMALLEST_LLIKELIHOOD;
   const double lo_far = lo - 1e-12 * __builtin_fabs(lo);
   // A term of one time value: the close time is the open one, read once.
-  const bool one_time = k.st.p == k.x1.p && k.sf.p == k.x1.p && k.st.m == k.x1.m && k.sf.m == k.x1.m;
+  const bool one_time = one_time_of(k);
+  // A family whose lanes read ln t and not the time itself, where the
+  // rows' kinds stand in for the times.
+  constexpr bool NO_TIME = reads_ln_t_alone<L>();
   typedef V VU __attribute__((aligned(8)));  // a step's rows, 8-byte aligned
   // A family whose tails wait for the block's end sums a block during the
   // next block's steps, in row order as ever, so that its adds, one after
@@ -1550,6 +1655,24 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     // lane_one_row the block's rows are summed again once it is taken.
     double run = total.part;
     fp_masked held;
+    // The rows' kinds for a whole block's steps: kept, or taken here (with
+    // the exceptions masked, as the steps take them); none for another.
+    const uint8_t* kinds = nullptr;
+    if (lk.kinds && from % LN_BLOCK == 0 && n == LN_BLOCK) {
+      if (!close_kinds.holds(from)) {
+        for (size_t j = 0; j < n; j += W) {
+          V t1;
+          M fast, exact;
+          step_times<V, L::LN_T>(one_time, x1, sa, sb, st, sf, c_lt, c_eq, min_t, max_t, from + j, t1, fast,
+                                 exact);
+          const unsigned f = lane_bits(fast), e = lane_bits(exact);
+          for (size_t q = 0; q < W; q++)
+            lk.kinds[from + j + q] = uint8_t((((e >> q) & 1u) ^ 1u) | ((((f >> q) & 1u) ^ 1u) << 1));
+        }
+        close_kinds.taken(from);
+      }
+      kinds = lk.kinds;
+    }
     assert(pend == nullptr || pend_n == LN_BLOCK);  // a block before the last is whole
     // The fused parameters' covariate sums of the block's steps, one
     // covariate at a time over the rows (pair by pair from 0, in the order
@@ -1604,17 +1727,25 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     size_t nlater = 0;  // the censored rows listed
     for (; j + W <= n; j += W) {
       const size_t i = from + j;
-      __builtin_prefetch(x1.at(i + LN_BLOCK));
-      __builtin_prefetch(sa.at(i + LN_BLOCK));
       __builtin_prefetch(lt + j + LN_BLOCK);
-      const V t1 = lane_at<V>(x1.at(i));
-      V t2 = t1;
-      if (!one_time) {
-        const V a = lane_at<V>(sa.at(i)), bb = lane_at<V>(sb.at(i));
-        const M c = ((a < bb) & c_lt) | ((a == bb) & c_eq);
-        t2 = c ? lane_at<V>(st.at(i)) : lane_at<V>(sf.at(i));
+      V t1;
+      M fast, exact;
+      if (kinds) {
+        // (a family that reads ln t alone is given it for its time)
+        if constexpr (NO_TIME) {
+          t1 = lane_at<V>(lt + j);
+        } else {
+          __builtin_prefetch(x1.at(i + LN_BLOCK));
+          t1 = lane_at<V>(x1.at(i));
+        }
+        __builtin_prefetch(kinds + i + LN_BLOCK);
+        const M kd = kind_lanes<V>(kinds + i);
+        fast = (kd & 2) == 0, exact = (kd & 1) == 0;
+      } else {
+        __builtin_prefetch(x1.at(i + LN_BLOCK));
+        __builtin_prefetch(sa.at(i + LN_BLOCK));
+        step_times<V, L::LN_T>(one_time, x1, sa, sb, st, sf, c_lt, c_eq, min_t, max_t, i, t1, fast, exact);
       }
-      M fast = lane_inside<V, L::LN_T>(min_t, max_t, t1, t2);
       // The fused parameters' covariate sums, formed for the block above.
       V xb[6];
       for (int q = 0; q < nf; q++) xb[q] = lane_at<V>(xsum[q] + j);
@@ -1625,7 +1756,6 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
       if constexpr (TAIL_LATER) {
         // A censored lane's value (its z) waits in its row's place, its
         // range beside it, until the block's tails are taken there.
-        const M exact = t1 == t2;
         V l = fam.row_head(p, t1, lane_at<V>(lt + j), exact, fast);
         // A lane past the guard keeps its value, its row marked; the rows
         // marked are looked at once the block's rows are in. (The guard's
@@ -1653,9 +1783,9 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
         V l;
         if constexpr (CHAIN) {
           const V cl = chain_first ? lane_at<V>(chain_l + j) : O::all(0.0);
-          l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast, chain_first ? &cl : nullptr);
+          l = fam.row(p, t1, lane_at<V>(lt + j), exact, fast, chain_first ? &cl : nullptr);
         } else {
-          l = fam.row(p, t1, lane_at<V>(lt + j), t1 == t2, fast);
+          l = fam.row(p, t1, lane_at<V>(lt + j), exact, fast);
         }
         const M in_guards = inside_guards(l, lo, hi);
         l = fast ? l : O::all(nan);
@@ -1863,7 +1993,11 @@ double term_rows_in(const term_kernel& k, int32_t first, int32_t last, double* o
       const double* lt = nullptr;
       if (reads_term<typename FAM::lanes>() && k.x1.m != 0 && last - first + 1 >= LN_CACHE_ROWS)
         lt = term_cache<typename FAM::lanes>().size_for(k.x1.p, std::max(size_t(last), k.x1_rows));
-      const lane_kernel<FAM> lk{k, fam, s, guard, lt};
+      // The rows' kinds, kept per term where there is a select to read.
+      uint8_t* kinds = nullptr;
+      if (!one_time_of(k) && k.x1.m != 0 && last - first + 1 >= LN_CACHE_ROWS)
+        kinds = close_kinds.size_for(close_key(k, FAM::lanes::LN_T), std::max(size_t(last), k.x1_rows));
+      const lane_kernel<FAM> lk{k, fam, s, guard, lt, kinds};
       if (last == first) {  // one row (the general loop's): the lanes' bits alone
         DATA_IDX = first;
         if (lt) term_cache<typename FAM::lanes>().refresh(k.x1.p, i0, i0 + 1);
@@ -2286,6 +2420,20 @@ bool row_kernel(row_program& p, int32_t last, double* out, bool log, double& tot
   if (p.kernel.rows == nullptr || first < 1 || first > last || last > p.last) return false;
   total = p.kernel.rows(p.kernel, first, last, out, log);
   return true;
+}
+
+bool row_kernel_blocks(row_program& p, int32_t last, double* sums) {
+  double total;
+  // (One block: its total is its sum. A block of one row takes no grid.)
+  if (last - DATA_IDX < LIK_GRID_ROWS) {
+    if (!row_kernel(p, last, nullptr, true, total)) return false;
+    sums[0] = 0.0 + total;
+    return true;
+  }
+  p.kernel.grid_out = sums;
+  const bool ran = row_kernel(p, last, nullptr, true, total);
+  p.kernel.grid_out = nullptr;
+  return ran;
 }
 
 double* row_registers(row_program& p, size_t& n) {

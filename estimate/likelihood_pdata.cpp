@@ -247,10 +247,12 @@ size_t grid_blocks(int32_t rows) { return (size_t(rows) + LIK_GRID_ROWS - 1) / L
 
 // A narrow plan's rows first..last by its flat program into the map: the
 // sums of the grid's blocks that lie whole in them, and the rows' values.
-// In the log mode without a per-row array, a whole block runs in the row
-// kernel's sum mode (the sum of rows from a block's first on, as DATA's
-// kernel sums that block) and leaves its sum alone: no row's value is
-// written, which at 1,000,000 rows is a third of the memory a round moves.
+// In the log mode without a per-row array, the whole blocks run together
+// in the row kernel's sum mode, which leaves each block's sum (its rows
+// from its first on, as DATA's kernel sums that block) and no row's value:
+// at 1,000,000 rows those are a third of the memory a round moves. (One
+// run of the kernel for them all: a run has fixed costs, the parameters'
+// own terms and the last rows' adds, which its blocks then share.)
 // The rows of a block cut by first or last, and every row where there is
 // no kernel, write their values, which the parent reads.
 void run_narrow(const evaluation_plan& plan, void* map, int32_t first, int32_t last) {
@@ -268,11 +270,12 @@ void run_narrow(const evaluation_plan& plan, void* map, int32_t first, int32_t l
     while (r <= last) {
       const int64_t b = (r - 1) / G, block_last = std::min<int64_t>((b + 1) * G, plan.rows);
       if ((r - 1) % G == 0 && block_last <= last) {
-        double s;
+        // The whole blocks from here in one run of the kernel, each
+        // block's sum as lik_block_sums adds it, from 0.
+        const int64_t run_last = last == plan.rows ? last : last / G * G;
         DATA_IDX = int32_t(r);
-        if (!row_kernel(*plan.flat, int32_t(block_last), nullptr, true, s)) break;  // no kernel
-        sums[b] = 0.0 + s;  // the block's sum as lik_block_sums adds it, from 0
-        r = block_last + 1;
+        if (!row_kernel_blocks(*plan.flat, int32_t(run_last), sums + b)) break;  // no kernel
+        r = run_last + 1;
         continue;
       }
       const int64_t to = std::min<int64_t>(block_last, last);

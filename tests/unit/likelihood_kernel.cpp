@@ -396,6 +396,70 @@ TEST_F(Kernel, AFaultInsideTheKernelIsTheTreeWalks) {
   }
 }
 
+// A PDATA worker's whole blocks of the sum's grid in one run of the
+// kernel: each block's sum the bits of that block run alone (its total from
+// 0) and of lik_block_sums over the rows' values, the guard counts those of
+// the blocks one by one; runs from the first block and from a later one, a
+// last block of one row, a run of that row alone. A family in lanes (its
+// tails taken at each block's end), one with log forms alone, one with
+// neither.
+TEST_F(Kernel, WholeBlocksInOneRunLeaveEachBlocksSum) {
+  constexpr int32_t G = LIK_GRID_ROWS;
+  const int32_t N = 3 * G + 1;
+  std::string text;
+  for (int32_t i = 1; i <= N; i++) {
+    char b[64];
+    // (every 89th row far below the floor)
+    if (i % 89 == 0) std::snprintf(b, sizeof b, "1e30 %d\n", i % 2);
+    else std::snprintf(b, sizeof b, "%.6f %d\n", 0.05 + std::fmod(i * 0.7312, 6.0), i % 2);
+    text += b;
+  }
+  DATA_VARS_PTR d = read("DATA kwt FIELD 1 kwc FIELD 2 END", text);
+  ASSERT_EQ(d->ROWS, N);
+  SYM_PTR a = real("ker_wa", 0.4), b = real("ker_wb", 0.3);
+  for (DF_TYPES code : {DF_LOGNORMAL, DF_CAUCHY, DF_DISK}) {
+    FUNC_PTR row = pdf(code, {parse("kwt"), parse("IF kwc > 0.5 THEN kwt ELSE INFINITY END")},
+                       {param(a, FORM_REAL), param(b, FORM_REAL)});
+    row_program* p = compile_row(row, N);
+    ASSERT_NE(p, nullptr) << code;
+    std::vector<double> vals(static_cast<size_t>(N));
+    DATA_IDX = 1;
+    (void)data_values_flat(d, *p, DATF_SUMLL, N, vals.data());
+    const int32_t nb = (N + G - 1) / G;
+    std::vector<double> want(static_cast<size_t>(nb));
+    lik_block_sums(vals.data(), 1, N, N, want.data());
+    for (const auto& [first, last] : {std::pair{1, N}, std::pair{G + 1, N}, std::pair{1, 2 * G},
+                                      std::pair{N, N}}) {
+      const int32_t b0 = (first - 1) / G, b1 = (last - 1) / G;
+      // The blocks one by one, as a worker ran them before.
+      lik_guard_counts before = lik_guards;
+      std::vector<double> alone;
+      for (int32_t bk = b0; bk <= b1; bk++) {
+        double s = 0.0;
+        DATA_IDX = bk * G + 1;
+        ASSERT_TRUE(row_kernel(*p, std::min(N, (bk + 1) * G), nullptr, true, s)) << code;
+        alone.push_back(0.0 + s);
+      }
+      const int64_t floor_alone = lik_guards.floor - before.floor;
+      before = lik_guards;
+      std::vector<double> got(size_t(b1 - b0 + 2), -7.0);
+      DATA_IDX = first;
+      ASSERT_TRUE(row_kernel_blocks(*p, last, got.data())) << code;
+      EXPECT_EQ(DATA_IDX, last + 1) << code;
+      EXPECT_EQ(lik_guards.floor - before.floor, floor_alone) << code << " " << first;
+      if (code == DF_LOGNORMAL && last > first) {
+        EXPECT_GT(floor_alone, 0);
+      }
+      EXPECT_EQ(got.back(), -7.0) << code << " " << first << ": a sum past the run's blocks";
+      for (int32_t bk = b0; bk <= b1; bk++) {
+        const size_t at = size_t(bk - b0);
+        EXPECT_TRUE(same_bits(got[at], alone[at])) << code << " " << first << " block " << bk;
+        EXPECT_TRUE(same_bits(got[at], want[size_t(bk)])) << code << " " << first << " block " << bk;
+      }
+    }
+  }
+}
+
 // PDATA's narrow workers and the parent's own block write their rows
 // through the kernel: the totals, guard counts and per-row values equal
 // DATA's.
@@ -443,6 +507,46 @@ TEST_F(Kernel, NarrowPdataEqualsData) {
 // assigned between two evaluations, and a new data set read after them, are
 // read again (against the tree walk, which reads every row afresh; a stale
 // logarithm would be far off). A LOGLIN scale over a covariate too.
+// The kernel keeps what each row's times say (exact, censored, outside the
+// lanes) between evaluations: rows of the censoring column flipped between
+// two evaluations (inside the blocks it keeps), outside a model run and
+// inside one, and a cut-off of the select changed with no data written,
+// are read again (against the tree walk). The lognormal's lanes read ln t
+// alone: its time column changed is read again too.
+TEST_F(Kernel, ACensoringColumnOrCutOffChangedBetweenEvaluationsIsReadAgain) {
+  source("ker_knoop = 0");
+  var("ker_knoop", S_REAL_);
+  STATEMENT_PTR h = nullptr, tail = nullptr;
+  GET_A_STATEMENT(h, tail);
+  DATA_VARS_PTR d = read("DATA kkt FIELD 1 kkc FIELD 2 kkf FIELD 3 END", censored_rows(1100));
+  SYM_PTR a = real("ker_ka", 0.7), b = real("ker_kb", 0.9), cut = real("ker_kcut", 0.5);
+  FUNC_PTR row = pdf(DF_LOGNORMAL, {parse("kkt"), parse("IF kkc > ker_kcut THEN INFINITY ELSE kkt END")},
+                     {param(a, FORM_REAL), param(b, FORM_REAL)});
+  auto column = [](const char* n) { return static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P(n))); };
+  double* c = column("kkc");
+  for (bool in_run : {false, true}) {
+    MODEL_TYPE plain{};
+    if (in_run) lik_memo_begin(&plain);
+    for (int round = 0; round < 4; round++) {
+      FUNC_PTR tree = data_part(row, DATF_SUMLL);
+      tree->ARG[1].S = h;
+      const double want = RFUNC(tree);
+      const double got = RFUNC(data_part(row, DATF_SUMLL));
+      EXPECT_TRUE(log_close(got / d->ROWS, want / d->ROWS)) << in_run << round << ": " << got << " " << want;
+      if (round == 1 && !in_run) {  // (in a run the memo is told of no such change)
+        PUT_R_VALUE(cut, 1, 1.5);      // every row exact, no data written
+        continue;
+      }
+      PUT_R_VALUE(cut, 1, 0.5);
+      for (int r : {3 + 7 * round, 300 + round, 700 - round}) c[r] = c[r] > 0.5 ? 0.0 : 1.0;
+      data_written();
+      if (in_run) lik_memo_forget();
+    }
+    if (in_run) lik_memo_end();
+  }
+  expect_follows_writes("kkt", row, column("kkt"), h, d->ROWS);
+}
+
 TEST_F(Kernel, ATimeColumnChangedBetweenEvaluationsIsReadAgain) {
   source("ker_cnoop = 0");
   var("ker_cnoop", S_REAL_);
