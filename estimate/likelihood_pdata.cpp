@@ -429,6 +429,30 @@ uint64_t columns_digest(const evaluation_plan& plan) {
   return h;
 }
 
+// Whether a column the program reads shares memory with a per-row array
+// the evaluations write (the rows' likelihoods ILIK, their frequencies
+// FREQ): a kept worker's copy of it is not what the parent holds after an
+// evaluation, whatever the data stamps say.
+bool reads_row_arrays(const evaluation_plan& plan) {
+  const DATA_VARS_TYPE* d = plan.d;
+  const size_t row_bytes = (size_t(plan.rows) + 1) * sizeof(double);
+  auto shares = [&](const void* q, size_t bytes) {
+    for (const double* a : {d->ILIK, d->FREQ}) {
+      const auto c = reinterpret_cast<uintptr_t>(q), r = reinterpret_cast<uintptr_t>(a);
+      if (a && c < r + row_bytes && r < c + bytes) return true;
+    }
+    return false;
+  };
+  const void* q;
+  size_t bytes;
+  for (size_t i = 0; row_column_span(*plan.flat, i, q, bytes); i++)
+    if (shares(q, bytes)) return true;
+  // (and the frequency variable's column, which the workers read too)
+  if (const SYM_PTR f = d->FREQDAT)
+    if (shares(GIVE_SYM_PTR(f), size_t(f->SIZE) * size_t(SYM_SIZE[f->STYPE]))) return true;
+  return false;
+}
+
 // Asks for the data columns in 2 MB pages before workers fork.
 void prefer_huge_pages(const DATA_VARS_TYPE* d) {
   for (int32_t c = 1; c <= d->COLS; c++) {
@@ -604,13 +628,15 @@ process_pool* run_kept_blocks(evaluation_plan& plan, bool& fresh, double& own_se
   own_secs = seconds_now() - t0;
   // The columns are as the last digest found them while the data values'
   // generation stands (no statement wrote a data variable since) and, in
-  // a run, within one data epoch; per-row arrays (a FREQ among the
-  // columns) are written by every evaluation, so with them the digest is
-  // taken again.
+  // a run, within one data epoch; per-row arrays are written by every
+  // evaluation, so where the program reads one among its columns the
+  // digest is taken again. (The arrays the variance's probes ask for
+  // beside the rows, read by no row, leave the digest standing: at
+  // 1,000,000 rows a digest costs what a fifth of an evaluation does.)
   const uint64_t epoch = lik_data_epoch();
   const bool unwritten = !data_aliased && data_generation == kept.generation;
   const bool same_data = !fresh && (unwritten || (epoch != 0 && epoch == kept.epoch)) &&
-                         !plan.d->ILIK && !plan.d->FREQ;
+                         !((plan.d->ILIK || plan.d->FREQ) && reads_row_arrays(plan));
   if (!same_data) pdata_digests++;
   const uint64_t now = same_data ? kept.copied : columns_digest(plan);
   digest_secs = seconds_now() - t0 - own_secs;

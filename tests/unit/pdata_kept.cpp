@@ -218,7 +218,7 @@ TEST_F(PdataKept, ChangesBetweenEvaluationsAreFollowed) {
 // data epoch stands for it after, until something forgets (the inspector's
 // assignment does), when the digest is taken again and finds the change.
 TEST_F(PdataKept, AStatementAssigningADataValueIsFollowed) {
-  read("DATA et FIELD 1 ec FIELD 2 END", rows(2400, false));
+  DATA_VARS_PTR d = read("DATA et FIELD 1 ec FIELD 2 END", rows(2400, false));
   SYM_PTR a = real("pk_ea", 2.6), b = real("pk_eb", 1.4);
   FUNC_PTR row = weibull_row(a, b, "et", "ec");
   FUNC_PTR part = zav_test::data_node(row, DATF_SUMLL, P_PDATA);
@@ -259,6 +259,15 @@ TEST_F(PdataKept, AStatementAssigningADataValueIsFollowed) {
     PUT_R_VALUE(a, 1, 2.6 + 0.01 * i);
     (void)expect_data("in a run, the epoch holds");
   }
+  // The rows' arrays the variance's probes ask for, which no row reads,
+  // leave the digest standing too.
+  std::vector<double> il(2401), fr(2401);
+  d->ILIK = il.data(), d->FREQ = fr.data();
+  for (int i = 1; i <= 3; i++) {
+    PUT_R_VALUE(a, 1, 2.7 + 0.01 * i);
+    (void)expect_data("in a run, the rows' arrays asked for");
+  }
+  d->ILIK = d->FREQ = nullptr;
   EXPECT_EQ(pdata_digests, digests) << "the rows were read again for the digest";
   EXPECT_EQ(pdata_forks, forks);
   PUT_R_VALUE(a, 1, 2.5);
