@@ -167,30 +167,40 @@ class Kernel : public Likelihood {
     }
   }
 
-  // Three evaluations of row against the tree walk (the statement h in its
-  // slot), outside a model run and inside one, with rows of col written
-  // between them as an assignment writes them: the data values' generation
-  // moves, and in a run the memo forgets (a new data epoch), so whatever
-  // was kept from the column is read again.
-  void expect_follows_writes(const std::string& what, FUNC_PTR row, double* col, STATEMENT_PTR h,
-                             int32_t rows) {
+  // Evaluations of row against the tree walk (the statement h in its
+  // slot), outside a model run and inside one, with change(round, in_run)
+  // made between them; where it wrote data (it says so) the data values'
+  // generation moves, and in a run the memo forgets (a new data epoch), so
+  // whatever was kept from the data is read again.
+  void expect_follows_changes(const std::string& what, FUNC_PTR row, STATEMENT_PTR h, int32_t rows,
+                              int rounds, const std::function<bool(int, bool)>& change) {
     for (bool in_run : {false, true}) {
       MODEL_TYPE plain{};
       if (in_run) lik_memo_begin(&plain);
-      for (int round = 0; round < 3; round++) {
+      for (int round = 0; round < rounds; round++) {
         FUNC_PTR tree = data_part(row, DATF_SUMLL);
         tree->ARG[1].S = h;
         const double want = RFUNC(tree);
         const double got = RFUNC(data_part(row, DATF_SUMLL));
         EXPECT_TRUE(log_close(got / rows, want / rows))
             << what << " " << in_run << round << ": " << got << " " << want;
-        col[round * 7 + 3] *= 1.5;
-        col[rows - 1] = 0.25 + round;
-        data_written();
-        if (in_run) lik_memo_forget();
+        if (change(round, in_run)) {
+          data_written();
+          if (in_run) lik_memo_forget();
+        }
       }
       if (in_run) lik_memo_end();
     }
+  }
+  // Three of them with rows of col written between them as an assignment
+  // writes them.
+  void expect_follows_writes(const std::string& what, FUNC_PTR row, double* col, STATEMENT_PTR h,
+                             int32_t rows) {
+    expect_follows_changes(what, row, h, rows, 3, [&](int round, bool) {
+      col[round * 7 + 3] *= 1.5;
+      col[rows - 1] = 0.25 + round;
+      return true;
+    });
   }
 };
 
@@ -524,26 +534,15 @@ TEST_F(Kernel, ACensoringColumnOrCutOffChangedBetweenEvaluationsIsReadAgain) {
                      {param(a, FORM_REAL), param(b, FORM_REAL)});
   auto column = [](const char* n) { return static_cast<double*>(GIVE_SYM_PTR(FIND_SYM_P(n))); };
   double* c = column("kkc");
-  for (bool in_run : {false, true}) {
-    MODEL_TYPE plain{};
-    if (in_run) lik_memo_begin(&plain);
-    for (int round = 0; round < 4; round++) {
-      FUNC_PTR tree = data_part(row, DATF_SUMLL);
-      tree->ARG[1].S = h;
-      const double want = RFUNC(tree);
-      const double got = RFUNC(data_part(row, DATF_SUMLL));
-      EXPECT_TRUE(log_close(got / d->ROWS, want / d->ROWS)) << in_run << round << ": " << got << " " << want;
-      if (round == 1 && !in_run) {  // (in a run the memo is told of no such change)
-        PUT_R_VALUE(cut, 1, 1.5);      // every row exact, no data written
-        continue;
-      }
-      PUT_R_VALUE(cut, 1, 0.5);
-      for (int r : {3 + 7 * round, 300 + round, 700 - round}) c[r] = c[r] > 0.5 ? 0.0 : 1.0;
-      data_written();
-      if (in_run) lik_memo_forget();
+  expect_follows_changes("kkc", row, h, d->ROWS, 4, [&](int round, bool in_run) {
+    if (round == 1 && !in_run) {  // (in a run the memo is told of no such change)
+      PUT_R_VALUE(cut, 1, 1.5);      // every row exact, no data written
+      return false;
     }
-    if (in_run) lik_memo_end();
-  }
+    PUT_R_VALUE(cut, 1, 0.5);
+    for (int r : {3 + 7 * round, 300 + round, 700 - round}) c[r] = c[r] > 0.5 ? 0.0 : 1.0;
+    return true;
+  });
   expect_follows_writes("kkt", row, column("kkt"), h, d->ROWS);
 }
 
