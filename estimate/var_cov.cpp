@@ -284,7 +284,24 @@ double COMPUTE_VAR(double X, double DY, int32_t LAST, REAL_A_PTR FREQS, REAL_A_P
                    REAL_A_PTR LISTA, REAL_A_PTR LISTB) {
   fp_quiet q;
   double sum = 0;
-  for (int32_t r = 1; r <= LAST; r++) {
+  // Two rows' terms at a time (each division two rows' in one
+  // instruction), each the same bits as alone, added in row order; a row
+  // whose w is not above 0 adds nothing. (At 1,000,000 rows the divisions
+  // one by one took a twentieth of a fit's time.)
+  typedef double two __attribute__((vector_size(16)));
+  auto at = [](REAL_A_PTR v, int32_t r) {
+    two x;
+    std::memcpy(&x, v + r, sizeof x);
+    return x;
+  };
+  int32_t r = 1;
+  for (; r < LAST; r += 2) {
+    const two w = at(FREQS, r), l = at(LIST, r);
+    const two t = w * ((at(LISTA, r) - l) / X) * ((at(LISTB, r) - l) / DY);
+    if (__builtin_isgreater(w[0], 0.0)) sum += t[0];
+    if (__builtin_isgreater(w[1], 0.0)) sum += t[1];
+  }
+  for (; r <= LAST; r++) {
     double w = FREQS[r];
     if (!__builtin_isgreater(w, 0.0)) continue;
     sum += w * ((LISTA[r] - LIST[r]) / X) * ((LISTB[r] - LIST[r]) / DY);
