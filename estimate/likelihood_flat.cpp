@@ -855,6 +855,23 @@ inline uint64_t data_stamp() {
   return data_aliased ? 0 : data_generation << 1;
 }
 
+// Which blocks of CACHE_BLOCK rows of a per-row cache were taken whole
+// under which data stamp (data_stamp: 0 for none, never a block's), so a
+// block taken under the present one is not read again under it. Grown with
+// its cache; the last block, which held fewer rows, is taken again.
+constexpr size_t CACHE_BLOCK = 256;
+struct stamped_blocks {
+  std::vector<uint64_t> checked;  // per block: the stamp it was taken whole under, or 0
+  uint64_t stamp = 0;             // the data stamp of the present evaluation (0: none)
+  void clear() { checked.clear(); }
+  void grow(size_t rows) {
+    if (!checked.empty()) checked.back() = 0;
+    checked.resize((rows + CACHE_BLOCK - 1) / CACHE_BLOCK, 0);
+  }
+  bool holds(size_t block) const { return stamp != 0 && checked[block] == stamp; }
+  void taken(size_t block) { checked[block] = stamp; }
+};
+
 // ln t of a time column, kept from one evaluation to the next while the
 // column's rows are unchanged: each row's logarithm is kept beside a copy
 // of the row it was taken of, and a row whose bits differ from its copy
@@ -870,25 +887,21 @@ inline uint64_t data_stamp() {
 // of a loop of statements that write no data variable. Grown to the rows
 // asked for, once per data set.
 struct ln_column_cache {
-  static constexpr size_t CACHE_BLOCK = 256;
   double (*fn)(double);  // the term of a row's value: ln t, ln k!
   explicit ln_column_cache(double (*f)(double)) : fn(f) {}
   const double* src = nullptr;
   std::vector<uint64_t> copy;  // the bits of the row each logarithm was taken of
   std::vector<double> ln;      // ln[i] = fn(the row whose bits are copy[i])
-  std::vector<uint64_t> checked;  // per block of rows: the stamp it was checked whole under, or 0
-  uint64_t stamp = 0;             // the data stamp of the present evaluation (0: none)
+  stamped_blocks blocks;       // the blocks checked whole
   // Room for rows [0, to) of col; the logarithms, at index i for row i + 1
   // (refresh the rows before reading them). Takes the data stamp.
   const double* size_for(const double* col, size_t to) {
-    if (src != col) copy.clear(), ln.clear(), checked.clear(), src = col;
+    if (src != col) copy.clear(), ln.clear(), blocks.clear(), src = col;
     if (copy.size() < to) {
-      // The last block held fewer rows than it holds now.
-      if (!checked.empty()) checked.back() = 0;
       copy.resize(to, 0x3ff0000000000000ull), ln.resize(to, 0.0);  // 1.0, ln 1
-      checked.resize((to + CACHE_BLOCK - 1) / CACHE_BLOCK, 0);
+      blocks.grow(to);
     }
-    stamp = data_stamp();
+    blocks.stamp = data_stamp();
     return ln.data();
   }
   // Rows [from, to) compared with their copies, those that differ taken
@@ -925,9 +938,9 @@ struct ln_column_cache {
     while (from < to) {
       const size_t c = from / CACHE_BLOCK, c_end = std::min(copy.size(), (c + 1) * CACHE_BLOCK);
       const size_t upto = std::min(to, c_end);
-      if (stamp == 0 || checked[c] != stamp) {
+      if (!blocks.holds(c)) {
         check(col, from, upto);
-        if (from == c * CACHE_BLOCK && upto == c_end) checked[c] = stamp;
+        if (from == c * CACHE_BLOCK && upto == c_end) blocks.taken(c);
       }
       from = upto;
     }
@@ -1034,7 +1047,7 @@ inline bool one_time_of(const term_kernel& k) {
 // more: the censoring column, the close time), and a family whose lanes
 // read ln t alone reads no time at all. A whole block of the lanes
 // (LN_BLOCK rows from a multiple of LN_BLOCK) takes its kinds again where
-// they were not taken under the present data stamp (data_stamp, as
+// they were not taken under the present data stamp (stamped_blocks, as
 // ln_column_cache checks its copies; 0 takes them at every evaluation);
 // another block reads its times. The key holds the term's sources and the
 // value of each that is no column (a register: a cut-off, a parameter),
@@ -1054,22 +1067,15 @@ struct close_kind_cache {
     }
   };
   key k{};
-  std::vector<uint8_t> kind;      // kind[i]: row i + 1
-  std::vector<uint64_t> checked;  // per block of LN_BLOCK rows: the stamp its kinds were taken under, or 0
-  uint64_t stamp = 0;
+  std::vector<uint8_t> kind;  // kind[i]: row i + 1
+  stamped_blocks blocks;      // the blocks whose kinds were taken
   // Room for rows [0, to) of the term of key w; the kinds. Takes the data stamp.
   uint8_t* size_for(const key& w, size_t to) {
-    if (!k.same(w)) kind.clear(), checked.clear(), k = w;
-    if (kind.size() < to) {
-      if (!checked.empty()) checked.back() = 0;  // the last block held fewer rows than it holds now
-      kind.resize(to, 3), checked.resize((to + LN_BLOCK - 1) / LN_BLOCK, 0);
-    }
-    stamp = data_stamp();
+    if (!k.same(w)) kind.clear(), blocks.clear(), k = w;
+    if (kind.size() < to) kind.resize(to, 3), blocks.grow(to);
+    blocks.stamp = data_stamp();
     return kind.data();
   }
-  // Whether the whole block of rows from index from holds its kinds now.
-  bool holds(size_t from) const { return stamp != 0 && checked[from / LN_BLOCK] == stamp; }
-  void taken(size_t from) { checked[from / LN_BLOCK] = stamp; }
 };
 close_kind_cache close_kinds;
 close_kind_cache::key close_key(const term_kernel& k, bool ln_t) {
@@ -1658,8 +1664,9 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
     // The rows' kinds for a whole block's steps: kept, or taken here (with
     // the exceptions masked, as the steps take them); none for another.
     const uint8_t* kinds = nullptr;
+    static_assert(LN_BLOCK == CACHE_BLOCK, "a block of the lanes is one of the kept kinds");
     if (lk.kinds && from % LN_BLOCK == 0 && n == LN_BLOCK) {
-      if (!close_kinds.holds(from)) {
+      if (!close_kinds.blocks.holds(from / LN_BLOCK)) {
         for (size_t j = 0; j < n; j += W) {
           V t1;
           M fast, exact;
@@ -1669,7 +1676,7 @@ template <kernel_mode MODE, class V, int32_t FORM1, int SLOT1, class FAM, class 
           for (size_t q = 0; q < W; q++)
             lk.kinds[from + j + q] = uint8_t((((e >> q) & 1u) ^ 1u) | ((((f >> q) & 1u) ^ 1u) << 1));
         }
-        close_kinds.taken(from);
+        close_kinds.blocks.taken(from / LN_BLOCK);
       }
       kinds = lk.kinds;
     }
@@ -2004,6 +2011,7 @@ double term_rows_in(const term_kernel& k, int32_t first, int32_t last, double* o
         const double ll = lane_one_row(lk, i0, P, pdf, sdf);
         if constexpr (MODE == KM_SUM) {
           DATA_IDX = last + 1;
+          if (k.grid_out) *k.grid_out = 0.0 + ll;  // (its grid block's sum, as the grid closes it)
           return ll;
         } else {
           *out = ll;
@@ -2424,12 +2432,6 @@ bool row_kernel(row_program& p, int32_t last, double* out, bool log, double& tot
 
 bool row_kernel_blocks(row_program& p, int32_t last, double* sums) {
   double total;
-  // (One block: its total is its sum. A block of one row takes no grid.)
-  if (last - DATA_IDX < LIK_GRID_ROWS) {
-    if (!row_kernel(p, last, nullptr, true, total)) return false;
-    sums[0] = 0.0 + total;
-    return true;
-  }
   p.kernel.grid_out = sums;
   const bool ran = row_kernel(p, last, nullptr, true, total);
   p.kernel.grid_out = nullptr;

@@ -40,7 +40,10 @@
 //   FLOOR_IN_LANES  (optional) the family's log forms raise no exception
 //                   for a row the lanes take whose logarithm lies below
 //                   the guard: the lanes then give such a row, far below
-//                   it, the guard's value and count themselves.
+//                   it, the guard's value and count themselves;
+//   READS_LN_T_ALONE (optional) the rows read lt and not t (the lognormal):
+//                   where the kernel keeps the rows' kinds, no time column
+//                   is read (the t passed is lt then).
 //
 // The scalar row (D = double) runs the same operations as the lanes, so a
 // row gives the same bits either way. A struct may leave the interval rows

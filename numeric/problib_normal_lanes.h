@@ -20,8 +20,7 @@ struct normal_rows {
   static constexpr int NP = 2;
   static constexpr bool LN_T = LOG_T;
   static constexpr unsigned LNV = 4u, LN1MV = 0u;  // the p[j] fields read: bit j
-  // The lognormal's lanes read ln t, not t (row_head).
-  static constexpr bool READS_LN_T_ALONE = LOG_T;
+  static constexpr bool READS_LN_T_ALONE = LOG_T;  // the lognormal's row_head reads lt, not t
   bool prepare(const double* P, double h, unsigned fused) {
     // (A lognormal scale at the machine epsilon is a law of its own there.)
     return location_scale(P, h, fused) && ((fused & 4u) || !(LOG_T && P[2] == MACHINEEPSILON));
